@@ -16,20 +16,13 @@ TraitsRegistry& Registry() {
     return registry;
 }
 
-bool IsEmpty(const CHistoricSourceTraits& traits) {
-    return !traits.historicalsClosed && !traits.startupWait && !traits.limitWait && !traits.inFlightLimit &&
-           !traits.accessUsable && !traits.listedDates && !traits.storeProviderExtras;
-}
-
 }  // namespace
 
 void RegisterHistoricSourceTraits(std::int32_t sourceId, CHistoricSourceTraits traits) {
     TraitsRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    if (IsEmpty(traits))
-        registry.bySource.erase(sourceId);
-    else
-        registry.bySource[sourceId] = std::move(traits);
+    // An empty set is kept as it is: it answers as a source that registered nothing does.
+    registry.bySource[sourceId] = std::move(traits);
 }
 
 CHistoricSourceTraits HistoricSourceTraitsOf(std::int32_t sourceId) {

@@ -8,6 +8,6 @@
 
 void RegisterTDAHistoricTraits() {
     CHistoricSourceTraits traits;
-    traits.accessUsable = [] { return RefreshTDAToken(); };
+    traits.accessUsable = &RefreshTDAToken;
     RegisterHistoricSourceTraits(kHistoricSourceTda, std::move(traits));
 }
