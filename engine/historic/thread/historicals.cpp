@@ -40,8 +40,6 @@ constexpr std::int32_t kFieldSymbolsToProcess = 60012;
 constexpr std::int32_t kFieldSymbolsToProcess2 = 60109;
 constexpr std::int32_t kFieldDelete = 10084;
 constexpr LPARAM kNoticeSymbolsAdded = 998;
-// The status the IB client gives a request refused for pacing.
-constexpr std::int32_t kIbPacingViolation = 5;
 
 const CGlobalOptions* Options() { return GetGlobalOptions(); }
 
@@ -121,6 +119,7 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
         database_->SetFixedListMode(true);
     }
     if (sourceId == 1003) transfers_ = std::make_unique<CIQFeedTransferList>();
+    gate_ = MakeHistoricPassGate(sourceId);
 }
 
 CHistoricals::~CHistoricals() {
@@ -591,21 +590,16 @@ bool CHistoricals::RunPass() {
     if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
     // Before the gate: a source closed because its client is missing still answers what waits.
     FollowUnreachableProvider();
-    const Gate gate = PassGate();
-    if (gate == Gate::kClosed) return false;
+    const HistoricGate gate = PassGate();
+    if (gate == HistoricGate::kClosed) return false;
     if (marketDayMode_) return StartMarketDayRun();
-    if (gate == Gate::kOpenAfterNotice && notifyPending_.exchange(false, std::memory_order_acq_rel) &&
+    if (gate == HistoricGate::kOpenAfterNotice && notifyPending_.exchange(false, std::memory_order_acq_rel) &&
         symbolInfo_->TakeNotifyCount())
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
     AddPendingSymbols();
     if (transfers_ && HasPendingIntradayDownloads()) StartIntradayDownloads();
     bool probeOnly = false;
-    if (HasWork() && ProviderAllowsWork(probeOnly)) {
-        // Tradier and Schwab work only over a ready connection.
-        CBrokerInfoState* broker = sourceId_ == 1002 || sourceId_ == 1028 ? BrokerOf() : nullptr;
-        if (broker) broker->inUse.store(true);
-        if (!broker || broker->ready.load()) StartWork(probeOnly);
-    }
+    if (HasWork() && ProviderAllowsWork(probeOnly) && (!gate_ || gate_->WorkMayStart())) StartWork(probeOnly);
     if (!RunCalculations() && GetToDoCount() == 0) Log(L"No Processing Needed");
     RefreshOnNewDay();
     return true;
@@ -659,9 +653,7 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
                 unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
         }
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
-        if (sourceId_ == 1004 && retrieval->requestState.retrievalStatus == kIbPacingViolation &&
-            pacingTime_ == 0.0)
-            pacingTime_ = jov::historic::LocalNow();
+        if (gate_) gate_->RetrievalFinished(retrieval->requestState.retrievalStatus);
     }
     if (changed) changed_ = true;
     --inFlight_;

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/historic/thread/historic_pass_gate.h"
 #include "platform/win/cstring.h"
 
-class CBrokerInfoState;
 class CHistDBManager;
 class CHistoricBarSet;
 class CHistoricThread;
@@ -29,10 +29,10 @@ namespace jov::net {
 class CConnectionBackoff;
 }
 
-class CHistoricals {
+class CHistoricals : private CHistoricGateSite {
   public:
     CHistoricals(const CString& letter, std::int32_t sourceId);
-    virtual ~CHistoricals();
+    ~CHistoricals() override;
     CHistoricals(const CHistoricals&) = delete;
     CHistoricals& operator=(const CHistoricals&) = delete;
 
@@ -85,8 +85,6 @@ class CHistoricals {
     // is marked changed now, and the next pass re-queues the whole list so its requests are
     // answered again.
     void MarkAllDataChanged();
-    // IB's pacing violation: nothing starts for IB until 0.007 days after it.
-    double GetPacingTime() const { return pacingTime_; }
     double GetLastDoneTime() const { return lastDoneTime_; }
 
     std::int32_t GetSourceId() const { return sourceId_; }
@@ -105,21 +103,17 @@ class CHistoricals {
     void SetChanged() { changed_ = true; }
 
   private:
-    // What the source's gate decided for this pass.
-    enum class Gate {
-        kClosed,          // the pass ends here
-        kOpen,            // the common part runs
-        kOpenAfterNotice  // the pending-symbol notice first, then the common part
-    };
-    // The source's gate (historicals_gate.cpp).
-    Gate PassGate();
-    Gate BrokerGate(CBrokerInfoState* broker, bool tokenWaitCloses);
-    Gate TdaGate();
-    Gate IbPacingGate();
-    // A source whose provider's start-up, token and limits gate it (EODHD, FMP), by its traits.
-    Gate ProviderGate(std::int32_t tokenStoredOption);
-    Gate StockwatchGate();
-    Gate NorgateGate();
+    // The source's gate for this pass: Norgate's table, else the gate its provider registered.
+    HistoricGate PassGate();
+    HistoricGate NorgateGate();
+    // What the gate sees of this source.
+    std::int32_t GateSourceId() const override { return sourceId_; }
+    bool GateHasWork() const override { return HasWork(); }
+    int GateStoredCount() const override { return GetStoredCount(); }
+    void GateLog(const CString& line) const override { Log(line); }
+    void GateAnnouncePendingSymbols() override { AddPendingSymbols(); }
+    void GatePostProgress() const override;
+    void GateLimitInFlight(int limit) override { inFlightLimit_ = limit; }
     // The whole pass of a Norgate source while the bridge is loaded: symbol requests go to the
     // bridge's own request thread; their bars come back through the historic thread.
     bool RunBridgePass();
@@ -128,8 +122,6 @@ class CHistoricals {
     void TakeNorgateReload();
     // Adds the symbols waiting in the symbol-info list to the database (step "announce").
     void AddPendingSymbols();
-    // The broker connection a source works through (Tradier, Schwab, E*Trade), or null.
-    CBrokerInfoState* BrokerOf() const;
     bool HasWork() const { return GetToDoCount() > 0; }
     // The daily refreshes of the symbol cache: the source's rollover time, and a new day.
     void RefreshOnNewDay();
@@ -177,20 +169,18 @@ class CHistoricals {
     int inFlight_ = 0;
     int lastToDo_ = -1;
     int lastTotal_ = -1;
-    bool yahooPaused_ = false;
     bool marketDayMode_ = false;
     bool marketDayStarted_ = false;
     bool marketDayDone_ = false;
-    int tdaState_ = 0;  // the TDA connection line shown last: 1 rejected, 2 accepted, 4 own service
-    double pacingTime_ = 0.0;
     double lastDoneTime_ = 0.0;
     bool refreshDue_ = false;
     std::atomic<bool> notifyPending_{false};
     std::atomic<bool> reload_{false};
     std::atomic<bool> refreshRequested_{false};
     std::atomic<bool> recheckRequested_{false};
-    double yahooPauseStart_ = 0.0;
     CHistoricThread* owner_ = nullptr;
+    // The gate its provider registered; null when the source has none.
+    std::unique_ptr<CHistoricPassGate> gate_;
     std::unique_ptr<CHistDBManager> database_;
     std::unique_ptr<CHistSymbolInfoList> symbolInfo_;
     std::unique_ptr<CMsgThreadPool> privatePool_;

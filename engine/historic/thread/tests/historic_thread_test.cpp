@@ -496,7 +496,6 @@ TEST_F(HistoricThreadTest, IBHistoryGoesThroughThePrivatePoolsClientAndPausesAft
     })) << LogOf(1004).ToUtf8();
     EXPECT_EQ(script.connects, 1);
     EXPECT_EQ(script.requests, 1);
-    EXPECT_GT(ib->GetPacingTime(), 0.0);
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(script.requests, 1) << "nothing starts for IB while the pause lasts";
 

@@ -1,7 +1,9 @@
 // The gate of each source's pass, run on the test's thread with an owner that never started
 // its pool (so a source that gets past its gate and has work logs "Processing..."): broker
-// connections, the TD Ameritrade token, Stockwatch's settings, Norgate's table, the notice of
-// newly queued symbols, and the daily refresh of the symbol cache.
+// connections, the TD Ameritrade token, Stockwatch's settings, the settings other providers'
+// gates follow, Yahoo's pause, Norgate's table, the notice of newly queued symbols, and the
+// daily refresh of the symbol cache. The gates are the ones the providers register at the
+// engine's start-up.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,9 @@
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
-#include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/providers/tda/tda_historic_traits.h"
+#include "engine/providers/registry.h"
 #include "engine/providers/tda/tda_token.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
@@ -41,6 +41,8 @@ int Occurrences(const CString& text, const wchar_t* line) {
 class SourceGateTest : public ::testing::Test {
   protected:
     SourceGateTest() {
+        RegisterProviderSources();
+        SetTdaTokenRenewer(nullptr);  // no token is renewed over the network here
         options_.Initialize();
         options_.SetStringOption(jov::options::ids::kTimeServers, L" ");
         options_.SetLongOption(277, 1);  // Yahoo's history on
@@ -200,7 +202,6 @@ TEST_F(SourceGateTest, ASymbolAnUpdaterQueuesIsAnnouncedAndBecomesWork) {
 }
 
 TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefresh) {
-    RegisterTDAHistoricTraits();  // as at the engine's start-up
     auto source = Source(L"A", 1005);
     EXPECT_FALSE(source->RunPass()) << "no stored symbols";
     AddWork(*source, L"IBM");
@@ -258,9 +259,6 @@ TEST_F(SourceGateTest, StockwatchNeedsItsAccountBeforeItsMarketDayRun) {
 }
 
 TEST_F(SourceGateTest, EODHDAndFMPWaitForTheirUpdatersAndTokens) {
-    // The providers tell the gate what their sources wait for, as at the engine's start-up.
-    RegisterEODHDHistoricTraits();
-    RegisterFMPHistoricTraits();
     CEODHDRequestCatalog& eodhd = GetEODHDRequestCatalog();
     CFMPRequestCatalog& fmp = GetFMPRequestCatalog();
     const struct {
@@ -302,6 +300,59 @@ TEST_F(SourceGateTest, EODHDAndFMPWaitForTheirUpdatersAndTokens) {
     eodhd.StartupJobsDone = false;
     eodhd.DailyLimitReached = false;
     fmp.symbolTableReady = false;
+}
+
+TEST_F(SourceGateTest, SourcesWaitForTheSettingTheirProviderNeeds) {
+    const struct {
+        const wchar_t* letter;
+        std::int32_t id;
+        std::int32_t option;
+        std::int32_t closed, open;
+        const wchar_t* line;
+    } cases[] = {
+        {L"I", 1025, 204, 0, 1, L"No Tiingo Token"},
+        {L"5", 1030, 43, 1, 0, L"No Connection"},
+        {L"Q", 1003, 53, 0, 1, L"IQFEED Not Running"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        options_.SetStringOption(203, L"token");  // Tiingo asks only with its token
+        options_.SetLongOption(c.option, c.closed);
+        options_.SetLongOption(111, 0);
+        auto source = Source(c.letter, c.id);
+        AddWork(*source, L"IBM");
+        EXPECT_FALSE(source->RunPass());
+        EXPECT_GE(LogOf(c.id).Find(c.line), 0) << LogOf(c.id).ToUtf8();
+        EXPECT_EQ(LogOf(c.id).Find(L"Processing..."), -1) << LogOf(c.id).ToUtf8();
+        // IQFeed's work asks the quote side to start the stream, which brings up its client.
+        EXPECT_EQ(options_.GetLongOption(111), c.id == 1003 ? 1 : 0);
+
+        const int closedLength = LogOf(c.id).GetLength();
+        options_.SetLongOption(c.option, c.open);
+        EXPECT_TRUE(source->RunPass());
+        const CString openPass = LogOf(c.id).Mid(closedLength);
+        EXPECT_EQ(openPass.Find(c.line), -1) << openPass.ToUtf8();
+        EXPECT_GE(openPass.Find(L"Process"), 0) << "the open pass works: " << openPass.ToUtf8();
+    }
+}
+
+TEST_F(SourceGateTest, YahooPausesThreeMinutesAfterItsLimitAndThenGoesOn) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    auto source = Source(L"Y", 1001);
+    AddWork(*source, L"IBM");
+    options_.SetLongOption(300, 1);  // the connection met Yahoo's limit
+    EXPECT_FALSE(source->RunPass());
+    EXPECT_EQ(Occurrences(LogOf(1001), L"Yahoo limit detected, processing paused"), 1);
+    jov::Clock::Advance(std::chrono::minutes(2));
+    EXPECT_FALSE(source->RunPass());
+    EXPECT_EQ(Occurrences(LogOf(1001), L"Yahoo limit detected, processing paused"), 1) << "said once";
+    EXPECT_EQ(LogOf(1001).Find(L"Processing..."), -1) << LogOf(1001).ToUtf8();
+
+    jov::Clock::Advance(std::chrono::minutes(2));
+    EXPECT_TRUE(source->RunPass());
+    EXPECT_GE(LogOf(1001).Find(L"Yahoo processing resumed"), 0) << LogOf(1001).ToUtf8();
+    EXPECT_EQ(options_.GetLongOption(300), 0) << "the pause is over for the connection too";
+    EXPECT_GE(LogOf(1001).Find(L"Processing..."), 0) << LogOf(1001).ToUtf8();
 }
 
 TEST_F(SourceGateTest, NorgateWaitsForItsTable) {

@@ -1,6 +1,9 @@
 #include "engine/providers/eodhd/threads/eodhd_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/provider_account_gate.h"
 #include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/eodhd/threads/data_connection_eodhd.h"
 #include "engine/providers/eodhd/threads/eodhd_thread.h"
@@ -13,6 +16,9 @@ namespace {
 constexpr int kEodhdPollingSource = 16;
 constexpr int kEodhdHistorySource = 1031;
 
+// Not 0 once the user's token is stored.
+constexpr std::int32_t kOptionEodhdTokenStored = 262;
+
 }  // namespace
 
 void RegisterEODHDSources() {
@@ -20,5 +26,7 @@ void RegisterEODHDSources() {
     RegisterQuoteStreamClass(kEodhdPollingSource, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
     RegisterHistoricConnection(kEodhdHistorySource, &MakeHistoricConnection<CDataConnectionEODHDHistorical>);
+    RegisterHistoricPassGate(kEodhdHistorySource,
+                             [] { return std::make_unique<CProviderAccountGate>(kOptionEodhdTokenStored); });
     RegisterEODHDUpdater();
 }

@@ -1,6 +1,9 @@
 #include "engine/providers/fmp/threads/fmp_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/provider_account_gate.h"
 #include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/fmp/threads/data_connection_fmp.h"
 #include "engine/providers/fmp/threads/fmp_thread.h"
@@ -13,6 +16,9 @@ namespace {
 constexpr int kFmpPollingSource = 18;
 constexpr int kFmpHistorySource = 1037;
 
+// Not 0 once the user's token is stored.
+constexpr std::int32_t kOptionFmpTokenStored = 263;
+
 }  // namespace
 
 void RegisterFMPSources() {
@@ -20,5 +26,7 @@ void RegisterFMPSources() {
     RegisterQuoteStreamClass(kFmpPollingSource, &StartThread<CStreamingThreadFMP>);
     RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterHistoricConnection(kFmpHistorySource, &MakeHistoricConnection<CDataConnectionFMPHistorical>);
+    RegisterHistoricPassGate(kFmpHistorySource,
+                             [] { return std::make_unique<CProviderAccountGate>(kOptionFmpTokenStored); });
     RegisterFMPUpdater();
 }

@@ -1,15 +1,27 @@
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_options.h"
+#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 
 namespace {
 
 constexpr int kProfitScoreHistorySource = 1030;
 
+// 1 while the connection to ProfitScore has failed.
+constexpr std::int32_t kOptionProfitScoreFailed = 43;
+
 }  // namespace
 
 void RegisterProfitScoreSources() {
     RegisterHistoricConnection(kProfitScoreHistorySource,
                                &MakeHistoricConnection<CDataConnectionProfitScoreHistoric>);
+    RegisterHistoricPassGate(kProfitScoreHistorySource, [] {
+        return std::make_unique<CSettingPassGate>(
+            [] { return jov::historic::LongOption(kOptionProfitScoreFailed) != 1; }, L"No Connection");
+    });
 }

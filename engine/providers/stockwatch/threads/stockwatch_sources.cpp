@@ -1,7 +1,11 @@
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_pass_gate.h"
 #include "engine/providers/stockwatch/threads/data_connection_stockwatch.h"
+#include "engine/providers/stockwatch/threads/stockwatch_pass_gate.h"
 
 namespace {
 
@@ -11,8 +15,8 @@ constexpr int kStockwatchCanadianSource = 1008;
 }  // namespace
 
 void RegisterStockwatchSources() {
-    RegisterHistoricConnection(kStockwatchUsSource,
-                               &MakeHistoricConnection<CDataConnectionStockWatchHistoric>);
-    RegisterHistoricConnection(kStockwatchCanadianSource,
-                               &MakeHistoricConnection<CDataConnectionStockWatchHistoric>);
+    for (const int source : {kStockwatchUsSource, kStockwatchCanadianSource}) {
+        RegisterHistoricConnection(source, &MakeHistoricConnection<CDataConnectionStockWatchHistoric>);
+        RegisterHistoricPassGate(source, [] { return std::make_unique<CStockwatchPassGate>(); });
+    }
 }

@@ -1,11 +1,15 @@
 #include "engine/providers/tda/threads/tda_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_pass_gate.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/providers/tda/tda_historic_traits.h"
 #include "engine/providers/tda/tda_token.h"
 #include "engine/providers/tda/threads/data_connection_tda.h"
 #include "engine/providers/tda/threads/streaming_thread_tda.h"
+#include "engine/providers/tda/threads/tda_pass_gate.h"
 
 namespace {
 
@@ -19,5 +23,6 @@ void RegisterTDASources() {
     RegisterTDAHistoricTraits();
     RegisterTdaStreamClass();
     RegisterHistoricConnection(kTdaHistorySource, &MakeHistoricConnection<CDataConnectionTDAHistoric>);
+    RegisterHistoricPassGate(kTdaHistorySource, [] { return std::make_unique<CTDAPassGate>(); });
     RegisterBackfillConnection(kTdaStreamSource, &MakeBackfillConnection<CDataConnectionTDAHistoric>);
 }

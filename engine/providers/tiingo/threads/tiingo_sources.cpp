@@ -1,6 +1,11 @@
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_options.h"
+#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/tiingo/threads/data_connection_tiingo.h"
 #include "engine/providers/tiingo/threads/streaming_thread_tiingo.h"
 #include "engine/providers/tiingo/threads/streaming_thread_tiingo_ws.h"
@@ -11,6 +16,9 @@ namespace {
 constexpr int kTiingoRestSource = 5;
 constexpr int kTiingoHistorySource = 1025;
 
+// Not 0 once the user's token is stored.
+constexpr std::int32_t kOptionTiingoTokenStored = 204;
+
 }  // namespace
 
 void RegisterTiingoSources() {
@@ -18,4 +26,8 @@ void RegisterTiingoSources() {
     RegisterQuoteStreamClass(CjovWSocketsTiingo::kSourceId, &StartThread<CStreamingThreadTiingo_WS>);
     RegisterHistoricConnection(kTiingoHistorySource,
                                &MakeHistoricConnection<CDataConnectionTiingoHistorical>);
+    RegisterHistoricPassGate(kTiingoHistorySource, [] {
+        return std::make_unique<CSettingPassGate>(
+            [] { return jov::historic::LongOption(kOptionTiingoTokenStored) != 0; }, L"No Tiingo Token");
+    });
 }

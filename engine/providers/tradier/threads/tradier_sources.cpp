@@ -1,11 +1,15 @@
 #include "engine/providers/tradier/threads/tradier_sources.h"
 
+#include <memory>
+
+#include "engine/historic/thread/broker_pass_gate.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/providers/tradier/threads/data_connection_tradier.h"
 #include "engine/providers/tradier/threads/streaming_thread_tradier.h"
 #include "engine/providers/tradier/threads/streaming_thread_tradier_ws.h"
 #include "engine/providers/tradier/threads/tradier_thread.h"
 #include "engine/providers/tradier/tradier_historic_traits.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 
@@ -19,6 +23,9 @@ void RegisterTradierSources() {
     RegisterTradierWebSocketStreamClass();
     RegisterHistoricConnection(kTradierHistorySource,
                                &MakeHistoricConnection<CDataConnectionTradierHistoric>);
+    RegisterHistoricPassGate(kTradierHistorySource, [] {
+        return std::make_unique<CBrokerPassGate>(&CGlobalOptions::GetTradierInfo, true);
+    });
     RegisterBackfillConnection(CjovWSocketsTradier::kSourceId,
                                &MakeBackfillConnection<CDataConnectionTradierHistoric>);
     RegisterTradierUpdater();

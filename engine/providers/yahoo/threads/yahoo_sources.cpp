@@ -1,8 +1,11 @@
 #include "engine/providers/yahoo/threads/yahoo_sources.h"
 
+#include <memory>
+
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/providers/yahoo/threads/data_connection_yahoo.h"
 #include "engine/providers/yahoo/threads/streaming_thread_yahoo.h"
+#include "engine/providers/yahoo/threads/yahoo_pass_gate.h"
 #include "engine/streaming/stream_class_starters.h"
 
 namespace {
@@ -16,4 +19,5 @@ void RegisterYahooSources() {
     RegisterQuoteStreamClass(kYahooStreamSource, &StartThread<CStreamingThreadYahoo>);
     RegisterHistoricConnection(kYahooHistorySource,
                                &MakeHistoricConnection<CDataConnectionYahoo2017Historical>);
+    RegisterHistoricPassGate(kYahooHistorySource, [] { return std::make_unique<CYahooPassGate>(); });
 }

@@ -1,0 +1,27 @@
+#include "engine/providers/ib/threads/ib_pass_gate.h"
+
+#include "engine/model/bars/historic_settings.h"
+
+namespace {
+
+// The status the IB client gives a request refused for pacing.
+constexpr std::int32_t kIbPacingViolation = 5;
+// IB's pause after a pacing violation, about 10 minutes.
+constexpr double kIbPacingPauseDays = 0.007;
+
+}  // namespace
+
+HistoricGate CIBPassGate::Decide(CHistoricGateSite& site) {
+    if (pacingTime_ == 0.0) return HistoricGate::kOpen;
+    if (jov::historic::LocalNow() > pacingTime_ + kIbPacingPauseDays) {
+        site.GateLog(L"processing resumed after pacing error");
+        pacingTime_ = 0.0;
+    } else {
+        site.GateLog(L"Wait for further backlog processing due to pacing error");
+    }
+    return HistoricGate::kClosed;
+}
+
+void CIBPassGate::RetrievalFinished(std::int32_t retrievalStatus) {
+    if (retrievalStatus == kIbPacingViolation && pacingTime_ == 0.0) pacingTime_ = jov::historic::LocalNow();
+}
