@@ -1,8 +1,8 @@
 #pragma once
 // A source's pass gate: whether the source may work on this pass of the historic thread (its
 // token, its connection, its provider's limits), with the reason in the source's status log when
-// it may not. Each provider registers the gate of its sources at start-up, so that the historic
-// thread names no provider; a source without a gate is always open.
+// it may not. Each provider registers the gate of its sources with their profile; a source
+// without a gate is always open.
 
 #include <cstdint>
 #include <functional>
@@ -49,11 +49,3 @@ class CHistoricPassGate {
 };
 
 using HistoricPassGateFactory = std::function<std::unique_ptr<CHistoricPassGate>()>;
-
-// Sets the gate of a source (replacing any earlier one; an empty factory removes it). Called at
-// start-up, before the historic thread starts.
-void RegisterHistoricPassGate(std::int32_t sourceId, HistoricPassGateFactory factory);
-
-// A new gate for a source's historicals; null when no provider registered one. Safe from any
-// thread.
-std::unique_ptr<CHistoricPassGate> MakeHistoricPassGate(std::int32_t sourceId);

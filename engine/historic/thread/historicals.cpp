@@ -18,6 +18,7 @@
 #include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/historic/thread/historic_options.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/historic/thread/iqfeed_transfer_list.h"
@@ -40,15 +41,16 @@ constexpr std::int32_t kFieldSymbolsToProcess = 60012;
 constexpr std::int32_t kFieldSymbolsToProcess2 = 60109;
 constexpr std::int32_t kFieldDelete = 10084;
 constexpr LPARAM kNoticeSymbolsAdded = 998;
+// The source whose history comes through the IQFeed client's transfers.
+constexpr std::int32_t kIQFeedTransferSource = 1003;
 
 const CGlobalOptions* Options() { return GetGlobalOptions(); }
 
 using jov::historic::LongOption;
 using jov::historic::StringOption;
 
-bool IsIn(std::int32_t id, std::int32_t first, std::int32_t last) { return id >= first && id <= last; }
 bool IsNorgate(std::int32_t id) { return jov::historic::IsNorgateSource(id); }
-bool IsPremiumData(std::int32_t id) { return IsIn(id, 1009, 1013); }
+bool IsPremiumData(std::int32_t id) { return id >= 1009 && id <= 1013; }
 
 CHistDBManagerSettings ManagerSettings() {
     CHistDBManagerSettings settings;
@@ -75,51 +77,24 @@ CHistDBManagerSettings ManagerSettings() {
 
 }  // namespace
 
-int CHistoricals::InFlightLimitOf(std::int32_t sourceId) {
-    switch (sourceId) {
-        case kHistoricSourceYahoo:
-        case kHistoricSourceIb:
-        case kHistoricSourceStockwatch:
-        case kHistoricSourceStockwatchCanada:
-            return 1;
-        case kHistoricSourceTradier:
-            return 8;
-        case kHistoricSourceIqFeed:
-            return 15;
-        case kHistoricSourceTda:
-        case kHistoricSourcePolygon:
-        case kHistoricSourceTiingo:
-        case kHistoricSourceETrade:
-        case kHistoricSourceBarChart:
-            return 2;
-        case kHistoricSourceSchwab:
-            return 3;
-        case kHistoricSourceProfitScore:
-        case kHistoricSourceJov2:
-            return 5;
-        case kHistoricSourceEodhd:
-            return 12;
-        default:
-            return IsNorgate(sourceId) ? 6 : 4;
-    }
-}
-
 CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
-    : letter_(letter), sourceId_(sourceId), inFlightLimit_(InFlightLimitOf(sourceId)) {
+    : letter_(letter),
+      sourceId_(sourceId),
+      profile_(HistoricSourceProfileOf(sourceId)),
+      inFlightLimit_(profile_.inFlightLimit) {
     database_ = std::make_unique<CHistDBManager>(ManagerSettings());
     const CGlobalOptions* options = Options();
     symbolInfo_ =
         std::make_unique<CHistSymbolInfoList>(sourceId, options ? options->GetFieldCatalog() : nullptr);
     symbolInfo_->SetManager(database_.get());
     database_->SetSymbolInfoList(symbolInfo_.get());
-    if (sourceId == 1004) privatePool_ = std::make_unique<CMsgThreadPool>();
-    // Stockwatch sources learn their symbols from whole market days, never from requests.
-    if (sourceId == 1007 || sourceId == 1008) {
+    if (profile_.ownThreadPool) privatePool_ = std::make_unique<CMsgThreadPool>();
+    if (profile_.wholeMarketDays) {
         marketDayMode_ = true;
         database_->SetFixedListMode(true);
     }
-    if (sourceId == 1003) transfers_ = std::make_unique<CIQFeedTransferList>();
-    gate_ = MakeHistoricPassGate(sourceId);
+    if (sourceId == kIQFeedTransferSource) transfers_ = std::make_unique<CIQFeedTransferList>();
+    if (profile_.gate) gate_ = profile_.gate();
 }
 
 CHistoricals::~CHistoricals() {
@@ -251,32 +226,10 @@ wchar_t CHistoricals::PeriodLetterOf(std::int32_t fieldId) const {
 }
 
 int CHistoricals::AccessStatus(wchar_t letter) const {
-    auto tokenMissing = [](std::int32_t option) { return StringOption(option).IsEmpty() ? 13 : 0; };
-    switch (sourceId_) {
-        case kHistoricSourceTradier:
-            return tokenMissing(405);
-        case kHistoricSourcePolygon:
-            return tokenMissing(399);
-        case kHistoricSourceStockwatch:
-        case kHistoricSourceStockwatchCanada:
-            return tokenMissing(104);
-        case kHistoricSourceTiingo:
-            return tokenMissing(203);
-        case kHistoricSourceETrade:
-            return tokenMissing(433);
-        case kHistoricSourceSchwab:
-            return tokenMissing(419);
-        case kHistoricSourceEodhd:
-            return tokenMissing(260);
-        case kHistoricSourceFmp:
-            return tokenMissing(261);
-        case kHistoricSourceJov2:
-            return letter == L'W' || letter == L'M' ? 3 : 0;
-        default:
-            if (IsPremiumData(sourceId_)) return letter == L'W' || letter == L'M' ? 3 : 0;
-            if (IsNorgate(sourceId_)) return LongOption(223) == 0 ? 13 : 0;
-            return 0;
-    }
+    if (profile_.tokenSetting && StringOption(profile_.tokenSetting).IsEmpty()) return 13;
+    if (profile_.switchSetting && LongOption(profile_.switchSetting) == 0) return 13;
+    if (profile_.dailyBarsOnly && (letter == L'W' || letter == L'M')) return 3;
+    return 0;
 }
 
 void CHistoricals::HandleRequest(CRequestArray& request) {
@@ -612,10 +565,8 @@ void CHistoricals::RefreshOnNewDay() {
         options->GetMarketTime().CheckHistoricRollover(sourceId_))
         refreshDue_ = true;
     // Sources without a rollover time of their own refresh once a day.
-    const std::int32_t id = sourceId_;
-    const bool daily = !(IsIn(id, 1001, 1004) || IsNorgate(id) || id == 1028 || id == 1031 || id == 1037);
     const double now = jov::historic::LocalNow();
-    if (daily && std::floor(now) > std::floor(lastDoneTime_)) {
+    if (!profile_.hasRolloverTime && std::floor(now) > std::floor(lastDoneTime_)) {
         refreshDue_ = true;
         lastDoneTime_ = now;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "platform/win/cstring.h"
 
 class CHistDBManager;
@@ -35,9 +36,6 @@ class CHistoricals : private CHistoricGateSite {
     ~CHistoricals() override;
     CHistoricals(const CHistoricals&) = delete;
     CHistoricals& operator=(const CHistoricals&) = delete;
-
-    // The retrievals allowed in flight beyond the first, by source.
-    static int InFlightLimitOf(std::int32_t sourceId);
 
     // Opens the database; once, on the historic thread.
     void Initialise(CHistoricThread* owner);
@@ -163,6 +161,7 @@ class CHistoricals : private CHistoricGateSite {
 
     CString letter_;
     std::int32_t sourceId_;
+    CHistoricSourceProfile profile_;
     int inFlightLimit_;
     std::atomic<double> lastUpdateTime_{0.0};
     bool changed_ = false;

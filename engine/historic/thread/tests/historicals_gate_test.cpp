@@ -355,6 +355,46 @@ TEST_F(SourceGateTest, YahooPausesThreeMinutesAfterItsLimitAndThenGoesOn) {
     EXPECT_GE(LogOf(1001).Find(L"Processing..."), 0) << LogOf(1001).ToUtf8();
 }
 
+// What a request answers before any fetch when the source lacks its token or switch (13), or
+// asks for a period the source has not (3); kTaken: neither, the source answers it itself.
+TEST_F(SourceGateTest, ARequestNeedsTheSourcesTokenOrSwitchAndAPeriodItHas) {
+    constexpr std::int32_t kWeeklyClose = 20000;
+    constexpr SHORT kTaken = -1;
+    const struct {
+        const wchar_t* letter;
+        std::int32_t id;
+        std::int32_t stringSetting;  // set to a token first when not 0
+        std::int32_t field;
+        SHORT status;
+    } cases[] = {
+        {L"T", 1002, 0, kClose, 13},      {L"T", 1002, 405, kClose, kTaken},
+        {L"3", 1007, 0, kClose, 13},      {L"3", 1007, 104, kClose, kTaken},
+        {L"EODHD", 1031, 0, kClose, 13},  {L"EODHD", 1031, 260, kClose, kTaken},
+        {L"FMP", 1037, 0, kClose, 13},    {L"FMP", 1037, 261, kClose, kTaken},
+        {L"G", 1006, 0, kClose, 13},      {L"G", 1006, 399, kClose, kTaken},
+        {L"U", 1015, 0, kClose, 13},  // Norgate's program is not installed here
+        {L"7", 1032, 0, kWeeklyClose, 3}, {L"7", 1032, 0, kClose, kTaken},
+        {L"D", 1009, 0, kWeeklyClose, 3}, {L"Y", 1001, 0, kWeeklyClose, kTaken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " field " + std::to_string(c.field));
+        for (const std::int32_t setting : {405, 104, 260, 261, 399}) options_.SetStringOption(setting, L"");
+        if (c.stringSetting) options_.SetStringOption(c.stringSetting, L"token");
+        auto source = Source(c.letter, c.id);
+        CRequestArray request;
+        request.SetRowCount(1);
+        request.CreateHeader(1, L"IBM", c.id, 0);
+        request.AddRow(c.field, 45352);
+        source->HandleRequest(request);
+        if (c.status == kTaken) {
+            EXPECT_NE(request.GetStatus(), 13);
+            EXPECT_NE(request.GetStatus(), 3);
+        } else {
+            EXPECT_EQ(request.GetStatus(), c.status);
+        }
+    }
+}
+
 TEST_F(SourceGateTest, NorgateWaitsForItsTable) {
     auto source = Source(L"U", 1015);
     EXPECT_FALSE(source->RunPass());

@@ -1,14 +1,17 @@
 #include "engine/providers/barchart/threads/barchart_sources.h"
 
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/barchart/threads/streaming_thread_barchart.h"
 #include "engine/streaming/stream_class_starters.h"
 
 namespace {
 
 constexpr int kBarChartSource = 15;
+constexpr int kBarChartHistorySource = 1029;
 
 }  // namespace
 
 void RegisterBarChartSources() {
     RegisterQuoteStreamClass(kBarChartSource, &StartThread<CStreamingThreadBarChart>);
+    RegisterHistoricSourceProfile(kBarChartHistorySource, {.inFlightLimit = 2});
 }

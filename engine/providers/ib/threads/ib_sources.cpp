@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/ib/threads/ib_pass_gate.h"
 #include "engine/providers/ib/threads/streaming_thread_ib.h"
 
@@ -14,5 +14,8 @@ constexpr int kIBHistorySource = 1004;
 
 void RegisterIBSources() {
     RegisterIBStreamClass();
-    RegisterHistoricPassGate(kIBHistorySource, [] { return std::make_unique<CIBPassGate>(); });
+    RegisterHistoricSourceProfile(kIBHistorySource, {.gate = [] { return std::make_unique<CIBPassGate>(); },
+                                                     .inFlightLimit = 1,
+                                                     .ownThreadPool = true,
+                                                     .hasRolloverTime = true});
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
 #include "engine/providers/iqfeed/threads/iqfeed_pass_gate.h"
 #include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
@@ -16,5 +16,8 @@ constexpr int kIQFeedHistorySource = 1003;
 void RegisterIQFeedSources() {
     RegisterIQFeedStreamClass();
     InstallIQFeedHistoryTransfers();
-    RegisterHistoricPassGate(kIQFeedHistorySource, [] { return std::make_unique<CIQFeedPassGate>(); });
+    RegisterHistoricSourceProfile(kIQFeedHistorySource,
+                                  {.gate = [] { return std::make_unique<CIQFeedPassGate>(); },
+                                   .inFlightLimit = 15,
+                                   .hasRolloverTime = true});
 }

@@ -4,6 +4,7 @@
 
 #include "engine/historic/thread/broker_pass_gate.h"
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/jov2/threads/data_connection_jov2.h"
 #include "engine/providers/jov2/threads/streaming_thread_jov2.h"
 #include "engine/settings/global_options.h"
@@ -19,8 +20,13 @@ constexpr int kOwnDataHistorySource = 1032;
 void RegisterOwnDataSources() {
     RegisterQuoteStreamClass(kOwnDataStreamSource, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterHistoricConnection(kOwnDataHistorySource, &MakeHistoricConnection<CDataConnectionJOV2Historic>);
-    RegisterHistoricPassGate(kOwnDataHistorySource, [] {
-        // The own service's history waits on the E*Trade connection as E*Trade's does.
-        return std::make_unique<CBrokerPassGate>(&CGlobalOptions::GetETradeInfo, false);
-    });
+    RegisterHistoricSourceProfile(kOwnDataHistorySource, {.gate =
+                                                              [] {
+                                                                  // The own service's history waits on the
+                                                                  // E*Trade connection as E*Trade's does.
+                                                                  return std::make_unique<CBrokerPassGate>(
+                                                                      &CGlobalOptions::GetETradeInfo, false);
+                                                              },
+                                                          .inFlightLimit = 5,
+                                                          .dailyBarsOnly = true});
 }

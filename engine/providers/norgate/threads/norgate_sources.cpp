@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "common/settings/global_options_lite.h"
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/norgate/norgate_historic_traits.h"
 #include "engine/providers/norgate/threads/data_connection_norgate.h"
 #include "engine/providers/norgate/threads/norgate_thread.h"
@@ -17,7 +19,12 @@ constexpr std::int32_t kNorgateHistorySources[] = {1015, 1016, 1017, 1018, 1019,
 
 void RegisterNorgateSources() {
     RegisterNorgateHistoricTraits();
-    for (std::int32_t sourceId : kNorgateHistorySources)
+    for (std::int32_t sourceId : kNorgateHistorySources) {
         RegisterHistoricConnection(sourceId, &MakeHistoricConnection<CDataConnectionPDU1>);
+        // Norgate's history is read only while the user says Norgate's program is installed.
+        RegisterHistoricSourceProfile(sourceId, {.inFlightLimit = 6,
+                                                 .switchSetting = jov::options::ids::kNorgateInstalled,
+                                                 .hasRolloverTime = true});
+    }
     RegisterNorgateUpdater();
 }

@@ -4,7 +4,7 @@
 
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/historic_options.h"
-#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 
@@ -20,8 +20,13 @@ constexpr std::int32_t kOptionProfitScoreFailed = 43;
 void RegisterProfitScoreSources() {
     RegisterHistoricConnection(kProfitScoreHistorySource,
                                &MakeHistoricConnection<CDataConnectionProfitScoreHistoric>);
-    RegisterHistoricPassGate(kProfitScoreHistorySource, [] {
-        return std::make_unique<CSettingPassGate>(
-            [] { return jov::historic::LongOption(kOptionProfitScoreFailed) != 1; }, L"No Connection");
-    });
+    RegisterHistoricSourceProfile(
+        kProfitScoreHistorySource,
+        {.gate =
+             [] {
+                 return std::make_unique<CSettingPassGate>(
+                     [] { return jov::historic::LongOption(kOptionProfitScoreFailed) != 1; },
+                     L"No Connection");
+             },
+         .inFlightLimit = 5});
 }

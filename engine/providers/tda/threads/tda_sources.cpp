@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/historic/thread/data_connection_table.h"
-#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/providers/tda/tda_historic_traits.h"
 #include "engine/providers/tda/tda_token.h"
@@ -23,6 +23,7 @@ void RegisterTDASources() {
     RegisterTDAHistoricTraits();
     RegisterTdaStreamClass();
     RegisterHistoricConnection(kTdaHistorySource, &MakeHistoricConnection<CDataConnectionTDAHistoric>);
-    RegisterHistoricPassGate(kTdaHistorySource, [] { return std::make_unique<CTDAPassGate>(); });
+    RegisterHistoricSourceProfile(
+        kTdaHistorySource, {.gate = [] { return std::make_unique<CTDAPassGate>(); }, .inFlightLimit = 2});
     RegisterBackfillConnection(kTdaStreamSource, &MakeBackfillConnection<CDataConnectionTDAHistoric>);
 }

@@ -1,10 +1,11 @@
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/historic_options.h"
-#include "engine/historic/thread/historic_pass_gate.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/tiingo/threads/data_connection_tiingo.h"
 #include "engine/providers/tiingo/threads/streaming_thread_tiingo.h"
@@ -19,6 +20,9 @@ constexpr int kTiingoHistorySource = 1025;
 // Not 0 once the user's token is stored.
 constexpr std::int32_t kOptionTiingoTokenStored = 204;
 
+// The API token, without which its history answers nothing.
+constexpr std::int32_t kTiingoTokenSetting = 203;
+
 }  // namespace
 
 void RegisterTiingoSources() {
@@ -26,8 +30,14 @@ void RegisterTiingoSources() {
     RegisterQuoteStreamClass(CjovWSocketsTiingo::kSourceId, &StartThread<CStreamingThreadTiingo_WS>);
     RegisterHistoricConnection(kTiingoHistorySource,
                                &MakeHistoricConnection<CDataConnectionTiingoHistorical>);
-    RegisterHistoricPassGate(kTiingoHistorySource, [] {
-        return std::make_unique<CSettingPassGate>(
-            [] { return jov::historic::LongOption(kOptionTiingoTokenStored) != 0; }, L"No Tiingo Token");
-    });
+    RegisterHistoricSourceProfile(
+        kTiingoHistorySource,
+        {.gate =
+             [] {
+                 return std::make_unique<CSettingPassGate>(
+                     [] { return jov::historic::LongOption(kOptionTiingoTokenStored) != 0; },
+                     L"No Tiingo Token");
+             },
+         .inFlightLimit = 2,
+         .tokenSetting = kTiingoTokenSetting});
 }

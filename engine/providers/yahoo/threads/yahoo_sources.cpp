@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_source_profile.h"
 #include "engine/providers/yahoo/threads/data_connection_yahoo.h"
 #include "engine/providers/yahoo/threads/streaming_thread_yahoo.h"
 #include "engine/providers/yahoo/threads/yahoo_pass_gate.h"
@@ -19,5 +20,8 @@ void RegisterYahooSources() {
     RegisterQuoteStreamClass(kYahooStreamSource, &StartThread<CStreamingThreadYahoo>);
     RegisterHistoricConnection(kYahooHistorySource,
                                &MakeHistoricConnection<CDataConnectionYahoo2017Historical>);
-    RegisterHistoricPassGate(kYahooHistorySource, [] { return std::make_unique<CYahooPassGate>(); });
+    RegisterHistoricSourceProfile(kYahooHistorySource,
+                                  {.gate = [] { return std::make_unique<CYahooPassGate>(); },
+                                   .inFlightLimit = 1,
+                                   .hasRolloverTime = true});
 }
