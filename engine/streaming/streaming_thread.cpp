@@ -49,55 +49,11 @@ CStreamingThread::CStreamingThread() {
 
 CStreamingThread::~CStreamingThread() = default;
 
-const char* CStreamingThread::ThreadNameOf(int source, bool tda) {
-    if (tda) return source == 12 ? "Stream Thread TDA SNAP Day" : "Stream Thread TDA Day";
-    switch (source) {
-        case 1:
-            return "Stream Thread Yahoo";
-        case 2:
-            return "Stream Thread Coinmarketcap";
-        case 3:
-            return "Stream Thread ETrade";
-        case 5:
-            return "Stream Thread Tiingo";
-        case 7:
-            return "Stream Thread IQFeed";
-        case 8:
-            return "Stream Thread IB";
-        case 9:
-            return "Stream Thread TDA Day";
-        case 11:
-            return "Stream Thread Schwab2";
-        case 12:
-            return "Stream Thread TDA SNAP Day";
-        case 13:
-            return "Stream Thread Tradier";
-        case 14:
-            return "Stream Thread Schwab";
-        case 16:
-            return "Stream Thread EODHD";
-        case 17:
-            return "Stream Thread JOV2";
-        case 18:
-            return "Stream Thread FMP";
-        case 19:
-            return "Stream Thread FMP2";
-        case 20:
-            return "Stream Thread TIINGO2";
-        case 21:
-            return "Stream Thread EODHD2";
-        case 22:
-            return "Stream Thread Tradier2";
-        default:
-            return "Stream Thread X";
-    }
-}
-
 BOOL CStreamingThread::InitInstance() {
     if (LongOption(kOptionCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
     updateInterval.Init(sourceId);
     RestartTimer();
-    SetThreadName(m_nThreadID, ThreadNameOf(sourceId, tdaNaming));
+    SetThreadName(m_nThreadID, ThreadName());
     return TRUE;
 }
 

@@ -102,8 +102,9 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     // count when it moved by more than 4; with none left logs the end, drops the pool (when there
     // is one) and clears both wishes.
     void FinishBacklogStep(int outstanding);
-    // The debugger name of the source's thread ("Stream Thread EODHD"...).
-    static const char* ThreadNameOf(int sourceId, bool tdaNaming);
+    // The debugger name of the source's thread ("Stream Thread EODHD"...), which each
+    // provider's thread gives.
+    virtual const char* ThreadName() const { return "Stream Thread X"; }
 
     // Fields shared with the subclasses.
     std::int32_t creatorTag = 0;
@@ -121,7 +122,6 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     bool publishPending = false;
     std::int32_t backlogReported = 0;
     CMutex threadLock;
-    bool tdaNaming = false;
     CStreamSymbolLists symbolLists;
     bool inPass = false;
     bool tickEnabled = false;

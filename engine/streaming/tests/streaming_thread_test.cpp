@@ -7,7 +7,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 
+#include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
+#include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
+#include "engine/providers/tda/threads/streaming_thread_tda.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/detached_quotes.h"
 #include "platform/win/clock.h"
@@ -81,9 +86,27 @@ TEST_F(StreamingThreadTest, SetUpKeepsTheOrderedListForPollingSources) {
     EXPECT_EQ(16, thread->symbolLists.m_nOwnerSourceId);
     EXPECT_TRUE(thread->symbolLists.m_bKeepOrdered);
     EXPECT_EQ(kQuoteSetStreamTag, thread->creatorTag);
-    EXPECT_STREQ("Stream Thread EODHD", CStreamingThread::ThreadNameOf(16, false));
-    EXPECT_STREQ("Stream Thread X", CStreamingThread::ThreadNameOf(15, false));
-    EXPECT_STREQ("Stream Thread TDA SNAP Day", CStreamingThread::ThreadNameOf(12, true));
+    EXPECT_STREQ("Stream Thread X", thread->ThreadName()) << "a thread that names no provider";
+}
+
+// Each provider's thread names itself; TD Ameritrade's one class names its two sources.
+TEST(StreamingThreadNames, EachProvidersThreadCarriesItsName) {
+    const struct {
+        CStreamingThread* (*make)();
+        std::int32_t source;
+        const char* name;
+    } cases[] = {
+        {[]() -> CStreamingThread* { return new CStreamingThreadEODHD; }, 16, "Stream Thread EODHD"},
+        {[]() -> CStreamingThread* { return new CStreamingThreadEODHD_WS; }, 21, "Stream Thread EODHD2"},
+        {[]() -> CStreamingThread* { return new CStreamingThreadSchwab_WS; }, 11, "Stream Thread Schwab2"},
+        {[]() -> CStreamingThread* { return new CStreamingThreadTDA2; }, 9, "Stream Thread TDA Day"},
+        {[]() -> CStreamingThread* { return new CStreamingThreadTDA2; }, 12, "Stream Thread TDA SNAP Day"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CStreamingThread> thread(c.make());
+        thread->sourceId = c.source;
+        EXPECT_STREQ(c.name, thread->ThreadName());
+    }
 }
 
 TEST_F(StreamingThreadTest, ReattachedSymbolKeepsEveryOlderRecordUnderDelete) {

@@ -11,6 +11,7 @@ class CDayQuote;
 class CStreamingThreadCoinmarketcap : public CIntervalStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadCoinmarketcap)
   public:
+    const char* ThreadName() const override { return "Stream Thread Coinmarketcap"; }
     // The shortest time between two fetches: 120 seconds, in days.
     static constexpr double kMinimumGapDays = 120.0 / 86400.0;
 

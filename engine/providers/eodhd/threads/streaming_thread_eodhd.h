@@ -11,6 +11,7 @@
 class CStreamingThreadEODHD : public CPollingQuoteThread {
     DECLARE_DYNCREATE(CStreamingThreadEODHD)
   public:
+    const char* ThreadName() const override { return "Stream Thread EODHD"; }
     static constexpr int kBatchSize = 25;
 
   protected:

@@ -12,6 +12,7 @@
 class CStreamingThreadEODHD_WS : public CWebSocketStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadEODHD_WS)
   public:
+    const char* ThreadName() const override { return "Stream Thread EODHD2"; }
     CStreamingThreadEODHD_WS();
     ~CStreamingThreadEODHD_WS() override;
 

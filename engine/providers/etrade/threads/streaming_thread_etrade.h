@@ -7,6 +7,7 @@
 class CStreamingThreadETrade : public CBrokerPollingThread {
     DECLARE_DYNCREATE(CStreamingThreadETrade)
   public:
+    const char* ThreadName() const override { return "Stream Thread ETrade"; }
     BOOL InitInstance() override;
 
   protected:

@@ -13,6 +13,7 @@ class CFMPHistoricSimple;
 class CStreamingThreadFMP : public CPollingQuoteThread {
     DECLARE_DYNCREATE(CStreamingThreadFMP)
   public:
+    const char* ThreadName() const override { return "Stream Thread FMP"; }
     static constexpr int kBatchSize = 1500;
 
   protected:

@@ -10,6 +10,7 @@
 class CStreamingThreadFMP_WS : public CWebSocketStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadFMP_WS)
   public:
+    const char* ThreadName() const override { return "Stream Thread FMP2"; }
     CStreamingThreadFMP_WS();
     ~CStreamingThreadFMP_WS() override;
 

@@ -12,6 +12,7 @@ class CIBWrapper;
 class CStreamingThreadIB : public CStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadIB)
   public:
+    const char* ThreadName() const override { return "Stream Thread IB"; }
     static constexpr int kSourceId = 8;
 
     CStreamingThreadIB();

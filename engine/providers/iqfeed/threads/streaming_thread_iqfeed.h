@@ -22,6 +22,7 @@ class CRawQuoteIQFeedFundamental;
 class CStreamingThreadIQFeed : public CStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadIQFeed)
   public:
+    const char* ThreadName() const override { return "Stream Thread IQFeed"; }
     static constexpr int kBackfillLimit = 70;
 
     CStreamingThreadIQFeed();

@@ -27,6 +27,7 @@ struct CSymbolSummaryJOV2IEX {
 class CStreamingThreadJOV2 : public CStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadJOV2)
   public:
+    const char* ThreadName() const override { return "Stream Thread JOV2"; }
     static constexpr int kSourceId = 17;
     static constexpr size_t kRegistrationBatch = 51;
     // More summaries than this: the market lists are loaded, and a symbol without one is

@@ -13,6 +13,7 @@
 class CStreamingThreadSchwab : public CBrokerPollingThread {
     DECLARE_DYNCREATE(CStreamingThreadSchwab)
   public:
+    const char* ThreadName() const override { return "Stream Thread Schwab"; }
     static constexpr int kBatchLimit = 380;       // a batch closes after the symbol past this count
     static constexpr int kBatchTextLimit = 7000;  // ... or past this many characters of symbol text
 

@@ -11,6 +11,7 @@
 class CStreamingThreadSchwab_WS : public CWebSocketStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadSchwab_WS)
   public:
+    const char* ThreadName() const override { return "Stream Thread Schwab2"; }
     static constexpr int kSourceId = 11;
 
     CStreamingThreadSchwab_WS();

@@ -30,7 +30,11 @@ bool StopRetrying() {
 
 }  // namespace
 
-CStreamingThreadTDA2::CStreamingThreadTDA2() { tdaNaming = true; }
+CStreamingThreadTDA2::CStreamingThreadTDA2() = default;
+
+const char* CStreamingThreadTDA2::ThreadName() const {
+    return sourceId == kSnapshotSource ? "Stream Thread TDA SNAP Day" : "Stream Thread TDA Day";
+}
 
 CStreamingThreadTDA2::~CStreamingThreadTDA2() = default;
 

@@ -25,6 +25,9 @@ class CStreamingThreadTDA2 : public CStreamingThread, public CTDAHelperFunctions
     CStreamingThreadTDA2();
     ~CStreamingThreadTDA2() override;
 
+    // The snapshot source's thread and the streaming source's carry their own names.
+    const char* ThreadName() const override;
+
     void AttachQuote(CQuote2* quote) override;
     bool DetachQuote(CQuote2* quote) override;
     void Stop() override;

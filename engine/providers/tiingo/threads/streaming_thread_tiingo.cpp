@@ -34,7 +34,7 @@ bool IsDroppedKey(const CString& key) {
 
 BOOL CStreamingThreadTiingo::InitInstance() {
     const BOOL started = CStreamingThread::InitInstance();
-    EnableTicks(ThreadNameOf(sourceId, tdaNaming));
+    EnableTicks(ThreadName());
     return started;
 }
 

@@ -12,6 +12,7 @@ class CTiingoHistoricSimple;
 class CStreamingThreadTiingo : public CStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadTiingo)
   public:
+    const char* ThreadName() const override { return "Stream Thread Tiingo"; }
     static constexpr UINT kTimerMilliseconds = 1000;
 
     BOOL InitInstance() override;

@@ -13,6 +13,7 @@
 class CStreamingThreadTiingo_WS : public CWebSocketStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadTiingo_WS)
   public:
+    const char* ThreadName() const override { return "Stream Thread TIINGO2"; }
     CStreamingThreadTiingo_WS();
     ~CStreamingThreadTiingo_WS() override;
 

@@ -8,6 +8,7 @@
 class CStreamingThreadTradier : public CBrokerPollingThread {
     DECLARE_DYNCREATE(CStreamingThreadTradier)
   public:
+    const char* ThreadName() const override { return "Stream Thread Tradier"; }
     BOOL InitInstance() override;
 
   protected:

@@ -13,6 +13,7 @@
 class CStreamingThreadTradier_WS : public CWebSocketStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadTradier_WS)
   public:
+    const char* ThreadName() const override { return "Stream Thread Tradier2"; }
     static constexpr int kSourceId = 22;
 
     CStreamingThreadTradier_WS();

@@ -7,6 +7,7 @@
 class CStreamingThreadYahoo : public CIntervalStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadYahoo)
   public:
+    const char* ThreadName() const override { return "Stream Thread Yahoo"; }
     void RunPass() override;
 
     int yahooMode = 2;  // Yahoo no longer provides day data
