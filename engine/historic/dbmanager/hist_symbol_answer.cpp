@@ -15,10 +15,9 @@
 #include "engine/fundamentals/eodhd_option_answers.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/range_statistic.h"
+#include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/updater_symbol_queue.h"
-#include "engine/providers/fmp/data/fmp_period_answers.h"
-#include "engine/providers/norgate/rec_norgate.h"
 #include "engine/quotes/symbol_forms.h"
 #include "engine/settings/global_options.h"
 
@@ -70,12 +69,6 @@ std::int32_t StatisticsKindOf(std::int32_t id) {
     return -1;
 }
 
-bool IsNorgateCompanyField(std::int32_t id) {
-    return id == 10074 || InRange(id, 10116, 10123) || InRange(id, 10126, 10128) || id == 10130 ||
-           InRange(id, 10132, 10139) || id == 20074 || id == 20116 || id == 30074 || id == 30116 ||
-           id == 70704 || id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154;
-}
-
 bool IsIndexField(std::int32_t id) {
     return id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154;
 }
@@ -102,27 +95,6 @@ const FundamentalsRange* FundamentalsOf(std::int32_t id) {
     for (const FundamentalsRange& r : kFundamentals)
         if (InRange(id, r.low, r.high)) return &r;
     return nullptr;
-}
-
-// The data kind that the FMP updater fetches for a dated field whose record has no row for the
-// symbol (the symbol record's request of the kind, kept until a history fetch brought it); -1
-// for the fields whose data comes without asking.
-std::int32_t FmpDataKindOf(std::int32_t id) {
-    struct KindRange {
-        std::int32_t low;
-        std::int32_t high;
-        std::int32_t kind;
-    };
-    static constexpr KindRange kKinds[] = {
-        {70000, 70011, 0},    {70100, 70106, 1},    {70400, 70488, 3},    {71400, 71488, 4},
-        {70501, 70554, 5},    {71501, 71554, 6},    {70601, 70658, 7},    {71601, 71658, 8},
-        {72000, 72014, 24},   {72100, 72122, 25},   {72200, 72207, 27},   {100000, 100060, 28},
-        {200000, 200060, 29}, {100500, 100557, 31}, {200500, 200557, 32}, {101500, 101542, 34},
-        {201500, 201542, 35}, {101000, 101029, 36}, {201000, 201029, 37}, {102000, 102033, 38},
-        {202000, 202033, 39}, {102500, 102537, 40}, {202500, 202537, 41}, {70200, 70216, 43}};
-    for (const KindRange& r : kKinds)
-        if (InRange(id, r.low, r.high)) return r.kind;
-    return -1;
 }
 
 // A record slot is filled at its first use and kept, found or not; empty without its table.
@@ -300,9 +272,25 @@ bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& sy
     return PeriodResult() == 2 ? NotFound(answer) : false;
 }
 
-CFMPPeriodAnswers& CHistSymbolAnswer::FmpPeriods(const CString& symbolText) {
-    if (!fmpPeriods_) fmpPeriods_ = std::make_unique<CFMPPeriodAnswers>(symbolText);
-    return *fmpPeriods_;
+bool CHistSymbolAnswer::Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAnswer& answer) {
+    switch (outcome) {
+        case CProviderSymbolAnswers::Outcome::kChanged:
+            return true;
+        case CProviderSymbolAnswers::Outcome::kUnchanged:
+            return false;
+        case CProviderSymbolAnswers::Outcome::kSymbolNotListed:
+            break;
+    }
+    return PeriodResult() == 2 ? NotFound(answer) : false;
+}
+
+CProviderSymbolAnswers* CHistSymbolAnswer::ProviderAnswers(const CString& symbolText) {
+    if (!providerAnswersMade_) {
+        providerAnswersMade_ = true;
+        if (const auto make = HistoricSourceTraitsOf(sourceId_).symbolAnswers)
+            providerAnswers_ = make(sourceId_, symbolText);
+    }
+    return providerAnswers_.get();
 }
 
 CVDBRecDividends* CHistSymbolAnswer::Dividends() {
@@ -324,8 +312,9 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
         rowLoaded_ = false;
         return answer.SetNumber(status ? 0.0 : value, status);
     }
-    if (IsNorgate(sourceId_) && IsNorgateCompanyField(fieldId))
-        return AnswerNorgate(fieldId, symbolText, params, answer);
+    if (CProviderSymbolAnswers* provider = ProviderAnswers(symbolText);
+        provider && provider->ServesUndated(fieldId))
+        return Taken(provider->AnswerUndated(fieldId, params.p[0], params.p[1], params.text, answer), answer);
     if (IsSummaryField(fieldId)) return AnswerSummary(fieldId, symbolText, answer);
     if (IsStatisticsField(fieldId)) return AnswerStatistics(fieldId, symbolText, answer);
     if (sourceId_ == 1031 && IsIndexField(fieldId))
@@ -348,10 +337,13 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
                                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
                                      bool retryOnly) {
     const bool changed = AnswerStoredAtDate(fieldId, symbolText, date, params, answer, retryOnly);
-    // An FMP field without a stored row asks for its data, which the next history fetch brings;
-    // the symbol record keeps the request until then (asking again changes nothing).
-    if (sourceId_ == 1037 && answer.status != CFieldAnswer::kAnswered)
-        if (const std::int32_t kind = FmpDataKindOf(fieldId); kind >= 0) symbol_.RequestDataKind(kind);
+    // A field of the provider's own without a stored row asks for its data, which the next
+    // history fetch brings; the symbol record keeps the request until then (asking again
+    // changes nothing).
+    if (answer.status != CFieldAnswer::kAnswered)
+        if (const CProviderSymbolAnswers* provider = ProviderAnswers(symbolText))
+            if (const std::int32_t kind = provider->DataKindToFetch(fieldId); kind >= 0)
+                symbol_.RequestDataKind(kind);
     return changed;
 }
 
@@ -369,16 +361,22 @@ bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& 
             return Fundamentals(symbolText).AnswerDividendTotal(fieldId, date, params.p[0], answer);
         return Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
     }
+    // The provider's own tables answer the fields it serves at a date.
+    auto providerServing = [&]() -> CProviderSymbolAnswers* {
+        CProviderSymbolAnswers* provider = ProviderAnswers(symbolText);
+        return provider && provider->ServesAtDate(fieldId) ? provider : nullptr;
+    };
     if (InRange(fieldId, 70100, 70106) && fieldId != 70103) {
-        // FMP keeps its splits in its own database's split list.
-        if (sourceId_ == 1037) return FmpPeriods(symbolText).AnswerAtDate(fieldId, date, answer);
+        // A provider may keep its splits in its own database's split list.
+        if (CProviderSymbolAnswers* provider = providerServing())
+            return Taken(provider->AnswerAtDate(fieldId, date, answer), answer);
         return SplitsAtDate(fieldId, date, answer);
     }
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);
         if (!kept) return answer.SetNumber(0.0, kNotAvailable);
-        if (sourceId_ == 1037 && CFMPPeriodAnswers::Serves(fieldId))
-            return FmpPeriods(symbolText).AnswerAtDate(fieldId, date, answer);
+        if (CProviderSymbolAnswers* provider = providerServing())
+            return Taken(provider->AnswerAtDate(fieldId, date, answer), answer);
         // Fields of tables not answered here wait for their records; nothing is written.
         if (!CEODHDFundamentalsAnswers::Serves(sourceId_, fieldId)) return false;
         return FundamentalAtDate(fieldId, symbolText, date, answer);

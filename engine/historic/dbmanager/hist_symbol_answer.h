@@ -12,18 +12,17 @@
 #include "engine/database/field_answer.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_request_params.h"
+#include "engine/historic/source_traits/provider_symbol_answers.h"
 #include "platform/win/cstring.h"
 
 class CEODHDFundamentalsAnswers;
 class CEODHDOptionAnswers;
-class CFMPPeriodAnswers;
 class CFieldCatalog;
 class CVDBRecCorporateAction;
 class CVDBRecDividends;
 class CVDBRecHistData;
 class CVDBRecHistStats;
 class CVDBRecHistSymbol;
-class CVDBRecNorgate;
 class CVDBRecSplits;
 class CVDBRecSummary;
 class CVDBTableCorporateActions;
@@ -81,12 +80,14 @@ class CHistSymbolAnswer {
     CVDBRecHistStats* Statistics(const CString& symbolText);
     bool AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
     bool AnswerStatistics(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
-    // The Norgate company and index fields, from the Norgate thread's tables.
-    bool AnswerNorgate(std::int32_t fieldId, const CString& symbolText,
-                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
+    // The provider's own answers of the symbol (company and index fields of its own tables),
+    // made at the first undated field; null when the source's provider has none.
+    CProviderSymbolAnswers* ProviderAnswers(const CString& symbolText);
+    // A provider's outcome as this answer's result: a symbol its tables do not list is not
+    // found once its history said so, else waits.
+    bool Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAnswer& answer);
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
-    CFMPPeriodAnswers& FmpPeriods(const CString& symbolText);
 
     CHistDataTables& tables_;
     CVDBRecHistSymbol& symbol_;
@@ -99,12 +100,11 @@ class CHistSymbolAnswer {
     std::unique_ptr<CVDBRecDividends> dividends_;
     std::unique_ptr<CVDBRecSplits> splits_;
     std::unique_ptr<CEODHDFundamentalsAnswers> fundamentals_;
-    std::unique_ptr<CFMPPeriodAnswers> fmpPeriods_;
     std::unique_ptr<CEODHDOptionAnswers> options_;
     std::unique_ptr<CVDBRecSummary> summary_;
     std::unique_ptr<CVDBRecHistStats> statistics_;
-    std::unique_ptr<CVDBRecNorgate> norgate_;
-    bool norgateMade_ = false;
+    std::unique_ptr<CProviderSymbolAnswers> providerAnswers_;
+    bool providerAnswersMade_ = false;
     bool summaryMade_ = false;
     bool statisticsMade_ = false;
     bool dividendsMade_ = false;

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/database/rec_hist_symbol.h"
+#include "engine/historic/source_traits/provider_symbol_answers.h"
 #include "platform/win/cstring.h"
 
 class CHistoricBarSet;
@@ -33,6 +35,9 @@ struct CHistoricSourceTraits {
     // provider's updater keeps open (its dividends, market caps, short interest or split lists).
     // Runs before the historic database merges the retrieval's own splits and dividends.
     std::function<void(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol)> storeProviderExtras;
+    // Makes the provider's own answers of a symbol of the source (see CProviderSymbolAnswers).
+    std::function<std::unique_ptr<CProviderSymbolAnswers>(std::int32_t sourceId, const CString& symbol)>
+        symbolAnswers;
 };
 
 // A provider's dividend list replaced the symbol's rows in its own database: the symbol's

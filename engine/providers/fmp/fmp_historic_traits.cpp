@@ -1,5 +1,6 @@
 #include "engine/providers/fmp/fmp_historic_traits.h"
 
+#include <memory>
 #include <utility>
 
 #include "common/settings/source_ids.h"
@@ -11,6 +12,7 @@
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/providers/fmp/fmp_symbol_answers.h"
 #include "engine/settings/global_options.h"
 
 namespace {
@@ -52,5 +54,8 @@ void RegisterFMPHistoricTraits() {
     };
     traits.inFlightLimit = [] { return GetFMPRequestCatalog().GetThreadCount(false); };
     traits.storeProviderExtras = &StoreFMPExtras;
+    traits.symbolAnswers = [](std::int32_t, const CString& symbol) {
+        return std::make_unique<CFMPSymbolAnswers>(symbol);
+    };
     RegisterHistoricSourceTraits(kHistoricSourceFmp, std::move(traits));
 }

@@ -9,6 +9,7 @@
 #include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/historic/dbmanager/tests/provider_traits_scope.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
@@ -59,6 +60,7 @@ class FMPPeriodAnswerTest : public ::testing::Test {
     CHistDataTables tables_{1037};
     CVDBRecHistSymbol symbol_{1037};
     CHistoricalsJOV2SymbolInfoParams params_;
+    jov::historic::test::ProviderTraitsScope traits_;  // FMP's own answers, as the engine registers them
 };
 
 TEST_F(FMPPeriodAnswerTest, RatiosAndRatingsAtStoredDates) {

@@ -1,6 +1,6 @@
 #pragma once
-// The EODHD and FMP traits that the engine registers at start-up, for the tests that store those
-// providers' retrievals through the manager; removed again when the test ends.
+// The EODHD and FMP traits that the engine registers at start-up, for the tests that store or answer
+// those providers' data through the manager; removed again when the test ends.
 
 #include "common/settings/source_ids.h"
 #include "engine/historic/source_traits/historic_source_traits.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/providers/norgate/norgate_answers.h"
+#include "engine/providers/norgate/norgate_symbol_answers.h"
 #include "engine/providers/norgate/rec_norgate.h"
 #include "engine/providers/norgate/tests/norgate_test_support.h"
 
@@ -135,6 +136,34 @@ TEST_F(NorgateAnswersTest, CompanyFieldsComeFromTheRowAndTheBridge) {
     EXPECT_EQ(longDescription.text, L"\n\nSoftware maker.");  // the bridge filled only the first text
     EXPECT_FALSE(record->AnswerField(10001, L"", other));
     EXPECT_EQ(other.status, 3);
+}
+
+// The answers a Norgate source's symbol gives the historic database: its company and index
+// fields; a symbol the tables do not list says so, for the database to answer it as not found.
+TEST_F(NorgateAnswersTest, ASymbolsCompanyAndIndexFieldsComeFromTheNorgateTables) {
+    using Outcome = CProviderSymbolAnswers::Outcome;
+    CNorgateSymbolAnswers msft(1015, L"MSFT");
+    for (const std::int32_t field : {10116, 10139, 10140, 10153, 70704})
+        EXPECT_TRUE(msft.ServesUndated(field)) << field;
+    for (const std::int32_t field : {10000, 10124, 10155}) EXPECT_FALSE(msft.ServesUndated(field)) << field;
+    CFieldAnswer name;
+    EXPECT_EQ(msft.AnswerUndated(10116, 0, 0, L"", name), Outcome::kChanged);
+    EXPECT_EQ(name.text, L"Microsoft Corp");
+    EXPECT_EQ(msft.AnswerUndated(10116, 0, 0, L"", name), Outcome::kUnchanged) << "the same answer again";
+    CFieldAnswer member;
+    EXPECT_EQ(msft.AnswerUndated(10154, 45000, 0, L"$SPX", member), Outcome::kChanged);
+    EXPECT_EQ(member.value, 1);
+    CFieldAnswer badPosition;
+    msft.AnswerUndated(10145, 0, 0, L"", badPosition);
+    EXPECT_EQ(badPosition.status, 3) << "positions count from 1";
+
+    CNorgateSymbolAnswers nope(1015, L"NOPE");
+    CFieldAnswer unlisted;
+    EXPECT_EQ(nope.AnswerUndated(10116, 0, 0, L"", unlisted), Outcome::kSymbolNotListed);
+    CNorgateSymbolAnswers noTable(1016, L"MSFT");
+    CFieldAnswer notAvailable;
+    noTable.AnswerUndated(10116, 0, 0, L"", notAvailable);
+    EXPECT_EQ(notAvailable.status, 11) << "no Norgate table of that source";
 }
 
 TEST_F(NorgateAnswersTest, HistoryRequestsStripTheMarkerAndTakeItsAdjustment) {
