@@ -34,6 +34,13 @@ class CHistoricGateSite {
     virtual void GatePostProgress() const = 0;
     // How many retrievals the source may have in flight, as its provider's account allows now.
     virtual void GateLimitInFlight(int limit) = 0;
+    // Whether the user asked the source to reload its symbols since the last pass (taken once).
+    virtual bool GateTakeReloadRequest() = 0;
+    // The provider's own symbol list was loaded again: every stored symbol's dates are checked
+    // against it and the symbol cache is rebuilt; then, with nothing left to do, the source
+    // reports itself up to date.
+    virtual void GateRecheckListedDates() = 0;
+    virtual void GateReportIfUpToDate() = 0;
 };
 
 // One per source's historicals, so a gate may keep what it decided or showed last.
@@ -46,6 +53,9 @@ class CHistoricPassGate {
     virtual bool WorkMayStart() { return true; }
     // A retrieval of the source finished with this status of its connection.
     virtual void RetrievalFinished(std::int32_t /*retrievalStatus*/) {}
+    // A pass that goes its own way past the gate (the Norgate bridge's) takes the user's reload
+    // request here, as an open gate does.
+    virtual void TakeReloadRequest(CHistoricGateSite& /*site*/) {}
 };
 
 using HistoricPassGateFactory = std::function<std::unique_ptr<CHistoricPassGate>()>;

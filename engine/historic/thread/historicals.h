@@ -73,7 +73,8 @@ class CHistoricals : private CHistoricGateSite {
     // Symbols were queued for this source elsewhere (an updater, the GUI): the next pass that
     // goes on tells the GUI (WM_USER+21 with lParam 998) when the list really took new ones.
     void SetNotifyPending() { notifyPending_.store(true, std::memory_order_release); }
-    // The GUI asks a Norgate source to reload its symbols on its next pass.
+    // The GUI asks a source whose provider keeps its own symbol list (Norgate's) to reload its
+    // symbols on its next pass.
     void SetReloadFlag() { reload_.store(true, std::memory_order_release); }
     bool IsReloadRequested() const { return reload_.load(std::memory_order_acquire); }
     // The user asked for a refresh (any thread): the next pass reloads the symbol cache, so
@@ -101,9 +102,8 @@ class CHistoricals : private CHistoricGateSite {
     void SetChanged() { changed_ = true; }
 
   private:
-    // The source's gate for this pass: Norgate's table, else the gate its provider registered.
+    // The source's gate for this pass: the gate its provider registered, else open.
     HistoricGate PassGate();
-    HistoricGate NorgateGate();
     // What the gate sees of this source.
     std::int32_t GateSourceId() const override { return sourceId_; }
     bool GateHasWork() const override { return HasWork(); }
@@ -112,12 +112,12 @@ class CHistoricals : private CHistoricGateSite {
     void GateAnnouncePendingSymbols() override { AddPendingSymbols(); }
     void GatePostProgress() const override;
     void GateLimitInFlight(int limit) override { inFlightLimit_ = limit; }
+    bool GateTakeReloadRequest() override { return reload_.exchange(false, std::memory_order_acq_rel); }
+    void GateRecheckListedDates() override;
+    void GateReportIfUpToDate() override;
     // The whole pass of a Norgate source while the bridge is loaded: symbol requests go to the
     // bridge's own request thread; their bars come back through the historic thread.
     bool RunBridgePass();
-    // After Norgate's table of the source was loaded (the reload flag): the symbols' dates are
-    // checked again and the symbol cache rebuilt.
-    void TakeNorgateReload();
     // Adds the symbols waiting in the symbol-info list to the database (step "announce").
     void AddPendingSymbols();
     bool HasWork() const { return GetToDoCount() > 0; }

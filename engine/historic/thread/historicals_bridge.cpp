@@ -28,7 +28,7 @@ bool CHistoricals::RunBridgePass() {
         Log(L"Connecting Norgate Database");
         return false;
     }
-    TakeNorgateReload();
+    if (gate_) gate_->TakeReloadRequest(*this);
     if (GetToDoCount() > 0) {
         if (!norgate_bridge::IsThreadFreeForProcessing() || inFlight_ > inFlightLimit_) {
             Log(L"Processing...");
