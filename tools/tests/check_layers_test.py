@@ -8,25 +8,20 @@ import sys
 import tempfile
 import unittest
 
+from fake_source_tree import FakeSourceTree
+
 SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check-layers")
 
 TARGET_FOLDERS = ("", "engine", "engine/model", "engine/database", "engine/providers", "engine/providers/fmp")
 
 
-class FakeTree:
+class FakeTree(FakeSourceTree):
+    BODY = "int x;\n"
+
     def __init__(self, root):
-        self.root = root
+        super().__init__(root)
         for folder in TARGET_FOLDERS:
             self.write(os.path.join(folder, "CMakeLists.txt"), "")
-
-    def write(self, path, text):
-        full = os.path.join(self.root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as out:
-            out.write(text)
-
-    def source(self, path, *includes):
-        self.write(path, "".join(f'#include "{included}"\n' for included in includes) + "int x;\n")
 
     def check(self):
         return subprocess.run([sys.executable, SCRIPT, "--root", self.root], capture_output=True, text=True)

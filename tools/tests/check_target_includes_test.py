@@ -11,6 +11,8 @@ import sys
 import tempfile
 import unittest
 
+from fake_source_tree import FakeSourceTree
+
 SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check-target-includes")
 
 PROJECT = """cmake_minimum_required(VERSION 3.25)
@@ -25,9 +27,9 @@ target_link_libraries(program PRIVATE provider)
 """
 
 
-class FakeProject:
+class FakeProject(FakeSourceTree):
     def __init__(self, root):
-        self.root = root
+        super().__init__(root)
         self.write("CMakeLists.txt", PROJECT)
         self.source("model/bar.h")
         self.source("model/bar.cpp", "model/bar.h")
@@ -38,15 +40,6 @@ class FakeProject:
         self.source("provider/reader.h", "database/table.h")
         self.source("provider/reader.cpp", "provider/reader.h", "model/bar.h")
         self.source("main.cpp", "provider/reader.h", "model/bar.h")
-
-    def write(self, path, text):
-        full = os.path.join(self.root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as out:
-            out.write(text)
-
-    def source(self, path, *includes):
-        self.write(path, "".join(f'#include "{included}"\n' for included in includes) + "\n")
 
     def check(self, allow_text=""):
         build = os.path.join(self.root, "build")
