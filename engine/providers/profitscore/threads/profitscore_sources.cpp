@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/historic/thread/data_connection_table.h"
-#include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_source_profile.h"
 #include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/profitscore/threads/data_connection_profitscore.h"
@@ -23,10 +22,6 @@ void RegisterProfitScoreSources() {
     RegisterHistoricSourceProfile(
         kProfitScoreHistorySource,
         {.gate =
-             [] {
-                 return std::make_unique<CSettingPassGate>(
-                     [] { return jov::historic::LongOption(kOptionProfitScoreFailed) != 1; },
-                     L"No Connection");
-             },
+             [] { return std::make_unique<CSettingPassGate>(kOptionProfitScoreFailed, 1, L"No Connection"); },
          .inFlightLimit = 5});
 }

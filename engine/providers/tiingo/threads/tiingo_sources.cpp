@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/historic/thread/data_connection_table.h"
-#include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_source_profile.h"
 #include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/tiingo/threads/data_connection_tiingo.h"
@@ -30,14 +29,9 @@ void RegisterTiingoSources() {
     RegisterQuoteStreamClass(CjovWSocketsTiingo::kSourceId, &StartThread<CStreamingThreadTiingo_WS>);
     RegisterHistoricConnection(kTiingoHistorySource,
                                &MakeHistoricConnection<CDataConnectionTiingoHistorical>);
+    const auto tokenGate = [] {
+        return std::make_unique<CSettingPassGate>(kOptionTiingoTokenStored, 0, L"No Tiingo Token");
+    };
     RegisterHistoricSourceProfile(
-        kTiingoHistorySource,
-        {.gate =
-             [] {
-                 return std::make_unique<CSettingPassGate>(
-                     [] { return jov::historic::LongOption(kOptionTiingoTokenStored) != 0; },
-                     L"No Tiingo Token");
-             },
-         .inFlightLimit = 2,
-         .tokenSetting = kTiingoTokenSetting});
+        kTiingoHistorySource, {.gate = tokenGate, .inFlightLimit = 2, .tokenSetting = kTiingoTokenSetting});
 }
