@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "engine/core/per_source_registry.h"
+#include "engine/model/bars/historic_settings.h"
 
 namespace {
 
 constexpr std::int32_t kPolygonSource = 1006;
 constexpr std::int32_t kPolygonTokenSetting = 399;
-constexpr std::int32_t kFirstPremiumDataSource = 1009;
-constexpr std::int32_t kLastPremiumDataSource = 1013;
 
 CPerSourceRegistry<std::optional<CHistoricSourceProfile>>& Registry() {
     static CPerSourceRegistry<std::optional<CHistoricSourceProfile>> registry;
@@ -23,7 +22,7 @@ CHistoricSourceProfile BuiltInProfileOf(std::int32_t sourceId) {
     if (sourceId == kPolygonSource) {
         profile.inFlightLimit = 2;
         profile.tokenSetting = kPolygonTokenSetting;
-    } else if (sourceId >= kFirstPremiumDataSource && sourceId <= kLastPremiumDataSource) {
+    } else if (jov::historic::IsPremiumDataSource(sourceId)) {
         profile.dailyBarsOnly = true;
     }
     return profile;

@@ -50,7 +50,6 @@ using jov::historic::LongOption;
 using jov::historic::StringOption;
 
 bool IsNorgate(std::int32_t id) { return jov::historic::IsNorgateSource(id); }
-bool IsPremiumData(std::int32_t id) { return id >= 1009 && id <= 1013; }
 
 CHistDBManagerSettings ManagerSettings() {
     CHistDBManagerSettings settings;
@@ -119,7 +118,7 @@ void CHistoricals::Initialise(CHistoricThread* owner) {
     owner_ = owner;
     symbolInfo_->SetNotifyWindow(owner->GetNotifyWindow());
     // The first PremiumData source indexes the MetaStock folder tree for all of them.
-    if (IsPremiumData(sourceId_)) SetUpMetaStockReader();
+    if (jov::historic::IsPremiumDataSource(sourceId_)) SetUpMetaStockReader();
     if (privatePool_) {
         privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
         CMsgThreadBase* first = privatePool_->FindIdle();

@@ -9,8 +9,6 @@ namespace {
 constexpr std::int32_t kYahoo = 1001;
 constexpr std::int32_t kInteractiveBrokers = 1004;
 
-bool IsPremiumData(std::int32_t sourceId) { return sourceId >= 1009 && sourceId <= 1013; }
-
 bool IsEmptyBar(const CHistoricBar& bar) {
     return bar.high == 0.0 && bar.low == 0.0 && bar.open == 0.0 && bar.volume == 0.0 && !(bar.close > 0.0);
 }
@@ -106,7 +104,7 @@ void CHistoricBarSet::EvaluateGap() {
         }
     }
     // These sources always answer a request in full.
-    if (sourceId == kInteractiveBrokers || IsPremiumData(sourceId)) Complete = true;
+    if (sourceId == kInteractiveBrokers || jov::historic::IsPremiumDataSource(sourceId)) Complete = true;
 }
 
 void CHistoricBarSet::ApplySourceSettings() {

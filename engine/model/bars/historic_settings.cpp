@@ -11,7 +11,7 @@ namespace {
 std::atomic<const IHistoricSettings*> g_settings{nullptr};
 
 bool IsLocalDatabaseSource(std::int32_t sourceId) {
-    return (sourceId >= 1009 && sourceId <= 1013) || IsNorgateSource(sourceId);
+    return IsPremiumDataSource(sourceId) || IsNorgateSource(sourceId);
 }
 }  // namespace
 
@@ -36,6 +36,8 @@ double ExchangeTimeFromUtc(double utc) {
 bool IsNorgateSource(std::int32_t sourceId) {
     return (sourceId >= 1015 && sourceId <= 1024) || (sourceId >= 1033 && sourceId <= 1036);
 }
+
+bool IsPremiumDataSource(std::int32_t sourceId) { return sourceId >= 1009 && sourceId <= 1013; }
 
 double LocalNow() { return GetLocalNow(); }
 

@@ -59,8 +59,10 @@ double ExchangeTimeFromUtc(double utc);
 // served from local databases (1009 to 1013, 1015 to 1024, 1033 to 1036) also before 16:00.
 bool IsDayComplete(std::int32_t day, std::int32_t sourceId);
 
-// The sources whose history comes from a local Norgate database.
+// The sources whose history comes from a local Norgate database, and from PremiumData's local
+// MetaStock folders.
 bool IsNorgateSource(std::int32_t sourceId);
+bool IsPremiumDataSource(std::int32_t sourceId);
 
 // Whole local day number of today, and local now (platform clock).
 std::int32_t TodayDayNumber();
