@@ -1,8 +1,9 @@
 // One pass of a symbol's calculator set holding the seventeen calculators of the RSI, EMA, SMA,
 // ATR, range, MACD, CCI, ADX, stochastic, Williams %R, PPO, PSAR, Trix, Vortex, ATR percent, TSI
-// and median classes over 10,000 bars, their rows stored and written to HistCalcs, against a
+// and median classes over the benchmark bars, their rows stored and written to HistCalcs, against a
 // plain loop of the same arithmetic over arrays, written apart from the classes, whose rows are
-// written as the same blobs into a table of the same shape with prepared statements.
+// written as the same blobs into a table of the same shape with prepared statements. Each side
+// runs over the first 5,000 and over all 10,000 bars (the benchmark's argument).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kBars = jov::bench::kBenchBars;
+constexpr int kAllBars = jov::bench::kBenchBars;
 
 struct Bars {
     std::vector<double> open, close, high, low;
@@ -83,11 +84,12 @@ class SetFixture {
             set_->GetOrCreateCalculator(L"BENCH", request.fieldId, request.block, created);
         }
     }
-    // One pass over the bars by every calculator of the set (made fresh when computed before).
-    void Pass() {
+    // One pass over the first `bars` bars by every calculator of the set (made fresh when
+    // computed before).
+    void Pass(int bars) {
         set_->BeginAll();
         const Bars& b = TheBars();
-        for (int i = 0; i < kBars; ++i)
+        for (int i = 0; i < bars; ++i)
             set_->AddBarToAll(b.date[i], b.open[i], b.close[i], b.high[i], b.low[i], 0.0);
         set_->FinishAll();
     }
@@ -113,16 +115,17 @@ class SetFixture {
 };
 
 void BM_CalculatorSetPass(benchmark::State& state) {
+    const auto bars = static_cast<int>(state.range(0));
     SetFixture fixture;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.Renew();
         state.ResumeTiming();
-        fixture.Pass();
+        fixture.Pass(bars);
     }
-    state.SetItemsProcessed(state.iterations() * kBars);
+    state.SetItemsProcessed(state.iterations() * bars);
 }
-BENCHMARK(BM_CalculatorSetPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculatorSetPass)->Arg(5000)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
 
 // ---- the plain loop ----
 
@@ -134,25 +137,27 @@ using jov::bench::WindowSum;
 
 // The rows of one calculator: `width` values per bar.
 struct Rows {
-    int width;
+    int width, bars;
     std::vector<double> values;
-    explicit Rows(int w) : width(w), values(static_cast<size_t>(w) * kBars) {}
+    Rows(int w, int n) : width(w), bars(n), values(static_cast<size_t>(w) * n) {}
     double* At(int bar) { return values.data() + static_cast<size_t>(bar) * width; }
 };
 
-std::vector<Rows> PlainRows() {
+std::vector<Rows> PlainRows(int bars) {
     std::vector<Rows> rows;
-    for (const int width : {4, 1, 1, 4, 3, 3, 3, 4, 6, 1, 3, 2, 5, 2, 1, 3, 1}) rows.emplace_back(width);
+    for (const int width : {4, 1, 1, 4, 3, 3, 3, 4, 6, 1, 3, 2, 5, 2, 1, 3, 1})
+        rows.emplace_back(width, bars);
     return rows;
 }
 
 void PlainPass(std::vector<Rows>& out) {
+    const int bars = out[0].bars;
     const Bars& b = TheBars();
     const double* c = b.close.data();
     const double* h = b.high.data();
     const double* l = b.low.data();
-    std::vector<double> tr(kBars, 0.0), range(kBars, 0.0), typical(kBars, 0.0), vmPlus(kBars, 0.0),
-        vmMinus(kBars, 0.0), fastK(kBars, 0.0), slowK(kBars, 0.0);
+    std::vector<double> tr(bars, 0.0), range(bars, 0.0), typical(bars, 0.0), vmPlus(bars, 0.0),
+        vmMinus(bars, 0.0), fastK(bars, 0.0), slowK(bars, 0.0);
     double rsiGain = 0, rsiLoss = 0, rsiGainSum = 0, rsiLossSum = 0;
     Ema ema(10);
     double atrTotal = 0, atrExp = 0, atrWilder = 0, rangeTotal = 0, rangeExp = 0;
@@ -165,7 +170,7 @@ void PlainPass(std::vector<Rows>& out) {
     Ema tsi1(25), tsi2(13), tsi3(25), tsi4(13), tsi5(7);
     double vortexPlus = 0, vortexMinus = 0;
     double sorted[5];
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < bars; ++i) {
         const int bar = i + 1;
         const double pc = i > 0 ? c[i - 1] : 0.0;
         if (i > 0)
@@ -410,13 +415,14 @@ std::vector<unsigned char> PlainBlob(const Rows& rows) {
                                            1,   0,   0,   0,   0,   0,   0,   0,   0};
     std::vector<unsigned char> blob(sizeof header + 8 + rows.values.size() * sizeof(double));
     std::memcpy(blob.data(), header, sizeof header);
-    const std::int32_t counts[2] = {rows.width, kBars};
+    const std::int32_t counts[2] = {rows.width, rows.bars};
     std::memcpy(blob.data() + sizeof header, counts, 8);
     std::memcpy(blob.data() + sizeof header + 8, rows.values.data(), rows.values.size() * sizeof(double));
     return blob;
 }
 
 void BM_PlainLoopPass(benchmark::State& state) {
+    const auto bars = static_cast<int>(state.range(0));
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     sqlite3_exec(db, "CREATE TABLE HistCalcs (fld_Long_A INTEGER UNIQUE, fld_Blob BLOB)", nullptr, nullptr,
@@ -428,7 +434,7 @@ void BM_PlainLoopPass(benchmark::State& state) {
         sqlite3_exec(db, "DELETE FROM HistCalcs", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         // Every pass makes its rows anew, as every calculator's pass does.
-        std::vector<Rows> rows = PlainRows();
+        std::vector<Rows> rows = PlainRows(bars);
         PlainPass(rows);
         for (size_t k = 0; k < rows.size(); ++k) {
             if (k == kStochastic) continue;
@@ -442,15 +448,15 @@ void BM_PlainLoopPass(benchmark::State& state) {
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kBars);
+    state.SetItemsProcessed(state.iterations() * bars);
 }
-BENCHMARK(BM_PlainLoopPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopPass)->Arg(5000)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
 
 // Not a timing: the two sides compared once, so that the plain loop keeps doing the same work.
 void BM_BothSidesStoreTheSameRows(benchmark::State& state) {
     SetFixture fixture;
-    fixture.Pass();
-    std::vector<Rows> rows = PlainRows();
+    fixture.Pass(kAllBars);
+    std::vector<Rows> rows = PlainRows(kAllBars);
     PlainPass(rows);
     for (auto _ : state) {
         for (size_t k = 0; k < rows.size(); ++k) {

@@ -1,4 +1,5 @@
-// The standard indicator set over 10,000 bars as the historic database runs it: built, fed
+// The standard indicator set over 5,000 and over 10,000 bars (the benchmark's argument) as the
+// historic database runs it: built, fed
 // every bar with its outputs written into an in-memory history row right after, and finished;
 // against the same 42 calculators fed bare, their outputs copied into a plain array per bar:
 // what the set adds to its calculators' own arithmetic.
@@ -24,59 +25,78 @@ using jov::bench::BenchBar;
 constexpr int kBars = jov::bench::kBenchBars;
 
 void BM_StdIndicatorSetPass(benchmark::State& state) {
+    const auto bars = static_cast<size_t>(state.range(0));
+    const std::vector<BenchBar> walk(jov::bench::BenchBars().begin(), jov::bench::BenchBars().begin() + bars);
     CVDBRecHistData row;
     for (auto _ : state) {
         CStdIndicatorSet set(nullptr);
         std::int32_t date = 20000;
-        for (const BenchBar& bar : jov::bench::BenchBars()) {
+        for (const BenchBar& bar : walk) {
             set.AddBar(date++, bar.open, bar.close, bar.high, bar.low, bar.volume);
             set.StoreResults(row);
         }
         set.FinishCalculators();
         benchmark::DoNotOptimize(row.Get(41));
     }
-    state.SetItemsProcessed(state.iterations() * kBars);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_StdIndicatorSetPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdIndicatorSetPass)->Arg(5000)->Arg(kBars)->Unit(benchmark::kMillisecond);
+
+// The first `bars` benchmark bars as columns.
+jov::bench::Series SeriesOfFirst(int bars) {
+    jov::bench::Series s;
+    for (int i = 0; i < bars; ++i) {
+        const BenchBar& bar = jov::bench::BenchBars()[static_cast<size_t>(i)];
+        s.open.push_back(bar.open);
+        s.close.push_back(bar.close);
+        s.high.push_back(bar.high);
+        s.low.push_back(bar.low);
+        s.volume.push_back(bar.volume);
+    }
+    return s;
+}
 
 const jov::bench::Series& TheSeries() {
-    static const jov::bench::Series series = [] {
-        jov::bench::Series s;
-        for (const BenchBar& bar : jov::bench::BenchBars()) {
-            s.open.push_back(bar.open);
-            s.close.push_back(bar.close);
-            s.high.push_back(bar.high);
-            s.low.push_back(bar.low);
-            s.volume.push_back(bar.volume);
-        }
-        return s;
-    }();
+    static const jov::bench::Series series = SeriesOfFirst(kBars);
     return series;
 }
 
-// The plain loops of the same indicators, their values written into a plain row per bar.
+// The plain loops of the same indicators and the set's own change columns, their values written
+// into a plain row per bar.
 void BM_PlainReferenceLoop(benchmark::State& state) {
+    const auto bars = static_cast<int>(state.range(0));
+    const jov::bench::Series series = SeriesOfFirst(bars);
     std::vector<double> row(110);
     for (auto _ : state) {
-        const std::vector<jov::bench::ReferenceOutput> outputs = jov::bench::ReferencePass(TheSeries());
-        for (int bar = 0; bar < kBars; ++bar) {
-            for (size_t k = 0; k < outputs.size(); ++k) row[k] = outputs[k].values[static_cast<size_t>(bar)];
+        const std::vector<jov::bench::ReferenceOutput> outputs = jov::bench::ReferencePass(series);
+        const jov::bench::ChangeColumns changes = jov::bench::ReferenceChanges(series);
+        for (int bar = 0; bar < bars; ++bar) {
+            const auto at = static_cast<size_t>(bar);
+            row[0] = changes.priorClose[at];
+            row[1] = changes.change[at];
+            row[2] = changes.changePercent[at];
+            for (size_t k = 0; k < outputs.size(); ++k) row[k + 3] = outputs[k].values[at];
             benchmark::DoNotOptimize(row.data());
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBars);
+    state.SetItemsProcessed(state.iterations() * bars);
 }
-BENCHMARK(BM_PlainReferenceLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReferenceLoop)->Arg(5000)->Arg(kBars)->Unit(benchmark::kMillisecond);
 
 // Not a timing: the plain loops give the set's numbers, bar by bar (checked once).
 void BM_ReferenceEqualsTheSet(benchmark::State& state) {
     const std::vector<jov::bench::ReferenceOutput> outputs = jov::bench::ReferencePass(TheSeries());
+    const jov::bench::ChangeColumns changes = jov::bench::ReferenceChanges(TheSeries());
     CStdIndicatorSet set(nullptr);
     std::string error;
     std::int32_t date = 20000;
     for (int bar = 0; bar < kBars && error.empty(); ++bar) {
         const BenchBar& b = jov::bench::BenchBars()[static_cast<size_t>(bar)];
         set.AddBar(date++, b.open, b.close, b.high, b.low, b.volume);
+        const auto at = static_cast<size_t>(bar);
+        if (set.GetPriorClose() != changes.priorClose[at] || set.GetChange() != changes.change[at] ||
+            set.GetChangePercent() != changes.changePercent[at])
+            error = "change columns bar " + std::to_string(bar + 1);
         for (const auto& output : outputs) {
             const CCalcBase& calculator = *set.Calculators()[static_cast<size_t>(output.calculator)];
             const auto& adx = static_cast<const CCalcADX&>(calculator);

@@ -22,4 +22,11 @@ struct ReferenceOutput {
 // Every stored output of the set's calculators with the settings' defaults, bar by bar.
 std::vector<ReferenceOutput> ReferencePass(const Series& bars);
 
+// The columns the set writes itself: the last positive close before the bar, the change from it
+// and the change in percent to two decimals (0 without a positive close on either side).
+struct ChangeColumns {
+    std::vector<double> priorClose, change, changePercent;
+};
+ChangeColumns ReferenceChanges(const Series& bars);
+
 }  // namespace jov::bench
