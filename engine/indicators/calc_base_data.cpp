@@ -10,7 +10,10 @@ void CCalcBaseData::AppendRow(double v0, double v1, double v2, double v3, double
     AppendRowFrom(values);
 }
 
-void CCalcBaseData::AppendRowFrom(const double* values) {
-    for (std::int32_t i = 0; i < width_; ++i) values_.push_back(values[i]);
-    ++rowCount_;
+void CCalcBaseData::GrowTo(size_t capacity) {
+    if (capacity <= capacity_) return;
+    std::unique_ptr<double[]> grown(new double[capacity]);
+    std::copy(values_.get(), values_.get() + used_, grown.get());
+    values_ = std::move(grown);
+    capacity_ = capacity;
 }

@@ -3,9 +3,10 @@
 // Rows live in one flat array (row k at k x outputCount) so that a pass appends without an
 // allocation per bar and a read by position is a direct index.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class CCalcBaseData {
   public:
@@ -19,14 +20,19 @@ class CCalcBaseData {
     void AppendRow(double v0, double v1 = 0.0, double v2 = 0.0, double v3 = 0.0, double v4 = 0.0,
                    double v5 = 0.0);
     // Appends a row from the first outputCount values at `values`.
-    void AppendRowFrom(const double* values);
+    void AppendRowFrom(const double* values) {
+        double* row = NewRow();
+        for (std::int32_t i = 0; i < width_; ++i) row[i] = values[i];
+    }
     // Appends a row from the values the pointers show (one per value of the row).
     void AppendRowOf(const double* const* values) {
-        for (std::int32_t i = 0; i < width_; ++i) values_.push_back(*values[i]);
-        ++rowCount_;
+        double* row = NewRow();
+        for (std::int32_t i = 0; i < width_; ++i) row[i] = *values[i];
     }
+    // Makes room for that many rows in all, so that a pass of about that many bars does not
+    // grow the array on its way.
     void Reserve(std::int32_t rows) {
-        values_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_));
+        if (rows > 0) GrowTo(static_cast<size_t>(rows) * static_cast<size_t>(width_));
     }
 
     std::int32_t RowCount() const { return rowCount_; }
@@ -40,13 +46,30 @@ class CCalcBaseData {
     }
     double Created() const { return created_; }
     // Every stored value, row after row.
-    const double* Data() const { return values_.data(); }
-    size_t ValueCount() const { return values_.size(); }
+    const double* Data() const { return values_.get(); }
+    size_t ValueCount() const { return used_; }
 
   private:
+    // The place of a new row (counted already): a row is appended once per bar of every
+    // calculator of a pass, so it checks the room once and writes its values through a plain
+    // pointer, without the per-value bookkeeping of a vector's push_back.
+    double* NewRow() {
+        const size_t width = static_cast<size_t>(width_);
+        if (capacity_ - used_ < width) GrowTo(std::max(2 * capacity_, used_ + std::max<size_t>(width, 64)));
+        double* row = values_.get() + used_;
+        used_ += width;
+        ++rowCount_;
+        return row;
+    }
+    // Keeps the stored values in an array of at least `capacity` values.
+    void GrowTo(size_t capacity);
+
     std::int32_t outputCount_;
     std::int32_t width_;
     std::int32_t rowCount_ = 0;
     double created_;
-    std::vector<double> values_;
+    // The values live in an array that is not zeroed first: every value is written once.
+    std::unique_ptr<double[]> values_;
+    size_t used_ = 0;
+    size_t capacity_ = 0;
 };
