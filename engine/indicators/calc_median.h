@@ -20,8 +20,16 @@ class CCalcMedian : public CCalcBase {
   private:
     // The median of the window's values from `first` on, plus `extra` when given.
     double MedianOf(std::int32_t first, const double* extra);
+    // Takes the newest input into the sorted run of rounded values: the oldest one leaves it,
+    // the new one is inserted in order, so a bar sorts nothing and rounds one value.
+    void TakeIntoSortedRun(double x);
 
     double median_ = 0.0;
     CCalcWindow window_;
+    // The window's values rounded as they came in, and the same values in ascending order.
+    CCalcWindow roundedWindow_;
+    std::vector<double> sortedRun_;
+    // How many of the rounded window's values are no number.
+    std::int32_t unorderedCount_ = 0;
     std::vector<double> sorted_;
 };

@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "engine/core/number_helpers.h"
 #include "engine/indicators/calc_atr.h"
 #include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_ema.h"
 #include "engine/indicators/calc_flex_average.h"
 #include "engine/indicators/calc_macd.h"
+#include "engine/indicators/calc_median.h"
 #include "engine/indicators/calc_rsi.h"
 #include "engine/indicators/calc_sma.h"
 #include "engine/indicators/calc_statistics.h"
@@ -386,6 +389,57 @@ TEST(CalcReferenceTest, MoneyFlowIndexAndForceIndex) {
     Series rawForces(count);
     for (size_t i = 1; i < count; ++i) rawForces[i] = raw[i];
     ExpectMatches(Column(*force, 1), Ema(rawForces, 13), 1e-6, 20 * 13, "force index");
+}
+
+// The median sorts the last n closes, rounded to five decimals, afresh for every bar: the
+// calculator, which keeps its window in order as it goes, gives the same number bit for bit.
+struct MedianCase {
+    const char* name;
+    std::int32_t window;
+    std::vector<double> closes;
+};
+
+std::vector<double> WalkCloses(double step) {
+    std::vector<double> closes;
+    // Rounded to a coarse step, the walk repeats values: equal values enter and leave.
+    for (const TestBar& bar : Bars()) closes.push_back(std::round(bar.close / step) * step);
+    return closes;
+}
+
+std::vector<double> WithNoNumberAt(std::vector<double> closes, size_t at) {
+    closes[at] = std::numeric_limits<double>::quiet_NaN();
+    return closes;
+}
+
+TEST(CalcReferenceTest, MovingMedianEqualsASortOfTheRoundedWindow) {
+    const MedianCase cases[] = {
+        {"odd window", 5, Closes()},
+        {"even window", 20, Closes()},
+        {"window of one", 1, Closes()},
+        {"repeated values", 7, WalkCloses(0.5)},
+        {"values equal once rounded", 4, WalkCloses(0.000001)},
+        {"a value that is no number", 6, WithNoNumberAt(Closes(), 200)},
+    };
+    for (const MedianCase& c : cases) {
+        auto median = Make<CCalcMedian>(c.window);
+        RunPass(*median, CloseBars(c.closes));
+        const std::vector<double> actual = Column(*median, 1);
+        ASSERT_EQ(actual.size(), c.closes.size()) << c.name;
+        const auto n = static_cast<size_t>(c.window);
+        for (size_t i = 0; i < c.closes.size(); ++i) {
+            double expected = 0.0;
+            if (i > 0 && i + 1 >= n) {
+                std::vector<double> run;
+                for (size_t j = i + 1 - n; j <= i; ++j) run.push_back(RoundToDecimals(c.closes[j], 5));
+                std::sort(run.begin(), run.end());
+                expected = n % 2 ? run[n / 2] : (run[n / 2 - 1] + run[n / 2]) / 2.0;
+            }
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(actual[i])) << c.name << " bar " << i + 1;
+            else
+                EXPECT_EQ(actual[i], expected) << c.name << " bar " << i + 1;
+        }
+    }
 }
 
 }  // namespace
