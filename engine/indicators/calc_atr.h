@@ -14,7 +14,7 @@ inline double TrueRange(double previousClose, double high, double low) {
                      std::fmax(std::fabs(previousClose - high), std::fabs(previousClose - low)));
 }
 
-class CCalcATR : public CCalcBase {
+class CCalcATR final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 4;
     static constexpr std::int32_t kLiveSimpleId = 40006;

@@ -21,7 +21,7 @@ inline double EmaNext(std::int32_t count, std::int32_t n, double total, double p
     return 0.0;
 }
 
-class CCalcEMA : public CCalcBase {
+class CCalcEMA final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 2;
     explicit CCalcEMA(const CCalcParamBlock& block);
