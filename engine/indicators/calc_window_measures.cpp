@@ -28,9 +28,13 @@ double FractalDimension(std::span<const double> run, std::int32_t n) {
     const auto scaled = [&](double v) { return range != 0.0 ? (v - minimum) / range : 0.0; };
     const double step = 1.0 / n;
     double length = 0.0;
+    // Each value is scaled once: the next step reuses it as its earlier end.
+    double previous = run.empty() ? 0.0 : scaled(run[0]);
     for (size_t i = 1; i < run.size(); ++i) {
-        const double rise = scaled(run[i]) - scaled(run[i - 1]);
+        const double current = scaled(run[i]);
+        const double rise = current - previous;
         length += std::sqrt(rise * rise + step * step);
+        previous = current;
     }
     return std::log(length) / std::log(2.0 * (n - 1)) + 1.0;
 }
