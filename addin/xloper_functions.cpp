@@ -16,11 +16,11 @@ WORD TypeOf(const XLOPER& x) { return x.xltype & ~kOwnershipBits; }
 DWORD TypeOf(const XLOPER12& x) { return x.xltype & ~static_cast<DWORD>(kOwnershipBits); }
 
 std::u16string Utf16FromBytes(const char* bytes, std::size_t count) {
-    return jov::Utf16FromWide(jov::WideFromUtf8(std::string_view(bytes, count)));
+    return jov::Utf16FromUtf8(std::string_view(bytes, count));
 }
 
 std::string BytesFromUtf16(const XCHAR* units, std::size_t count) {
-    return jov::Utf8FromWide(jov::WideFromUtf16(std::u16string_view(units, count)));
+    return jov::Utf8FromUtf16(std::u16string_view(units, count));
 }
 
 // The longest prefix of at most `limit` bytes that ends between two UTF-8 characters.

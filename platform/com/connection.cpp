@@ -203,6 +203,10 @@ HRESULT Connection::Wait(PendingCall& call) {
     const bool homeThreadReads = runsCalls && Home() == apartment;
     const auto deadline = DeadlineFromNow();
     HRESULT result = S_OK;
+    // The first read comes before any poll: the peer has often answered by the time this thread
+    // runs again (on one CPU it always has), and a read that finds nothing costs no more than
+    // the poll it saves.
+    bool readBeforePoll = true;
     if (runsCalls) apartment->BeginWait();
     for (;;) {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -220,15 +224,33 @@ HRESULT Connection::Wait(PendingCall& call) {
             const bool disarm = watched_ && !homeThreadReads;
             lock.unlock();
             if (disarm) Disarm();
+            // A connection nobody watches reads until the socket is empty, so that a close
+            // that came with the reply is seen now; a watched one is told of it by its watcher.
+            const bool untilEmpty = !disarm && !homeThreadReads;
+            if (readBeforePoll) {
+                readBeforePoll = false;
+                const bool ok = ReadAvailable(untilEmpty);
+                bool done = !ok;
+                if (ok) {
+                    std::lock_guard<std::mutex> relock(mutex_);
+                    done = call.done;
+                }
+                if (done) {
+                    ReleaseReaderRole(homeThreadReads);
+                    if (!ok) Fail();
+                    if (runsCalls) apartment->RunPending();
+                    continue;
+                }
+                // Not answered yet. A call into this apartment that came meanwhile was
+                // delivered with a wake of this thread: the poll returns at once for it.
+            }
             // The apartment's other connections; none when this is its only one (a connection
             // it starts to watch meanwhile wakes this wait).
             const int othersFd = homeThreadReads && apartment->IsSoleConnection(*this) ? -1 : connectionsFd;
             pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {othersFd, POLLIN, 0}};
             const int rc = poll(fds, othersFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
-            // A connection nobody watches reads until the socket is empty, so that a close
-            // that came with the reply is seen now; a watched one is told of it by its watcher.
-            if (rc > 0 && fds[0].revents) ok = ReadAvailable(!disarm && !homeThreadReads);
+            if (rc > 0 && fds[0].revents) ok = ReadAvailable(untilEmpty);
             if (rc > 0 && (fds[1].revents & POLLIN)) net::Drain(call.wakeFd);
             ReleaseReaderRole(homeThreadReads);
             if (!ok) Fail();

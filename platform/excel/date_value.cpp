@@ -50,7 +50,7 @@ struct Token {
 }  // namespace
 
 std::optional<double> DateValue(const std::u16string& text) {
-    std::string s = Utf8FromWide(WideFromUtf16(text));
+    std::string s = Utf8FromUtf16(text);
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < s.size()) {

@@ -27,7 +27,7 @@ ExcelValue ExcelValue::Text(std::u16string value) {
     return v;
 }
 
-ExcelValue ExcelValue::TextUtf8(const std::string& utf8) { return Text(Utf16FromWide(WideFromUtf8(utf8))); }
+ExcelValue ExcelValue::TextUtf8(const std::string& utf8) { return Text(Utf16FromUtf8(utf8)); }
 
 ExcelValue ExcelValue::Bool(bool value) {
     ExcelValue v;
@@ -74,7 +74,7 @@ ExcelValue ExcelValue::SheetReference(CellArea area) {
     return v;
 }
 
-std::string ExcelValue::TextUtf8() const { return Utf8FromWide(WideFromUtf16(text)); }
+std::string ExcelValue::TextUtf8() const { return Utf8FromUtf16(text); }
 
 std::string ExcelValue::DisplayText() const {
     switch (kind) {

@@ -83,9 +83,13 @@ void PrintAlerts(ExcelHost& host, std::ostream& err) {
         err << "jovsheet: " << KeptSettingsNotice(kept) << "\n";
 }
 
+// The output is written in batches, not line by line: a script or a pipe reading many cells
+// gets them in a few writes, and a reader of the watch still sees each batch as it is printed.
 void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& out) {
+    if (cells.empty()) return;
     for (const auto& [cell, value] : cells)
-        out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n" << std::flush;
+        out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n";
+    out.flush();
 }
 
 // The watch: takes the values RTD servers bring (printing the cells they change when it prints),
@@ -331,9 +335,9 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     auto print = [&](const CellAddress& cell, bool labelled) {
         const std::string text = host.Book().Cell(cell).DisplayText();
         if (labelled)
-            out << Workbook::CellText(cell.row, cell.column) << "\t" << text << "\n" << std::flush;
+            out << Workbook::CellText(cell.row, cell.column) << "\t" << text << "\n";
         else
-            out << text << "\n" << std::flush;
+            out << text << "\n";
     };
     // A value stands beside its cell address once there is more than one cell to tell apart.
     // The watch prints a cell at once; a single evaluation prints them all once they answered.
@@ -356,6 +360,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
 
     if (!formulas.empty()) {
         for (const std::string& formula : formulas) evaluate(formula, formulas.size() > 1);
+        out.flush();
     } else {
         auto input = StartInputReader(in);
         if (!watch) {
@@ -374,6 +379,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                 std::vector<std::string> lines;
                 if (inputOpen) inputOpen = input->Take(lines, std::chrono::milliseconds(0));
                 for (const std::string& line : lines) evaluate(line, given++ > 0);
+                if (!lines.empty()) out.flush();
                 rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
             }
             watch = false;
@@ -393,6 +399,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         // on a cell still pending, is not one).
         for (int cell = 0; cell < row; ++cell) explain(host.CellAt(cell, 0));
         for (int cell = 0; cell < row; ++cell) print(host.CellAt(cell, 0), row > 1);
+        out.flush();
         if (!answered && !stop.load()) {
             err << "jovsheet: no answer within " << GeneralNumberText(timeoutSeconds)
                 << " s; the cells print as they stand\n";

@@ -8,7 +8,7 @@
 namespace jov::excel {
 
 std::optional<double> NumberFromText(const std::u16string& text) {
-    std::string s = Utf8FromWide(WideFromUtf16(text));
+    std::string s = Utf8FromUtf16(text);
     std::size_t begin = s.find_first_not_of(" \t");
     std::size_t end = s.find_last_not_of(" \t");
     if (begin == std::string::npos) return std::nullopt;

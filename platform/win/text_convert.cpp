@@ -1,11 +1,27 @@
 #include "platform/win/text_convert.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace jov {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+// The leading run of ASCII (most texts are nothing else) in one step: the output is sized once
+// and the run copied without a per-character append. The index where the rest starts.
+template <typename Out, typename In>
+std::size_t CopyAsciiRun(Out& out, In in) {
+    std::size_t n = 0;
+    while (n < in.size() && static_cast<std::uint32_t>(
+                                static_cast<std::make_unsigned_t<typename In::value_type>>(in[n])) < 0x80)
+        ++n;
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<typename Out::value_type>(in[i]);
+    return n;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (!IsValidScalar(c)) c = kReplacement;
@@ -26,17 +42,26 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
+void AppendUtf16(std::u16string& out, char32_t c) {
+    if (!IsValidScalar(c)) c = kReplacement;
+    if (c < 0x10000) {
+        out.push_back(static_cast<char16_t>(c));
+    } else {
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    }
+}
 
-std::wstring WideFromUtf8(std::string_view in) {
-    std::wstring out;
-    out.reserve(in.size());
-    size_t i = 0;
-    const size_t n = in.size();
+// The characters of UTF-8 from `i` on, each given to `emit`; an invalid sequence is one
+// U+FFFD, and decoding resumes at the first byte that did not belong to it.
+template <typename Emit>
+void DecodeUtf8(std::string_view in, std::size_t i, Emit emit) {
+    const std::size_t n = in.size();
     while (i < n) {
         const auto b0 = static_cast<unsigned char>(in[i]);
         if (b0 < 0x80) {
-            out.push_back(static_cast<wchar_t>(b0));
+            emit(static_cast<char32_t>(b0));
             ++i;
             continue;
         }
@@ -50,11 +75,11 @@ std::wstring WideFromUtf8(std::string_view in) {
         } else if ((b0 & 0xF8) == 0xF0) {
             extra = 3, c = b0 & 0x07, min = 0x10000;
         } else {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+            emit(kReplacement);
             ++i;
             continue;
         }
-        size_t j = i + 1;
+        std::size_t j = i + 1;
         bool ok = true;
         for (int k = 0; k < extra; ++k, ++j) {
             if (j >= n || (static_cast<unsigned char>(in[j]) & 0xC0) != 0x80) {
@@ -63,45 +88,15 @@ std::wstring WideFromUtf8(std::string_view in) {
             }
             c = (c << 6) | (static_cast<unsigned char>(in[j]) & 0x3F);
         }
-        if (!ok || c < min || !IsValidScalar(c)) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
-            i = j;  // resume at the first byte that did not belong to the sequence
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(c));
+        emit(ok && c >= min && IsValidScalar(c) ? c : kReplacement);
         i = j;
     }
-    return out;
 }
 
-std::string Utf8FromWide(std::wstring_view in) {
-    std::string out;
-    out.reserve(in.size());
-    for (wchar_t w : in) AppendUtf8(out, static_cast<char32_t>(w));
-    return out;
-}
-
-std::u16string Utf16FromWide(std::wstring_view in) {
-    std::u16string out;
-    out.reserve(in.size());
-    for (wchar_t w : in) {
-        auto c = static_cast<char32_t>(w);
-        if (!IsValidScalar(c)) c = kReplacement;
-        if (c < 0x10000) {
-            out.push_back(static_cast<char16_t>(c));
-        } else {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        }
-    }
-    return out;
-}
-
-std::wstring WideFromUtf16(std::u16string_view in) {
-    std::wstring out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
+// The characters of UTF-16 from `i` on, each given to `emit`; a lone surrogate is U+FFFD.
+template <typename Emit>
+void DecodeUtf16(std::u16string_view in, std::size_t i, Emit emit) {
+    for (; i < in.size(); ++i) {
         char32_t c = in[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
@@ -109,8 +104,63 @@ std::wstring WideFromUtf16(std::u16string_view in) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        out.push_back(static_cast<wchar_t>(c));
+        emit(c);
     }
+}
+
+}  // namespace
+
+std::wstring WideFromUtf8(std::string_view in) {
+    std::wstring out;
+    const std::size_t ascii = CopyAsciiRun(out, in);
+    if (ascii == in.size()) return out;
+    out.reserve(in.size());
+    DecodeUtf8(in, ascii, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+    return out;
+}
+
+std::string Utf8FromWide(std::wstring_view in) {
+    std::string out;
+    const std::size_t ascii = CopyAsciiRun(out, in);
+    if (ascii == in.size()) return out;
+    out.reserve(in.size() + (in.size() - ascii) * 2);
+    for (std::size_t i = ascii; i < in.size(); ++i) AppendUtf8(out, static_cast<char32_t>(in[i]));
+    return out;
+}
+
+std::u16string Utf16FromWide(std::wstring_view in) {
+    std::u16string out;
+    const std::size_t ascii = CopyAsciiRun(out, in);
+    if (ascii == in.size()) return out;
+    out.reserve(in.size());
+    for (std::size_t i = ascii; i < in.size(); ++i) AppendUtf16(out, static_cast<char32_t>(in[i]));
+    return out;
+}
+
+std::wstring WideFromUtf16(std::u16string_view in) {
+    std::wstring out;
+    const std::size_t ascii = CopyAsciiRun(out, in);
+    if (ascii == in.size()) return out;
+    out.reserve(in.size());
+    DecodeUtf16(in, ascii, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+    return out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view in) {
+    std::u16string out;
+    const std::size_t ascii = CopyAsciiRun(out, in);
+    if (ascii == in.size()) return out;
+    out.reserve(in.size());
+    DecodeUtf8(in, ascii, [&](char32_t c) { AppendUtf16(out, c); });
+    return out;
+}
+
+std::string Utf8FromUtf16(std::u16string_view in) {
+    std::string out;
+    const std::size_t ascii = CopyAsciiRun(out, in);
+    if (ascii == in.size()) return out;
+    out.reserve(in.size() + (in.size() - ascii) * 2);
+    DecodeUtf16(in, ascii, [&](char32_t c) { AppendUtf8(out, c); });
     return out;
 }
 

@@ -18,4 +18,8 @@ JOV_WIN_API std::string Utf8FromWide(std::wstring_view wide);
 JOV_WIN_API std::u16string Utf16FromWide(std::wstring_view wide);
 JOV_WIN_API std::wstring WideFromUtf16(std::u16string_view utf16);
 
+// UTF-8 <-> UTF-16 in one pass, as the two steps through wide text give it.
+JOV_WIN_API std::u16string Utf16FromUtf8(std::string_view utf8);
+JOV_WIN_API std::string Utf8FromUtf16(std::u16string_view utf16);
+
 }  // namespace jov
