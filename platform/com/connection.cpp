@@ -1,7 +1,9 @@
 #include "platform/com/connection.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +40,11 @@ std::vector<std::weak_ptr<Connection>>& Connections() {
 }
 
 std::atomic<int> g_stalledFrameTimeoutMs{10000};
+
+// The longest a caller's first read waits on its socket alone for the reply, before it waits
+// on everything its thread watches (the apartment's queue and other connections): work another
+// thread hands the apartment meanwhile waits no longer than this.
+constexpr int kReadSliceMicroseconds = 2000;
 
 // The read buffer of a connection starts at this size, and goes back to it after a large frame.
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -203,9 +210,9 @@ HRESULT Connection::Wait(PendingCall& call) {
     const bool homeThreadReads = runsCalls && Home() == apartment;
     const auto deadline = DeadlineFromNow();
     HRESULT result = S_OK;
-    // The first read comes before any poll: the peer has often answered by the time this thread
-    // runs again (on one CPU it always has), and a read that finds nothing costs no more than
-    // the poll it saves.
+    // When nothing else this wait watches can bring work in but the connection itself, the
+    // first read waits on the socket for the reply, as a plain blocking read does: no poll
+    // before it and none after it (a peer that goes away ends the read at once).
     bool readBeforePoll = true;
     if (runsCalls) apartment->BeginWait();
     for (;;) {
@@ -227,9 +234,12 @@ HRESULT Connection::Wait(PendingCall& call) {
             // A connection nobody watches reads until the socket is empty, so that a close
             // that came with the reply is seen now; a watched one is told of it by its watcher.
             const bool untilEmpty = !disarm && !homeThreadReads;
-            if (readBeforePoll) {
+            // The apartment's other connections; none when this is its only one (a connection
+            // it starts to watch meanwhile wakes this wait).
+            const int othersFd = homeThreadReads && apartment->IsSoleConnection(*this) ? -1 : connectionsFd;
+            if (readBeforePoll && othersFd < 0 && UseReadSlice()) {
                 readBeforePoll = false;
-                const bool ok = ReadAvailable(untilEmpty);
+                const bool ok = ReadAvailable(untilEmpty, true);
                 bool done = !ok;
                 if (ok) {
                     std::lock_guard<std::mutex> relock(mutex_);
@@ -241,12 +251,10 @@ HRESULT Connection::Wait(PendingCall& call) {
                     if (runsCalls) apartment->RunPending();
                     continue;
                 }
-                // Not answered yet. A call into this apartment that came meanwhile was
-                // delivered with a wake of this thread: the poll returns at once for it.
+                // Not answered within the slice. A call into this apartment that came
+                // meanwhile was delivered with a wake of this thread: the poll returns at once.
             }
-            // The apartment's other connections; none when this is its only one (a connection
-            // it starts to watch meanwhile wakes this wait).
-            const int othersFd = homeThreadReads && apartment->IsSoleConnection(*this) ? -1 : connectionsFd;
+            readBeforePoll = false;
             pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {othersFd, POLLIN, 0}};
             const int rc = poll(fds, othersFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
@@ -446,7 +454,20 @@ void Connection::NoteUnfinishedFrame() {
     if (first) IoThread::Instance().WatchForStalledPeers();
 }
 
-bool Connection::ReadAvailable(bool untilEmpty) {
+bool Connection::UseReadSlice() {
+    if (readSliceSet_) return true;
+    // Every other read and write on the socket says MSG_DONTWAIT: the descriptor itself may
+    // block, and a blocking read ends after the slice.
+    const timeval slice{0, kReadSliceMicroseconds};
+    const int flags = fcntl(fd_.Get(), F_GETFL);
+    if (flags < 0 || setsockopt(fd_.Get(), SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof(slice)) != 0 ||
+        fcntl(fd_.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return false;
+    readSliceSet_ = true;
+    return true;
+}
+
+bool Connection::ReadAvailable(bool untilEmpty, bool waitForData) {
     // Until the socket says it is empty when no watcher will report more: a close that came
     // with the last bytes is seen now, not on an event that will never come. Otherwise a read
     // that did not fill the buffer emptied the socket, and the level-triggered watcher reports
@@ -454,12 +475,15 @@ bool Connection::ReadAvailable(bool untilEmpty) {
     for (;;) {
         ReserveReadSpace();
         const std::size_t space = readBuffer_.size() - readLength_;
-        const ssize_t n = recv(fd_.Get(), readBuffer_.data() + readLength_, space, MSG_DONTWAIT);
+        const ssize_t n =
+            recv(fd_.Get(), readBuffer_.data() + readLength_, space, waitForData ? 0 : MSG_DONTWAIT);
         if (n == 0) return false;  // the peer is gone
         if (n < 0) {
             if (errno == EINTR) continue;
+            // Nothing came (within the slice, for a read that waited).
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
+        waitForData = false;
         const bool emptied = !untilEmpty && static_cast<std::size_t>(n) < space;
         readLength_ += static_cast<std::size_t>(n);
         std::size_t at = 0;

@@ -171,8 +171,12 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     // With writeMutex_ held: writes queued bytes until the socket is full; false on failure.
     bool FlushQueue();
     // With the reader role: reads what the socket holds (with untilEmpty, until it says it is
-    // empty); false when the peer is gone or broke the protocol.
-    bool ReadAvailable(bool untilEmpty);
+    // empty); false when the peer is gone or broke the protocol. With waitForData the first
+    // read waits for bytes, one read slice at most (see UseReadSlice).
+    bool ReadAvailable(bool untilEmpty, bool waitForData = false);
+    // With the reader role: lets a read wait on the socket itself, for one read slice at most
+    // (every other read and write still returns at once); false when the socket refused.
+    bool UseReadSlice();
     // With the reader role: makes room for more bytes, growing only as bytes arrive.
     void ReserveReadSpace();
     void NoteUnfinishedFrame();
@@ -214,6 +218,7 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     std::vector<PendingCall*> pending_;
     std::vector<int> waiters_;  // wake fds of callers waiting while someone else reads
     bool reading_ = false;
+    bool readSliceSet_ = false;  // by the reader only
     bool watched_ = false;
     std::weak_ptr<Apartment> home_;  // the apartment that reads it; none: the I/O thread
     bool used_ = false;
