@@ -569,16 +569,17 @@ bool Connection::HandleFrame(const std::uint8_t* payload, std::size_t size) {
                 return true;
             }
             std::shared_ptr<Apartment> owner;
+            IncomingWork work;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 auto it = exports_.find(ipid);
                 if (it != exports_.end() && !it->second.releasing) owner = it->second.owner.lock();
+                if (owner) work.frame.swap(spareFrame_);
             }
             if (!owner) {
                 Reply(callId, RPC_E_DISCONNECTED, nullptr);
                 return true;
             }
-            IncomingWork work;
             work.kind = IncomingWork::Kind::Call;
             work.connection = shared_from_this();
             work.frame.assign(payload, payload + size);
@@ -959,10 +960,20 @@ void Connection::RunBootstrap(std::uint32_t callId, wire::Reader& in) {
     Reply(callId, hr, SUCCEEDED(hr) ? &body : nullptr);
 }
 
+void Connection::KeepFrameStorage(std::vector<std::uint8_t>& frame) {
+    // One spare, and none of a large frame's size: a peer's big call does not stay held.
+    if (frame.capacity() > kReadChunk) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spareFrame_.capacity() >= frame.capacity()) return;
+    frame.clear();
+    spareFrame_.swap(frame);
+}
+
 void RunIncomingWork(IncomingWork& work, bool apartmentGone) {
     switch (work.kind) {
         case IncomingWork::Kind::Call:
             work.connection->RunCall(work.frame, apartmentGone);
+            work.connection->KeepFrameStorage(work.frame);
             break;
         case IncomingWork::Kind::ReleaseExports:
             work.connection->ReleaseExports(work.ipids);

@@ -114,6 +114,8 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     void ProxyGone(RemoteObject* proxy, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases);
     // Runs a call that reached its apartment (on the apartment's thread).
     void RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone);
+    // A call frame's storage, once its call ran: kept for the next call the peer makes.
+    void KeepFrameStorage(std::vector<std::uint8_t>& frame);
     // Writes a reply frame.
     void Reply(std::uint32_t callId, HRESULT hr, const std::vector<std::uint8_t>* body);
     // In the exports' apartment: releases those the peer gave up (unless handed out again
@@ -224,6 +226,7 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     bool used_ = false;
     std::vector<std::uint8_t> readBuffer_;
     std::size_t readLength_ = 0;
+    std::vector<std::uint8_t> spareFrame_;  // an incoming call's storage, kept between calls
     std::unordered_map<std::uint32_t, Export> exports_;
     std::unordered_map<IUnknown*, std::uint32_t> oids_;  // identity -> object id
     std::uint32_t nextIpid_ = 1;

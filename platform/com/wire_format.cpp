@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
@@ -129,6 +130,49 @@ std::size_t MinWireSize(VARTYPE kind) {
 }
 
 const IID& InterfaceIdOf(VARTYPE vt) { return vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown; }
+
+// Arrays a callee got by reference, kept on the thread once its call is done: the next call's
+// request array of the same shape is written into one, so that a call allocates nothing per
+// element (the texts keep their storage when their length does not change).
+class SpareArrays {
+  public:
+    static constexpr std::size_t kKept = 2;
+    static constexpr std::size_t kMostElements = 4096;
+    ~SpareArrays() {
+        for (SAFEARRAY*& psa : arrays_)
+            if (psa) SafeArrayDestroy(psa);
+    }
+    SAFEARRAY* Take() {
+        for (SAFEARRAY*& psa : arrays_)
+            if (psa) return std::exchange(psa, nullptr);
+        return nullptr;
+    }
+    // True when it kept the array (which then holds only numbers and texts).
+    bool Keep(SAFEARRAY* psa) {
+        VARTYPE kind = 0;
+        if (!psa || psa->cLocks != 0 || FAILED(SafeArrayGetVartype(psa, &kind)) || kind != VT_VARIANT ||
+            SafeArrayElementCount(psa) > kMostElements)
+            return false;
+        for (SAFEARRAY*& slot : arrays_) {
+            if (slot) continue;
+            // Nothing that holds a reference stays held: objects and nested arrays go now.
+            auto* elements = static_cast<VARIANT*>(psa->pvData);
+            for (std::size_t i = 0, n = SafeArrayElementCount(psa); i < n; ++i)
+                if (elements[i].vt != VT_BSTR && !IsNumericKind(elements[i].vt)) VariantClear(&elements[i]);
+            slot = psa;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    SAFEARRAY* arrays_[kKept] = {};
+};
+
+SpareArrays& Spares() {
+    thread_local SpareArrays spares;
+    return spares;
+}
 
 }  // namespace
 
@@ -448,6 +492,21 @@ HRESULT Reader::ArrayAt(VARTYPE expectedKind, SAFEARRAY*& out, ObjectMarshaler* 
     return S_OK;
 }
 
+HRESULT Reader::ValueInto(VARTYPE vt, VARIANT& out, SAFEARRAY*& storage, ObjectMarshaler* marshaler) {
+    if (!(vt & VT_ARRAY) || (vt & VT_BYREF)) {
+        if (storage) SafeArrayDestroy(std::exchange(storage, nullptr));
+        return Value(vt, out, marshaler);
+    }
+    VariantInit(&out);
+    if (HRESULT hr = ArrayInto(storage, vt & VT_TYPEMASK, marshaler); FAILED(hr)) {
+        if (storage) SafeArrayDestroy(std::exchange(storage, nullptr));
+        return hr;
+    }
+    out.vt = vt;
+    out.parray = std::exchange(storage, nullptr);
+    return S_OK;
+}
+
 HRESULT Reader::ArrayInto(SAFEARRAY*& target, VARTYPE kind, ObjectMarshaler* marshaler) {
     // Look ahead at the shape: when it matches the target, overwrite the elements in place.
     const std::uint8_t* start = p_;
@@ -571,7 +630,9 @@ HRESULT ArgumentSlot::Read(Reader& in, ObjectMarshaler* marshaler, VARIANT& arg)
     if (HRESULT hr = in.Type(innerType); FAILED(hr)) return hr;
     if (innerType == (VT_VARIANT | VT_BYREF)) return RPC_E_INVALID_DATAPACKET;
     if (innerType & VT_BYREF) {
-        if (HRESULT hr = in.Value(innerType & ~VT_BYREF, inner, marshaler); FAILED(hr)) return hr;
+        // An array by reference (a request array the callee answers in place): into a spare.
+        SAFEARRAY* spare = (innerType & VT_ARRAY) ? Spares().Take() : nullptr;
+        if (HRESULT hr = in.ValueInto(innerType & ~VT_BYREF, inner, spare, marshaler); FAILED(hr)) return hr;
         value.vt = innerType;
         value.byref = &inner.llVal;
     } else if (HRESULT hr = in.Value(innerType, value, marshaler); FAILED(hr)) {
@@ -592,7 +653,10 @@ void ArgumentSlot::Clear() {
         VariantInit(&value);
     else
         VariantClear(&value);
-    VariantClear(&inner);
+    if (inner.vt == (VT_ARRAY | VT_VARIANT) && Spares().Keep(inner.parray))
+        VariantInit(&inner);
+    else
+        VariantClear(&inner);
     wireType = VT_EMPTY;
 }
 

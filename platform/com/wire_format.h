@@ -114,6 +114,10 @@ class JOV_COM_API Reader {
     HRESULT VariantInto(VARIANT& target, ObjectMarshaler* marshaler);
     // The pieces the argument slots are built from.
     HRESULT Value(VARTYPE vt, VARIANT& out, ObjectMarshaler* marshaler, int depth = 0);
+    // As Value; an array of the same kind and shape as `storage` is written into it (its texts
+    // of the same length too) instead of being allocated. `storage` passes to `out` or, when it
+    // does not fit, is destroyed; it is null afterwards.
+    HRESULT ValueInto(VARTYPE vt, VARIANT& out, SAFEARRAY*& storage, ObjectMarshaler* marshaler);
     HRESULT Type(VARTYPE& vt);
 
     std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }

@@ -1,9 +1,13 @@
 #include "platform/com/wire_format.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <limits>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +202,93 @@ TEST(WireFormat, ByReferenceArrayIsWrittenBackInPlace) {
     EXPECT_EQ(cells[4].iVal, 0);
     slot.Clear();
     SafeArrayDestroy(callerArray);
+}
+
+// The bytes of a call with one request array sent by reference, as a proxy writes them.
+std::vector<std::uint8_t> ByReferenceCall(SAFEARRAY* request) {
+    VARIANT holder;
+    VariantInit(&holder);
+    holder.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
+    holder.pparray = &request;
+    VARIANT arg;
+    VariantInit(&arg);
+    arg.vt = VT_VARIANT | VT_BYREF;
+    arg.pvarVal = &holder;
+    std::vector<std::uint8_t> bytes;
+    Writer(bytes).Variant(arg, nullptr);
+    return bytes;
+}
+
+// A callee's request arrays: one call's storage is the next call's when the shape is the same
+// (the texts of the same length too), and each call still sees exactly what was sent.
+TEST(WireFormat, CalleeArraysOfTheSameShapeReuseTheirStorage) {
+    struct Call {
+        LONG rows;
+        const wchar_t* symbol;
+        bool sameStorage;  // as the call before
+    };
+    const Call calls[] = {{3, L"AAPL", false}, {3, L"MSFT", true}, {3, L"IBM", true}, {5, L"IBM", false}};
+    SAFEARRAY* previous = nullptr;
+    void* previousElements = nullptr;
+    BSTR previousSymbol = nullptr;
+    // Blocks of the size of the elements freed so far: storage that was freed and allocated
+    // anew cannot come back at the same address by chance.
+    std::vector<std::unique_ptr<void, decltype(&std::free)>> blockers;
+    for (const Call& call : calls) {
+        SAFEARRAY* sent = MakeRequest(call.rows);
+        VARIANT* sentCells = static_cast<VARIANT*>(sent->pvData);
+        SysFreeString(sentCells[1].bstrVal);
+        sentCells[1].bstrVal = SysAllocString(call.symbol);
+        const std::vector<std::uint8_t> bytes = ByReferenceCall(sent);
+        Reader in(bytes.data(), bytes.size());
+        ArgumentSlot slot;
+        VARIANT calleeArg;
+        ASSERT_EQ(slot.Read(in, nullptr, calleeArg), S_OK);
+        EXPECT_TRUE(in.AtEnd());
+        SAFEARRAY* got = *calleeArg.pvarVal->pparray;
+        ExpectSameArray(sent, got);
+        const BSTR symbol = static_cast<VARIANT*>(got->pvData)[1].bstrVal;
+        if (call.sameStorage) {
+            EXPECT_EQ(got, previous) << call.symbol;
+            EXPECT_EQ(got->pvData, previousElements) << call.symbol;
+            // "IBM" is shorter than "MSFT": a new string; "MSFT" is as long as "AAPL": the same.
+            EXPECT_EQ(symbol == previousSymbol, std::wcslen(call.symbol) == 4) << call.symbol;
+        }
+        previous = got;
+        previousElements = got->pvData;
+        previousSymbol = symbol;
+        const std::size_t elementBytes = got->cbElements * static_cast<std::size_t>(call.rows) * 15;
+        slot.Clear();
+        SafeArrayDestroy(sent);
+        blockers.emplace_back(std::malloc(elementBytes), &std::free);
+        blockers.emplace_back(std::malloc(elementBytes), &std::free);
+        blockers.emplace_back(std::malloc(sizeof(wchar_t) * 8), &std::free);
+    }
+}
+
+// A malformed array after a kept one is refused as before, and the kept storage goes with it.
+TEST(WireFormat, AMalformedArrayIntoKeptStorageIsRefused) {
+    SAFEARRAY* sent = MakeRequest(2);
+    const std::vector<std::uint8_t> good = ByReferenceCall(sent);
+    {
+        Reader in(good.data(), good.size());
+        ArgumentSlot slot;
+        VARIANT calleeArg;
+        ASSERT_EQ(slot.Read(in, nullptr, calleeArg), S_OK);
+    }
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        Reader in(good.data(), n);
+        ArgumentSlot slot;
+        VARIANT calleeArg;
+        EXPECT_EQ(slot.Read(in, nullptr, calleeArg), RPC_E_INVALID_DATAPACKET) << "length " << n;
+    }
+    Reader in(good.data(), good.size());
+    ArgumentSlot slot;
+    VARIANT calleeArg;
+    ASSERT_EQ(slot.Read(in, nullptr, calleeArg), S_OK);
+    ExpectSameArray(sent, *calleeArg.pvarVal->pparray);
+    slot.Clear();
+    SafeArrayDestroy(sent);
 }
 
 TEST(WireFormat, ByReferenceScalarsAndTextsComeBack) {
