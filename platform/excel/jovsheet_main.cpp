@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
             _exit(128 + signalNumber);
         }).detach();
     });
+    // The standard streams buffer on their own instead of going through C's stdio one character
+    // at a time: formulas are read from standard input in blocks, and what is printed goes out
+    // in batches when it is not a terminal (a terminal still sees each line as it is printed).
+    // Standard input is read on a thread of its own: it must not flush the output on the way.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
+    if (isatty(STDOUT_FILENO)) std::cout.setf(std::ios::unitbuf);
     // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.
     jov::excel::InstallComRtdServers();
     return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested);
