@@ -28,8 +28,19 @@ class CalendarPopup {
     void Close();
     bool IsOpen() const { return face_ != nullptr; }
 
+    // The popup on the desktop, made by the toolkit's library; it deletes itself once it ends.
+    class Face {
+      public:
+        virtual void Start() = 0;
+        // The owner closes the window: no answer follows.
+        virtual void End() = 0;
+
+      protected:
+        ~Face() = default;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/sparkline.h"
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 #include "platform/win/object.h"
 #include "platform/win/win_types.h"
@@ -65,8 +66,16 @@ class CBCGPChartCtrl {
     void Redraw();
     void Destroy();
 
+    // The chart's window on the desktop, made by the toolkit's library.
+    class Face : public WindowFace {
+      public:
+        // The owner is going: the window draws nothing more.
+        virtual void Detach() = 0;
+        virtual void Redraw() = 0;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Face* face_ = nullptr;  // owned by the toolkit once made
     std::unique_ptr<CBCGPChartVisualObject> chart_;
 };

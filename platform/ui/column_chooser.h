@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 
 namespace jov::ui {
@@ -33,8 +34,16 @@ class ColumnChooser {
     void Close();
     bool IsShown() const;
 
+    // The window on the desktop, made by the toolkit's library.
+    class Face : public WindowFace {
+      public:
+        virtual void Fill(const std::vector<ColumnChoice>& columns, OnToggle onToggle) = 0;
+        // The owner is going: the window closes on its own later.
+        virtual void Orphan() = 0;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

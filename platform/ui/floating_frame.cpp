@@ -2,78 +2,10 @@
 
 #include <atomic>
 
-#include <wx/button.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-
 #include "platform/ui/toolkit.h"
+#include "platform/ui/toolkit_faces.h"
 
 namespace jov::ui {
-
-// The toolkit's window: a borderless tool frame whose first row is the caption.
-class FloatingFrame::Face : public wxFrame {
-  public:
-    Face(FloatingFrame& owner, const RECT& rect)
-        : wxFrame(nullptr, wxID_ANY, wxString(owner.caption_.GetString()), wxPoint(rect.left, rect.top),
-                  wxSize(rect.right - rect.left, rect.bottom - rect.top),
-                  wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxWANTS_CHARS),
-          owner_(owner) {
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        caption_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kCaptionHeight));
-        caption_->SetBackgroundColour(wxColour(0x3c, 0x5a, 0x8c));
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* title = new wxStaticText(caption_, wxID_ANY, wxString(owner.caption_.GetString()));
-        title->SetForegroundColour(*wxWHITE);
-        row->Add(title, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-        pin_ =
-            AddCaptionButton(row, owner.pinned_ ? "P" : "p", [this] { owner_.SetPinned(!owner_.pinned_); });
-        AddCaptionButton(row, "^", [this] { owner_.rolledUp_ ? owner_.Unroll() : owner_.RollUp(); });
-        AddCaptionButton(row, "x", [this] { owner_.PressClose(); });
-        caption_->SetSizer(row);
-        column->Add(caption_, 0, wxEXPAND);
-        body_ = new wxPanel(this, wxID_ANY);
-        column->Add(body_, 1, wxEXPAND);
-        SetSizer(column);
-        // Right clicks on the caption open nothing.
-        caption_->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
-        Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
-        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (!owner_.KeyDown(static_cast<unsigned>(event.GetKeyCode()))) event.Skip();
-        });
-        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-            if (!GetScreenRect().Contains(wxGetMousePosition())) owner_.RollUp();
-            event.Skip();
-        });
-        caption_->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
-            owner_.Unroll();
-            event.Skip();
-        });
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.PressClose(); });
-    }
-
-    void ShowPinned(bool pinned) { pin_->SetLabel(pinned ? "P" : "p"); }
-    void Place(const RECT& rect) {
-        SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        body_->Show(rect.bottom - rect.top > kCaptionHeight + 2);
-        Layout();
-    }
-
-  private:
-    wxButton* AddCaptionButton(wxBoxSizer* row, const char* label, std::function<void()> action) {
-        auto* button = new wxButton(caption_, wxID_ANY, label, wxDefaultPosition,
-                                    wxSize(kCaptionHeight, kCaptionHeight), wxBU_EXACTFIT | wxBORDER_NONE);
-        button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
-        row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
-        return button;
-    }
-
-    FloatingFrame& owner_;
-    wxPanel* caption_ = nullptr;
-    wxPanel* body_ = nullptr;
-    wxButton* pin_ = nullptr;
-};
 
 FloatingFrame::FloatingFrame() = default;
 
@@ -87,14 +19,14 @@ bool FloatingFrame::Create(const CString& caption, const RECT& rect, Events even
     rolledUp_ = false;
     heightBeforeRollUp_ = 0;
     created_ = true;
-    if (OnToolkitThread()) face_ = new Face(*this, rect);
+    if (OnToolkitThread()) face_ = Faces().MakeFloatingFrame(*this, rect);
     Show(true);
     return true;
 }
 
 void FloatingFrame::Destroy() {
     if (face_) {
-        face_->Destroy();
+        face_->DestroyFace();
         face_ = nullptr;
     }
     created_ = false;
@@ -104,8 +36,7 @@ void FloatingFrame::Destroy() {
 RECT FloatingFrame::GetWindowRect() const {
     RECT shown = rect_;
     if (face_) {
-        wxRect screen = face_->GetScreenRect();
-        shown = {screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1, screen.GetBottom() + 1};
+        shown = face_->GetFaceRect();
     } else if (rolledUp_) {
         shown.bottom = shown.top + kCaptionHeight;
     }
@@ -122,7 +53,7 @@ void FloatingFrame::ApplyRect() {
 void FloatingFrame::Show(bool show) {
     if (!created_) return;
     visible_ = show;
-    if (face_) face_->Show(show);
+    if (face_) face_->ShowFace(show);
 }
 
 void FloatingFrame::BringToFront() {
@@ -131,8 +62,8 @@ void FloatingFrame::BringToFront() {
     frontStamp_ = ++lastStamp;
     Show(true);
     if (face_) {
-        face_->Raise();
-        face_->SetFocus();
+        face_->RaiseFace();
+        face_->FocusFace();
     }
 }
 

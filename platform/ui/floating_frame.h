@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
@@ -60,9 +61,18 @@ class FloatingFrame {
 
     const CString& GetCaption() const { return caption_; }
 
-  private:
-    class Face;
+    // The frame on the desktop, made by the toolkit's library.
+    class Face : public WindowFace {
+      public:
+        virtual void ShowPinned(bool pinned) = 0;
+        // The frame's rectangle on the screen, and a new one.
+        virtual RECT GetFaceRect() const = 0;
+        virtual void Place(const RECT& rect) = 0;
+        virtual void FocusFace() = 0;
+    };
+    class ToolkitFace;
 
+  private:
     void ApplyRect();
 
     CString caption_;

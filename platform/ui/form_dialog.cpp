@@ -1,98 +1,66 @@
 #include "platform/ui/form_dialog.h"
 
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/combo.h>
-#include <wx/dialog.h>
-#include <wx/odcombo.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
-// The generic calendar's header needs the common one first.
-#include <wx/calctrl.h>
-
-#include <wx/generic/calctrlg.h>
-
 #include <cmath>
+#include <ctime>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
+#include <tuple>
 
 #include "platform/ui/toolkit.h"
-#include "platform/ui/window_placement.h"
-#include "platform/ui/wx_dates.h"
+#include "platform/ui/toolkit_faces.h"
 #include "platform/win/clock.h"
 
 namespace jov::ui {
 
 namespace {
 
-wxDateTime ToWx(const FormDialog::Date& date) {
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.day),
-                      static_cast<wxDateTime::Month>(date.month - 1), date.year);
+// A month's name in the user's language, as the C library writes it: short ("Dec") or full.
+CString MonthName(int month, bool full) {
+    std::tm day{};
+    day.tm_mon = month - 1;
+    day.tm_mday = 1;
+    day.tm_year = 100;
+    wchar_t name[64];
+    const std::size_t length = std::wcsftime(name, std::size(name), full ? L"%B" : L"%b", &day);
+    return CString(name, static_cast<int>(length));
 }
 
-FormDialog::Date FromWx(const wxDateTime& date) {
-    return {date.GetYear(), static_cast<int>(date.GetMonth()) + 1, date.GetDay()};
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// No date after today.
-FormDialog::Date NoLaterThanToday(const FormDialog::Date& date) {
-    const FormDialog::Date today = FormDialog::Today();
-    return ToWx(date).IsLaterThan(ToWx(today)) ? today : date;
+// The civil date of an OLE day (whole days since 30 December 1899), by the days-from-civil
+// arithmetic of the proleptic Gregorian calendar.
+FormDialog::Date DateOfOleDay(double oleDay) {
+    constexpr long kOleDayOfUnixEpoch = 25569;  // 1 January 1970
+    const long days = static_cast<long>(oleDay) - kOleDayOfUnixEpoch + 719468;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long dayOfEra = days - era * 146097;
+    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long monthIndex = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day};
 }
-
-// The calendar under the date box: a click on a day of the page shown picks it and closes it.
-class CalendarDrop : public wxGenericCalendarCtrl, public wxComboPopup {
-  public:
-    bool Create(wxWindow* parent) override {
-        const FormDialog::Date today = FormDialog::Today();
-        if (!wxGenericCalendarCtrl::Create(parent, wxID_ANY, ToWx(today))) return false;
-        SetDateRange(wxDefaultDateTime, ToWx(today));
-        Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent& event) {
-            const wxDateTime day = event.GetDate();
-            const bool samePage = day.GetMonth() == page_.GetMonth() && day.GetYear() == page_.GetYear();
-            page_ = day;
-            if (samePage) Pick();
-        });
-        Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { Pick(); });
-        return true;
-    }
-    wxWindow* GetControl() override { return this; }
-    void SetStringValue(const wxString& text) override {
-        const std::optional<FormDialog::Date> date = FormDialog::ParseDate(CString(text.wc_str()));
-        SetDate(ToWx(date ? NoLaterThanToday(*date) : FormDialog::Today()));
-        page_ = GetDate();
-    }
-    wxString GetStringValue() const override {
-        return picked_ ? wxString(FormDialog::FormatDate(FromWx(GetDate())).GetString())
-                       : GetComboCtrl()->GetValue();
-    }
-    void OnPopup() override { picked_ = false; }
-    wxSize GetAdjustedSize(int minWidth, int, int) override {
-        const wxSize best = GetBestSize();
-        return wxSize(std::max(minWidth, best.x), best.y);
-    }
-
-  private:
-    void Pick() {
-        picked_ = true;
-        Dismiss();
-    }
-    wxDateTime page_;
-    bool picked_ = false;
-};
 
 }  // namespace
 
-FormDialog::Date FormDialog::Today() {
-    const double day = std::floor(jov::Clock::OleNow());
-    return FromWx(DateOfOleDay(day));
+FormDialog::Date FormDialog::Today() { return DateOfOleDay(std::floor(jov::Clock::OleNow())); }
+
+FormDialog::Date FormDialog::NoLaterThanToday(const Date& date) {
+    const Date today = Today();
+    return std::tie(date.year, date.month, date.day) > std::tie(today.year, today.month, today.day) ? today
+                                                                                                    : date;
 }
 
 CString FormDialog::FormatDate(const Date& date) {
-    const wxString month =
-        wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(date.month - 1), wxDateTime::Name_Abbr);
     CString text;
-    text.Format(L"%02d-%s-%04d", date.day, static_cast<const wchar_t*>(month.wc_str()), date.year);
+    text.Format(L"%02d-%s-%04d", date.day, MonthName(date.month, false).GetString(), date.year);
     return text;
 }
 
@@ -124,111 +92,15 @@ std::optional<FormDialog::Date> FormDialog::ParseDate(const CString& text) {
     if (!number(parts[1], month)) {
         month = 0;
         for (int m = 0; m < 12 && month == 0; ++m)
-            for (const auto form : {wxDateTime::Name_Abbr, wxDateTime::Name_Full})
-                if (parts[1].CompareNoCase(
-                        wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(m), form).wc_str()) == 0)
-                    month = m + 1;
+            for (const bool full : {false, true})
+                if (parts[1].CompareNoCase(MonthName(m + 1, full)) == 0) month = m + 1;
     }
-    if (month < 1 || month > 12 || day < 1 ||
-        day > wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year))
-        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
     return Date{year, month, day};
 }
 
-class FormDialog::Face : public wxDialog {
-  public:
-    Face(FormDialog& owner, const std::vector<CString>& choices)
-        : wxDialog(nullptr, wxID_ANY, wxString(owner.layout_.caption.GetString())), owner_(owner) {
-        const FormDialog::Layout& layout = owner.layout_;
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.textLabel.GetString())), 0,
-                    wxLEFT | wxTOP, 6);
-        text = new wxTextCtrl(this, wxID_ANY);
-        text->SetHint(wxString(layout.textHint.GetString()));
-        column->Add(text, 0, wxEXPAND | wxALL, 6);
-        column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.listLabel.GetString())), 0, wxLEFT, 6);
-        // A list drawn by the toolkit's own means: its drop-down is as tall as its choices.
-        list = new wxOwnerDrawnComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                        nullptr, wxCB_READONLY);
-        for (const CString& choice : choices) list->Append(wxString(choice.GetString()));
-        list->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-            if (owner_.events_.onSelect) owner_.events_.onSelect();
-        });
-        column->Add(list, 0, wxEXPAND | wxALL, 6);
-        column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.dateLabel.GetString())), 0, wxLEFT, 6);
-        date =
-            new wxComboCtrl(this, wxID_ANY, wxString(FormatDate(owner.date_.value_or(Today())).GetString()),
-                            wxDefaultPosition, wxSize(GetCharWidth() * 16, -1));
-        date->SetPopupControl(new CalendarDrop);
-        // A typed date is read when the box is left; one that is no date goes back to the last.
-        date->GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-            owner_.date_ = ReadDate();
-            ShowDate();
-            event.Skip();
-        });
-        column->Add(date, 0, wxALL, 6);
-        for (const CString& label : layout.checkLabels) {
-            checks.push_back(new wxCheckBox(this, wxID_ANY, wxString(label.GetString())));
-            column->Add(checks.back(), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
-        }
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        ok->SetDefault();
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_APPLY, "&Apply"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        column->Add(buttons, 0, wxALIGN_RIGHT);
-        SetSizerAndFit(column);
-        Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_APPLY);
-        Bind(
-            wxEVT_BUTTON,
-            [this](wxCommandEvent&) {
-                Apply();
-                owner_.Close();
-            },
-            wxID_OK);
-        Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_CANCEL);
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.Close(); });
-        // Escape in an open drop-down or calendar closes that only, not the form.
-        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (event.GetKeyCode() == WXK_ESCAPE && (list->IsPopupShown() || date->IsPopupShown())) {
-                list->Dismiss();
-                date->Dismiss();
-                return;
-            }
-            event.Skip();
-        });
-        CentreOnScreen();
-        KeepInsideWorkArea(this);
-    }
-
-    // The date in the box; the last one when its text is no date, none for an empty box.
-    std::optional<Date> ReadDate() const {
-        const CString shown(date->GetValue().wc_str());
-        if (CString(shown).Trim().IsEmpty()) return std::nullopt;
-        const std::optional<Date> typed = ParseDate(shown);
-        return typed ? std::optional<Date>(NoLaterThanToday(*typed)) : owner_.date_;
-    }
-    void ShowDate() {
-        date->ChangeValue(owner_.date_ ? wxString(FormatDate(*owner_.date_).GetString()) : wxString());
-    }
-
-    wxTextCtrl* text = nullptr;
-    wxOwnerDrawnComboBox* list = nullptr;
-    wxComboCtrl* date = nullptr;
-    std::vector<wxCheckBox*> checks;
-
-  private:
-    void Apply() {
-        if (owner_.events_.onApply) owner_.events_.onApply();
-    }
-    FormDialog& owner_;
-};
-
 FormDialog::~FormDialog() {
-    if (face_) face_->Destroy();
+    if (face_) face_->DestroyFace();
 }
 
 bool FormDialog::Create(const Layout& layout, const std::vector<CString>& choices, Events events) {
@@ -239,16 +111,16 @@ bool FormDialog::Create(const Layout& layout, const std::vector<CString>& choice
     date_ = Today();
     created_ = true;
     if (OnToolkitThread()) {
-        face_ = new Face(*this, choices);
-        face_->Show();
-        face_->Raise();
-        face_->text->SetFocus();
+        face_ = Faces().MakeFormDialog(*this, choices);
+        face_->ShowFace(true);
+        face_->RaiseFace();
+        face_->FocusText();
     }
     return true;
 }
 
 void FormDialog::BringToFront() {
-    if (face_) face_->Raise();
+    if (face_) face_->RaiseFace();
 }
 
 void FormDialog::Close() {
@@ -258,25 +130,25 @@ void FormDialog::Close() {
         // Keep what the controls held for a last read by the owner.
         text_ = GetText();
         date_ = face_->ReadDate();
-        face_->Hide();
-        face_->Destroy();
+        face_->ShowFace(false);
+        face_->DestroyFace();
         face_ = nullptr;
     }
     if (events_.onClose) events_.onClose();
 }
 
-CString FormDialog::GetText() const { return face_ ? CString(face_->text->GetValue().wc_str()) : text_; }
+CString FormDialog::GetText() const { return face_ ? face_->ReadText() : text_; }
 
 void FormDialog::SetText(const CString& text) {
     text_ = text;
-    if (face_) face_->text->ChangeValue(wxString(text.GetString()));
+    if (face_) face_->WriteText(text);
 }
 
-int FormDialog::GetSelection() const { return face_ ? face_->list->GetSelection() : selection_; }
+int FormDialog::GetSelection() const { return face_ ? face_->ReadSelection() : selection_; }
 
 void FormDialog::SetSelection(int index) {
     selection_ = index;
-    if (face_) face_->list->SetSelection(index);
+    if (face_) face_->WriteSelection(index);
 }
 
 std::optional<FormDialog::Date> FormDialog::GetDate() const { return face_ ? face_->ReadDate() : date_; }
@@ -287,29 +159,28 @@ void FormDialog::SetDate(std::optional<Date> date) {
 }
 
 CString FormDialog::GetDateText() const {
-    if (face_) return CString(face_->date->GetValue().wc_str());
+    if (face_) return face_->ReadDateText();
     return date_ ? FormatDate(*date_) : CString();
 }
 
 void FormDialog::EnableDate(bool on) {
-    if (face_) face_->date->Enable(on);
+    if (face_) face_->EnableDateBox(on);
 }
 
 bool FormDialog::GetCheck(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= checks_.size()) return false;
-    return face_ ? face_->checks[static_cast<std::size_t>(index)]->GetValue()
-                 : checks_[static_cast<std::size_t>(index)];
+    return face_ ? face_->ReadCheck(index) : checks_[static_cast<std::size_t>(index)];
 }
 
 void FormDialog::SetCheck(int index, bool on) {
     if (index < 0 || static_cast<std::size_t>(index) >= checks_.size()) return;
     checks_[static_cast<std::size_t>(index)] = on;
-    if (face_) face_->checks[static_cast<std::size_t>(index)]->SetValue(on);
+    if (face_) face_->WriteCheck(index, on);
 }
 
 void FormDialog::EnableCheck(int index, bool on) {
     if (index < 0 || static_cast<std::size_t>(index) >= checks_.size()) return;
-    if (face_) face_->checks[static_cast<std::size_t>(index)]->Enable(on);
+    if (face_) face_->EnableCheckBox(index, on);
 }
 
 }  // namespace jov::ui

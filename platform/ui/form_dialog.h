@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 
 namespace jov::ui {
@@ -61,15 +62,36 @@ class FormDialog {
     // name or its number, "19-12-2026"); none for a text that is no date.
     static CString FormatDate(const Date& date);
     static std::optional<Date> ParseDate(const CString& text);
-    // Today on the program's clock.
+    // Today on the program's clock, and a date held to it.
     static Date Today();
+    static Date NoLaterThanToday(const Date& date);
     void EnableDate(bool on);
     bool GetCheck(int index) const;
     void SetCheck(int index, bool on);
     void EnableCheck(int index, bool on);
 
+    // The form on the desktop, made by the toolkit's library; it holds the controls' state
+    // while it stands.
+    class Face : public WindowFace {
+      public:
+        virtual void FocusText() = 0;
+        virtual CString ReadText() const = 0;
+        virtual void WriteText(const CString& text) = 0;
+        virtual int ReadSelection() const = 0;
+        virtual void WriteSelection(int index) = 0;
+        // The date in the box; the last one when its text is no date, none for an empty box.
+        virtual std::optional<Date> ReadDate() const = 0;
+        // The owner's date into the box.
+        virtual void ShowDate() = 0;
+        virtual CString ReadDateText() const = 0;
+        virtual void EnableDateBox(bool on) = 0;
+        virtual bool ReadCheck(int index) const = 0;
+        virtual void WriteCheck(int index, bool on) = 0;
+        virtual void EnableCheckBox(int index, bool on) = 0;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Layout layout_;
     Events events_;
     bool created_ = false;

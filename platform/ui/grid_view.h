@@ -174,8 +174,45 @@ class GridView {
     bool IsEditing() const;
     CString GetEditorText() const;
 
+    // The grid's window on the desktop, made by the toolkit's library: the calls above, on it.
+    class Face {
+      public:
+        // Fills the grid from its source and shows it; Release lets the owner and the source go
+        // and ends the window, which the toolkit deletes later.
+        virtual void Start() = 0;
+        virtual void Release() = 0;
+        virtual void RefreshRows() = 0;
+        virtual void SetEmptyText(const CString& text) = 0;
+        virtual bool IsEmptyTextShown() const = 0;
+        virtual void RefreshColumns() = 0;
+        virtual void RefreshHeader() = 0;
+        virtual void SetRowHeaderWidth(int width) = 0;
+        virtual bool IsEditing() const = 0;
+        virtual CString GetEditorText() const = 0;
+        virtual int GetRowHeaderWidth() const = 0;
+        virtual void SetLineColour(int red, int green, int blue) = 0;
+        virtual void SetFrozenColumns(int count) = 0;
+        virtual int MeasureText(const CString& text) const = 0;
+        virtual bool GetCellScreenRect(int row, int column, RECT& rect) const = 0;
+        virtual int GetFontHeight() const = 0;
+        virtual void SetFontHeight(int height) = 0;
+        virtual void SetHeaderLines(int lines) = 0;
+        virtual int ScaleForDpi(int pixels) const = 0;
+        virtual bool SetClipboardText(const CString& text) = 0;
+        virtual unsigned TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint) = 0;
+        virtual void ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu,
+                                     const GridFilterEdit& edit,
+                                     std::function<void(const GridFilterEdit&)> onOk,
+                                     std::function<void(unsigned)> onCommand,
+                                     std::function<void(const GridFilterEdit&)> onEdit) = 0;
+        virtual bool IsFilterPopupShown() const = 0;
+
+      protected:
+        ~Face() = default;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 
 namespace jov::ui {
@@ -62,8 +63,15 @@ class InfoDialog {
     // As OK: the box hides and onClose runs.
     void Close();
 
+    // The box on the desktop, made by the toolkit's library.
+    class Face : public WindowFace {
+      public:
+        // The size of the picture shown on the screen; false when none shows.
+        virtual bool GetPictureSize(int& width, int& height) const = 0;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Content content_;
     Events events_;
     bool created_ = false;

@@ -3,13 +3,6 @@
 // modal dialog (the thread's queue keeps being served while it is open); boxes asked for on
 // other threads keep the headless answer.
 
-namespace jov::ui {
-
-void InstallToolkitMessageBoxes();
-void RemoveToolkitMessageBoxes();
-
-}  // namespace jov::ui
-
 #include "platform/win/cstring.h"
 
 namespace jov::ui {

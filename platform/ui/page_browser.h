@@ -37,8 +37,19 @@ class PageBrowser {
     // blank written as an escape, so that no text can end the literal or the script.
     static std::string ScriptString(const CString& text);
 
+    // The browser's window, made by the browser library; it deletes itself once it ends.
+    class Face {
+      public:
+        virtual void Navigate(const CString& address) = 0;
+        // The owner lets go: the window goes now, or after the event it is inside.
+        virtual void End() = 0;
+
+      protected:
+        ~Face() = default;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

@@ -64,9 +64,19 @@ class PopupMenu {
     // Closes every menu shown on the calling thread.
     static void DismissAll();
 
-  private:
-    class Shown;
+    // The toolkit's menu of one Track call, made by the toolkit's library: shown with its corner
+    // at the point until it closes (the picked item's toolkit id, 0 for none).
+    class Shown {
+      public:
+        virtual ~Shown() = default;
+        virtual int Pop(POINT at) = 0;
+        // The command of the toolkit's item id; 0 for none.
+        virtual UINT CommandOf(int itemId) const = 0;
+        virtual void Cancel() = 0;
+    };
+    class ToolkitShown;
 
+  private:
     std::vector<Item> items_;
     UINT defaultItem_ = 0;
     mutable Shown* shown_ = nullptr;  // the toolkit's menu while Track runs

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/property_item.h"
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 
 namespace jov::ui {
@@ -54,8 +55,24 @@ class PropertySheetView {
     std::vector<CString> CutTexts() const;
     CString ShownTip() const;
 
+    // The sheet on the desktop, made by the toolkit's library.
+    class Face : public WindowFace {
+      public:
+        virtual void ShowFirstPage() = 0;
+        virtual void FocusTree() = 0;
+        virtual void SavePlacement() = 0;
+        virtual void EnableApply(bool on) = 0;
+        virtual void RefreshValues() = 0;
+        virtual void SelectSheetPage(int page) = 0;
+        virtual std::vector<CString> CutTexts() const = 0;
+        virtual CString ShownTip() const = 0;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
+    // What Create was given, handed to the face as it is made.
+    Layout layout_;
+    Events events_;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

@@ -1,19 +1,20 @@
 #include "platform/ui/toolkit.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <glib.h>
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/utils.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/glib/glib_queue_source.h"
-#include "platform/ui/message_boxes.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/toolkit_faces.h"
 
 namespace jov::ui {
 
@@ -23,11 +24,40 @@ std::atomic<bool> gRunning{false};
 std::atomic<std::thread::id> gToolkitThread{};
 std::mutex gStartLock;
 
-// The application object the toolkit needs; the engine's own application lives in platform/win.
-class ToolkitApp : public wxApp {
-  public:
-    bool OnInit() override { return true; }
-};
+ToolkitFaces* gFaces = nullptr;
+
+// The folder of the running program, with its final slash; empty when it cannot be read.
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    const std::string program(path, static_cast<size_t>(length));
+    return program.substr(0, program.rfind('/') + 1);
+}
+
+// A library of faces by its file name: beside the program first (the installed layout), then in
+// the build's library folder (tests and tools run from folders of their own). Loaded once and
+// never unloaded: the toolkit keeps pointers into it for the life of the process. Null, with
+// the loader's reason on the standard error, when no copy loads.
+template <class Entry>
+Entry* LoadFaces(const char* fileName, const char* entryName) {
+    std::string reason;
+    for (const std::string& folder : {ProgramFolder(), std::string(JOV_FACE_LIBRARY_DIR "/")}) {
+        const std::string path = folder + fileName;
+        if (access(path.c_str(), R_OK) != 0) continue;
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            reason = dlerror();
+            continue;
+        }
+        using EntryFunction = Entry* (*)();
+        auto entry = reinterpret_cast<EntryFunction>(dlsym(library, entryName));
+        if (entry) return entry();
+        reason = std::string(entryName) + " is missing from " + path;
+    }
+    std::fprintf(stderr, "%s does not load: %s\n", fileName, reason.empty() ? "not found" : reason.c_str());
+    return nullptr;
+}
 
 bool DisplayOpens() {
     Display* display = XOpenDisplay(nullptr);
@@ -48,42 +78,31 @@ ToolkitStart StartToolkit() {
     static std::once_flag threadsOnce;
     std::call_once(threadsOnce, [] { XInitThreads(); });
     if (!DisplayOpens()) return ToolkitStart::DisplayFailed;
-    // No accessibility bus: nothing here serves one, and looking for it stalls start-up.
-    setenv("NO_AT_BRIDGE", "1", 0);
-    wxApp::SetInstance(new ToolkitApp);
-    int argc = 1;
-    char name[] = "jov";
-    char* argv[] = {name, nullptr};
-    if (!wxEntryStart(argc, argv)) {
-        wxApp::SetInstance(nullptr);
-        return ToolkitStart::InitFailed;
-    }
-    if (!wxTheApp->CallOnInit()) {
-        wxEntryCleanup();
-        return ToolkitStart::InitFailed;
-    }
-    // Windows that close must not end the toolkit on their own: the thread's queue decides.
-    wxTheApp->SetExitOnFrameDelete(false);
+    if (!gFaces) gFaces = LoadFaces<ToolkitFaces>("libjovui.so", "jov_toolkit_faces");
+    if (!gFaces) return ToolkitStart::LibraryMissing;
+    if (!gFaces->StartToolkit()) return ToolkitStart::InitFailed;
     gToolkitThread.store(std::this_thread::get_id());
     gRunning.store(true);
-    InstallToolkitMessageBoxes();
     return ToolkitStart::Started;
 }
 
 void StopToolkit() {
     std::lock_guard<std::mutex> lock(gStartLock);
     if (!gRunning.load() || !OnToolkitThread()) return;
-    RemoveToolkitMessageBoxes();
-    // Windows destroyed last are deleted by the toolkit's idle processing; what they asked of
-    // the display (the tray icon leaving) is sent before the toolkit goes.
-    if (wxTheApp) wxTheApp->ProcessIdle();
-    if (Display* display = wxGetX11Display()) XSync(display, False);
-    wxEntryCleanup();
+    gFaces->StopToolkit();
     gRunning.store(false);
     gToolkitThread.store(std::thread::id{});
 }
 
 bool ToolkitRunning() { return gRunning.load(); }
+
+ToolkitFaces& Faces() { return *gFaces; }
+
+BrowserFaces* Browser() {
+    // Loaded by the toolkit's thread, the only one that makes browser windows.
+    static BrowserFaces* const browser = LoadFaces<BrowserFaces>("libjovbrowser.so", "jov_browser_faces");
+    return browser;
+}
 
 bool OnToolkitThread() { return gRunning.load() && gToolkitThread.load() == std::this_thread::get_id(); }
 
@@ -99,6 +118,8 @@ const wchar_t* DescribeToolkitStart(ToolkitStart result) {
             return L"The display does not open: the engine runs without windows.";
         case ToolkitStart::InitFailed:
             return L"The GUI toolkit did not start: the engine runs without windows.";
+        case ToolkitStart::LibraryMissing:
+            return L"The GUI library libjovui.so does not load: the engine runs without windows.";
     }
     return L"";
 }

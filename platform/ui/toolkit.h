@@ -1,8 +1,8 @@
 #pragma once
 // The GUI toolkit (wxWidgets over GTK 3 on X11) on one thread of the process. The thread that
 // starts it becomes the toolkit's thread: only it creates, shows and destroys windows; other
-// threads post to its message queue. Without a display the toolkit is not started and every
-// window of platform/ui stays a headless state holder.
+// threads post to its message queue. Without a display the toolkit is not started (nor its
+// library loaded) and every window of platform/ui stays a headless state holder.
 
 #include <functional>
 
@@ -16,6 +16,7 @@ enum class ToolkitStart {
     NoDisplay,       // DISPLAY is unset or empty
     DisplayFailed,   // the display named by DISPLAY does not open
     InitFailed,      // the toolkit refused to start
+    LibraryMissing,  // the toolkit's library (libjovui.so) does not load
 };
 
 // Starts the toolkit on the calling thread when a display is there.

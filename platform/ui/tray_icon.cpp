@@ -1,30 +1,10 @@
 #include "platform/ui/tray_icon.h"
 
-#include <wx/bmpbndl.h>
-#include <wx/taskbar.h>
-
 #include "platform/ui/resource_table.h"
 #include "platform/ui/toolkit.h"
-#include "platform/win/text_convert.h"
-#include "platform/win/window.h"
+#include "platform/ui/toolkit_faces.h"
 
 namespace jov::ui {
-
-class TrayIcon::Face : public wxTaskBarIcon {
-  public:
-    explicit Face(const TrayIcon& owner) : owner_(owner) {
-        // GTK's status icon reports the press of a click only: a press stands for the click.
-        Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) { Notify(kLeftButtonUp); });
-        Bind(wxEVT_TASKBAR_LEFT_DCLICK, [this](wxTaskBarIconEvent&) { Notify(kLeftDoubleClick); });
-        Bind(wxEVT_TASKBAR_RIGHT_DOWN, [this](wxTaskBarIconEvent&) { Notify(kRightButtonUp); });
-    }
-
-  private:
-    void Notify(unsigned mouseMessage) {
-        ::PostMessage(owner_.notifyWindow_, owner_.callbackMessage_, owner_.iconId_, mouseMessage);
-    }
-    const TrayIcon& owner_;
-};
 
 TrayIcon::TrayIcon(HWND notifyWindow, unsigned callbackMessage, unsigned iconId)
     : notifyWindow_(notifyWindow), callbackMessage_(callbackMessage), iconId_(iconId) {}
@@ -36,10 +16,8 @@ bool TrayIcon::Show(unsigned iconResource, const CString& tip) {
     if (svg.empty()) return false;
     if (!tip.IsEmpty()) tip_ = tip;
     if (OnToolkitThread()) {
-        if (!face_) face_ = std::make_unique<Face>(*this);
-        std::string text(svg);
-        wxBitmapBundle bundle = wxBitmapBundle::FromSVG(text.data(), wxSize(16, 16));
-        if (!face_->SetIcon(bundle, wxString(tip_.GetString()))) return false;
+        if (!face_) face_ = Faces().MakeTrayIcon(*this);
+        if (!face_->ShowIcon(svg, tip_)) return false;
     }
     icon_ = iconResource;
     shown_ = true;
@@ -48,7 +26,7 @@ bool TrayIcon::Show(unsigned iconResource, const CString& tip) {
 
 void TrayIcon::Remove() {
     if (face_) {
-        face_->RemoveIcon();
+        face_->RemoveFromTray();
         face_.reset();
     }
     shown_ = false;

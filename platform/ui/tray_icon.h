@@ -6,6 +6,7 @@
 // icon is state only.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/win/cstring.h"
 #include "platform/win/hwnd.h"
@@ -34,9 +35,17 @@ class TrayIcon {
     // True when a toolkit icon stands behind this one.
     bool HasFace() const { return face_ != nullptr; }
 
-  private:
-    class Face;
+    // The icon on the desktop, made by the toolkit's library.
+    class Face {
+      public:
+        virtual ~Face() = default;
+        // The icon's SVG text drawn at the tray's size, with the tip; false when refused.
+        virtual bool ShowIcon(std::string_view svg, const CString& tip) = 0;
+        virtual void RemoveFromTray() = 0;
+    };
+    class ToolkitFace;
 
+  private:
     HWND notifyWindow_;
     unsigned callbackMessage_;
     unsigned iconId_;

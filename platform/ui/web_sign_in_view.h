@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 
 namespace jov::ui {
@@ -59,8 +60,20 @@ class WebSignInView {
     // Saves the window's place and takes the window away; no event follows.
     void Destroy();
 
+    // The window on the desktop, made by the browser library.
+    class Face : public WindowFace {
+      public:
+        virtual void SetTexts(const CString& status, const CString& instruction) = 0;
+        virtual void Navigate(const CString& address) = 0;
+        virtual void ShowProgress(const Progress& progress) = 0;
+        virtual void SetProgressPosition(int position) = 0;
+        virtual void HideProgress() = 0;
+        // Saves the window's place and hides it for good.
+        virtual void Leave() = 0;
+    };
+    class ToolkitFace;
+
   private:
-    class Face;
     Content content_;
     CString navigation_;
     bool progressShown_ = false;

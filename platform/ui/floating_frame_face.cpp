@@ -1,0 +1,83 @@
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "platform/ui/wx_face.h"
+
+namespace jov::ui {
+
+// The toolkit's window: a borderless tool frame whose first row is the caption.
+class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFrame> {
+  public:
+    ToolkitFace(FloatingFrame& owner, const RECT& rect)
+        : WxFace(nullptr, wxID_ANY, wxString(owner.caption_.GetString()), wxPoint(rect.left, rect.top),
+                 wxSize(rect.right - rect.left, rect.bottom - rect.top),
+                 wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxWANTS_CHARS),
+          owner_(owner) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        caption_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kCaptionHeight));
+        caption_->SetBackgroundColour(wxColour(0x3c, 0x5a, 0x8c));
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* title = new wxStaticText(caption_, wxID_ANY, wxString(owner.caption_.GetString()));
+        title->SetForegroundColour(*wxWHITE);
+        row->Add(title, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+        pin_ =
+            AddCaptionButton(row, owner.pinned_ ? "P" : "p", [this] { owner_.SetPinned(!owner_.pinned_); });
+        AddCaptionButton(row, "^", [this] { owner_.rolledUp_ ? owner_.Unroll() : owner_.RollUp(); });
+        AddCaptionButton(row, "x", [this] { owner_.PressClose(); });
+        caption_->SetSizer(row);
+        column->Add(caption_, 0, wxEXPAND);
+        body_ = new wxPanel(this, wxID_ANY);
+        column->Add(body_, 1, wxEXPAND);
+        SetSizer(column);
+        // Right clicks on the caption open nothing.
+        caption_->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+        Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (!owner_.KeyDown(static_cast<unsigned>(event.GetKeyCode()))) event.Skip();
+        });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+            if (!GetScreenRect().Contains(wxGetMousePosition())) owner_.RollUp();
+            event.Skip();
+        });
+        caption_->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+            owner_.Unroll();
+            event.Skip();
+        });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.PressClose(); });
+    }
+
+    void ShowPinned(bool pinned) override { pin_->SetLabel(pinned ? "P" : "p"); }
+    RECT GetFaceRect() const override {
+        const wxRect screen = GetScreenRect();
+        return {screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1, screen.GetBottom() + 1};
+    }
+    void FocusFace() override { SetFocus(); }
+    void Place(const RECT& rect) override {
+        SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        body_->Show(rect.bottom - rect.top > kCaptionHeight + 2);
+        Layout();
+    }
+
+  private:
+    wxButton* AddCaptionButton(wxBoxSizer* row, const char* label, std::function<void()> action) {
+        auto* button = new wxButton(caption_, wxID_ANY, label, wxDefaultPosition,
+                                    wxSize(kCaptionHeight, kCaptionHeight), wxBU_EXACTFIT | wxBORDER_NONE);
+        button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
+        row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
+        return button;
+    }
+
+    FloatingFrame& owner_;
+    wxPanel* caption_ = nullptr;
+    wxPanel* body_ = nullptr;
+    wxButton* pin_ = nullptr;
+};
+
+FloatingFrame::Face* faces::MakeFloatingFrame(FloatingFrame& owner, const RECT& rect) {
+    return new FloatingFrame::ToolkitFace(owner, rect);
+}
+
+}  // namespace jov::ui

@@ -1,0 +1,1055 @@
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/datectrl.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/renderer.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/ui/calculator.h"
+#include "platform/ui/grid_images.h"
+#include "platform/ui/sparkline.h"
+#include "platform/ui/wx_dates.h"
+#include "platform/ui/wx_face.h"
+
+namespace jov::ui {
+
+namespace {
+
+constexpr int kHeaderButtonSize = 12;
+
+// Font heights in pixels against the toolkit's point sizes, at the screen's resolution.
+double PixelsPerPoint(const wxWindow& window) {
+    const int dpi = window.GetDPI().GetHeight();
+    return (dpi > 0 ? dpi : 96) / 72.0;
+}
+
+int WxAlign(GridViewAlign align) {
+    switch (align) {
+        case GridViewAlign::Right:
+            return wxALIGN_RIGHT;
+        case GridViewAlign::Centre:
+            return wxALIGN_CENTRE;
+        default:
+            return wxALIGN_LEFT;
+    }
+}
+
+// The grid's source as the face's parts reach it: emptied when the owner lets the face go, since
+// the toolkit deletes windows later, when the source may be gone.
+using SourceLink = std::shared_ptr<GridViewSource*>;
+
+// A picture of the grids' image strips as the toolkit draws it; invalid without pixels.
+wxBitmap BitmapOfPixels(const std::vector<std::uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return wxBitmap();
+    wxImage image(size, size);
+    image.InitAlpha();
+    for (int i = 0; i < size * size; ++i) {
+        image.GetData()[i * 3] = rgba[static_cast<size_t>(i) * 4];
+        image.GetData()[i * 3 + 1] = rgba[static_cast<size_t>(i) * 4 + 1];
+        image.GetData()[i * 3 + 2] = rgba[static_cast<size_t>(i) * 4 + 2];
+        image.GetAlpha()[i] = rgba[static_cast<size_t>(i) * 4 + 3];
+    }
+    return wxBitmap(image);
+}
+
+wxBitmap CommandBitmap(unsigned command) {
+    int size = 0;
+    const std::vector<std::uint8_t> pixels = FindGridCommandImage(command, size);
+    return BitmapOfPixels(pixels, size);
+}
+
+// The in-place editor of every editable cell: a text control whose text, alignment and
+// read-only state come from the source when an edit begins. A masked editor's typing goes
+// through the source; the text goes back to the source when the edit ends, with the key that
+// ended it, and the source names the cell to move to.
+class InplaceCellEditor : public wxGridCellEditor {
+  public:
+    InplaceCellEditor(SourceLink source, int style) : source_(std::move(source)), style_(style) {}
+
+    void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override {
+        long flags = wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxNO_BORDER;
+        if (style_ == kEditorMultiLine) flags |= wxTE_MULTILINE | wxTE_DONTWRAP;
+        if (style_ == kEditorMultiLineWrapped) flags |= wxTE_MULTILINE | wxTE_WORDWRAP;
+        auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, flags);
+        SetControl(text);
+        text->Bind(wxEVT_CHAR, &InplaceCellEditor::OnChar, this);
+        text->Bind(wxEVT_KEY_DOWN, &InplaceCellEditor::OnKeyDown, this);
+        wxGridCellEditor::Create(parent, id, evtHandler);
+    }
+    void SetEditor(const GridViewEditor& editor) { editor_ = editor; }
+    void BeginEdit(int, int, wxGrid*) override {
+        wxTextCtrl* text = Text();
+        text->SetEditable(!editor_.readOnly);
+        long style = text->GetWindowStyleFlag() & ~(wxTE_RIGHT | wxTE_CENTRE);
+        if (editor_.align == GridViewAlign::Right) style |= wxTE_RIGHT;
+        if (editor_.align == GridViewAlign::Centre) style |= wxTE_CENTRE;
+        text->SetWindowStyleFlag(style);
+        text->ChangeValue(Wx(editor_.text));
+        if (editor_.caretAtEnd)
+            text->SetInsertionPointEnd();
+        else
+            text->SelectAll();
+        text->SetFocus();
+        ended_ = false;
+        endKey_ = 0;
+        shift_ = false;
+        hasNext_ = false;
+    }
+    // A character that started the edit: typed over the text (into the mask's first place).
+    void StartingKey(wxKeyEvent& event) override {
+        const wxChar ch = event.GetUnicodeKey();
+        if (ch == WXK_NONE || ch < 32) {
+            event.Skip();
+            return;
+        }
+        if (editor_.readOnly) return;
+        wxTextCtrl* text = Text();
+        if (editor_.masked) {
+            CString value = FromWx(text->GetValue());
+            int caret = 0;
+            if (*source_ && (*source_)->OnEditChar(static_cast<wchar_t>(ch), value, caret)) {
+                text->ChangeValue(Wx(value));
+                text->SetInsertionPoint(caret);
+            }
+            return;
+        }
+        text->ChangeValue(wxString(ch));
+        text->SetInsertionPointEnd();
+    }
+    // The grid closes the editor: the text goes to the source, which stores it itself.
+    bool EndEdit(int, int, const wxGrid*, const wxString&, wxString*) override {
+        if (ended_ || !*source_) return false;
+        ended_ = true;
+        hasNext_ = (*source_)->EndEdit(FromWx(Text()->GetValue()), endKey_, shift_, nextRow_, nextColumn_);
+        return false;
+    }
+    void ApplyEdit(int, int, wxGrid*) override {}
+    void Reset() override { Text()->ChangeValue(Wx(editor_.text)); }
+    wxString GetValue() const override { return static_cast<wxTextCtrl*>(m_control)->GetValue(); }
+    wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_, style_); }
+
+    // The key that is about to end the edit.
+    void EndWithKey(unsigned key, bool shift) {
+        endKey_ = key;
+        shift_ = shift;
+    }
+    bool TakeNext(int& row, int& column) {
+        if (!hasNext_) return false;
+        hasNext_ = false;
+        row = nextRow_;
+        column = nextColumn_;
+        return true;
+    }
+    wxTextCtrl* Text() const { return static_cast<wxTextCtrl*>(m_control); }
+
+  private:
+    void OnChar(wxKeyEvent& event) {
+        const wxChar ch = event.GetUnicodeKey();
+        if (!editor_.masked || editor_.readOnly || ch == WXK_NONE || ch < 32 || event.HasAnyModifiers() ||
+            !*source_) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = Text();
+        CString value = FromWx(text->GetValue());
+        int caret = static_cast<int>(text->GetInsertionPoint());
+        if (!(*source_)->OnEditChar(static_cast<wchar_t>(ch), value, caret)) {
+            event.Skip();
+            return;
+        }
+        text->ChangeValue(Wx(value));
+        text->SetInsertionPoint(caret);
+    }
+    void OnKeyDown(wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        if (!editor_.masked || editor_.readOnly || (code != WXK_BACK && code != WXK_DELETE) || !*source_) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = Text();
+        CString value = FromWx(text->GetValue());
+        int caret = static_cast<int>(text->GetInsertionPoint());
+        if (!(*source_)->OnEditErase(code == WXK_BACK, value, caret)) {
+            event.Skip();
+            return;
+        }
+        text->ChangeValue(Wx(value));
+        text->SetInsertionPoint(caret);
+    }
+
+    SourceLink source_;
+    int style_;
+    GridViewEditor editor_;
+    bool ended_ = true;
+    unsigned endKey_ = 0;
+    bool shift_ = false;
+    bool hasNext_ = false;
+    int nextRow_ = -1;
+    int nextColumn_ = -1;
+};
+
+// A sparkline cell: its background as any cell's, then the line through its values inside the
+// cell less a small margin.
+class SparklineRenderer : public wxGridCellRenderer {
+  public:
+    explicit SparklineRenderer(SourceLink source) : source_(std::move(source)) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        std::vector<double> values;
+        if (!*source_ || !(*source_)->GetSparkline(row, col, values)) return;
+        const RECT inside{rect.x + 3, rect.y + 3, rect.GetRight() - 2, rect.GetBottom() - 2};
+        const std::vector<POINT> line = LineThroughValues(inside, values);
+        if (line.size() < 2) return;
+        std::vector<wxPoint> points;
+        for (const POINT& p : line) points.emplace_back(p.x, p.y);
+        dc.SetPen(wxPen(isSelected ? grid.GetSelectionForeground() : wxColour(31, 119, 180)));
+        dc.DrawLines(static_cast<int>(points.size()), points.data());
+    }
+    wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int, int) override { return wxSize(60, 16); }
+    wxGridCellRenderer* Clone() const override { return new SparklineRenderer(source_); }
+
+  private:
+    SourceLink source_;
+};
+
+// The table the grid paints from: every value is asked of the source when a cell is drawn.
+class VirtualTable : public wxGridTableBase {
+  public:
+    explicit VirtualTable(SourceLink source) : source_(source) {
+        for (int style = 0; style < static_cast<int>(editors_.size()); ++style)
+            editors_[static_cast<size_t>(style)] = new InplaceCellEditor(source, style);
+    }
+    ~VirtualTable() override {
+        for (InplaceCellEditor* editor : editors_) editor->DecRef();
+    }
+    // The editor of the edit under way (the last one begun).
+    InplaceCellEditor* Editor() { return editors_[static_cast<size_t>(active_)]; }
+    void SetActiveEditor(int row, int col) { active_ = EditorStyle(row, col); }
+
+    int GetNumberRows() override { return rows_; }
+    int GetNumberCols() override { return static_cast<int>(columns_.size()); }
+    bool IsEmptyCell(int, int) override { return false; }
+    wxString GetValue(int row, int col) override {
+        if (!*source_) return wxString();
+        const int check = (*source_)->GetCheckState(row, col);
+        if (check >= 0) return check ? "1" : "";
+        bool red = false;
+        return Wx((*source_)->GetCellText(row, col, red));
+    }
+    void SetValue(int, int, const wxString&) override {}
+    wxString GetColLabelValue(int col) override {
+        return col >= 0 && col < GetNumberCols() ? Wx(columns_[static_cast<size_t>(col)].caption)
+                                                 : wxString();
+    }
+    wxString GetRowLabelValue(int row) override { return wxString::Format("%d", row + 1); }
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
+        auto* attr = new wxGridCellAttr;
+        if (*source_ && (*source_)->CanEditCell(row, col)) {
+            InplaceCellEditor* editor = editors_[static_cast<size_t>(EditorStyle(row, col))];
+            editor->IncRef();
+            attr->SetEditor(editor);
+        } else {
+            attr->SetReadOnly();
+        }
+        if (col >= 0 && col < GetNumberCols())
+            attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
+        if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
+            attr->SetRenderer(new wxGridCellBoolRenderer);
+            attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            return attr;
+        }
+        if (std::vector<double> values; *source_ && (*source_)->GetSparkline(row, col, values)) {
+            attr->SetRenderer(new SparklineRenderer(source_));
+            return attr;
+        }
+        bool red = false;
+        if (*source_) (*source_)->GetCellText(row, col, red);
+        if (red) attr->SetTextColour(wxColour(255, 0, 0));
+        return attr;
+    }
+
+    void SetRowCount(int rows) {
+        const int before = rows_;
+        rows_ = rows;
+        TellCountChange(before, rows, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, wxGRIDTABLE_NOTIFY_ROWS_DELETED);
+    }
+    void SetColumns(std::vector<GridViewColumn> columns) {
+        const int before = GetNumberCols();
+        columns_ = std::move(columns);
+        TellCountChange(before, GetNumberCols(), wxGRIDTABLE_NOTIFY_COLS_APPENDED,
+                        wxGRIDTABLE_NOTIFY_COLS_DELETED);
+    }
+
+  private:
+    // Tells the grid how many rows or columns were added at the end or taken from it.
+    void TellCountChange(int before, int after, int appendedId, int deletedId) {
+        if (!GetView() || after == before) return;
+        if (after > before) {
+            wxGridTableMessage appended(this, appendedId, after - before);
+            GetView()->ProcessTableMessage(appended);
+        } else {
+            wxGridTableMessage deleted(this, deletedId, after, before - after);
+            GetView()->ProcessTableMessage(deleted);
+        }
+    }
+
+    int EditorStyle(int row, int col) const {
+        const int style = *source_ ? (*source_)->GetEditorStyle(row, col) : kEditorSingleLine;
+        return style >= 0 && style < static_cast<int>(editors_.size()) ? style : kEditorSingleLine;
+    }
+
+    SourceLink source_;
+    // One editor of each style for every cell, shared through their reference counts.
+    std::array<InplaceCellEditor*, 3> editors_{};
+    int active_ = kEditorSingleLine;
+    int rows_ = 0;
+    std::vector<GridViewColumn> columns_;
+};
+
+// A column header with the filter button at its right: the resource library's picture of the
+// button's state when it is loaded, otherwise an outline when the column is neither filtered nor
+// sorted, filled when filtered, with an arrow for the sort direction.
+class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
+  public:
+    FilterButtonHeader(SourceLink source, int column) : source_(std::move(source)), column_(column) {}
+
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int horizAlign,
+                   int vertAlign, int textOrientation) const override {
+        const int image = *source_ ? (*source_)->GetHeaderImage(column_) : -1;
+        wxRect text = rect;
+        if (image >= 0) text.width = std::max(0, text.width - kHeaderButtonSize - 4);
+        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, text, horizAlign, vertAlign,
+                                                     textOrientation);
+        if (image < 0) return;
+        const wxRect button(rect.GetRight() - kHeaderButtonSize - 2,
+                            rect.y + (rect.height - kHeaderButtonSize) / 2, kHeaderButtonSize,
+                            kHeaderButtonSize);
+        const std::shared_ptr<const ImageStrip> pictures = GetGridHeaderButtons();
+        if (image < pictures->GetCount()) {
+            const wxBitmap picture = BitmapOfPixels(pictures->GetCellPixels(image), pictures->GetCellSize());
+            if (picture.IsOk()) {
+                dc.DrawBitmap(picture, button.x, button.y, true);
+                return;
+            }
+        }
+        const bool filtered = image >= 3;
+        dc.SetPen(wxPen(wxColour(90, 90, 90)));
+        dc.SetBrush(filtered ? wxBrush(wxColour(70, 110, 190)) : *wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(button);
+        const int sort = image % 3;  // 1 ascending, 2 descending
+        dc.SetBrush(wxBrush(filtered ? *wxWHITE : wxColour(60, 60, 60)));
+        const int cx = button.x + button.width / 2, top = button.y + 3, bottom = button.GetBottom() - 3;
+        wxPoint arrow[3];
+        if (sort == 1) {
+            arrow[0] = wxPoint(cx, top), arrow[1] = wxPoint(cx - 3, bottom),
+            arrow[2] = wxPoint(cx + 3, bottom);
+        } else {
+            arrow[0] = wxPoint(cx - 3, top), arrow[1] = wxPoint(cx + 3, top), arrow[2] = wxPoint(cx, bottom);
+        }
+        if (sort != 0 || !filtered) dc.DrawPolygon(3, arrow);
+    }
+
+  private:
+    SourceLink source_;
+    int column_;
+};
+
+class HeaderProvider : public wxGridCellAttrProvider {
+  public:
+    explicit HeaderProvider(SourceLink source) : source_(std::move(source)) {}
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
+        if (col < 0) return wxGridCellAttrProvider::GetColumnHeaderRenderer(col);
+        while (static_cast<int>(renderers_.size()) <= col)
+            renderers_.push_back(
+                std::make_unique<FilterButtonHeader>(source_, static_cast<int>(renderers_.size())));
+        return *renderers_[static_cast<size_t>(col)];
+    }
+
+  private:
+    SourceLink source_;
+    std::vector<std::unique_ptr<FilterButtonHeader>> renderers_;
+};
+
+// A column's left edge in the grid's unscrolled coordinates (hidden columns have no width).
+int ColumnLeft(const wxGrid& grid, int col) {
+    int left = 0;
+    for (int position = 0, end = grid.GetColPos(col); position < end; ++position)
+        left += grid.GetColSize(grid.GetColAt(position));
+    return left;
+}
+
+// The header filter popup: the header menu's commands, then the input of the column's kind
+// with its comparisons, and OK and Cancel.
+class FilterPopup : public wxDialog {
+  public:
+    FilterPopup(wxWindow* parent, const wxPoint& at, const std::vector<GridViewMenuItem>& menu,
+                const GridFilterEdit& edit, std::function<void(const GridFilterEdit&)> onOk,
+                std::function<void(unsigned)> onCommand, std::function<void(const GridFilterEdit&)> onEdit)
+        : wxDialog(parent, wxID_ANY, "Filter", at, wxDefaultSize, wxBORDER_SIMPLE | wxRESIZE_BORDER),
+          edit_(edit),
+          onOk_(std::move(onOk)),
+          onCommand_(std::move(onCommand)),
+          onEdit_(std::move(onEdit)) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        for (const GridViewMenuItem& item : menu) {
+            if (item.id == 0) {
+                sizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 2);
+                continue;
+            }
+            // A sorted column's sort command carries a check mark.
+            const wxString label = item.checked ? wxString(L"\u2713 ") + Wx(item.text) : Wx(item.text);
+            auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
+                                        wxBU_LEFT | wxBORDER_NONE);
+            if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) button->SetBitmap(picture);
+            button->Enable(item.enabled);
+            const unsigned id = item.id;
+            button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+                auto command = onCommand_;
+                Close();
+                if (command) command(id);
+            });
+            sizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+        }
+        if (edit_.kind == 2 && edit_.enabled) {
+            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition,
+                                         wxDefaultSize, wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+            sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
+        } else if (edit_.kind == 1 && edit_.enabled) {
+            // The number field, right-aligned, with the calculator as its drop-down.
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.numberText), wxDefaultPosition, wxDefaultSize,
+                                   wxTE_RIGHT);
+            text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                ReadControls();
+                if (onEdit_) onEdit_(edit_);
+            });
+            auto* calculator =
+                new wxButton(this, wxID_ANY, L"\u25BE", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            calculator->SetToolTip("Calculator");
+            calculator->Bind(wxEVT_BUTTON,
+                             [this, calculator](wxCommandEvent&) { OpenCalculator(calculator); });
+            row->Add(text_, 1, wxEXPAND);
+            row->Add(calculator, 0, wxLEFT, 2);
+            sizer->Add(row, 0, wxEXPAND | wxALL, 4);
+        } else {
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.text));
+            text_->SetHint("Search");
+            text_->Enable(edit_.enabled);
+            text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                ReadControls();
+                if (onEdit_) onEdit_(edit_);
+            });
+            sizer->Add(text_, 0, wxEXPAND | wxALL, 4);
+        }
+        wxArrayString choices;
+        if (edit_.kind == 0)
+            choices.Add("Begins With"), choices.Add("Contains"), choices.Add("Equals");
+        else
+            choices.Add("Equals"), choices.Add("Greater Than"), choices.Add("Less Than");
+        comparison_ =
+            new wxRadioBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, choices, 1);
+        comparison_->SetSelection(std::clamp(edit_.comparison, 0, 2));
+        comparison_->Enable(edit_.enabled);
+        comparison_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) {
+            ReadControls();
+            if (onEdit_) onEdit_(edit_);
+        });
+        sizer->Add(comparison_, 1, wxEXPAND | wxALL, 4);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        auto* ok = new wxButton(this, wxID_OK, "OK");
+        auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+        ok->Enable(edit_.enabled);
+        buttons->Add(ok, 0, wxALL, 2);
+        buttons->Add(cancel, 0, wxALL, 2);
+        sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+        ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            ReadControls();
+            auto done = onOk_;
+            const GridFilterEdit edit = edit_;
+            Close();
+            if (done) done(edit);
+        });
+        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+        SetSizerAndFit(sizer);
+        if (text_) text_->SetFocus();
+    }
+
+  private:
+    void ReadControls() {
+        edit_.comparison = comparison_ ? comparison_->GetSelection() : edit_.comparison;
+        if (date_) {
+            edit_.number = OleDayOf(date_->GetValue());
+        } else if (text_ && edit_.kind == 1 && edit_.enabled) {
+            // Read by the grid in the user's separators.
+            edit_.numberText = FromWx(text_->GetValue());
+        } else if (text_) {
+            edit_.text = FromWx(text_->GetValue());
+        }
+    }
+
+    // The calculator below the number field starts from the field's number; "=" puts the result
+    // back into the field in the user's separators.
+    void OpenCalculator(wxWindow* button) {
+        const wxString decimal = Wx(edit_.decimalSeparator);
+        auto* popup = new wxDialog(this, wxID_ANY, "Calculator",
+                                   button->GetScreenPosition() + wxPoint(0, button->GetSize().y),
+                                   wxDefaultSize, wxBORDER_SIMPLE);
+        auto calculator = std::make_shared<CBCGPCalculator>();
+        wxString start = text_->GetValue();
+        if (!decimal.empty()) start.Replace(decimal, ".");
+        double value = 0;
+        if (start.ToCDouble(&value)) calculator->SetValue(value);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* display = new wxStaticText(popup, wxID_ANY, Wx(calculator->GetDisplay()), wxDefaultPosition,
+                                         wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        sizer->Add(display, 0, wxEXPAND | wxALL, 4);
+        auto* keys = new wxGridSizer(5, 4, 2, 2);
+        const wchar_t* labels = L"789/456*123-0.N+CE\b=";
+        for (const wchar_t* key = labels; *key; ++key) {
+            const wxString label = *key == L'N'    ? wxString(L"\u00B1")
+                                   : *key == L'\b' ? wxString(L"\u2190")
+                                   : *key == L'.'  ? decimal
+                                                   : wxString(*key);
+            auto* button =
+                new wxButton(popup, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            const wchar_t pressed = *key;
+            button->Bind(wxEVT_BUTTON, [this, popup, display, calculator, pressed, decimal](wxCommandEvent&) {
+                calculator->PressKey(pressed);
+                wxString shown = Wx(calculator->GetDisplay());
+                if (!decimal.empty()) shown.Replace(".", decimal);
+                display->SetLabel(shown);
+                if (pressed != L'=' || calculator->HasError()) return;
+                text_->SetValue(shown);
+                popup->Close();
+            });
+            keys->Add(button, 0, wxEXPAND);
+        }
+        sizer->Add(keys, 1, wxEXPAND | wxALL, 4);
+        popup->Bind(wxEVT_CLOSE_WINDOW, [popup](wxCloseEvent&) { popup->Destroy(); });
+        popup->SetSizerAndFit(sizer);
+        popup->Show();
+    }
+
+    GridFilterEdit edit_;
+    std::function<void(const GridFilterEdit&)> onOk_;
+    std::function<void(unsigned)> onCommand_;
+    std::function<void(const GridFilterEdit&)> onEdit_;
+    wxTextCtrl* text_ = nullptr;
+    wxDatePickerCtrl* date_ = nullptr;
+    wxRadioBox* comparison_ = nullptr;
+};
+
+}  // namespace
+
+class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
+  public:
+    ToolkitFace(const CString& title, const RECT& rect, GridViewSource& source, GridView& owner)
+        : wxFrame(nullptr, wxID_ANY, Wx(title), wxPoint(rect.left, rect.top),
+                  wxSize(rect.right - rect.left, rect.bottom - rect.top)),
+          link_(std::make_shared<GridViewSource*>(&source)),
+          owner_(&owner) {
+        grid_ = new wxGrid(this, wxID_ANY);
+        table_ = new VirtualTable(link_);
+        table_->SetAttrProvider(new HeaderProvider(link_));
+        grid_->SetTable(table_, true, wxGrid::wxGridSelectCells);
+        // Cells the source lets edit carry the in-place editor; the others are read-only.
+        grid_->EnableEditing(true);
+        grid_->EnableDragColMove(true);
+        grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+        grid_->SetDefaultCellOverflow(false);
+        Bind(wxEVT_CHAR_HOOK, &ToolkitFace::OnCharHook, this);
+        Bind(wxEVT_IDLE, &ToolkitFace::OnIdle, this);
+        grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &ToolkitFace::OnCellRightClick, this);
+        grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+            if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0)
+                Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
+            e.Skip();
+        });
+        grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
+            const unsigned reason = pendingReason_;
+            pendingReason_ = kBeginEditMouse;
+            GridViewEditor editor;
+            if (!Src()->BeginEdit(e.GetRow(), e.GetCol(), reason, editor)) {
+                e.Veto();
+                return;
+            }
+            table_->SetActiveEditor(e.GetRow(), e.GetCol());
+            table_->Editor()->SetEditor(editor);
+            e.Skip();
+        });
+        grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &ToolkitFace::OnLabelRightClick, this);
+        grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &ToolkitFace::OnLabelLeftClick, this);
+        grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnGridWindowRightDown, this);
+        grid_->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) { SelectionChanged(e); });
+        grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) { SelectionChanged(e); });
+        grid_->Bind(wxEVT_GRID_COL_MOVE, &ToolkitFace::OnColMove, this);
+        grid_->Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent& e) {
+            Src()->OnColumnResized(e.GetRowOrCol(), grid_->GetColSize(e.GetRowOrCol()));
+            e.Skip();
+        });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+            if (e.CanVeto()) {
+                Hide();
+                e.Veto();
+            } else {
+                Destroy();
+            }
+        });
+    }
+    // The face's side of the owner's calls (grid_view.h), on the toolkit's thread.
+    void RefreshRows() override;
+    void SetEmptyText(const CString& text) override;
+    bool IsEmptyTextShown() const override;
+    void RefreshColumns() override;
+    void RefreshHeader() override;
+    void SetRowHeaderWidth(int width) override;
+    bool IsEditing() const override;
+    CString GetEditorText() const override;
+    int GetRowHeaderWidth() const override;
+    void SetLineColour(int red, int green, int blue) override;
+    void SetFrozenColumns(int count) override;
+    int MeasureText(const CString& text) const override;
+    bool GetCellScreenRect(int row, int column, RECT& rect) const override;
+    int GetFontHeight() const override;
+    void SetFontHeight(int height) override;
+    void SetHeaderLines(int lines) override;
+    int ScaleForDpi(int pixels) const override;
+    bool SetClipboardText(const CString& text) override;
+    unsigned TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint) override;
+    void ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu, const GridFilterEdit& edit,
+                         std::function<void(const GridFilterEdit&)> onOk,
+                         std::function<void(unsigned)> onCommand,
+                         std::function<void(const GridFilterEdit&)> onEdit) override;
+    bool IsFilterPopupShown() const override;
+    void Start() override {
+        RefreshColumns();
+        RefreshRows();
+        Show();
+    }
+    void Release() override {
+        Detach();
+        if (popup) popup->Destroy();
+        Destroy();
+    }
+
+    ~ToolkitFace() override {
+        if (owner_) owner_->face_ = nullptr;
+    }
+    // The owner and the source are let go; the toolkit deletes the window later.
+    void Detach() {
+        owner_ = nullptr;
+        *link_ = nullptr;
+    }
+
+    wxGrid* Grid() const { return grid_; }
+    // The empty-grid text sits on the cell area, below the header.
+    void ShowEmptyText(bool show) {
+        if (!emptyText_) return;
+        if (show) emptyText_->Move(grid_->GetRowLabelSize() + 8, grid_->GetColLabelSize() + 8);
+        emptyText_->Show(show);
+    }
+    void SetEmptyLabel(const wxString& text) {
+        if (!emptyText_) emptyText_ = new wxStaticText(grid_, wxID_ANY, text);
+        emptyText_->SetLabel(text);
+        emptyText_->Hide();
+    }
+    bool EmptyTextShown() const { return emptyText_ && emptyText_->IsShown(); }
+    // Events after Detach reach an empty source that ignores them.
+    GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }
+    GridViewSource& Source() const { return **link_; }
+    VirtualTable* Table() const { return table_; }
+    FilterPopup* popup = nullptr;
+
+  private:
+    POINT ClientPointOf(wxWindow* from, const wxPoint& at) const {
+        const wxPoint client = grid_->ScreenToClient(from->ClientToScreen(at));
+        return POINT{client.x, client.y};
+    }
+    // The keys an open editor reports to the source, as Windows virtual keys; 0 for the others.
+    static unsigned EditKeyOf(int code) {
+        switch (code) {
+            case WXK_TAB:
+                return 0x09;
+            case WXK_RETURN:
+            case WXK_NUMPAD_ENTER:
+                return 0x0D;
+            case WXK_ESCAPE:
+                return 0x1B;
+            case WXK_END:
+            case WXK_NUMPAD_END:
+                return 0x23;
+            case WXK_HOME:
+            case WXK_NUMPAD_HOME:
+                return 0x24;
+            case WXK_LEFT:
+            case WXK_NUMPAD_LEFT:
+                return 0x25;
+            case WXK_UP:
+            case WXK_NUMPAD_UP:
+                return 0x26;
+            case WXK_RIGHT:
+            case WXK_NUMPAD_RIGHT:
+                return 0x27;
+            case WXK_DOWN:
+            case WXK_NUMPAD_DOWN:
+                return 0x28;
+            default:
+                return 0;
+        }
+    }
+    void OnEditorKey(wxKeyEvent& event) {
+        const unsigned key = EditKeyOf(event.GetKeyCode());
+        InplaceCellEditor* editor = table_->Editor();
+        if (key == 0 || !editor->IsCreated()) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = editor->Text();
+        long from = 0, to = 0;
+        text->GetSelection(&from, &to);
+        switch (Src()->OnEditKey(key, event.ShiftDown(), static_cast<int>(from), static_cast<int>(to),
+                                 static_cast<int>(text->GetLastPosition()))) {
+            case kEditKeyEditor:
+                event.Skip();
+                return;
+            case kEditKeyCaretToStart:
+                text->SetInsertionPoint(0);
+                text->ShowPosition(0);
+                return;
+            case kEditKeyCaretToEnd:
+                text->SetInsertionPointEnd();
+                return;
+            default:
+                break;
+        }
+        // The edit ends with the key; the grid moves where the source says and edits on there.
+        editor->EndWithKey(key, event.ShiftDown());
+        grid_->DisableCellEditControl();
+        int row = -1, col = -1;
+        if (!editor->TakeNext(row, col)) return;
+        grid_->SetGridCursor(row, col);
+        grid_->MakeCellVisible(row, col);
+        // The next edit opens once the closed editor's focus-out is through, which would
+        // otherwise close it again. The toolkit hands that focus-out on when it is next idle (on a
+        // busy desktop only after every event already queued), and closes the editor in an event
+        // of its own after that: the next idle time queues the edit behind that close.
+        continueAt_ = {row, col};
+    }
+    void OnIdle(wxIdleEvent& event) {
+        event.Skip();
+        if (continueAt_ == wxGridNoCellCoords) return;
+        const wxGridCellCoords cell = continueAt_;
+        continueAt_ = wxGridNoCellCoords;
+        CallAfter([this, cell] {
+            if (grid_->IsCellEditControlShown() || grid_->GetGridCursorRow() != cell.GetRow() ||
+                grid_->GetGridCursorCol() != cell.GetCol() ||
+                !Src()->CanEditCell(cell.GetRow(), cell.GetCol()))
+                return;
+            pendingReason_ = kBeginEditContinue;
+            grid_->EnableCellEditControl();
+        });
+    }
+    void OnCharHook(wxKeyEvent& event) {
+        if (grid_->IsCellEditControlShown()) {
+            OnEditorKey(event);
+            return;
+        }
+        // An edit this key starts begins for its reason; the reason does not outlast the key.
+        if (event.GetKeyCode() == WXK_F2)
+            pendingReason_ = kBeginEditKey;
+        else if (!event.HasAnyModifiers() && event.GetUnicodeKey() >= 32)
+            pendingReason_ = kBeginEditChar;
+        if (pendingReason_ != kBeginEditMouse) CallAfter([this] { pendingReason_ = kBeginEditMouse; });
+        int code = event.GetKeyCode();
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
+        if (code == WXK_F4) code = 0x73;  // the grids' key codes are Windows virtual keys
+        if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+        const int row = grid_->GetGridCursorRow(), col = grid_->GetGridCursorCol();
+        if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 &&
+            Src()->GetCheckState(row, col) >= 0) {
+            Src()->OnCellToggle(row, col, true);
+            return;
+        }
+        if (code > 0 && code < 256 &&
+            Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
+            return;
+        event.Skip();
+    }
+    void OnCellRightClick(wxGridEvent& event) {
+        grid_->SetGridCursor(event.GetRow(), event.GetCol());
+        Src()->OnRightClick(GridViewHit::Cell, event.GetRow(), event.GetCol(),
+                            ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+    }
+    void OnLabelRightClick(wxGridEvent& event) {
+        if (event.GetRow() < 0 && event.GetCol() < 0) {
+            grid_->SelectAll();
+            Src()->OnRightClick(GridViewHit::SelectAllCorner, -1, -1,
+                                ClientPointOf(grid_->GetGridCornerLabelWindow(), event.GetPosition()));
+        } else {
+            event.Skip();
+        }
+    }
+    void OnGridWindowRightDown(wxMouseEvent& event) {
+        int x = 0, y = 0;
+        grid_->CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+        if (grid_->YToRow(y) == wxNOT_FOUND || grid_->XToCol(x) == wxNOT_FOUND) {
+            Src()->OnRightClick(GridViewHit::Nothing, -1, -1,
+                                ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+            return;
+        }
+        event.Skip();
+    }
+    void OnLabelLeftClick(wxGridEvent& event) {
+        const int col = event.GetCol();
+        if (event.GetRow() >= 0 || col < 0) {
+            event.Skip();
+            return;
+        }
+        int right = 0, y = 0;
+        grid_->CalcScrolledPosition(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0, &right, &y);
+        const int x = event.GetPosition().x;
+        if (Src()->GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
+            Src()->OnHeaderButton(col);
+        else
+            Src()->OnHeaderClick(col);
+    }
+    template <typename Event>
+    void SelectionChanged(Event& event) {
+        event.Skip();
+        CallAfter([this] {
+            std::vector<std::array<int, 4>> blocks;
+            for (const wxGridBlockCoords& block : grid_->GetSelectedBlocks())
+                blocks.push_back(
+                    {block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
+            if (blocks.empty() && grid_->GetGridCursorRow() >= 0)
+                blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(),
+                                  grid_->GetGridCursorRow(), grid_->GetGridCursorCol()});
+            Src()->OnSelectionChanged(blocks);
+        });
+    }
+    void OnColMove(wxGridEvent& event) {
+        const int col = event.GetCol();
+        event.Skip();
+        CallAfter([this, col] {
+            int shownBefore = 0;
+            const int position = grid_->GetColPos(col);
+            for (int p = 0; p < position; ++p)
+                if (grid_->IsColShown(grid_->GetColAt(p))) ++shownBefore;
+            Src()->OnColumnMoved(col, shownBefore);
+        });
+    }
+
+    class IgnoringSource : public GridViewSource {
+      public:
+        int GetRowCount() override { return 0; }
+        std::vector<GridViewColumn> GetColumns() override { return {}; }
+        std::vector<int> GetShownColumns() override { return {}; }
+        CString GetCellText(int, int, bool&) override { return CString(); }
+        int GetHeaderImage(int) override { return -1; }
+        CString GetHeaderTooltip(int) override { return CString(); }
+        int GetCheckState(int, int) override { return -1; }
+        void OnCellToggle(int, int, bool) override {}
+        bool OnKeyDown(unsigned, bool, bool) override { return false; }
+        void OnRightClick(GridViewHit, int, int, POINT) override {}
+        void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}
+        void OnHeaderButton(int) override {}
+        void OnHeaderClick(int) override {}
+        void OnColumnMoved(int, int) override {}
+        void OnColumnResized(int, int) override {}
+        void OnCommand(unsigned) override {}
+    };
+
+    IgnoringSource ignored_;
+    SourceLink link_;
+    GridView* owner_;
+    wxGrid* grid_ = nullptr;
+    wxStaticText* emptyText_ = nullptr;
+    VirtualTable* table_ = nullptr;
+    unsigned pendingReason_ = kBeginEditMouse;
+    wxGridCellCoords continueAt_ = wxGridNoCellCoords;  // where the edit that follows a finished one opens
+};
+
+void GridView::ToolkitFace::RefreshRows() {
+    wxGrid* grid = Grid();
+    grid->ClearSelection();
+    const int rows = std::max(0, Source().GetRowCount());
+    Table()->SetRowCount(rows);
+    ShowEmptyText(rows == 0);
+    grid->ForceRefresh();
+}
+
+void GridView::ToolkitFace::SetEmptyText(const CString& text) {
+    SetEmptyLabel(Wx(text));
+    ShowEmptyText(Source().GetRowCount() == 0);
+}
+
+bool GridView::ToolkitFace::IsEmptyTextShown() const { return EmptyTextShown(); }
+
+void GridView::ToolkitFace::RefreshColumns() {
+    wxGrid* grid = Grid();
+    const std::vector<GridViewColumn> columns = Source().GetColumns();
+    Table()->SetColumns(columns);
+    const std::vector<int> shown = Source().GetShownColumns();
+    wxArrayInt order;
+    std::vector<bool> isShown(columns.size(), false);
+    for (const int column : shown) {
+        if (column < 0 || column >= static_cast<int>(columns.size()) || isShown[static_cast<size_t>(column)])
+            continue;
+        isShown[static_cast<size_t>(column)] = true;
+        order.Add(column);
+    }
+    for (size_t column = 0; column < columns.size(); ++column)
+        if (!isShown[column]) order.Add(static_cast<int>(column));
+    if (!order.empty()) grid->SetColumnsOrder(order);
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const int index = static_cast<int>(column);
+        if (isShown[column]) {
+            grid->ShowCol(index);
+            grid->SetColSize(index, std::max(1, columns[column].width));
+        } else {
+            grid->HideCol(index);
+        }
+    }
+    grid->ForceRefresh();
+}
+
+void GridView::ToolkitFace::RefreshHeader() { Grid()->GetGridColLabelWindow()->Refresh(); }
+
+void GridView::ToolkitFace::SetRowHeaderWidth(int width) { Grid()->SetRowLabelSize(width); }
+
+bool GridView::ToolkitFace::IsEditing() const { return Grid()->IsCellEditControlShown(); }
+
+CString GridView::ToolkitFace::GetEditorText() const {
+    if (!IsEditing()) return CString();
+    return FromWx(Table()->Editor()->Text()->GetValue());
+}
+
+int GridView::ToolkitFace::GetRowHeaderWidth() const { return Grid()->GetRowLabelSize(); }
+
+void GridView::ToolkitFace::SetLineColour(int red, int green, int blue) {
+    Grid()->SetGridLineColour(wxColour(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                                       static_cast<unsigned char>(blue)));
+}
+
+void GridView::ToolkitFace::SetFrozenColumns(int count) { Grid()->FreezeTo(0, std::max(0, count)); }
+
+int GridView::ToolkitFace::MeasureText(const CString& text) const {
+    wxClientDC dc(Grid());
+    dc.SetFont(Grid()->GetLabelFont());
+    return dc.GetTextExtent(Wx(text)).GetWidth();
+}
+
+bool GridView::ToolkitFace::GetCellScreenRect(int row, int column, RECT& rect) const {
+    wxGrid* grid = Grid();
+    if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols())
+        return false;
+    const wxRect cell = grid->CellToRect(row, column);
+    const wxPoint topLeft =
+        grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft()));
+    rect = RECT{topLeft.x, topLeft.y, topLeft.x + cell.width, topLeft.y + cell.height};
+    return true;
+}
+
+int GridView::ToolkitFace::GetFontHeight() const {
+    wxGrid* grid = Grid();
+    return -static_cast<int>(
+        std::lround(grid->GetDefaultCellFont().GetFractionalPointSize() * PixelsPerPoint(*grid)));
+}
+
+void GridView::ToolkitFace::SetFontHeight(int height) {
+    if (height == 0) return;
+    wxGrid* grid = Grid();
+    const double points = std::abs(height) / PixelsPerPoint(*grid);
+    wxFont cells = grid->GetDefaultCellFont();
+    cells.SetFractionalPointSize(points);
+    wxFont labels = grid->GetLabelFont();
+    labels.SetFractionalPointSize(points);
+    grid->SetDefaultCellFont(cells);
+    grid->SetLabelFont(labels);
+    grid->SetDefaultRowSize(std::abs(height) + grid->FromDIP(8), true);
+    grid->ForceRefresh();
+}
+
+void GridView::ToolkitFace::SetHeaderLines(int lines) {
+    wxGrid* grid = Grid();
+    wxClientDC dc(grid);
+    dc.SetFont(grid->GetLabelFont());
+    const int line = dc.GetCharHeight();
+    grid->SetColLabelSize(std::max(1, lines) * line + grid->FromDIP(8));
+}
+
+int GridView::ToolkitFace::ScaleForDpi(int pixels) const { return Grid()->FromDIP(pixels); }
+
+bool GridView::ToolkitFace::SetClipboardText(const CString& text) {
+    if (!wxTheClipboard->Open()) return false;
+    wxTheClipboard->Clear();
+    const bool stored = wxTheClipboard->SetData(new wxTextDataObject(Wx(text)));
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+    return stored;
+}
+
+unsigned GridView::ToolkitFace::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint) {
+    wxMenu menu;
+    for (const GridViewMenuItem& item : items) {
+        if (item.id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text), wxString(),
+                                     item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk() && !item.checked)
+            entry->SetBitmap(picture);
+        menu.Append(entry);
+        menu.Enable(static_cast<int>(item.id), item.enabled);
+        if (item.checked) menu.Check(static_cast<int>(item.id), true);
+    }
+    const int picked = Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));
+    return picked == wxID_NONE ? 0u : static_cast<unsigned>(picked);
+}
+
+void GridView::ToolkitFace::ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu,
+                                            const GridFilterEdit& edit,
+                                            std::function<void(const GridFilterEdit&)> onOk,
+                                            std::function<void(unsigned)> onCommand,
+                                            std::function<void(const GridFilterEdit&)> onEdit) {
+    wxGrid* grid = Grid();
+    if (popup) popup->Destroy();
+    int left = 0, y = 0;
+    grid->CalcScrolledPosition(ColumnLeft(*grid, column), 0, &left, &y);
+    const wxPoint at = grid->ClientToScreen(wxPoint(left + grid->GetRowLabelSize(), grid->GetColLabelSize()));
+    auto* shown =
+        new FilterPopup(this, at, menu, edit, std::move(onOk), std::move(onCommand), std::move(onEdit));
+    popup = shown;
+    shown->Bind(wxEVT_DESTROY, [this, shown](wxWindowDestroyEvent& e) {
+        if (e.GetWindow() == shown && popup == shown) popup = nullptr;
+        e.Skip();
+    });
+    shown->Show();
+}
+
+bool GridView::ToolkitFace::IsFilterPopupShown() const { return popup && popup->IsShown(); }
+
+GridView::Face* faces::MakeGridView(GridView& owner, const CString& title, const RECT& rect,
+                                    GridViewSource& source) {
+    return new GridView::ToolkitFace(title, rect, source, owner);
+}
+
+}  // namespace jov::ui

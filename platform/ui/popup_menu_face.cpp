@@ -1,0 +1,158 @@
+#include <glib.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/gtk_calls.h"
+#include "platform/ui/wx_face.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/frame_wnd.h"
+
+namespace jov::ui {
+
+namespace {
+
+// How long a menu keeps asking for the keyboard and pointer when another program holds them
+// (the hot key that opened it, a window manager between two moves), and how often.
+constexpr auto kGrabPatience = std::chrono::milliseconds(1500);
+constexpr auto kGrabRetry = std::chrono::milliseconds(25);
+
+}  // namespace
+
+// The toolkit's menu of one Track call.
+class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
+  public:
+    // A frame owner's update handlers set each item's state and text as the menu opens; an
+    // item no handler of the frame's routing takes is shown disabled.
+    ToolkitShown(const PopupMenu& model, CFrameWnd* frame) : frame_(frame) { Fill(menu_, model); }
+    ~ToolkitShown() override {
+        for (gulong handler : handlers_) g_signal_handler_disconnect(G_OBJECT(menu_.m_menu), handler);
+    }
+
+    // Shows the menu with its corner at the point and waits until it closes; the toolkit's item
+    // id picked, 0 for none. The menu is placed by the program, not by a window manager, and
+    // holds the keyboard and pointer while it is open, as a menu of the desktop does.
+    int Pop(POINT at) override {
+        const gtk::Calls& calls = gtk::GetCalls();
+        if (!calls.Complete()) return 0;
+        GtkWidget* widget = static_cast<GtkWidget*>(menu_.m_menu);
+        handlers_.push_back(
+            g_signal_connect(G_OBJECT(widget), "hide", G_CALLBACK(&ToolkitShown::OnHide), this));
+        handlers_.push_back(g_signal_connect(G_OBJECT(widget), "button-press-event",
+                                             G_CALLBACK(&ToolkitShown::OnButtonPress), this));
+        handlers_.push_back(g_signal_connect(G_OBJECT(widget), "button-release-event",
+                                             G_CALLBACK(&ToolkitShown::OnButtonRelease), this));
+        at_ = at;
+        // The menu shows only once it holds the keyboard and the pointer; while another program
+        // holds one of them (the hot key pressed a moment ago) it is asked again.
+        const auto giveUp = std::chrono::steady_clock::now() + kGrabPatience;
+        for (;;) {
+            open_ = true;
+            calls.menuPopup(reinterpret_cast<GtkMenu*>(widget), nullptr, nullptr, &ToolkitShown::Place, this,
+                            0, calls.currentEventTime());
+            if (calls.widgetGetVisible(widget)) break;
+            open_ = false;
+            if (dismissed_ || std::chrono::steady_clock::now() >= giveUp) return 0;
+            const auto next = std::chrono::steady_clock::now() + kGrabRetry;
+            while (std::chrono::steady_clock::now() < next && !dismissed_) {
+                if (!g_main_context_iteration(nullptr, FALSE))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        // Modal: the toolkit's loop runs inside until the menu closes, the thread's queue with it.
+        while (open_) g_main_context_iteration(nullptr, TRUE);
+        return picked_;
+    }
+
+    // The command of the toolkit's item id; 0 for none.
+    UINT CommandOf(int itemId) const override {
+        if (itemId <= 0 || static_cast<std::size_t>(itemId) > commands_.size()) return 0;
+        return commands_[static_cast<std::size_t>(itemId) - 1];
+    }
+
+    // The toolkit offers no call that closes a shown menu: its menu shell's own cancel action
+    // (what Escape runs) does. A menu still waiting for its grab gives up.
+    void Cancel() override {
+        dismissed_ = true;
+        if (void* shell = menu_.m_menu) g_signal_emit_by_name(G_OBJECT(shell), "cancel");
+    }
+
+  private:
+    // The toolkit takes item ids below 0x7fff only, and commands run up to 0xffff: its items
+    // are numbered 1, 2, ... in the order they are added, and mapped back.
+    void Fill(wxMenu& menu, const PopupMenu& model) {
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& event) { picked_ = event.GetId(); });
+        for (const Item& item : model.GetItems()) {
+            if (item.submenu) {
+                auto* submenu = new wxMenu;
+                Fill(*submenu, *item.submenu);
+                menu.AppendSubMenu(submenu, wxString(item.text.GetString()));
+            } else if (item.IsSeparator()) {
+                menu.AppendSeparator();
+            } else {
+                CCmdUI state(item.id);
+                if (frame_) state.DoUpdate(frame_, TRUE);
+                const CString& text = state.IsTextChanged() ? state.GetText() : item.text;
+                commands_.push_back(item.id);
+                const int itemId = static_cast<int>(commands_.size());
+                menu.Append(itemId, wxString(text.GetString()));
+                if (!state.IsEnabled()) menu.Enable(itemId, false);
+            }
+        }
+    }
+
+    // As on Windows: the corner at the point, the menu opening to the left of it or above it
+    // where it would leave the work area on the right or at the bottom, and moved inside the
+    // work area where it fits on neither side.
+    static void Place(GtkMenu* menu, gint* x, gint* y, gboolean* pushIn, gpointer self) {
+        const POINT at = static_cast<ToolkitShown*>(self)->at_;
+        gtk::Requisition size{0, 0};
+        gtk::GetCalls().widgetGetPreferredSize(reinterpret_cast<GtkWidget*>(menu), nullptr, &size);
+        const int display = wxDisplay::GetFromPoint(wxPoint(at.x, at.y));
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+        *x = PlaceAlong(at.x, size.width, area.GetLeft(), area.GetRight() + 1);
+        *y = PlaceAlong(at.y, size.height, area.GetTop(), area.GetBottom() + 1);
+        // A menu taller than the work area scrolls.
+        *pushIn = FALSE;
+    }
+    static int PlaceAlong(int at, int length, int low, int high) {
+        int start = at + length > high && at - length >= low ? at - length : at;
+        start = std::min(start, high - length);
+        return std::max(start, low);
+    }
+    static void OnHide(GtkWidget*, gpointer self) { static_cast<ToolkitShown*>(self)->open_ = false; }
+    static gboolean OnButtonPress(GtkWidget*, GdkEvent*, gpointer self) {
+        static_cast<ToolkitShown*>(self)->pressSeen_ = true;
+        return FALSE;
+    }
+    // A release that no press inside the menu came before ends the click that opened the menu
+    // (the button was still down as it showed): the menu stays open for the next click.
+    static gboolean OnButtonRelease(GtkWidget*, GdkEvent*, gpointer self) {
+        auto* shown = static_cast<ToolkitShown*>(self);
+        const bool opener = !shown->pressSeen_ && !shown->openerReleased_;
+        shown->openerReleased_ = true;
+        return opener ? TRUE : FALSE;
+    }
+
+    CFrameWnd* frame_;
+    wxMenu menu_;
+    std::vector<UINT> commands_;
+    std::vector<gulong> handlers_;
+    POINT at_{0, 0};
+    bool open_ = false;
+    bool dismissed_ = false;
+    bool pressSeen_ = false;
+    bool openerReleased_ = false;
+    int picked_ = 0;
+};
+
+std::unique_ptr<PopupMenu::Shown> faces::MakePopupMenu(const PopupMenu& model, CFrameWnd* frame) {
+    return std::make_unique<PopupMenu::ToolkitShown>(model, frame);
+}
+
+}  // namespace jov::ui

@@ -1,0 +1,171 @@
+#include <dlfcn.h>
+#include <glib-object.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/webview.h>
+
+#include "platform/ui/browser_faces.h"
+#include "platform/ui/window_placement.h"
+#include "platform/ui/wx_face.h"
+
+namespace jov::ui {
+namespace {
+
+// The success box: caption, two messages, a bar and Cancel; a timer drives the owner's ticks.
+class ProgressBox : public wxDialog {
+  public:
+    ProgressBox(wxWindow* parent, const WebSignInView::Progress& progress, std::function<void()> onTick,
+                std::function<void()> onCancel)
+        : wxDialog(parent, wxID_ANY, Wx(progress.caption), wxDefaultPosition, wxDefaultSize, wxCAPTION),
+          timer_(this),
+          onTick_(std::move(onTick)),
+          onCancel_(std::move(onCancel)) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(this, wxID_ANY, Wx(progress.message)), 0, wxALL, 8);
+        column->Add(new wxStaticText(this, wxID_ANY, Wx(progress.secondMessage)), 0, wxLEFT | wxRIGHT, 8);
+        gauge_ = new wxGauge(this, wxID_ANY, progress.range, wxDefaultPosition, wxSize(320, -1));
+        column->Add(gauge_, 0, wxALL | wxEXPAND, 8);
+        auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+        column->Add(cancel, 0, wxALL | wxALIGN_RIGHT, 8);
+        SetSizerAndFit(column);
+        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (onTick_) onTick_();
+        });
+        timer_.Start(progress.tickMs > 0 ? progress.tickMs : 100);
+        CentreOnParent();
+    }
+    void SetPosition(int position) { gauge_->SetValue(std::min(position, gauge_->GetRange())); }
+    void Stop() { timer_.Stop(); }
+
+  private:
+    void Cancel() {
+        timer_.Stop();
+        if (onCancel_) onCancel_();
+    }
+    wxTimer timer_;
+    wxGauge* gauge_ = nullptr;
+    std::function<void()> onTick_;
+    std::function<void()> onCancel_;
+};
+
+// The web engine (WebKitGTK) keeps its default context in a static object that the C++ runtime
+// releases when the process exits, on the thread that ends the process; the toolkit runs on the
+// GUI thread, and the web engine aborts the process when its context is destroyed on another
+// thread than its own. One reference held to the end (reachable, not a leak) keeps that release
+// from destroying it; the end of the process frees it.
+void HoldWebContextToTheEnd() {
+    static gpointer held = [] {
+        using DefaultContext = gpointer (*)();
+        auto get = reinterpret_cast<DefaultContext>(dlsym(RTLD_DEFAULT, "webkit_web_context_get_default"));
+        gpointer context = get ? get() : nullptr;
+        return context ? g_object_ref(context) : nullptr;
+    }();
+    (void)held;
+}
+
+}  // namespace
+
+class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDialog> {
+  public:
+    ToolkitFace(const Content& content, Events events)
+        : WxFace(nullptr, wxID_ANY, Wx(content.caption), wxDefaultPosition, wxSize(800, 900),
+                 wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX),
+          content_(content),
+          events_(std::move(events)) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        browser_ = wxWebView::New(this, wxID_ANY);
+        HoldWebContextToTheEnd();
+        browser_->EnableContextMenu(false);
+        column->Add(browser_, 1, wxEXPAND | wxALL, 8);
+        auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
+        statusRow->Add(new wxStaticText(this, wxID_ANY, "Actual Login Status:"), 0, wxRIGHT, 8);
+        status_ = new wxStaticText(this, wxID_ANY, Wx(content.status));
+        statusRow->Add(status_, 1);
+        column->Add(statusRow, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
+        auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+        instruction_ = new wxStaticText(this, wxID_ANY, Wx(content.instruction));
+        instruction_->Wrap(640);
+        bottom->Add(instruction_, 1, wxALL, 12);
+        auto* buttons = new wxBoxSizer(wxVERTICAL);
+        auto* retry = new wxButton(this, wxID_ANY, "Retry");
+        auto* close = new wxButton(this, wxID_CLOSE, "Close");
+        buttons->Add(retry, 0, wxBOTTOM, 8);
+        buttons->Add(close, 0);
+        bottom->Add(buttons, 0, wxALL | wxALIGN_BOTTOM, 8);
+        column->Add(bottom, 0, wxEXPAND);
+        SetSizer(column);
+        close->SetDefault();
+        retry->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (events_.onRetry) events_.onRetry();
+        });
+        close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RequestClose(); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { RequestClose(); });
+        // Once a page is there the keyboard goes into it; Ctrl+Q brings it back there.
+        browser_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) { browser_->SetFocus(); });
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'Q') {
+                browser_->SetFocus();
+                return;
+            }
+            event.Skip();
+        });
+        if (!RestoreWindowPlacement(this, content.placementKey)) CentreOnScreen();
+        KeepInsideWorkArea(this);
+    }
+
+    void SetTexts(const CString& status, const CString& instruction) override {
+        status_->SetLabel(Wx(status));
+        instruction_->SetLabel(Wx(instruction));
+        instruction_->Wrap(640);
+        Layout();
+    }
+    void Navigate(const CString& address) override { browser_->LoadURL(Wx(address)); }
+
+    void ShowProgress(const Progress& progress) override {
+        HideProgress();
+        progress_ = new ProgressBox(this, progress, events_.onProgressTick, events_.onProgressCancel);
+        progress_->Show();
+        progress_->Raise();
+    }
+    void SetProgressPosition(int position) override {
+        if (progress_) progress_->SetPosition(position);
+    }
+    void HideProgress() override {
+        if (!progress_) return;
+        progress_->Stop();
+        progress_->Destroy();
+        progress_ = nullptr;
+    }
+    void Leave() override {
+        HideProgress();
+        SaveWindowPlacement(this, content_.placementKey);
+        Hide();
+        wxDialog::Destroy();
+    }
+
+  private:
+    // The owner decides; the window goes when it is told to.
+    void RequestClose() {
+        if (events_.onClose) events_.onClose();
+    }
+
+    Content content_;
+    Events events_;
+    wxWebView* browser_ = nullptr;
+    wxStaticText* status_ = nullptr;
+    wxStaticText* instruction_ = nullptr;
+    ProgressBox* progress_ = nullptr;
+};
+
+WebSignInView::Face* browser::MakeWebSignInView(WebSignInView& owner, WebSignInView::Events events) {
+    return new WebSignInView::ToolkitFace(owner.GetContent(), std::move(events));
+}
+
+}  // namespace jov::ui
