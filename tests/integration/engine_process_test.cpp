@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -250,6 +251,36 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     history.AddRow(10000, 0);
     client.GetGroupInfo(history);
     EXPECT_EQ(history.GetStatus(), kStatusHistoricNotReady);
+    client.Disconnect();
+    EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
+}
+
+// Without a display the engine loads neither the GUI toolkit nor the web engine: once it has
+// answered its first client and stands idle, none of their libraries is mapped into it.
+TEST_F(EngineProcessTest, AHeadlessEngineMapsNoToolkitOrBrowserLibrary) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string keptDisplay = display ? display : "";
+    unsetenv("DISPLAY");
+    RegisterEngineForCom();
+    CJOVEngineDriver client;
+    const bool connected = client.Connect(nullptr);
+    if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
+    ASSERT_TRUE(connected);
+    enginePid_ = EnginePid();
+    ASSERT_GT(enginePid_, 0);
+    CRequestArray counters;
+    counters.SetRowCount(3);
+    ASSERT_TRUE(counters.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0));
+    for (int row = 1; row <= 3; ++row) counters.AddRow(0, 0);
+    client.GetGroupInfo(counters);
+    ASSERT_EQ(counters.GetStatus(), 0);
+    ASSERT_TRUE(OutputHas("No display (DISPLAY is not set): the engine runs without windows."));
+
+    const std::string maps = ReadTextFile("/proc/" + std::to_string(enginePid_) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    for (const char* library : {"/libwx", "/libgtk", "/libgdk", "/libwebkit", "/libjavascriptcore",
+                                "/libjovui.so", "/libjovbrowser.so"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped into the headless engine";
     client.Disconnect();
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
 }
