@@ -26,7 +26,8 @@ class CjovEng1App : public CWinApp {
     // How long the exit waits for each client to take its "joveng exit" event.
     static constexpr int kExitEventCallMs = 1000;
     static constexpr int kStopGuiPauseMs = 150;
-    static constexpr int kGuiStartPollMs = 100;
+    // The GUI thread has its frame within milliseconds: start-up looks for it in short steps.
+    static constexpr int kGuiStartPollMs = 1;
     // How long start-up waits for the GUI thread's hidden frame before it gives up.
     static constexpr int kGuiStartLimitMs = 10000;
 

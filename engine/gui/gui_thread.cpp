@@ -64,7 +64,6 @@ BOOL CGuiThread::InitInstance() {
     m_hFrameWnd.store(frame->m_hWnd);
     // The application deletes this object once the thread has ended.
     m_bAutoDelete = FALSE;
-    SetThreadName(GetCurrentThreadId(), "GUI Thread");
     if (CrashReportingOn(GetGlobalOptions())) jov::win::InstallCrashHandlerOnCurrentThread();
     m_pMainWnd = frame;
     if (m_nTimerId) ::KillTimer(nullptr, m_nTimerId);
@@ -77,6 +76,8 @@ BOOL CGuiThread::InitInstance() {
 void CGuiThread::OnFrameGone() { m_pFrame.store(nullptr); }
 
 int CGuiThread::Run() {
+    // Named once the frame is published: the naming's pause keeps no one waiting.
+    SetThreadName(GetCurrentThreadId(), "GUI Thread");
     if (!m_bToolkit) return CWinThread::Run();
     int exitCode = jov::ui::RunToolkitLoop([this](MSG& msg) {
         m_msgCur = msg;
