@@ -89,7 +89,10 @@ function(jov_benchmark name)
 endfunction()
 
 # The test properties of the tests that run the GUI toolkit: its libraries' deliberate leaks are
-# suppressed under LeakSanitizer.
+# suppressed under LeakSanitizer. The toolkit and the web engine are loaded with dlopen, so their
+# thread-local blocks are dynamic ones, which GCC 12's LeakSanitizer records from __tls_get_addr
+# with bounds it misreads on this glibc: its scan then faults and the check dies. Without the
+# interception those blocks are no roots, which can only report more leaks, never hide one.
 set(JOV_TOOLKIT_TEST_PROPERTIES
   ENVIRONMENT_MODIFICATION
-  "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/support/desktop/lsan_toolkit.supp")
+  "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/support/desktop/lsan_toolkit.supp:intercept_tls_get_addr=0")
