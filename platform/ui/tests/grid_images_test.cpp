@@ -4,6 +4,7 @@
 #include "platform/ui/grid_images.h"
 
 #include <gtest/gtest.h>
+#include <wx/imagbmp.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
@@ -29,6 +30,41 @@ std::vector<std::uint8_t> StripPng(int cells) {
     std::vector<std::uint8_t> bytes(out.GetSize());
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
+}
+
+// The same strip as a 24-bit BMP (no transparency: every pixel opaque).
+std::vector<std::uint8_t> StripBmp(int cells) {
+    wxImage image(cells * 4, 4);
+    for (int x = 0; x < cells * 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            image.SetRGB(x, y, static_cast<unsigned char>(x / 4 * 40), 200,
+                         static_cast<unsigned char>(y * 50));
+    image.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
+    wxMemoryOutputStream out;
+    wxBMPHandler bmp;
+    EXPECT_TRUE(bmp.SaveFile(&image, out, false));
+    std::vector<std::uint8_t> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+TEST(ImageStripTest, ABitmapFileIsCutTopRowFirstWithEveryPixelOpaque) {
+    const jov::ui::ImageStrip strip = jov::ui::ImageStrip::Decode(StripBmp(2), 4);
+    ASSERT_EQ(strip.GetCount(), 2);
+    for (int cell = 0; cell < 2; ++cell) {
+        const std::vector<std::uint8_t> pixels = strip.GetCellPixels(cell);
+        ASSERT_EQ(pixels.size(), 4u * 4u * 4u);
+        for (int row = 0; row < 4; ++row) {
+            const std::size_t first = static_cast<std::size_t>(row) * 4 * 4;
+            EXPECT_EQ(pixels[first], cell * 40) << "cell " << cell << " row " << row;
+            EXPECT_EQ(pixels[first + 1], 200);
+            EXPECT_EQ(pixels[first + 2], row * 50) << "rows come top first";
+            EXPECT_EQ(pixels[first + 3], 255);
+        }
+    }
+    std::vector<std::uint8_t> cut = StripBmp(2);
+    cut.resize(cut.size() / 2);
+    EXPECT_EQ(jov::ui::ImageStrip::Decode(cut, 4).GetCount(), 0) << "a file cut short holds no cell";
 }
 
 TEST(ImageStripTest, CutsTheFileIntoSquareCellsWithTheirColoursAndTransparency) {
