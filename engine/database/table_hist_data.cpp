@@ -387,8 +387,11 @@ void CVDBTableHistData::CreateSchema() {
     CVDBTableSchema& s = GetSchema();
     s.SetTable(TableNameOf(letter_), kCount);
     s.AddField(kKey, kNames[kKey], CVDBFieldNew::kLLong, 0, true, true);
-    s.AddField(kSymbolId, kNames[kSymbolId], CVDBFieldNew::kLong, 0, true, false, L"fldAB >> 32");
-    s.AddField(kDate, kNames[kDate], CVDBFieldNew::kLong, 0, true, false, L"BIT_AND(fldAB, x'FFFFFFFF')");
+    // Every search of a bar table goes through the key (symbol id in the high half, day in the
+    // low half), so the id and the day columns it computes carry no index of their own: a day
+    // index alone would take a write on pages all over the file for every stored bar.
+    s.AddField(kSymbolId, kNames[kSymbolId], CVDBFieldNew::kLong, 0, false, false, L"fldAB >> 32");
+    s.AddField(kDate, kNames[kDate], CVDBFieldNew::kLong, 0, false, false, L"BIT_AND(fldAB, x'FFFFFFFF')");
     for (std::int32_t c = 3; c < kCount; ++c) {
         const bool computed = c >= kFirstComputed && c <= kLastComputed;
         const std::int32_t type =
@@ -401,6 +404,20 @@ void CVDBTableHistData::CreateSchema() {
     s.AddJoinedColumn(kCount + 3, L"fld_String_Exchange");
     s.AddJoinedColumn(kCount + 4, L"fld_String_Name");
     BindSchema();
+    DropKeyPartIndexes();
+}
+
+void CVDBTableHistData::DropKeyPartIndexes() {
+    jov::database::kit::KitTable* kit = GetKitTable();
+    if (!kit) return;
+    // Files made before carry them; dropping an index changes no row and commits on its own.
+    jov::database::GuardedCall("drop key part indexes", [&] {
+        const std::string table = GetTableName().ToUtf8();
+        for (std::int32_t column : {kSymbolId, kDate})
+            kit->Database().Execute(
+                "DROP INDEX IF EXISTS " +
+                jov::database::kit::QuoteIdentifier(table + "_" + CString(kNames[column]).ToUtf8()));
+    });
 }
 
 std::int32_t CVDBTableHistData::SymbolIdOf(std::int32_t codeOrId) {

@@ -59,6 +59,9 @@ class CVDBTableHistData : public CVDBTableBase {
     static std::int32_t SymbolIdOf(std::int32_t codeOrId);
 
   private:
+    // Drops the indexes older files keep on the id and day columns (no search reads them).
+    void DropKeyPartIndexes();
+
     std::int32_t sourceId_;
     wchar_t letter_;
     std::string insertSql_;

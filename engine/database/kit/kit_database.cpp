@@ -112,6 +112,35 @@ void KitDatabase::SetJournaled(bool on) {
     }
 }
 
+void KitDatabase::Rollback() {
+    std::lock_guard lock(mutex_);
+    if (!inTransaction_) return;
+    // SQLite may have rolled back by itself already (a full disk): then there is nothing left.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+}
+
+bool KitDatabase::HoldExclusively() {
+    std::lock_guard lock(mutex_);
+    try {
+        KitStatement statement = Prepare("PRAGMA locking_mode=EXCLUSIVE");
+        return statement.Step() && statement.Column(0).AsText() == "exclusive";
+    } catch (const KitError&) {
+        return false;
+    }
+}
+
+void KitDatabase::CheckpointOnlyPast(int pages) {
+    std::lock_guard lock(mutex_);
+    sqlite3_wal_autocheckpoint(db_, pages);
+}
+
+bool KitDatabase::CheckpointNow() {
+    std::lock_guard lock(mutex_);
+    if (inTransaction_) return false;
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool KitDatabase::TableExists(const std::string& name) {
     KitStatement statement = Prepare("SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?1");
     statement.Bind(1, KitValue(name));

@@ -40,10 +40,22 @@ class KitDatabase {
     // The kit's journal switch: off begins a transaction, on commits the open one.
     void SetJournaled(bool on);
     bool InTransaction() const { return inTransaction_; }
+    // Ends the open transaction without keeping its changes (after a commit that failed).
+    void Rollback();
 
     bool TableExists(const std::string& name);
     // Every column of the table, generated ones included, in table order.
     std::vector<std::string> ColumnNames(const std::string& table);
+
+    // For a file only this connection ever opens: SQLite keeps its lock between transactions
+    // instead of taking and giving it back around every one. False when refused.
+    bool HoldExclusively();
+    // A writer that commits often checkpoints when it is idle (CheckpointNow) rather than
+    // after commits: SQLite checkpoints by itself only once the log holds `pages` pages.
+    void CheckpointOnlyPast(int pages);
+    // Copies the log's committed pages into the file and empties the log; false when it could
+    // not (the log then stays as it is, nothing is lost).
+    bool CheckpointNow();
 
     std::int64_t UserVersion();
     void SetUserVersion(std::int64_t version);

@@ -12,6 +12,8 @@
 #include "engine/database/database.h"
 #include "engine/database/field_answer.h"
 #include "engine/database/hist_symbol_index.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/lock_holder.h"
 #include "engine/database/log_date_time.h"
 #include "engine/database/period_code.h"
 #include "engine/database/rec_dividends.h"
@@ -32,6 +34,7 @@
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_grid_sink.h"
+#include "engine/historic/dbmanager/hist_store_batch.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/historicals_request.h"
@@ -82,6 +85,8 @@ CString DateText(std::int32_t day) { return day > 0 ? CString(SortableDayText(da
 CHistDBManager::CHistDBManager(CHistDBManagerSettings settings) : settings_(std::move(settings)) {}
 
 CHistDBManager::~CHistDBManager() {
+    // The last stores are committed while the index their steps tell still exists.
+    batch_.reset();
     symbols_.reset();
     day_.reset();
     week_.reset();
@@ -264,6 +269,12 @@ bool CHistDBManager::Open() {
     OpenLocalDatabase(database_.get(), dataFolder_ + BaseFileNameOf(sourceId_), 1);
     ReportDatabaseOpen(*database_, sourceId_);
     if (!database_->IsOpen()) return false;
+    if (jov::database::kit::KitDatabase* kit = database_->Kit()) {
+        // This process alone opens a source's file, through this one connection.
+        kit->HoldExclusively();
+        kit->CheckpointOnlyPast(kCheckpointPastPages);
+        batch_ = std::make_unique<CHistStoreBatch>(*kit);
+    }
     CVDBDatabase* db = database_.get();
     symbols_ = std::make_unique<CVDBTableSymbols>(db, sourceId_);
     day_ = std::make_unique<CVDBTableHistData>(db, CVDBTableHistData::TableNameOf(L'D'), sourceId_);
@@ -755,6 +766,53 @@ std::int32_t CHistDBManager::StoreStockwatchBars(const CString& text, const CStr
 
 bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars) return false;
+    if (!OpenIfPending() || !batch_) return StoreRetrieval(std::move(bars));
+    batch_->Join();
+    bool changed = false;
+    {
+        // Nobody reads the symbol while only some of its rows are written.
+        CVDBLockHolder hold(*database_, CVDBLockHolder::kTable);
+        hold.Lock();
+        changed = StoreRetrieval(std::move(bars));
+    }
+    if (batch_->IsDue()) batch_->Commit();
+    return changed;
+}
+
+bool CHistDBManager::SettleStores(bool idle) {
+    if (!batch_) return false;
+    const bool wasOpen = batch_->IsOpen();
+    if (wasOpen && (idle || batch_->IsDue())) batch_->Commit();
+    if (!idle || batch_->IsOpen()) return false;
+    if (wasOpen) checkpointDue_ = true;
+    if (!checkpointDue_ || !database_ || !database_->Kit()) return false;
+    checkpointDue_ = !database_->Kit()->CheckpointNow();
+    return !checkpointDue_;
+}
+
+void CHistDBManager::NoteStored(std::int32_t kind, const CString& text, std::int32_t id) {
+    // The symbol's update count and its place among the retrievals out move with the commit.
+    const std::int32_t letter = PeriodLetterOf(kind);
+    auto told = [this, text] {
+        index_->CountUpdate(text);
+        index_->RemoveInProgress(text);
+    };
+    auto lost = [this, text, kind, letter, id] {
+        // Its rows and record went back to what they were before: its cached dates are read
+        // again, and it is fetched again.
+        if (CDateIndex* dates = cache_->Find(static_cast<wchar_t>(letter), id)) dates->Reset();
+        index_->RemoveInProgress(text);
+        RequeueSymbol(text, kind);
+        Log(text + L" Update Lost, the database could not commit it - retry");
+    };
+    if (batch_ && batch_->IsOpen())
+        batch_->AfterCommit(std::move(told), std::move(lost));
+    else
+        told();
+}
+
+bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
+    if (!bars) return false;
     const auto letter = static_cast<wchar_t>(PeriodLetterOf(bars->Kind));
     std::unique_ptr<R> symbol = FindSymbol(bars->symbol, letter, false);
     CString line;
@@ -817,13 +875,11 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
             symbol->FlagForProcessing(letter, R::kIdle, false);
         }
         StoreSymbol(*symbol);
-        index_->CountUpdate(symbol->GetSymbol());
-        index_->RemoveInProgress(symbol->GetSymbol());
+        NoteStored(bars->Kind, symbol->GetSymbol(), symbol->GetSymbolId());
         return datesChanged;
     }
     StoreSymbol(*symbol);
-    index_->CountUpdate(symbol->GetSymbol());
-    index_->RemoveInProgress(symbol->GetSymbol());
+    NoteStored(bars->Kind, symbol->GetSymbol(), symbol->GetSymbolId());
     return false;
 }
 

@@ -23,6 +23,7 @@ class CHistoricalsJOV2SymbolInfo;
 class CHistSymbolAnswer;
 class CHistSymbolIndex;
 class CHistSymbolInfoList;
+class CHistStoreBatch;
 class CRequestArray;
 class CStdIndicatorSet;
 class CSymbolPeriodCache;
@@ -112,8 +113,14 @@ class CHistDBManager {
     // 1 when the period's dates changed, 0 when not or when the symbol is not stored.
     std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange,
                                      const CHistoricBarSet& bars);
-    // Stores a retrieval (the bar set is freed in every case); true when the period's dates changed.
+    // Stores a retrieval (the bar set is freed in every case); true when the period's dates
+    // changed. Retrievals stored one after another share a transaction (CHistStoreBatch) that
+    // commits once it has been open for its longest time, or at SettleStores.
     bool ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars);
+    // After a pass of the source's thread: commits the open batch when it is due, or at once
+    // when `idle` (no retrieval out); when idle, also copies the log into the file once after
+    // the last commits. True when it checkpointed.
+    bool SettleStores(bool idle);
     // Answers every row of the request from the database.
     void AnswerRequest(wchar_t letter, CRequestArray& request);
     // Turns a symbol's pending requests into data requests; true when any was added.
@@ -141,6 +148,13 @@ class CHistDBManager {
         std::int32_t added = 0;
         std::int32_t lastDate = 0;
     };
+    // SQLite's own checkpoint is left for a log grown past this (about 64 MB of 4 KiB pages)
+    // between two idle moments of the source.
+    static constexpr int kCheckpointPastPages = 16384;
+    // ApplyRetrieval's work within the batch.
+    bool StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars);
+    // What the rest of the engine learns of a stored retrieval, once its batch committed.
+    void NoteStored(std::int32_t kind, const CString& text, std::int32_t id);
     // Merges the bars into the letter's table with the indicator columns and records the stored range.
     StoreCounts StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol, wchar_t letter);
     // Merges a retrieval's intraday days into the symbol's HistDataIntraday rows.
@@ -190,6 +204,8 @@ class CHistDBManager {
     std::unique_ptr<CVDBTableHistSplits> splits_;
     std::unique_ptr<CVDBTableHistIntraday> intraday_;
     std::unique_ptr<CVDBTableHistStatus> status_;
+    std::unique_ptr<CHistStoreBatch> batch_;
+    bool checkpointDue_ = false;
     double pauseUntil_ = 0.0;
     std::atomic<std::int32_t> marketDayCount_{0};
     bool fixedListMode_ = false;

@@ -356,6 +356,7 @@ void CHistoricThread::RunPass() {
         if (IsStopRequested()) break;
         source->RunCalculations();
     }
+    for (CHistoricals* source : sources_) source->SettleStores();
     passRunning_.store(false, std::memory_order_release);
 }
 

@@ -630,6 +630,8 @@ bool CHistoricals::StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars) {
     return changed;
 }
 
+void CHistoricals::SettleStores() { database_->SettleStores(inFlight_ <= 0); }
+
 bool CHistoricals::RunCalculations() {
     if (const CCalcRegistry* registry = database_->GetCalcRegistry();
         registry && registry->GetPendingCount() > 0) {

@@ -65,6 +65,9 @@ class CHistoricals : private CHistoricGateSite {
     // Starts pending intraday-file downloads while the transfer list has room.
     void StartIntradayDownloads();
     bool HasPendingIntradayDownloads() const;
+    // At the end of every pass: commits the stores of the pass once their batch is due, or
+    // when no retrieval is out, and then checkpoints the database (its idle moment).
+    void SettleStores();
     // Pending indicator calculations of the database; true when any ran.
     bool RunCalculations();
     void StampUpdate();
