@@ -36,8 +36,10 @@ using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
 
 constexpr std::int32_t kYahoo = 1001;
-constexpr long long kFirstTimestamp = 631197000;  // 1990-01-01 14:30 UTC
-constexpr double kFirstOleDay = 32874;            // 1990-01-01
+// 20,000 days from here end in 2024: no bar is in the future (a chart's bars of days to come are
+// dropped).
+constexpr long long kFirstTimestamp = 138600;  // 1970-01-02 14:30 UTC
+constexpr double kFirstOleDay = 25570;         // 1970-01-02
 
 CString SymbolName(int n) {
     CString name;
@@ -46,7 +48,7 @@ CString SymbolName(int n) {
 }
 
 // The chart interface's answer ("/v8/finance/chart/{symbol}", interval=1d) with `bars` daily
-// bars from 1990-01-01, prices varying with the symbol so that no two symbols store alike.
+// bars from 1970-01-02, prices varying with the symbol so that no two symbols store alike.
 std::string ChartAnswer(const std::string& symbol, int bars) {
     const int seed = static_cast<int>(std::hash<std::string>{}(symbol) % 97);
     std::string stamps, opens, highs, lows, closes, volumes;
