@@ -11,7 +11,13 @@ void CHistStoreBatch::Join() {
     if (!database_.InTransaction())
         jov::database::GuardedCall("begin store batch", [&] { database_.SetJournaled(false); });
     open_ = true;
-    openedAt_ = Clock::now();
+    openedAt_ = jov::Clock::UtcNow();
+}
+
+bool CHistStoreBatch::IsDue() const {
+    if (!open_) return false;
+    const TimePoint now = jov::Clock::UtcNow();
+    return now < openedAt_ || now - openedAt_ >= kLongestOpen;
 }
 
 void CHistStoreBatch::AfterCommit(std::function<void()> step, std::function<void()> undo) {

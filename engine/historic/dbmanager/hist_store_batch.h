@@ -10,13 +10,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/win/clock.h"
+
 namespace jov::database::kit {
 class KitDatabase;
 }
 
 class CHistStoreBatch {
   public:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = jov::Clock::time_point;
     // How long a batch stays open at most once a store found it due: a crash loses no more than
     // the retrievals of that time, and a reader waiting on the database waits little.
     static constexpr std::chrono::milliseconds kLongestOpen{250};
@@ -29,10 +31,8 @@ class CHistStoreBatch {
     // Before a store: opens the batch's transaction unless one is open.
     void Join();
     bool IsOpen() const { return open_; }
-    // Open for kLongestOpen or longer.
-    bool IsDue(Clock::time_point now = Clock::now()) const {
-        return open_ && now - openedAt_ >= kLongestOpen;
-    }
+    // Open for kLongestOpen or longer (or the clock was set back meanwhile).
+    bool IsDue() const;
     // A step that runs once the batch's stores are committed; `undo` runs instead when the
     // commit failed and the stores were rolled back.
     void AfterCommit(std::function<void()> step, std::function<void()> undo);
@@ -48,6 +48,6 @@ class CHistStoreBatch {
 
     jov::database::kit::KitDatabase& database_;
     bool open_ = false;
-    Clock::time_point openedAt_{};
+    TimePoint openedAt_{};
     std::vector<Steps> steps_;
 };

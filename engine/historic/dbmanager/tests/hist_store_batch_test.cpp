@@ -15,6 +15,7 @@
 #include "engine/database/kit/kit_table.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_store_batch.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
 
 namespace jov::historic::test {
@@ -173,6 +174,7 @@ TEST_F(HistStoreBatchTest, AnOlderFileLosesTheIdAndDayIndexesOnOpenAndKeepsItsBa
 }
 
 TEST_F(HistStoreBatchTest, TheUpdateCountMovesOnlyOnceTheBatchCommitted) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
     auto manager = MakeManager(kYahoo);
     MakeKnown(*manager, L"IBM");
     MakeKnown(*manager, L"MSFT");
@@ -184,12 +186,37 @@ TEST_F(HistStoreBatchTest, TheUpdateCountMovesOnlyOnceTheBatchCommitted) {
     EXPECT_TRUE(sqlite3_get_autocommit(HandleOf(*manager)) == 0) << "both stores in one open transaction";
     // The stored bars answer on this connection meanwhile: each symbol was written whole.
     EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"MSFT", kClose, kFirstDay + 29), 10 + 29 % 7);
-    manager->SettleStores(false);  // a pass with retrievals out: the batch is not due yet
+    // A pass with retrievals out: the batch is not due yet, and then it is.
+    jov::Clock::Advance(CHistStoreBatch::kLongestOpen - std::chrono::milliseconds(1));
+    manager->SettleStores(false);
     EXPECT_EQ(index.GetUpdateCount(L"IBM"), before);
-    manager->SettleStores(true);
+    jov::Clock::Advance(std::chrono::milliseconds(1));
+    manager->SettleStores(false);
     EXPECT_TRUE(sqlite3_get_autocommit(HandleOf(*manager)) != 0);
     EXPECT_EQ(index.GetUpdateCount(L"IBM"), before + 1);
     EXPECT_EQ(index.GetUpdateCount(L"MSFT"), before + 1);
+    // With no retrieval out the next stores commit at the end of the pass.
+    manager->ApplyRetrieval(PeriodBars(L"IBM", 1, kFirstDay + 30, 5));
+    EXPECT_EQ(index.GetUpdateCount(L"IBM"), before + 1);
+    manager->SettleStores(true);
+    EXPECT_EQ(index.GetUpdateCount(L"IBM"), before + 2);
+}
+
+// A store found due commits with its own batch, so a source whose passes are far apart keeps
+// no batch open for long.
+TEST_F(HistStoreBatchTest, AStoreAfterTheLongestOpenTimeCommitsTheBatch) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    auto manager = MakeManager(kYahoo);
+    MakeKnown(*manager, L"IBM");
+    MakeKnown(*manager, L"MSFT");
+    manager->SettleStores(true);
+    const std::int32_t before = manager->GetSymbolIndex()->GetUpdateCount(L"IBM");
+    manager->ApplyRetrieval(PeriodBars(L"IBM", 1, kFirstDay, 30));
+    jov::Clock::Advance(CHistStoreBatch::kLongestOpen);
+    manager->ApplyRetrieval(PeriodBars(L"MSFT", 1, kFirstDay, 30));
+    EXPECT_TRUE(sqlite3_get_autocommit(HandleOf(*manager)) != 0);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetUpdateCount(L"IBM"), before + 1);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetUpdateCount(L"MSFT"), before + 1);
 }
 
 // The engine dies (no destructor runs) with one symbol committed and the next one's store in the
