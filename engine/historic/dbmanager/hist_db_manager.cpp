@@ -775,7 +775,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
         hold.Lock();
         changed = StoreRetrieval(std::move(bars));
     }
-    if (batch_->IsDue()) batch_->Commit();
+    if (!batching_ || batch_->IsDue()) batch_->Commit();
     return changed;
 }
 

@@ -114,9 +114,12 @@ class CHistDBManager {
     std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange,
                                      const CHistoricBarSet& bars);
     // Stores a retrieval (the bar set is freed in every case); true when the period's dates
-    // changed. Retrievals stored one after another share a transaction (CHistStoreBatch) that
-    // commits once it has been open for its longest time, or at SettleStores.
+    // changed. Committed at once, unless batching: then retrievals stored one after another
+    // share a transaction (CHistStoreBatch) that commits once it has been open for its longest
+    // time, or at SettleStores.
     bool ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars);
+    // The source's thread, which settles its stores after every pass, batches them.
+    void SetStoreBatching(bool on) { batching_ = on; }
     // After a pass of the source's thread: commits the open batch when it is due, or at once
     // when `idle` (no retrieval out); when idle, also copies the log into the file once after
     // the last commits. True when it checkpointed.
@@ -206,6 +209,7 @@ class CHistDBManager {
     std::unique_ptr<CVDBTableHistStatus> status_;
     std::unique_ptr<CHistStoreBatch> batch_;
     bool checkpointDue_ = false;
+    bool batching_ = false;
     double pauseUntil_ = 0.0;
     std::atomic<std::int32_t> marketDayCount_{0};
     bool fixedListMode_ = false;

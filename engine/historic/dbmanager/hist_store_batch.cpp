@@ -7,9 +7,11 @@ CHistStoreBatch::~CHistStoreBatch() { Commit(); }
 
 void CHistStoreBatch::Join() {
     if (open_) return;
-    // A transaction someone else opened is joined: the batch then commits it with its own.
-    if (!database_.InTransaction())
-        jov::database::GuardedCall("begin store batch", [&] { database_.SetJournaled(false); });
+    // A transaction its caller opened is joined and left to that caller to commit.
+    owns_ = !database_.InTransaction() && jov::database::GuardedCall("begin store batch", false, [&] {
+        database_.SetJournaled(false);
+        return true;
+    });
     open_ = true;
     openedAt_ = jov::Clock::UtcNow();
 }
@@ -30,11 +32,12 @@ bool CHistStoreBatch::Commit() {
     // A writer that committed the open transaction meanwhile (a truncation) committed the
     // batch's stores with its own.
     const bool committed =
-        !database_.InTransaction() || jov::database::GuardedCall("commit store batch", false, [&] {
+        !owns_ || !database_.InTransaction() || jov::database::GuardedCall("commit store batch", false, [&] {
             database_.SetJournaled(true);
             return true;
         });
     if (!committed) database_.Rollback();
+    owns_ = false;
     std::vector<Steps> steps = std::move(steps_);
     steps_.clear();
     for (Steps& step : steps) {

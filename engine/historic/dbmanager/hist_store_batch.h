@@ -48,6 +48,8 @@ class CHistStoreBatch {
 
     jov::database::kit::KitDatabase& database_;
     bool open_ = false;
+    // Whether the batch began the transaction (else its caller's transaction was joined).
+    bool owns_ = false;
     TimePoint openedAt_{};
     std::vector<Steps> steps_;
 };

@@ -82,6 +82,7 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
       profile_(HistoricSourceProfileOf(sourceId)),
       inFlightLimit_(profile_.inFlightLimit) {
     database_ = std::make_unique<CHistDBManager>(ManagerSettings());
+    database_->SetStoreBatching(true);  // settled after every pass (SettleStores)
     const CGlobalOptions* options = Options();
     symbolInfo_ =
         std::make_unique<CHistSymbolInfoList>(sourceId, options ? options->GetFieldCatalog() : nullptr);

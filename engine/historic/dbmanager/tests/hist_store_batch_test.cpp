@@ -77,6 +77,12 @@ class HistStoreBatchTest : public ManagerTest {
         set->Kind = kind;
         return set;
     }
+    // A manager that batches its stores, as the source's thread makes it.
+    std::unique_ptr<CHistDBManager> MakeBatchingManager() {
+        auto manager = MakeManager(kYahoo);
+        manager->SetStoreBatching(true);
+        return manager;
+    }
     // The symbol known to the manager, as a first request makes it.
     static void MakeKnown(CHistDBManager& manager, const CString& symbol) {
         auto request = Request(symbol, kClose, kFirstDay);
@@ -95,7 +101,7 @@ class HistStoreBatchTest : public ManagerTest {
 // offsets, many dates at once) and delete: each searches its table through an index unless it
 // has no condition at all, and every index of the bar tables serves some statement.
 TEST_F(HistStoreBatchTest, EveryBarTableStatementSearchesByAnIndexAndEveryIndexServesOne) {
-    auto manager = MakeManager(kYahoo);
+    auto manager = MakeBatchingManager();
     MakeKnown(*manager, L"IBM");
     MakeKnown(*manager, L"MSFT");
     sqlite3* db = HandleOf(*manager);
@@ -175,7 +181,7 @@ TEST_F(HistStoreBatchTest, AnOlderFileLosesTheIdAndDayIndexesOnOpenAndKeepsItsBa
 
 TEST_F(HistStoreBatchTest, TheUpdateCountMovesOnlyOnceTheBatchCommitted) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());
-    auto manager = MakeManager(kYahoo);
+    auto manager = MakeBatchingManager();
     MakeKnown(*manager, L"IBM");
     MakeKnown(*manager, L"MSFT");
     CHistSymbolIndex& index = *manager->GetSymbolIndex();
@@ -202,11 +208,20 @@ TEST_F(HistStoreBatchTest, TheUpdateCountMovesOnlyOnceTheBatchCommitted) {
     EXPECT_EQ(index.GetUpdateCount(L"IBM"), before + 2);
 }
 
+TEST_F(HistStoreBatchTest, WithoutBatchingEveryStoreCommitsAndTellsAtOnce) {
+    auto manager = MakeManager(kYahoo);
+    MakeKnown(*manager, L"IBM");
+    const std::int32_t before = manager->GetSymbolIndex()->GetUpdateCount(L"IBM");
+    manager->ApplyRetrieval(PeriodBars(L"IBM", 1, kFirstDay, 30));
+    EXPECT_TRUE(sqlite3_get_autocommit(HandleOf(*manager)) != 0);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetUpdateCount(L"IBM"), before + 1);
+}
+
 // A store found due commits with its own batch, so a source whose passes are far apart keeps
 // no batch open for long.
 TEST_F(HistStoreBatchTest, AStoreAfterTheLongestOpenTimeCommitsTheBatch) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());
-    auto manager = MakeManager(kYahoo);
+    auto manager = MakeBatchingManager();
     MakeKnown(*manager, L"IBM");
     MakeKnown(*manager, L"MSFT");
     manager->SettleStores(true);
@@ -232,7 +247,7 @@ TEST_F(HistStoreBatchTest, ACrashMidBatchLosesOnlyTheUncommittedSymbolWhichIsFet
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto manager = MakeManager(kYahoo);
+        auto manager = MakeBatchingManager();
         manager->ApplyRetrieval(PeriodBars(L"IBM", 1, kFirstDay, 30));
         manager->SettleStores(true);
         manager->ApplyRetrieval(PeriodBars(L"MSFT", 1, kFirstDay, 30));

@@ -108,6 +108,7 @@ class BenchStore {
         settings.getLong = [](std::int32_t) { return 0; };
         manager = std::make_unique<CHistDBManager>(settings);
         manager->Init(kYahoo);
+        manager->SetStoreBatching(true);  // as the source's thread stores
         for (int n = 0; n < symbols; ++n) {
             CRequestArray request;
             request.SetRowCount(1);
