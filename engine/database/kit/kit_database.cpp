@@ -55,6 +55,7 @@ KitStatement KitDatabase::Prepare(const std::string& sql) {
         sqlite3_finalize(statement);
         Fail(rc == SQLITE_OK ? SQLITE_MISUSE : rc, LastErrorText());
     }
+    ++preparedCount_;
     return KitStatement(*this, sql, statement, std::move(lock));
 }
 

@@ -64,6 +64,9 @@ class KitDatabase {
     std::string LastErrorText() const { return sqlite3_errmsg(db_); }
     sqlite3* Handle() const { return db_; }
 
+    // How many statements this connection has prepared (a text lent again is not counted).
+    std::uint64_t PreparedCount() const { return preparedCount_.load(); }
+
     // Called by a statement lease when it ends.
     void GiveBack(const std::string& sql, sqlite3_stmt* statement);
 
@@ -76,6 +79,7 @@ class KitDatabase {
 
   private:
     std::atomic<bool> damaged_{false};
+    std::atomic<std::uint64_t> preparedCount_{0};
     sqlite3* db_;
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;

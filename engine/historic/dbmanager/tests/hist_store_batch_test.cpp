@@ -150,6 +150,26 @@ TEST_F(HistStoreBatchTest, EveryBarTableStatementSearchesByAnIndexAndEveryIndexS
         EXPECT_EQ(indexesUsed.count(index), 1u) << index << " serves no statement of the bar tables";
 }
 
+// Once a first symbol was stored and merged, more symbols (new and merged) prepare no statement
+// again: every row and every symbol reuses the prepared ones.
+TEST_F(HistStoreBatchTest, StoringMoreSymbolsPreparesNoStatementAgain) {
+    auto manager = MakeBatchingManager();
+    const std::vector<CString> symbols = {L"IBM", L"MSFT", L"AAPL", L"ORCL"};
+    for (const CString& symbol : symbols) MakeKnown(*manager, symbol);
+    manager->ApplyRetrieval(PeriodBars(L"IBM", 1, kFirstDay, 40));
+    manager->ApplyRetrieval(PeriodBars(L"IBM", 1, kFirstDay + 30, 20));
+    manager->SettleStores(true);
+    jov::database::kit::KitDatabase& kit =
+        manager->GetDataTables()->GetTableOfLetter(L'D')->GetKitTable()->Database();
+    const std::uint64_t prepared = kit.PreparedCount();
+    for (size_t i = 1; i < symbols.size(); ++i) {
+        manager->ApplyRetrieval(PeriodBars(symbols[i], 1, kFirstDay, 40));
+        manager->ApplyRetrieval(PeriodBars(symbols[i], 1, kFirstDay + 30, 20));
+    }
+    manager->SettleStores(false);
+    EXPECT_EQ(kit.PreparedCount(), prepared);
+}
+
 TEST_F(HistStoreBatchTest, AnOlderFileLosesTheIdAndDayIndexesOnOpenAndKeepsItsBars) {
     std::int32_t id = 0;
     {
