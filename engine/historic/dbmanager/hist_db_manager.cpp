@@ -775,17 +775,20 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
         hold.Lock();
         changed = StoreRetrieval(std::move(bars));
     }
-    if (!batching_ || batch_->IsDue()) batch_->Commit();
+    if (!batching_ || batch_->IsDue()) CommitStores();
     return changed;
+}
+
+void CHistDBManager::CommitStores() {
+    if (!batch_ || !batch_->IsOpen()) return;
+    batch_->Commit();
+    checkpointDue_ = true;
 }
 
 bool CHistDBManager::SettleStores(bool idle) {
     if (!batch_) return false;
-    const bool wasOpen = batch_->IsOpen();
-    if (wasOpen && (idle || batch_->IsDue())) batch_->Commit();
-    if (!idle || batch_->IsOpen()) return false;
-    if (wasOpen) checkpointDue_ = true;
-    if (!checkpointDue_ || !database_ || !database_->Kit()) return false;
+    if (idle || batch_->IsDue()) CommitStores();
+    if (!idle || !checkpointDue_ || !database_ || !database_->Kit()) return false;
     checkpointDue_ = !database_->Kit()->CheckpointNow();
     return !checkpointDue_;
 }

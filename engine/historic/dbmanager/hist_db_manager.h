@@ -154,6 +154,8 @@ class CHistDBManager {
     // SQLite's own checkpoint is left for a log grown past this (about 64 MB of 4 KiB pages)
     // between two idle moments of the source.
     static constexpr int kCheckpointPastPages = 16384;
+    // Ends the open batch; the log then has pages for the next idle checkpoint.
+    void CommitStores();
     // ApplyRetrieval's work within the batch.
     bool StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars);
     // What the rest of the engine learns of a stored retrieval, once its batch committed.

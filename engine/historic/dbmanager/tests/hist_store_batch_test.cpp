@@ -252,6 +252,14 @@ TEST_F(HistStoreBatchTest, AStoreAfterTheLongestOpenTimeCommitsTheBatch) {
     EXPECT_TRUE(sqlite3_get_autocommit(HandleOf(*manager)) != 0);
     EXPECT_EQ(manager->GetSymbolIndex()->GetUpdateCount(L"IBM"), before + 1);
     EXPECT_EQ(manager->GetSymbolIndex()->GetUpdateCount(L"MSFT"), before + 1);
+    // The next idle moment copies the committed log into the file, once.
+    EXPECT_TRUE(manager->SettleStores(true));
+    int logFrames = -1;
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(HandleOf(*manager), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                        nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(logFrames, 0);
+    EXPECT_FALSE(manager->SettleStores(true)) << "nothing was committed since";
 }
 
 // The engine dies (no destructor runs) with one symbol committed and the next one's store in the

@@ -2,9 +2,10 @@
 // (1,000 symbols of 500 bars, and one symbol of 20,000 bars) stored through the source's
 // historic database manager (its batched transactions, indicator walk and symbol bookkeeping)
 // against a raw SQLite insert of the very rows it wrote (every stored column, the same indexes)
-// through one prepared statement in one transaction into the same encrypted file. Both end with
-// the log copied into the file. The counter "ratio" is the store's time over the raw insert's,
-// both measured in every iteration.
+// through one prepared statement in one transaction into the same encrypted file. The counter
+// "ratio" is the store's time until its commit over the raw insert's until its commit;
+// "ratio_to_file" adds to both the checkpoint that copies the log into the file (the store's
+// idle step). Both sides are measured in every iteration.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -188,6 +189,9 @@ void RawInsert(sqlite3* db, const StoredRows& rows) {
     }
     sqlite3_finalize(statement);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void Checkpoint(sqlite3* db) {
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
@@ -205,7 +209,7 @@ void BM_StoreFetchedOverRawInsert(benchmark::State& state) {
     const int symbols = static_cast<int>(state.range(0));
     const int bars = static_cast<int>(state.range(1));
     FakeYahoo provider(bars);
-    SteadyClock::duration store{}, raw{};
+    SteadyClock::duration store{}, raw{}, storeToFile{}, rawToFile{};
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -218,10 +222,17 @@ void BM_StoreFetchedOverRawInsert(benchmark::State& state) {
         }
         state.ResumeTiming();
 
+        // Committed: the stores, then the batch's commit (taken here, before the idle step).
         const auto start = SteadyClock::now();
         for (auto& set : fetched) db.manager->ApplyRetrieval(std::move(set));
-        db.manager->SettleStores(true);
-        store += SteadyClock::now() - start;
+        db.Kit().SetJournaled(true);
+        const auto committed = SteadyClock::now();
+        if (!db.manager->SettleStores(true)) {  // the commit's steps and the idle checkpoint
+            state.SkipWithError("the idle checkpoint did not run");
+            break;
+        }
+        store += committed - start;
+        storeToFile += SteadyClock::now() - start;
 
         state.PauseTiming();
         sqlite3* handle = db.Kit().Handle();
@@ -232,17 +243,26 @@ void BM_StoreFetchedOverRawInsert(benchmark::State& state) {
         StoredRows rows;
         ReadStoredRows(handle, rows);
         sqlite3_exec(handle, "DELETE FROM HistDataDay", nullptr, nullptr, nullptr);
-        sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        Checkpoint(handle);
         state.ResumeTiming();
 
         const auto middle = SteadyClock::now();
         RawInsert(handle, rows);
-        raw += SteadyClock::now() - middle;
+        const auto rawCommitted = SteadyClock::now();
+        Checkpoint(handle);
+        raw += rawCommitted - middle;
+        rawToFile += SteadyClock::now() - middle;
     }
+    const auto ms = [&](SteadyClock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / state.iterations();
+    };
     if (raw.count() > 0) state.counters["ratio"] = static_cast<double>(store.count()) / raw.count();
-    state.counters["store_ms"] =
-        std::chrono::duration<double, std::milli>(store).count() / state.iterations();
-    state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(raw).count() / state.iterations();
+    if (rawToFile.count() > 0)
+        state.counters["ratio_to_file"] = static_cast<double>(storeToFile.count()) / rawToFile.count();
+    state.counters["store_ms"] = ms(store);
+    state.counters["raw_ms"] = ms(raw);
+    state.counters["store_file_ms"] = ms(storeToFile);
+    state.counters["raw_file_ms"] = ms(rawToFile);
 }
 BENCHMARK(BM_StoreFetchedOverRawInsert)
     ->Args({1000, 500})
