@@ -7,8 +7,10 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/database/kit/kit_database.h"
@@ -17,6 +19,7 @@
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_store_batch.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "platform/com/ole_types.h"
 
 namespace jov::historic::test {
 namespace {
@@ -260,6 +263,51 @@ TEST_F(HistStoreBatchTest, AStoreAfterTheLongestOpenTimeCommitsTheBatch) {
               SQLITE_OK);
     EXPECT_EQ(logFrames, 0);
     EXPECT_FALSE(manager->SettleStores(true)) << "nothing was committed since";
+}
+
+// Requests answered on another thread while symbols are stored in one batch see each symbol
+// with none or all of its bars: a request over its first and last day (read in one search)
+// never finds the first without the last.
+TEST_F(HistStoreBatchTest, ARequestOnAnotherThreadNeverSeesASymbolHalfStored) {
+    auto manager = MakeBatchingManager();
+    constexpr int kSymbols = 30;
+    constexpr int kBars = 300;
+    std::vector<CString> symbols;
+    for (int n = 0; n < kSymbols; ++n) {
+        CString name;
+        name.Format(L"S%02d", n);
+        symbols.push_back(name);
+        MakeKnown(*manager, name);
+    }
+    manager->SettleStores(true);
+    std::atomic<bool> stored{false};
+    std::atomic<int> halfStored{0};
+    std::thread reader([&] {
+        while (!stored.load()) {
+            for (const CString& symbol : symbols) {
+                CRequestArray request;
+                request.SetRowCount(2);
+                request.CreateHeader(1, symbol, 0, 0);
+                request.AddRow(kClose, kFirstDay);
+                request.AddRow(kClose, kFirstDay + kBars - 1);
+                manager->AnswerRequest(L'D', request);
+                // A status is a short; a stored close is a number (a whole one may come as a long).
+                const auto stored = [&](long row, double close) {
+                    return request.GetCellType(row, 1) != VT_I2 && request.GetRowNumber(row) == close;
+                };
+                const bool first = stored(1, 10);
+                const bool last = stored(2, 10 + (kBars - 1) % 7);
+                if (first && !last) ++halfStored;
+            }
+        }
+    });
+    for (const CString& symbol : symbols) manager->ApplyRetrieval(PeriodBars(symbol, 1, kFirstDay, kBars));
+    manager->SettleStores(true);
+    stored = true;
+    reader.join();
+    EXPECT_EQ(halfStored.load(), 0);
+    for (const CString& symbol : symbols)
+        EXPECT_DOUBLE_EQ(AnswerNumber(*manager, symbol, kClose, kFirstDay + kBars - 1), 10 + (kBars - 1) % 7);
 }
 
 // The engine dies (no destructor runs) with one symbol committed and the next one's store in the
