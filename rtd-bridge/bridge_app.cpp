@@ -161,6 +161,11 @@ void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL
     CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;
     if (!store) return;
     store->ConnectTopic(static_cast<int>(topicId), strings, getNewValues, value);
+    // A history topic is asked of the engine now, which answers stored bars at once; live
+    // quotes keep their workers' pace.
+    for (CRTDDataThreadBase* worker : {static_cast<CRTDDataThreadBase*>(store->Historic()),
+                                       static_cast<CRTDDataThreadBase*>(store->HistoricIntraDay())})
+        if (worker && worker->ChangeSet().PendingAdditions().load() > 0) worker->Wake();
     // A topic that waits for data no engine can give says so at once.
     if (value && value->vt == VT_R8 && value->dblVal == CRTDTopicStore::kPendingValue && !EngineReachable()) {
         VariantClear(value);

@@ -19,6 +19,10 @@ inline constexpr unsigned kBridgeUpdateMessage = 111;
 // Excel hears of them without waiting for the data thread's next tick.
 inline constexpr unsigned kBridgeWakeMessage = 112;
 
+// The thread message by which a topic just connected wakes its worker, so that the engine is
+// asked at once rather than at the worker's next tick.
+inline constexpr unsigned kBridgeWorkerWakeMessage = 114;
+
 // The thread message by which the application thread hears that its last server object went
 // (its client released it or is gone): the bridge then ends.
 inline constexpr unsigned kBridgeLastObjectGoneMessage = 113;

@@ -1,5 +1,7 @@
 #include "rtd-bridge/bridge_worker_thread.h"
 
+#include "rtd-bridge/bridge_ids.h"
+
 BOOL CBridgeWorkerThread::InitInstance() {
     m_nTimer = ::SetTimer(nullptr, 0, kTickMs, nullptr);
     return TRUE;
@@ -7,13 +9,28 @@ BOOL CBridgeWorkerThread::InitInstance() {
 
 BOOL CBridgeWorkerThread::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_TIMER && !msg->hwnd) {
-        if (m_worker.Tick()) {
-            ::KillTimer(nullptr, m_nTimer);
-            PostQuitMessage(0);
-        }
+        RunTick();
+        return TRUE;
+    }
+    if (msg->message == kBridgeWorkerWakeMessage && !msg->hwnd) {
+        // Taken before the tick: a topic connected during it wakes the worker again.
+        m_bWakePosted.store(false);
+        RunTick();
         return TRUE;
     }
     return CWinThread::PreTranslateMessage(msg);
+}
+
+void CBridgeWorkerThread::Wake() {
+    if (m_bWakePosted.exchange(true)) return;
+    if (!m_nThreadID || !::PostThreadMessage(m_nThreadID, kBridgeWorkerWakeMessage, 0, 0))
+        m_bWakePosted.store(false);
+}
+
+void CBridgeWorkerThread::RunTick() {
+    if (!m_worker.Tick()) return;
+    ::KillTimer(nullptr, m_nTimer);
+    PostQuitMessage(0);
 }
 
 bool ThreadHasEnded(CWinThread* thread) {

@@ -4,6 +4,8 @@
 // The thread ticks every 500 ms and ends once the worker has signed off after a stop request;
 // the store learns that through HasEnded before it deletes the slot object.
 
+#include <atomic>
+
 #include "common/rtd/rtd_workers.h"
 #include "platform/win/win_thread.h"
 #include "rtd-bridge/bridge_worker.h"
@@ -14,10 +16,16 @@ class CBridgeWorkerThread : public CWinThread {
     explicit CBridgeWorkerThread(CBridgeWorker& worker) : m_worker(worker) { m_bAutoDelete = FALSE; }
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Asks for a tick now; wakes already asked for and not yet taken count once.
+    void Wake();
 
   private:
+    // Runs a tick; ends the thread once the worker has signed off.
+    void RunTick();
+
     CBridgeWorker& m_worker;
     UINT_PTR m_nTimer = 0;
+    std::atomic<bool> m_bWakePosted{false};
 };
 
 // True once the thread object has ended (or never started).
@@ -46,6 +54,9 @@ class CBridgeWorkerSlots : public Slots {
         return true;
     }
     bool HasEnded() const override { return !m_pThread || ThreadHasEnded(m_pThread); }
+    void Wake() override {
+        if (m_pThread && !ThreadHasEnded(m_pThread)) m_pThread->Wake();
+    }
     CBridgeWorker& Worker() { return m_worker; }
 
   private:

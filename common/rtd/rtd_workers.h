@@ -39,6 +39,9 @@ class CRTDDataThreadBase {
     bool IsStopRequested() const { return m_bStop1.load() || m_bStop2.load(); }
     // Whether the worker's thread has ended; a worker without a thread of its own has.
     virtual bool HasEnded() const { return true; }
+    // New topics wait for the worker: its pass starts now rather than at its next tick. A
+    // worker without a thread of its own has nothing to wake.
+    virtual void Wake() {}
 
     // Frees every index of the worker's slots.
     virtual void FreeIndexes() = 0;

@@ -249,10 +249,16 @@ double CHistDataTables::TotalDividends(std::int32_t fieldId, std::int32_t start,
 
 std::int32_t CHistDataTables::RunCalculators(CCalcRefBySymbol& set) {
     CVDBTableHistData* table = GetPeriodTable(set.GetPeriodKey());
+    // A request's thread and the historic thread may both run a set: one pass at a time. The
+    // database's lock comes first, as a request that answers from a row already holds it.
+    CVDBRecHistData row;
+    if (table) {
+        row.SetTable(table);
+        row.LockTable();
+    }
+    std::lock_guard<std::mutex> running(calculatorRunLock_);
     set.BeginAll();
     if (table) {
-        CVDBRecHistData row;
-        row.SetTable(table);
         if (row.SelectSymbol(nullptr, set.GetPeriodKey())) {
             const std::int32_t count = row.GetSelection()->Count();
             for (std::int32_t i = 0; i < count && row.GoToSelectionItem(i); ++i)

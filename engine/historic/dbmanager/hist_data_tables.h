@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/database/rec_hist_data.h"
@@ -94,4 +95,5 @@ class CHistDataTables {
     CVDBTableHistDividends* dividends_ = nullptr;
     CVDBTableHistSplits* splits_ = nullptr;
     CCalcRegistry* registry_ = nullptr;
+    std::mutex calculatorRunLock_;
 };

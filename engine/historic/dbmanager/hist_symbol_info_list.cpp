@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "common/client/request_array.h"
+#include "engine/core/status_logs.h"
+#include "engine/database/hist_symbol_index.h"
+#include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/historicals_request.h"
 #include "engine/quotes/symbol_forms.h"
@@ -12,6 +15,21 @@
 
 namespace {
 constexpr UINT kMsgSourceDataChanged = WM_USER + 21;  // 1045
+
+// The statuses of an answer that is still to come: busy, not yet read, initialising, computing.
+constexpr LONG kCalculating = 207;
+bool IsWaitingStatus(LONG status) {
+    return status == 6 || status == 7 || status == 11 || status == kCalculating;
+}
+
+bool HasRowWithStatus(CRequestArray& request, LONG status) {
+    for (LONG row = 1; request.GetFieldId(row) != -1; ++row)
+        if (request.GetCellType(1, row) == VT_I2 && request.GetCellInt(row, 1) == status) return true;
+    return false;
+}
+
+// The historic thread's pass takes at most this many calculation steps; so does one request.
+constexpr int kCalculationStepsPerRequest = 31;
 }  // namespace
 
 CHistSymbolInfoList::CHistSymbolInfoList(std::int32_t sourceId, const CFieldCatalog* catalog)
@@ -35,7 +53,56 @@ void CHistSymbolInfoList::AddFromRequest(wchar_t letter, CRequestArray& request)
     if (sourceId_ == 1031) symbol = AddUSExchangeSuffix(symbol);
     if (sourceId_ == 1004) symbol = SplitContractText(symbol).Symbol;
     CHistoricalsJOV2SymbolInfo* entry = FindOrAdd(symbol);
-    if (entry->RegisterRequest(letter, request, catalog_)) AddUnique(entry);
+    {
+        // Registration and the answer from the database are one step for other requests of
+        // the symbol: none sees the rows registered but not yet answered.
+        std::lock_guard<std::recursive_mutex> entryLock(entry->Lock());
+        if (!entry->RegisterRequest(letter, request, catalog_)) return;
+        if (!AnswerStoredNow(*entry, letter, request)) {
+            AddUnique(entry);
+            return;
+        }
+    }
+    // The calculation steps take other symbols' locks: this one's is let go first.
+    if (!HasRowWithStatus(request, kCalculating) || !ComputeNewIndicators()) return;
+    std::lock_guard<std::recursive_mutex> entryLock(entry->Lock());
+    entry->RegisterRequest(letter, request, catalog_);
+    if (HasRowWithStatus(request, kCalculating)) AddUnique(entry);
+}
+
+bool CHistSymbolInfoList::AnswerStoredNow(CHistoricalsJOV2SymbolInfo& entry, wchar_t letter,
+                                          CRequestArray& request) {
+    // A symbol the database already holds is answered from it in the call that asks: the
+    // client sees stored bars and the indicators over them at once rather than after the
+    // historic thread's next pass. A new symbol is added and fetched by that pass, and intraday
+    // requests have their own queue.
+    if (!manager_ || letter == L'I') return false;
+    const CHistSymbolIndex* index = manager_->GetSymbolIndex();
+    if (!index || !index->Contains(entry.GetSymbol())) return false;
+    // Only the answers still waiting are read: the kept ones are current.
+    manager_->QueueSymbolRequests(entry, true, false);
+    entry.RegisterRequest(letter, request, catalog_);
+    // What still waits for bars or a retry goes the pass's way as before; an indicator still to
+    // be computed is computed by the caller.
+    for (LONG row = 1; request.GetFieldId(row) != -1; ++row) {
+        if (request.GetCellType(1, row) != VT_I2) continue;
+        const LONG status = request.GetCellInt(row, 1);
+        if (status != kCalculating && IsWaitingStatus(status)) return false;
+    }
+    return true;
+}
+
+bool CHistSymbolInfoList::ComputeNewIndicators() {
+    // The calculators this request made are computed over the stored bars now, as the historic
+    // thread's calculation step would; each step answers its symbol's kept requests again.
+    CCalcRegistry* registry = manager_->GetCalcRegistry();
+    if (!registry || registry->GetPendingCount() <= 0) return false;
+    CString line;
+    line.Format(L"Processing jovxh... Calculations (%d)", registry->GetPendingCount());
+    if (CStatusItem* log = GetStatusLog(sourceId_)) log->AddLine(line, true);
+    for (int step = 0; step < kCalculationStepsPerRequest && registry->GetPendingCount() > 0; ++step)
+        if (manager_->RunPendingCalculations() <= 0) break;
+    return true;
 }
 
 CHistSymbolInfoList::Entry CHistSymbolInfoList::FindEntry(CHistoricalsJOV2SymbolInfo* entry) const {

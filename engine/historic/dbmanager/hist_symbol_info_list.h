@@ -57,6 +57,11 @@ class CHistSymbolInfoList {
 
   private:
     using Entry = std::shared_ptr<CHistoricalsJOV2SymbolInfo>;
+    // Answers the request's rows from the database when the symbol is stored there; false when
+    // the entry must wait for the historic thread's pass.
+    bool AnswerStoredNow(CHistoricalsJOV2SymbolInfo& entry, wchar_t letter, CRequestArray& request);
+    // Runs the calculation steps of the calculators made meanwhile; false when none waited.
+    bool ComputeNewIndicators();
     Entry FindEntry(CHistoricalsJOV2SymbolInfo* entry) const;
     static void Unqueue(std::deque<Entry>& queue, const CHistoricalsJOV2SymbolInfo* entry);
     Entry TakeHead(std::deque<Entry>& queue);
