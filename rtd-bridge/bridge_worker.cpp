@@ -116,7 +116,10 @@ bool CBridgeWorker::Tick() {
     if (!m_engine->IsConnected() && !Stopping() && m_shared.engineStarted.load()) m_engine->Connect();
     const int handle = m_shared.engineHandle.load();
     // A new link (an engine started again) needs a sign-on of its own.
-    if (m_engine->GetLinkCount() != m_nLinkSignedOn) m_bSignedOn = false;
+    if (m_engine->GetLinkCount() != m_nLinkSignedOn) {
+        m_bSignedOn = false;
+        m_bManyHistoryRefused = false;  // a new engine may know what the last one did not
+    }
     if (!m_bSignedOn && handle > 0 && m_engine->IsConnected()) {
         CString text2 = m_signOnText;
         double number = handle;
@@ -235,6 +238,10 @@ void CBridgeWorker::HolderPass(CRTDSourceIndex& index, std::uint32_t counter) {
         last = counter;
     }
     if (m_slots.ChangeSet().RefreshState().load() == 1) onlyAwaiting = false;
+    if (AsksManyHistorySymbols(index)) {
+        ManyHistoricSymbolsPass(index, onlyAwaiting);
+        return;
+    }
     const bool manySymbols = AsksManySymbols(index);
     if (manySymbols) ManySymbolsPass(index, onlyAwaiting);
     for (int i = 0; i < index.GetSize(); ++i) {
@@ -631,34 +638,48 @@ void CBridgeWorker::PositionsPass(CRTDSourceIndex& index) {
 void CBridgeWorker::HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting) {
     const CString text = SymbolText(symbol);
     const int code = index.GetSourceCode();
-    LONG stamps[4] = {0, 0, 0, 0};
+    HistoryStamps stamps;
     {
         CRequestArray request;
         request.SetRowCount(1);
-        request.CreateHeader(2003, text, code, 0);
+        request.CreateHeader(kRequestPendingWork, text, code, 0);
         request.AddRow(10000, 0);
         m_engine->GetGroupInfo(request);
         ++m_nRequests;
-        // D, W, M and A in cells 1 to 4 of the first row.
-        const int order[4] = {kListD, kListW, kListM, kListA};
-        for (int cell = 1; cell <= 4; ++cell)
-            stamps[order[cell - 1]] = request.GetCellType(cell, 1) == VT_I4 ? request.GetCellInt(1, cell) : 0;
+        stamps.ReadCounters(request, 1);
     }
+    {
+        CRequestArray request;
+        request.SetRowCount(1);
+        request.CreateHeader(kRequestDatabaseId, text, code, 0);
+        request.AddRow(10000, 0);
+        m_engine->GetGroupInfo(request);
+        ++m_nRequests;
+        stamps.second = request.GetCellType(1, 1) == VT_I4 ? request.GetCellInt(1, 1) : 0;
+    }
+    bool lists[4] = {false, false, false, false};
+    if (!ListsToAsk(symbol, stamps, onlyAwaiting, lists)) return;
+    for (int list : {kListA, kListD, kListW, kListM}) {
+        if (Stopping()) return;
+        if (lists[list]) RequestList(index, symbol, list, onlyAwaiting, kRequestHistoricFields);
+    }
+}
+
+void CBridgeWorker::HistoryStamps::ReadCounters(const CRequestArray& request, LONG row) {
+    // D, W, M and A in cells 1 to 4.
+    const int order[4] = {kListD, kListW, kListM, kListA};
+    for (int cell = 1; cell <= 4; ++cell)
+        list[order[cell - 1]] = request.GetCellType(cell, row) == VT_I4 ? request.GetCellInt(row, cell) : 0;
+}
+
+bool CBridgeWorker::ListsToAsk(CRTDDataBySymbol& symbol, const HistoryStamps& stamps, bool onlyAwaiting,
+                               bool (&lists)[4]) {
     Stamps& stored = m_stamps[&symbol];
-    if (stored.known && stamps[kListD] != stored.list[kListD] && stamps[kListA] == stored.list[kListA])
+    if (stored.known && stamps.list[kListD] != stored.list[kListD] &&
+        stamps.list[kListA] == stored.list[kListA])
         stored.list[kListA] -= 10;  // list A is refreshed together with a changed daily list
-    LONG second = 0;
-    {
-        CRequestArray request;
-        request.SetRowCount(1);
-        request.CreateHeader(2001, text, code, 0);
-        request.AddRow(10000, 0);
-        m_engine->GetGroupInfo(request);
-        ++m_nRequests;
-        second = request.GetCellType(1, 1) == VT_I4 ? request.GetCellInt(1, 1) : 0;
-    }
     bool forced = false;
-    if (stored.known && second == stored.second) {
+    if (stored.known && stamps.second == stored.second) {
         bool waiting = false;
         for (int list = 0; list < CRTDDataBySymbol::kPeriodArrays && !waiting; ++list)
             for (CRTDDataByPeriod* period : symbol.Periods(list))
@@ -668,18 +689,114 @@ void CBridgeWorker::HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol&
         if (waiting) {
             forced = true;
         } else if (m_slots.ChangeSet().RefreshState().load() != 1) {
-            if (onlyAwaiting) return;
+            if (onlyAwaiting) return false;
             forced = true;
         }
     }
     for (int list : {kListA, kListD, kListW, kListM}) {
-        if (Stopping()) return;
-        if (stamps[list] != stored.list[list] || forced || !stored.known)
-            RequestList(index, symbol, list, onlyAwaiting, 1003);
-        stored.list[list] = stamps[list];
+        lists[list] = stamps.list[list] != stored.list[list] || forced || !stored.known;
+        stored.list[list] = stamps.list[list];
     }
-    stored.second = second;
+    stored.second = stamps.second;
     stored.known = true;
+    return true;
+}
+
+bool CBridgeWorker::AsksManyHistorySymbols(CRTDSourceIndex& index) const {
+    // The first stamps request tells whether the engine knows the codes.
+    return m_slots.GetKind() == kWorkerHistoric && index.GetSourceKind() == 1 && !m_bManyHistoryRefused;
+}
+
+bool CBridgeWorker::FitsManyHistorySymbols(CRTDDataBySymbol& symbol) {
+    // Rows whose cells run past the ordinary ones keep a request of their symbol's own.
+    for (int list : {kListA, kListD, kListW, kListM})
+        for (CRTDDataByPeriod* period : symbol.Periods(list))
+            for (CTopicInfo* topic : period->Topics())
+                if (IsIndexField(topic->GetFieldId()) || topic->IsHistoricIntraday()) return false;
+    return true;
+}
+
+bool CBridgeWorker::ReadManyHistoryStamps(CRTDSourceIndex& index,
+                                          const std::vector<CRTDDataBySymbol*>& symbols,
+                                          std::vector<HistoryStamps>& stamps) {
+    stamps.assign(symbols.size(), HistoryStamps{});
+    for (std::size_t next = 0; next < symbols.size();) {
+        const std::size_t count = std::min<std::size_t>(symbols.size() - next, kMaxRowsPerRequest);
+        CRequestArray request;
+        request.SetRowCount(static_cast<LONG>(count));
+        if (!request.CreateHeader(kRequestManyHistoryStamps, L"", index.GetSourceCode(), 0)) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const LONG row = request.AddRow(10000, 0);
+            request.SetCellText(kManySymbolsSymbolCell, row, SymbolText(*symbols[next + i]));
+        }
+        const bool answered = m_engine->GetGroupInfo(request);
+        ++m_nRequests;
+        if (!answered) return false;
+        if (request.GetCellInt(0, kManyHistoryKnownCell) != kRequestManyHistoryStamps) {
+            m_bManyHistoryRefused = true;  // an engine without the code: one request per symbol
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const LONG row = static_cast<LONG>(i + 1);
+            HistoryStamps& one = stamps[next + i];
+            one.ReadCounters(request, row);
+            one.second = request.GetCellType(kHistoryStampsUpdateCell, row) == VT_I4
+                             ? request.GetCellInt(row, kHistoryStampsUpdateCell)
+                             : 0;
+        }
+        next += count;
+    }
+    return true;
+}
+
+void CBridgeWorker::ManyHistoricSymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting) {
+    std::vector<CRTDDataBySymbol*> symbols;
+    for (int i = 0; i < index.GetSize(); ++i) {
+        if (Stopping()) return;
+        CRTDDataBySymbol& symbol = *index.GetAt(i);
+        if (FitsManyHistorySymbols(symbol))
+            symbols.push_back(&symbol);
+        else
+            HistoricSymbolPass(index, symbol, onlyAwaiting);
+    }
+    if (symbols.empty()) return;
+    std::vector<HistoryStamps> stamps;
+    if (!ReadManyHistoryStamps(index, symbols, stamps)) {
+        if (m_bManyHistoryRefused)
+            for (CRTDDataBySymbol* symbol : symbols) HistoricSymbolPass(index, *symbol, onlyAwaiting);
+        return;
+    }
+    // The rows of every list to ask, the symbols' rows kept together, in one request.
+    struct Row {
+        CTopicInfo* topic;
+        CRTDDataByPeriod* period;
+        std::size_t symbol;
+    };
+    std::vector<Row> rows;
+    for (std::size_t s = 0; s < symbols.size(); ++s) {
+        bool lists[4] = {false, false, false, false};
+        if (!ListsToAsk(*symbols[s], stamps[s], onlyAwaiting, lists)) continue;
+        for (int list : {kListA, kListD, kListW, kListM}) {
+            if (!lists[list]) continue;
+            for (CRTDDataByPeriod* period : symbols[s]->Periods(list))
+                for (CTopicInfo* topic : period->Topics())
+                    if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, s});
+        }
+    }
+    for (std::size_t next = 0; next < rows.size() && !Stopping();) {
+        const std::size_t count = std::min<std::size_t>(rows.size() - next, kMaxRowsPerRequest);
+        CRequestArray request;
+        request.SetRowCount(static_cast<LONG>(count));
+        if (!request.CreateHeader(kRequestManyHistorySymbols, L"", index.GetSourceCode(), 0)) return;
+        request.SetCellInt(6, 0, 1);
+        for (std::size_t i = next; i < next + count; ++i) {
+            const LONG row = request.GetNextRow();
+            AddTopicRow(request, *rows[i].topic, *rows[i].period);
+            request.SetCellText(kManySymbolsSymbolCell, row, SymbolText(*symbols[rows[i].symbol]));
+        }
+        next += count;
+        SendAndRoute(request, true);
+    }
 }
 
 void CBridgeWorker::SendAndRoute(CRequestArray& request, bool symbolRequest) {

@@ -89,7 +89,30 @@ class CBridgeWorker {
     // List A of every symbol of the index in requests of many symbols each.
     void ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting);
     void LiveSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting, LONG code);
+    // The change stamps of a symbol's history: the pass counters of its period lists and the
+    // database's update count.
+    struct HistoryStamps {
+        LONG list[4] = {0, 0, 0, 0};  // A, D, W, M
+        LONG second = 0;
+        // The pass counters of an answer row (D, W, M and A in cells 1 to 4).
+        void ReadCounters(const CRequestArray& request, LONG row);
+    };
     void HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
+    // Compares the stamps with the symbol's last ones and keeps them: which lists to ask again.
+    // False when the pass leaves the symbol alone.
+    bool ListsToAsk(CRTDDataBySymbol& symbol, const HistoryStamps& stamps, bool onlyAwaiting,
+                    bool (&lists)[4]);
+    // Whether the index's history goes to the engine many symbols per request (codes 1008 and
+    // 1009): the historic worker's history, unless the engine has shown that it does not know
+    // the codes.
+    bool AsksManyHistorySymbols(CRTDSourceIndex& index) const;
+    static bool FitsManyHistorySymbols(CRTDDataBySymbol& symbol);
+    // The stamps of every symbol in one request; false when the engine did not answer them.
+    bool ReadManyHistoryStamps(CRTDSourceIndex& index, const std::vector<CRTDDataBySymbol*>& symbols,
+                               std::vector<HistoryStamps>& stamps);
+    // The history of every symbol of the index: one stamps request, then the lists that changed
+    // or wait in requests of many symbols each.
+    void ManyHistoricSymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting);
     // Requests one period list of a symbol (codes 1001 and 1003); false when it was left for the
     // next pass.
     bool RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, int list, bool onlyAwaiting,
@@ -126,6 +149,8 @@ class CBridgeWorker {
     int m_nDayPasses = 0;
     std::uint32_t m_nPassSequence = 0;
     bool m_bPassSequenceKnown = false;
+    // The engine answered a stamps request of many symbols without knowing the code.
+    bool m_bManyHistoryRefused = false;
     int m_nRequests = 0;
     CTopicHandles m_handles;
     std::map<const CRTDSourceIndex*, std::uint32_t> m_lastCounter;

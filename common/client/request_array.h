@@ -29,6 +29,19 @@ inline constexpr LONG kRequestFinDynamics = 1006;
 // their quote change sequence (see settings_counters.h) know the code.
 inline constexpr LONG kRequestManySymbols = 1007;
 inline constexpr int kManySymbolsSymbolCell = 14;
+// Historical fields of several symbols in one call: field rows as a code 1003 request holds
+// them, each naming its symbol in cell 14, answered as code 1007 answers live fields (each run
+// of one symbol's rows as that symbol's code 1003 request).
+inline constexpr LONG kRequestManyHistorySymbols = 1008;
+// The change stamps of several symbols' history in one call: one row per symbol (field 10000,
+// the symbol in cell 14). Each row is answered as that symbol's codes 2003 and 2001 would be:
+// the pass counters of the D, W, M, undated and intraday requests in cells 1 to 5 and the
+// database's update count in cell 6. An engine that knows the code writes it into the header's
+// cell 7; a client falls back to the single-symbol codes when it does not.
+inline constexpr LONG kRequestManyHistoryStamps = 1009;
+inline constexpr int kHistoryStampsUpdateCell = 6;
+inline constexpr int kManyHistoryKnownCell = 7;
+inline constexpr LONG kRequestHistoricFields = 1003;
 inline constexpr LONG kRequestTable = 1500;
 inline constexpr LONG kRequestSettingsCounters = 2000;
 inline constexpr LONG kRequestDatabaseId = 2001;

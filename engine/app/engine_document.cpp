@@ -130,9 +130,19 @@ void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
             HandleDisplayRequest(request);
             break;
         case kRequestManySymbols:
+        case kRequestManyHistorySymbols:
+        case kRequestManyHistoryStamps:
             if (CGlobalOptions* options = GetGlobalOptions())
-                if (CGlobalDoc* doc = options->GetGlobalDoc())
-                    AnswerManySymbols(request, [doc](CRequestArray& one) { doc->RouteRequest(one); });
+                if (CGlobalDoc* doc = options->GetGlobalDoc()) {
+                    const auto route = [doc](CRequestArray& one) { doc->RouteRequest(one); };
+                    if (request.GetRequestCode() == kRequestManyHistoryStamps)
+                        AnswerManyHistoryStamps(request, route);
+                    else
+                        AnswerManySymbols(request, route,
+                                          request.GetRequestCode() == kRequestManySymbols
+                                              ? kRequestQuoteSnapshot
+                                              : kRequestHistoricFields);
+                }
             break;
         default:
             if (CGlobalOptions* options = GetGlobalOptions())

@@ -7,7 +7,7 @@ constexpr int kLastRowCell = kManySymbolsSymbolCell - 1;
 
 }  // namespace
 
-void AnswerManySymbols(CRequestArray& request, const std::function<void(CRequestArray&)>& route) {
+void AnswerManySymbols(CRequestArray& request, const std::function<void(CRequestArray&)>& route, LONG code) {
     // The header announces the rows; the array may hold fewer.
     const LONG rows = request.GetCellInt(0, 5);
     const LONG source = request.GetSourceId();
@@ -22,7 +22,7 @@ void AnswerManySymbols(CRequestArray& request, const std::function<void(CRequest
             ++last;
         CRequestArray one;
         one.SetRowCount(last - first + 1);
-        if (!one.CreateHeader(kRequestQuoteSnapshot, symbol, source, argument)) return;
+        if (!one.CreateHeader(code, symbol, source, argument)) return;
         one.SetCellInt(6, 0, flags);
         for (LONG row = first; row <= last; ++row)
             one.CopyCells(request, row, row - first + 1, 0, kLastRowCell);
@@ -35,4 +35,28 @@ void AnswerManySymbols(CRequestArray& request, const std::function<void(CRequest
         }
         first = last + 1;
     }
+}
+
+void AnswerManyHistoryStamps(CRequestArray& request, const std::function<void(CRequestArray&)>& route) {
+    constexpr LONG kStampsField = 10000;
+    const LONG rows = request.GetCellInt(0, 5);
+    const LONG source = request.GetSourceId();
+    auto ask = [&](LONG code, const CString& symbol, CRequestArray& one) {
+        one.SetRowCount(1);
+        if (!one.CreateHeader(code, symbol, source, 0)) return false;
+        one.AddRow(kStampsField, 0);
+        route(one);
+        return true;
+    };
+    for (LONG row = 1; row <= rows && request.GetCellType(0, row) != VT_EMPTY; ++row) {
+        const CString symbol = request.GetCellText(kManySymbolsSymbolCell, row);
+        CRequestArray counters;
+        if (!ask(kRequestPendingWork, symbol, counters)) return;
+        request.CopyCells(counters, 1, row, 1, 5);
+        CRequestArray updates;
+        if (!ask(kRequestDatabaseId, symbol, updates)) return;
+        request.SetCellInt(kHistoryStampsUpdateCell, row,
+                           updates.GetCellType(1, 1) == VT_I4 ? updates.GetCellInt(1, 1) : 0);
+    }
+    request.SetCellInt(kManyHistoryKnownCell, 0, kRequestManyHistoryStamps);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,6 +183,37 @@ TEST_F(BridgeProcessTest, LiveTopicIsAskedAgainOnlyWhenTheQuotesChanged) {
     const auto moved = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitForNumber(2, 190.5));
     EXPECT_LT(std::chrono::steady_clock::now() - moved, std::chrono::seconds(3));
+    server->ServerTerminate();
+}
+
+// With an engine that knows requests of many symbols, the history topics of every symbol go to it
+// in one request of stamps and one of rows per pass, not three requests per symbol.
+TEST_F(BridgeProcessTest, HistoryTopicsOfManySymbolsTravelInOneRequestPerPass) {
+    StartServer();
+    Connect(1, {L"-999", L"FromExcel", L"FromExcel", L"7", L"1000", L"0"});
+    const wchar_t* symbols[] = {L"ibm", L"aapl", L"msft"};
+    for (int i = 0; i < 3; ++i) Connect(2 + i, {L"10000", symbols[i], L"YAHOO", L"45352"});
+    // The three answers may come in one refresh: every refresh is read.
+    std::set<LONG> answered;
+    PumpUntil(
+        [&] {
+            if (callback.notified.exchange(0) == 0) return false;
+            LONG count = 0;
+            SAFEARRAY* array = nullptr;
+            EXPECT_EQ(server->RefreshData(&count, &array), S_OK);
+            for (const auto& column : jov::rtdtest::ReadAnswer(array, count))
+                if (!column.isText && column.number == 1000) answered.insert(column.topicId);
+            return answered.size() == 3;
+        },
+        std::chrono::seconds(30));
+    ASSERT_EQ(answered, (std::set<LONG>{2, 3, 4})) << "every close arrives";
+    EXPECT_GE(CountLines("GetGroupInfo 1009  1001 3"), 1) << "the stamps of the three symbols at once";
+    EXPECT_GE(CountLines("GetGroupInfo 1008  1001"), 1) << "their rows at once";
+    for (const char* symbol : {"IBM", "AAPL", "MSFT"})
+        EXPECT_GE(CountLines(std::string("Asked ") + symbol + " 10000"), 1) << symbol;
+    EXPECT_EQ(CountLines("GetGroupInfo 2003"), 0);
+    EXPECT_EQ(CountLines("GetGroupInfo 2001"), 0);
+    EXPECT_EQ(CountLines("GetGroupInfo 1003"), 0);
     server->ServerTerminate();
 }
 

@@ -98,3 +98,62 @@ TEST(ManySymbolsRequest, RowsTheHeaderDoesNotAnnounceAreLeftAlone) {
 }
 
 }  // namespace
+
+TEST(ManyHistorySymbolsRequest, EachRunIsRoutedAsThatSymbolsHistoryRequestWithTheClientsFlags) {
+    CRequestArray request;
+    request.SetRowCount(3);
+    ASSERT_TRUE(request.CreateHeader(kRequestManyHistorySymbols, L"", 1001, 0));
+    request.SetCellInt(6, 0, 1);  // the bridge's registration flag
+    const std::tuple<const wchar_t*, LONG, LONG> rows[] = {
+        {L"IBM", 10000, 45352}, {L"IBM", 10001, 45352}, {L"MSFT", 10000, 45351}};
+    for (const auto& [symbol, field, date] : rows) {
+        const LONG row = request.AddRow(field, date);
+        request.SetCellText(kManySymbolsSymbolCell, row, symbol);
+    }
+    std::vector<CString> symbols;
+    AnswerManySymbols(
+        request,
+        [&](CRequestArray& one) {
+            EXPECT_EQ(one.GetRequestCode(), kRequestHistoricFields);
+            EXPECT_EQ(one.GetCellInt(0, 6), 1);
+            symbols.push_back(one.GetSymbol());
+            for (LONG row = 1; one.GetFieldId(row) != -1; ++row)
+                one.SetAnswerNumber(row, one.GetRowParam(row) + one.GetFieldId(row) / 10000.0);
+        },
+        kRequestHistoricFields);
+    EXPECT_EQ(symbols, (std::vector<CString>{L"IBM", L"MSFT"}));
+    EXPECT_EQ(request.GetRowNumber(1), 45353.0);
+    EXPECT_EQ(request.GetRowNumber(2), 45353.0001);
+    EXPECT_EQ(request.GetRowNumber(3), 45352.0);
+}
+
+TEST(ManyHistoryStampsRequest, EachRowGetsItsSymbolsPassCountersAndUpdateCount) {
+    CRequestArray request;
+    request.SetRowCount(2);
+    ASSERT_TRUE(request.CreateHeader(kRequestManyHistoryStamps, L"", 1001, 0));
+    for (const wchar_t* symbol : {L"IBM", L"MSFT"}) {
+        const LONG row = request.AddRow(10000, 0);
+        request.SetCellText(kManySymbolsSymbolCell, row, symbol);
+    }
+    std::vector<std::pair<LONG, CString>> asked;
+    AnswerManyHistoryStamps(request, [&](CRequestArray& one) {
+        asked.emplace_back(one.GetRequestCode(), one.GetSymbol());
+        EXPECT_EQ(one.GetSourceId(), 1001);
+        const LONG base = one.GetSymbol() == L"IBM" ? 10 : 20;
+        if (one.GetRequestCode() == kRequestPendingWork)
+            for (int cell = 1; cell <= 5; ++cell) one.SetCellInt(cell, 1, base + cell);
+        else
+            one.SetAnswerInt(1, base + 9);
+    });
+    EXPECT_EQ(asked, (std::vector<std::pair<LONG, CString>>{{kRequestPendingWork, L"IBM"},
+                                                            {kRequestDatabaseId, L"IBM"},
+                                                            {kRequestPendingWork, L"MSFT"},
+                                                            {kRequestDatabaseId, L"MSFT"}}));
+    for (LONG row = 1; row <= 2; ++row) {
+        const LONG base = row == 1 ? 10 : 20;
+        for (int cell = 1; cell <= 5; ++cell) EXPECT_EQ(request.GetCellInt(row, cell), base + cell) << row;
+        EXPECT_EQ(request.GetCellInt(row, kHistoryStampsUpdateCell), base + 9) << row;
+    }
+    EXPECT_EQ(request.GetCellInt(0, kManyHistoryKnownCell), kRequestManyHistoryStamps)
+        << "the client learns that the engine knows the code";
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "engine/database/database.h"
@@ -116,8 +117,13 @@ std::unique_ptr<CVDBRecHistData> CHistDataTables::LoadRecord(CVDBRecHistSymbol* 
 
 bool CHistDataTables::ReadBlock(wchar_t letter, std::int32_t symbolId, std::int32_t first, std::int32_t last,
                                 const std::vector<std::int32_t>& columns, CHistBarBlock& block) const {
+    return ReadTableBlock(GetTableOfLetter(letter), symbolId, first, last, columns, block);
+}
+
+bool CHistDataTables::ReadTableBlock(CVDBTableHistData* table, std::int32_t symbolId, std::int32_t first,
+                                     std::int32_t last, const std::vector<std::int32_t>& columns,
+                                     CHistBarBlock& block) {
     block.Clear();
-    CVDBTableHistData* table = GetTableOfLetter(letter);
     if (!table || !table->GetOwner() || first < 1 || last < first) return false;
     const std::int32_t id = CVDBTableHistData::SymbolIdOf(symbolId);
     block.slotOf.assign(hist_columns::kCount, -1);
@@ -258,13 +264,15 @@ std::int32_t CHistDataTables::RunCalculators(CCalcRefBySymbol& set) {
     }
     std::lock_guard<std::mutex> running(calculatorRunLock_);
     set.BeginAll();
-    if (table) {
-        if (row.SelectSymbol(nullptr, set.GetPeriodKey())) {
-            const std::int32_t count = row.GetSelection()->Count();
-            for (std::int32_t i = 0; i < count && row.GoToSelectionItem(i); ++i)
-                set.AddBarToAll(row.GetRawDate(), row.Get(hist_columns::kOpen), row.Get(hist_columns::kClose),
-                                row.Get(hist_columns::kHigh), row.Get(hist_columns::kLow),
-                                row.Get(hist_columns::kVolume));
+    // Every stored bar of the set's symbol and period, oldest first, in one read.
+    using namespace hist_columns;
+    CHistBarBlock bars;
+    if (ReadTableBlock(table, set.GetPeriodKey(), 1, std::numeric_limits<std::int32_t>::max(),
+                       {kOpen, kClose, kHigh, kLow, kVolume}, bars)) {
+        for (size_t r = 0; r < bars.dates.size(); ++r) {
+            const int at = static_cast<int>(r);
+            set.AddBarToAll(bars.dates[r], bars.Value(at, kOpen), bars.Value(at, kClose),
+                            bars.Value(at, kHigh), bars.Value(at, kLow), bars.Value(at, kVolume));
         }
     }
     return set.FinishAll();

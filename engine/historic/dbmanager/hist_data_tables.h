@@ -78,6 +78,11 @@ class CHistDataTables {
                           CVDBRecDividends& dividends);
     // Feeds the set's bars from the oldest to its calculators; the requests the pass satisfied.
     std::int32_t RunCalculators(CCalcRefBySymbol& set);
+    // The columns of the symbol's rows from first to last (dates) in one read of the table;
+    // false without a table or rows to read.
+    static bool ReadTableBlock(CVDBTableHistData* table, std::int32_t symbolId, std::int32_t first,
+                               std::int32_t last, const std::vector<std::int32_t>& columns,
+                               CHistBarBlock& block);
     // The file name of a symbol's CSV copy: the source's code, the period letter and the symbol,
     // trimmed, ':' as '_' and '/' as '-', then ".csv"; empty when the name would leave its folder.
     static CString CsvFileName(const CString& sourceCode, wchar_t letter, const CString& symbol);

@@ -133,6 +133,12 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, 
     return changed;
 }
 
+bool CHistoricalsJOV2SymbolInfoPerPeriod::HasRetryAnswer() const {
+    for (const auto& [key, answer] : answers_)
+        if (IsRetryStatus(answer.status)) return true;
+    return false;
+}
+
 void CHistoricalsJOV2SymbolInfoPerPeriod::CollectFieldIds(std::vector<std::int32_t>& fieldIds) const {
     for (const auto& [key, answer] : answers_) {
         const auto fieldId = static_cast<std::int32_t>(key >> 32);
@@ -204,15 +210,22 @@ bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHis
                                              const CFieldCatalog* catalog) {
     if (letter_ == L'X' || letter_ == L'D') owner_.SetDailyKey(symbol.GetPeriodKey(L'D'));
     CHistSymbolAnswer context(tables, symbol, letter_ == L'X' ? L'D' : letter_, catalog);
+    // The entries answered: all, or with the status filter those with an answer still to come
+    // (a symbol asked again and again reads only what it has not answered yet).
+    std::vector<CHistoricalsJOV2SymbolInfoPerPeriod*> answering;
+    for (auto& [date, entry] : entries_)
+        if (!statusFilter || entry->HasRetryAnswer()) answering.push_back(entry.get());
     // The dated entries are ordered: their bars are read in one go.
-    const auto firstDated = entries_.upper_bound(0);
-    if (firstDated != entries_.end() && std::next(firstDated) != entries_.end()) {
+    std::vector<CHistoricalsJOV2SymbolInfoPerPeriod*> dated;
+    for (CHistoricalsJOV2SymbolInfoPerPeriod* entry : answering)
+        if (entry->GetDate() > 0) dated.push_back(entry);
+    if (dated.size() > 1) {
         std::vector<std::int32_t> fieldIds;
-        for (auto it = firstDated; it != entries_.end(); ++it) it->second->CollectFieldIds(fieldIds);
-        context.Prefetch(firstDated->first, entries_.rbegin()->first, fieldIds);
+        for (CHistoricalsJOV2SymbolInfoPerPeriod* entry : dated) entry->CollectFieldIds(fieldIds);
+        context.Prefetch(dated.front()->GetDate(), dated.back()->GetDate(), fieldIds);
     }
     bool changed = false;
-    for (auto& [date, entry] : entries_)
+    for (CHistoricalsJOV2SymbolInfoPerPeriod* entry : answering)
         changed = entry->AnswerAll(context, statusFilter, retryOnly) || changed;
     if (changed) ++passCounter_;
     return changed;

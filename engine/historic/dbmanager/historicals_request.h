@@ -53,6 +53,9 @@ class CHistoricalsJOV2SymbolInfoPerPeriod {
 
     std::int32_t GetDate() const { return date_; }
     size_t AnswerCount() const { return answers_.size(); }
+    // Whether an answer of the entry is still to come (busy, not yet read, initialising,
+    // being computed).
+    bool HasRetryAnswer() const;
     // Adds the field ids of the entry's answers to the list, once each.
     void CollectFieldIds(std::vector<std::int32_t>& fieldIds) const;
 

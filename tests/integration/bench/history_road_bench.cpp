@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,7 @@ class StoredRoad {
         std::unique_ptr<CVDBRecHistSymbol> record = symbols_->GetSymbolRecord(
             CString(std::wstring(symbol.begin(), symbol.end()).c_str()), false, index_);
         if (!record) return -1;
-        const std::int64_t key = record->GetSymbolId() << 32;
+        const std::int64_t key = static_cast<std::int64_t>(record->GetSymbolId()) << 32;
         const auto start = Clock::now();
         sqlite3_bind_int64(scan_, 1, key + FirstCellDate());
         sqlite3_bind_int64(scan_, 2, key + chart_.SheetDate(kBars - 1));
@@ -142,8 +144,20 @@ class StoredRoad {
         std::vector<std::string> arguments{"--timeout", "600"};
         arguments.insert(arguments.end(), seeds.begin(), seeds.end());
         ProgramProcess seed(JOVSHEET_PROGRAM, arguments);
-        seed.ReadToEnd(900s);
+        const std::string stored = seed.ReadToEnd(900s);
         if (!WIFEXITED(seed.WaitForExit(30s))) return;
+        std::ostringstream newest;
+        newest.precision(15);
+        newest << "\t" << jov::test::DailyChart::Close(kBars - 1) << "\n";
+        std::size_t answered = 0;
+        for (std::size_t at = stored.find(newest.str()); at != std::string::npos;
+             at = stored.find(newest.str(), at + 1))
+            ++answered;
+        if (answered != seeds.size()) {
+            std::fprintf(stderr, "the engine stored %zu of %zu symbols:\n%s", answered, seeds.size(),
+                         stored.c_str());
+            return;
+        }
         // The engine ends, so that the next one starts with nothing asked; the raw scans read a
         // copy of the file it wrote.
         StopEngine();
@@ -225,7 +239,8 @@ class StoredRoad {
 // Watches the formulas from their entry (the first line jovsheet prints) until every cell shows
 // a number; the seconds that took, -1 on time-out. `wanted` gives each cell's value, or NaN
 // for any number.
-double WatchUntilShown(const std::vector<std::string>& formulas, const std::vector<double>& wanted) {
+double WatchUntilShown(const std::vector<std::string>& formulas, const std::vector<double>& wanted,
+                       double* allEntered = nullptr) {
     ProgramProcess sheet(JOVSHEET_PROGRAM, [&] {
         std::vector<std::string> arguments{"--watch"};
         arguments.insert(arguments.end(), formulas.begin(), formulas.end());
@@ -236,6 +251,8 @@ double WatchUntilShown(const std::vector<std::string>& formulas, const std::vect
     std::size_t left = formulas.size();
     Clock::time_point entered{};
     bool started = false;
+    // jovsheet prints each cell as it enters it, then the cells RTD changes.
+    std::size_t lines = 0;
     for (const auto deadline = Clock::now() + 60s; left > 0 && Clock::now() < deadline;) {
         const std::string line = sheet.ReadLine(1s);
         if (line.empty()) continue;
@@ -243,6 +260,8 @@ double WatchUntilShown(const std::vector<std::string>& formulas, const std::vect
             entered = Clock::now();
             started = true;
         }
+        if (++lines == formulas.size() && allEntered)
+            *allEntered = std::chrono::duration<double>(Clock::now() - entered).count();
         std::size_t cell = 0;
         std::string text = line;
         if (labelled || line.rfind("A", 0) == 0) {
@@ -271,7 +290,7 @@ void BM_StoredHistoryThroughTheRoad(benchmark::State& state) {
     jov::com::test::RawRoundTrip raw;
     if (!raw.Ready()) return state.SkipWithError("no raw round trip");
     const jov::test::DailyChart& chart = road.Chart();
-    std::vector<double> sheet, reference, ratio, first, indicators;
+    std::vector<double> sheet, entry, reference, ratio, first, indicators;
     int round = 0;
     for (auto _ : state) {
         // The reference: the raw scan of the same rows and the raw round trips.
@@ -281,7 +300,10 @@ void BM_StoredHistoryThroughTheRoad(benchmark::State& state) {
         bool trips = true;
         for (int i = 0; i < kCells && trips; ++i) trips = raw.Once();
         const double roundTrips = std::chrono::duration<double>(Clock::now() - tripsStart).count();
-        if (scan < 0 || rows != kCells || !trips) return state.SkipWithError("the reference failed");
+        if (scan < 0 || rows != kCells || !trips) {
+            const std::string why = "the reference failed: " + std::to_string(rows) + " rows scanned";
+            return state.SkipWithError(why.c_str());
+        }
 
         std::vector<std::string> formulas;
         std::vector<double> closes;
@@ -289,7 +311,8 @@ void BM_StoredHistoryThroughTheRoad(benchmark::State& state) {
             formulas.push_back(CloseFormula(CellsSymbol(round), chart.SheetDate(i)));
             closes.push_back(jov::test::DailyChart::Close(i));
         }
-        const double cells = WatchUntilShown(formulas, closes);
+        double entering = 0;
+        const double cells = WatchUntilShown(formulas, closes, &entering);
         const double one = WatchUntilShown({CloseFormula(FirstSymbol(round), chart.SheetDate(kBars - 1))},
                                            {jov::test::DailyChart::Close(kBars - 1)});
         const std::string symbol = IndicatorSymbol(round);
@@ -299,6 +322,7 @@ void BM_StoredHistoryThroughTheRoad(benchmark::State& state) {
         if (cells < 0 || one < 0 || calc < 0) return state.SkipWithError("a cell showed no stored value");
         state.SetIterationTime(cells);
         sheet.push_back(cells * 1000);
+        entry.push_back(entering * 1000);
         reference.push_back((scan + roundTrips) * 1000);
         ratio.push_back(cells / (scan + roundTrips));
         first.push_back(one * 1000);
@@ -307,6 +331,8 @@ void BM_StoredHistoryThroughTheRoad(benchmark::State& state) {
     }
     state.counters["sheet_1000_ms"] = Median(sheet);
     state.counters["raw_reference_ms"] = Median(reference);
+    // How long the 1,000 entries took of it, as jovsheet printed them.
+    state.counters["sheet_entry_ms"] = Median(entry);
     state.counters["ratio"] = Median(ratio);
     state.counters["first_cell_ms"] = Median(first);
     state.counters["sma_rsi_ms"] = Median(indicators);

@@ -120,12 +120,12 @@ TEST_F(BookkeepingTest, ARepeatedUndatedIndicatorFollowsTheQuote) {
         list_->AddFromRequest(L'D', *request);
         return std::make_pair(GetRowStatus(*request, 1), request->GetRowNumber(1));
     };
-    EXPECT_EQ(ask().first, 7);  // registered: answered by the symbol's next pass
-    list_->ProcessPending(false, true);
-    EXPECT_EQ(ask().first, 207);
-    EXPECT_EQ(manager_->RunPendingCalculations(), 1);
-    list_->ProcessPending(false, true);
+    // The symbol's bars are stored: the first ask computes its calculator at once, nothing is
+    // left for the historic thread's calculation step, and the live value waits on the quote.
     EXPECT_EQ(ask().first, 6) << "the quote is busy";
+    EXPECT_EQ(manager_->RunPendingCalculations(), 0);
+    EXPECT_EQ(list_->PendingCount(), 0u);
+    EXPECT_EQ(ask().first, 6) << "the quote is still busy";
     quotes.SetRowStatus(0);
     quotes.Set(100, 5);
     EXPECT_EQ(ask(), std::make_pair(SHORT{0}, (5.0 + 29.0 + 30.0) / 3));
