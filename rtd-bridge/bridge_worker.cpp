@@ -767,10 +767,12 @@ void CBridgeWorker::ManyHistoricSymbolsPass(CRTDSourceIndex& index, bool onlyAwa
         return;
     }
     // The rows of every list to ask, the symbols' rows kept together, in one request.
+    // Each period list of a symbol is a request of its own to the engine: its rows are one run.
     struct Row {
         CTopicInfo* topic;
         CRTDDataByPeriod* period;
         std::size_t symbol;
+        int list;
     };
     std::vector<Row> rows;
     for (std::size_t s = 0; s < symbols.size(); ++s) {
@@ -780,7 +782,7 @@ void CBridgeWorker::ManyHistoricSymbolsPass(CRTDSourceIndex& index, bool onlyAwa
             if (!lists[list]) continue;
             for (CRTDDataByPeriod* period : symbols[s]->Periods(list))
                 for (CTopicInfo* topic : period->Topics())
-                    if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, s});
+                    if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, s, list});
         }
     }
     for (std::size_t next = 0; next < rows.size() && !Stopping();) {
@@ -792,6 +794,7 @@ void CBridgeWorker::ManyHistoricSymbolsPass(CRTDSourceIndex& index, bool onlyAwa
         for (std::size_t i = next; i < next + count; ++i) {
             const LONG row = request.GetNextRow();
             AddTopicRow(request, *rows[i].topic, *rows[i].period);
+            request.SetCellInt(kManySymbolsRunCell, row, rows[i].list);
             request.SetCellText(kManySymbolsSymbolCell, row, SymbolText(*symbols[rows[i].symbol]));
         }
         next += count;

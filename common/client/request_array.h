@@ -31,8 +31,10 @@ inline constexpr LONG kRequestManySymbols = 1007;
 inline constexpr int kManySymbolsSymbolCell = 14;
 // Historical fields of several symbols in one call: field rows as a code 1003 request holds
 // them, each naming its symbol in cell 14, answered as code 1007 answers live fields (each run
-// of one symbol's rows as that symbol's code 1003 request).
+// of one symbol's rows as that symbol's code 1003 request). A symbol's rows that go as requests
+// of their own (one per period list) carry different numbers in cell 13.
 inline constexpr LONG kRequestManyHistorySymbols = 1008;
+inline constexpr int kManySymbolsRunCell = 13;
 // The change stamps of several symbols' history in one call: one row per symbol (field 10000,
 // the symbol in cell 14). Each row is answered as that symbol's codes 2003 and 2001 would be:
 // the pass counters of the D, W, M, undated and intraday requests in cells 1 to 5 and the

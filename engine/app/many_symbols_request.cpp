@@ -2,8 +2,16 @@
 
 namespace {
 
-// The cells of a field row a single-symbol request carries (the symbol cell stays behind).
-constexpr int kLastRowCell = kManySymbolsSymbolCell - 1;
+// The cells of a field row a single-symbol request carries (the run and symbol cells stay
+// behind).
+constexpr int kLastRowCell = kManySymbolsRunCell - 1;
+
+// The run a row belongs to: its symbol and its run number.
+bool SameRun(const CRequestArray& request, LONG row, LONG next) {
+    return request.GetCellText(kManySymbolsSymbolCell, next) ==
+               request.GetCellText(kManySymbolsSymbolCell, row) &&
+           request.GetCellInt(next, kManySymbolsRunCell) == request.GetCellInt(row, kManySymbolsRunCell);
+}
 
 }  // namespace
 
@@ -18,7 +26,7 @@ void AnswerManySymbols(CRequestArray& request, const std::function<void(CRequest
         const CString symbol = request.GetCellText(kManySymbolsSymbolCell, first);
         LONG last = first;
         while (last < rows && request.GetCellType(0, last + 1) != VT_EMPTY &&
-               request.GetCellText(kManySymbolsSymbolCell, last + 1) == symbol)
+               SameRun(request, first, last + 1))
             ++last;
         CRequestArray one;
         one.SetRowCount(last - first + 1);

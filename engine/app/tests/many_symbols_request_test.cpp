@@ -101,30 +101,39 @@ TEST(ManySymbolsRequest, RowsTheHeaderDoesNotAnnounceAreLeftAlone) {
 
 TEST(ManyHistorySymbolsRequest, EachRunIsRoutedAsThatSymbolsHistoryRequestWithTheClientsFlags) {
     CRequestArray request;
-    request.SetRowCount(3);
+    request.SetRowCount(4);
     ASSERT_TRUE(request.CreateHeader(kRequestManyHistorySymbols, L"", 1001, 0));
     request.SetCellInt(6, 0, 1);  // the bridge's registration flag
-    const std::tuple<const wchar_t*, LONG, LONG> rows[] = {
-        {L"IBM", 10000, 45352}, {L"IBM", 10001, 45352}, {L"MSFT", 10000, 45351}};
-    for (const auto& [symbol, field, date] : rows) {
+    // (symbol, field, date, run): IBM's daily rows, its weekly row in a run of its own, MSFT's.
+    const std::tuple<const wchar_t*, LONG, LONG, LONG> rows[] = {{L"IBM", 10000, 45352, 1},
+                                                                 {L"IBM", 10001, 45352, 1},
+                                                                 {L"IBM", 20000, 45352, 2},
+                                                                 {L"MSFT", 10000, 45351, 1}};
+    for (const auto& [symbol, field, date, run] : rows) {
         const LONG row = request.AddRow(field, date);
+        request.SetCellInt(kManySymbolsRunCell, row, run);
         request.SetCellText(kManySymbolsSymbolCell, row, symbol);
     }
-    std::vector<CString> symbols;
+    std::vector<std::pair<CString, std::vector<LONG>>> routed;
     AnswerManySymbols(
         request,
         [&](CRequestArray& one) {
             EXPECT_EQ(one.GetRequestCode(), kRequestHistoricFields);
             EXPECT_EQ(one.GetCellInt(0, 6), 1);
-            symbols.push_back(one.GetSymbol());
-            for (LONG row = 1; one.GetFieldId(row) != -1; ++row)
+            std::vector<LONG> fields;
+            for (LONG row = 1; one.GetFieldId(row) != -1; ++row) {
+                fields.push_back(one.GetFieldId(row));
                 one.SetAnswerNumber(row, one.GetRowParam(row) + one.GetFieldId(row) / 10000.0);
+            }
+            routed.emplace_back(one.GetSymbol(), fields);
         },
         kRequestHistoricFields);
-    EXPECT_EQ(symbols, (std::vector<CString>{L"IBM", L"MSFT"}));
+    EXPECT_EQ(routed, (std::vector<std::pair<CString, std::vector<LONG>>>{
+                          {L"IBM", {10000, 10001}}, {L"IBM", {20000}}, {L"MSFT", {10000}}}));
     EXPECT_EQ(request.GetRowNumber(1), 45353.0);
     EXPECT_EQ(request.GetRowNumber(2), 45353.0001);
-    EXPECT_EQ(request.GetRowNumber(3), 45352.0);
+    EXPECT_EQ(request.GetRowNumber(3), 45354.0);
+    EXPECT_EQ(request.GetRowNumber(4), 45352.0);
 }
 
 TEST(ManyHistoryStampsRequest, EachRowGetsItsSymbolsPassCountersAndUpdateCount) {

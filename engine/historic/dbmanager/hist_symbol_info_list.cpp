@@ -16,11 +16,8 @@
 namespace {
 constexpr UINT kMsgSourceDataChanged = WM_USER + 21;  // 1045
 
-// The statuses of an answer that is still to come: busy, not yet read, initialising, computing.
+// The status of an indicator answer still being computed.
 constexpr LONG kCalculating = 207;
-bool IsWaitingStatus(LONG status) {
-    return status == 6 || status == 7 || status == 11 || status == kCalculating;
-}
 
 bool HasRowWithStatus(CRequestArray& request, LONG status) {
     for (LONG row = 1; request.GetFieldId(row) != -1; ++row)
@@ -87,7 +84,7 @@ bool CHistSymbolInfoList::AnswerStoredNow(CHistoricalsJOV2SymbolInfo& entry, wch
     for (LONG row = 1; request.GetFieldId(row) != -1; ++row) {
         if (request.GetCellType(1, row) != VT_I2) continue;
         const LONG status = request.GetCellInt(row, 1);
-        if (status != kCalculating && IsWaitingStatus(status)) return false;
+        if (status != kCalculating && IsAnswerStillToCome(status)) return false;
     }
     return true;
 }

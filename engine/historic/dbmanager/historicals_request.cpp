@@ -21,10 +21,6 @@ bool IsTextParameterField(std::int32_t fieldId) {
     return fieldId == 10139 || fieldId == 10153 || fieldId == 10154;
 }
 
-bool IsRetryStatus(std::int16_t status) {
-    return status == 6 || status == 7 || status == 11 || status == 207;
-}
-
 // The statuses of an answer that its calculator gave: a value, or a live quote that is missing,
 // busy or initialising. A fresh answer (7) or one still being computed (207) waits for the pass.
 bool IsCalculatorAnswer(std::int16_t status) {
@@ -36,6 +32,10 @@ std::int32_t RowDate(const CRequestArray& request, long row) {
     return request.GetCellType(2, row) == VT_I4 ? request.GetRowParam(row) : 0;
 }
 }  // namespace
+
+bool IsAnswerStillToCome(std::int32_t status) {
+    return status == 6 || status == 7 || status == 11 || status == 207;
+}
 
 // ---- CHistoricalsParamStore ----
 
@@ -121,7 +121,7 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, 
     if (info.GetSourceId() == 1004) symbol = SplitContractText(symbol).Symbol;
     bool changed = false;
     for (auto& [key, answer] : answers_) {
-        if (statusFilter && !IsRetryStatus(answer.status)) continue;
+        if (statusFilter && !IsAnswerStillToCome(answer.status)) continue;
         const auto fieldId = static_cast<std::int32_t>(key >> 32);
         CHistoricalsJOV2SymbolInfoParams params;
         owner_.Params().At(static_cast<std::int32_t>(key & 0xFFFFFFFF), params);
@@ -135,7 +135,7 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, 
 
 bool CHistoricalsJOV2SymbolInfoPerPeriod::HasRetryAnswer() const {
     for (const auto& [key, answer] : answers_)
-        if (IsRetryStatus(answer.status)) return true;
+        if (IsAnswerStillToCome(answer.status)) return true;
     return false;
 }
 

@@ -25,6 +25,10 @@ class CHistoricalsRequest;
 class CRequestArray;
 class CVDBRecHistSymbol;
 
+// Whether an answer's status says it is still to come (busy, not yet read, initialising, being
+// computed): the client asks again.
+bool IsAnswerStillToCome(std::int32_t status);
+
 // The parameter sets of one period request; a set's index never changes.
 class CHistoricalsParamStore {
   public:
