@@ -75,6 +75,14 @@ class RunBenchmarksTest(unittest.TestCase):
         self.assertNotIn("road_bench", result.stdout)
         self.assertNotEqual(self.run_tool("nothing_like_it").returncode, 0)
 
+    def test_a_whole_name_picks_that_program_alone(self):
+        folder = os.path.join(self.build.name, "bench")
+        write_program(folder, "road_bench", FAKE_BENCH)
+        write_program(folder, "history_road_bench", FAILING_BENCH)
+        result = self.run_tool("road_bench")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertNotIn("history_road_bench", result.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()
