@@ -16,6 +16,8 @@
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/rec_hist_symbol.h"
+#include "engine/database/table_hist_data.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/historic_bar_set.h"
 
@@ -56,7 +58,6 @@ class BenchManager {
         bars->LastDay = kFirstDay + kStoredBars - 1;
         manager->ApplyRetrieval(std::move(bars));
         symbolId = manager->FindSymbol(L"IBM", L'D', false)->GetSymbolId();
-        database = (folder_ / "h2_yahoo.jov2db1").string();
     }
     ~BenchManager() {
         manager.reset();
@@ -75,7 +76,6 @@ class BenchManager {
 
     std::unique_ptr<CHistDBManager> manager;
     std::int32_t symbolId = 0;
-    std::string database;
 
   private:
     fs::path folder_;
@@ -98,8 +98,9 @@ double RawRead(sqlite3* handle, std::int32_t symbolId) {
 
 void BM_AnswerRequestOverRawRead(benchmark::State& state) {
     BenchManager bench;
-    CVDBDatabase raw;
-    OpenLocalDatabase(&raw, CString(bench.database.substr(0, bench.database.size() - 8).c_str()), 1);
+    // The engine holds its historic files exclusively: the raw read goes through the manager's
+    // own connection to the same file.
+    sqlite3* raw = bench.manager->GetDataTables()->GetTableOfLetter(L'D')->GetOwner()->Kit()->Handle();
     SteadyClock::duration answer{}, read{};
     for (auto _ : state) {
         auto request = BenchManager::Request(kFirstDay + kStoredBars - 1, kRows);
@@ -108,10 +109,9 @@ void BM_AnswerRequestOverRawRead(benchmark::State& state) {
         answer += SteadyClock::now() - start;
         benchmark::DoNotOptimize(request->GetRowNumber(kRows));
         const auto middle = SteadyClock::now();
-        benchmark::DoNotOptimize(RawRead(raw.Kit()->Handle(), bench.symbolId));
+        benchmark::DoNotOptimize(RawRead(raw, bench.symbolId));
         read += SteadyClock::now() - middle;
     }
-    raw.Close();
     if (read.count() > 0) state.counters["ratio"] = static_cast<double>(answer.count()) / read.count();
     state.counters["answer_ms"] =
         std::chrono::duration<double, std::milli>(answer).count() / state.iterations();
