@@ -36,6 +36,7 @@
 #include "engine/database/table_symbols.h"
 #include "engine/settings/global_options.h"
 #include "platform/com/tests/fixtures/raw_round_trip.h"
+#include "tests/integration/bench/bench_rounds.h"
 #include "tests/integration/daily_chart.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
@@ -43,6 +44,9 @@
 #include "tests/support/peers/test_certificates.h"
 
 namespace {
+
+using jov::bench::Median;
+using jov::bench::SetCpus;
 
 namespace fs = std::filesystem;
 using jov::test::HttpAnswer;
@@ -62,19 +66,6 @@ std::string IndicatorSymbol(int round) { return "CALC" + std::to_string(round); 
 
 std::string CloseFormula(const std::string& symbol, std::int32_t date) {
     return "=jovhClose(\"" + symbol + "\"," + std::to_string(date) + ",\"YAHOO\")";
-}
-
-// Every thread of a process on the CPUs given.
-void SetCpus(pid_t pid, const cpu_set_t& cpus) {
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
-        sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof(cpus),
-                          &cpus);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A home whose engine has fetched and stored every symbol the rounds ask, then started again

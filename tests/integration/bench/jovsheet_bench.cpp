@@ -22,10 +22,13 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/com/tests/fixtures/raw_round_trip.h"
+#include "tests/integration/bench/bench_rounds.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 
 namespace {
+
+using jov::bench::Median;
 
 using jov::test::ProgramProcess;
 using Clock = std::chrono::steady_clock;
@@ -119,11 +122,6 @@ double RawTripSeconds(jov::com::test::RawRoundTrip& raw) {
     for (int i = 0; i < kRawTripsPerRound; ++i)
         if (!raw.Once()) return -1;
     return Seconds(Clock::now() - start) / kRawTripsPerRound;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_JovsheetDirectFormulas(benchmark::State& state) {

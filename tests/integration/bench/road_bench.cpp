@@ -43,10 +43,13 @@
 #include "platform/excel/excel_host.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
+#include "tests/integration/bench/bench_rounds.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace {
+
+using jov::bench::SetCpus;
 
 using jov::excel::CellAddress;
 using jov::excel::ExcelValue;
@@ -113,14 +116,6 @@ class MovingProvider {
     std::unordered_map<std::string, Clock::time_point> firstAtPrice_;
     Clock::time_point lastFirst_{};
 };
-
-// Which CPUs every thread of a process may run on.
-void SetCpus(pid_t pid, const cpu_set_t& cpus) {
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
-        sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof(cpus),
-                          &cpus);
-}
 
 // The resident memory of a process, in MiB.
 double ResidentMiB(pid_t pid) {
