@@ -6,10 +6,11 @@
 
 namespace {
 
-// The engine driver of the client programs as the bridge uses it. The bridge ignores engine
-// events; the driver itself marks the engine gone on "joveng exit".
+// The engine driver of the client programs as the bridge uses it. The driver itself marks the
+// engine gone on "joveng exit"; every event goes on to the bridge's handler.
 class CBridgeEngineDriver final : public CBridgeEngine {
   public:
+    CBridgeEngineDriver() : m_owner(*this) {}
     ~CBridgeEngineDriver() override { Disconnect(); }
     bool Connect() override {
         if (IsConnected()) return true;
@@ -43,7 +44,15 @@ class CBridgeEngineDriver final : public CBridgeEngine {
     static constexpr int kReattachPauseMs = 1000;
     // A failed first connection may have tried to start the engine: a longer pause.
     static constexpr int kConnectPauseMs = 2000;
-    CSinkCallBack m_owner;
+    class EventOwner final : public CSinkCallBack {
+      public:
+        explicit EventOwner(CBridgeEngine& engine) : m_engine(engine) {}
+        void OnEngineEvent(short code, const CString& text) override { m_engine.OnEngineEvent(code, text); }
+
+      private:
+        CBridgeEngine& m_engine;
+    };
+    EventOwner m_owner;
     std::chrono::steady_clock::time_point m_nextAttempt{};
     CJOVEngineDriver m_driver;
 };

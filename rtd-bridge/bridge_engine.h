@@ -28,8 +28,16 @@ class CBridgeEngine : public CRTDEngineLink {
     void SetConnectionNumber(int number) override { m_nConnection = number; }
     int GetConnectionNumber() const { return m_nConnection; }
 
+    // Hears the engine's events on the client's own thread (while it reads its connection).
+    using EventHandler = std::function<void(short code, const CString& text)>;
+    void SetEventHandler(EventHandler handler) { m_onEvent = std::move(handler); }
+    void OnEngineEvent(short code, const CString& text) {
+        if (m_onEvent) m_onEvent(code, text);
+    }
+
   private:
     int m_nConnection = 0;
+    EventHandler m_onEvent;
 };
 
 using BridgeEngineFactory = std::function<std::unique_ptr<CBridgeEngine>()>;

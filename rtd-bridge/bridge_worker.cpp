@@ -104,7 +104,14 @@ CBridgeWorker::~CBridgeWorker() {
 }
 
 void CBridgeWorker::EnsureEngine() {
-    if (!m_engine) m_engine = MakeBridgeEngine();
+    if (m_engine) return;
+    m_engine = MakeBridgeEngine();
+    // History and indicator cells wait on the engine's historic thread: its word that answers
+    // changed starts a pass now rather than at the next tick. Quotes are polled as before.
+    if (Kind() != kWorkerDay)
+        m_engine->SetEventHandler([this](short code, const CString&) {
+            if (code == kHistoryReadyEventCode) m_slots.Wake();
+        });
 }
 
 bool CBridgeWorker::Stopping() const { return m_slots.IsStopRequested() || m_shared.stop.load(); }

@@ -31,6 +31,10 @@ inline constexpr int kSettingAtNextStart = 2;
 // The event text that tells clients the engine is going away, with its code.
 inline constexpr const wchar_t* kEngineExitEvent = L"joveng exit";
 inline constexpr short kEngineExitEventCode = 99;
+// The event that tells clients that history answers they wait for changed (bars stored,
+// indicators computed): they may ask now rather than at their next poll.
+inline constexpr const wchar_t* kHistoryReadyEvent = L"history ready";
+inline constexpr short kHistoryReadyEventCode = 1;
 
 // The text a cell shows when no engine answers: none runs, it died, or it does not respond.
 inline constexpr const wchar_t* kEngineNotRunningText = L"#ENGINE_NOT_RUNNING";

@@ -23,6 +23,7 @@
 #include "engine/app/provider_catalogues.h"
 #include "engine/app/terminal_switches.h"
 #include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/history_ready.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/child_frame.h"
 #include "engine/gui/custom_occ_manager.h"
@@ -66,6 +67,7 @@ ON_COMMAND(ID_JOV_APP_EXIT, OnAppExit)
 ON_UPDATE_COMMAND_UI(ID_JOV_APP_EXIT, OnUpdateAppExit)
 ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
 ON_THREAD_MESSAGE(WM_JOV_STOP_REQUEST, OnStopRequest)
+ON_THREAD_MESSAGE(WM_JOV_HISTORY_READY, OnHistoryReady)
 END_MESSAGE_MAP()
 
 namespace {
@@ -264,6 +266,7 @@ BOOL CjovEng1App::InitInstance() {
     RegisterProviderSources();
     // The brokers' account holders, the portfolio handler and the account command.
     InstallBrokerAccounts(m_pGuiThread->m_pFrame.load());
+    ListenForHistoryReady();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;
@@ -423,6 +426,26 @@ void CjovEng1App::OnAppExit() {
     RequestShutdown();
 }
 
+void CjovEng1App::ListenForHistoryReady() {
+    const DWORD thread = m_nThreadID;
+    jov::engine::SetHistoryReadyListener([this, thread] {
+        if (!m_bHistoryReadyPosted.exchange(true, std::memory_order_acq_rel) &&
+            !::PostThreadMessage(thread, WM_JOV_HISTORY_READY, 0, 0))
+            m_bHistoryReadyPosted.store(false, std::memory_order_release);
+    });
+}
+
+void CjovEng1App::OnHistoryReady(WPARAM, LPARAM) {
+    // Taken before the event goes out: a ring while it is sent brings one more.
+    m_bHistoryReadyPosted.store(false, std::memory_order_release);
+    if (IsEngineShuttingDown()) return;
+    jov::com::ThreadCallLimit limit(kReadyEventCallMs);
+    for (CDocTemplate* docTemplate : GetDocTemplates())
+        for (CDocument* document : docTemplate->GetDocuments())
+            if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff())
+                doc->FireEventOne(kHistoryReadyEventCode, kHistoryReadyEvent);
+}
+
 void CjovEng1App::OnStopRequest(WPARAM, LPARAM) {
     // The system asks the engine to stop: the Exit command's shutdown, whoever is connected.
     if (m_pGuiThread && !IsEngineShuttingDown())
@@ -460,6 +483,7 @@ bool CjovEng1App::StopGuiThread() {
 }
 
 int CjovEng1App::ExitInstance() {
+    jov::engine::SetHistoryReadyListener({});
     StopGuiThread();
     if (CCrashStatusSnapshot* snapshot = m_pCrashSnapshot) {
         m_pCrashSnapshot = nullptr;

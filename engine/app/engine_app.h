@@ -5,6 +5,7 @@
 // automation class, and takes the process down in three stages: the Exit command tells every
 // client and closes the hidden frame; the GUI thread stops the workers; the application ends.
 
+#include <atomic>
 #include <vector>
 
 #include "platform/com/ole_object_factory.h"
@@ -25,6 +26,9 @@ class CjovEng1App : public CWinApp {
     static constexpr int kLastClientGraceMs = 3000;
     // How long the exit waits for each client to take its "joveng exit" event.
     static constexpr int kExitEventCallMs = 1000;
+    // How long the history-ready event waits for each client: one that is busy hears it later,
+    // when it reads its connection, and asks at its next poll anyway.
+    static constexpr int kReadyEventCallMs = 200;
     static constexpr int kStopGuiPauseMs = 150;
     // The GUI thread has its frame within milliseconds: start-up looks for it in short steps.
     static constexpr int kGuiStartPollMs = 1;
@@ -62,6 +66,10 @@ class CjovEng1App : public CWinApp {
 
   private:
     void OnStopRequest(WPARAM, LPARAM);
+    // Tells every client that has not signed off that history answers changed (one event for
+    // any number of rings that came before it was sent).
+    void OnHistoryReady(WPARAM, LPARAM);
+    void ListenForHistoryReady();
     bool RunEarlyInstallSwitch();
     void WriteServerRegistration();
     void LogAccountDataSwitches();
@@ -76,6 +84,7 @@ class CjovEng1App : public CWinApp {
     std::vector<CString> m_arguments;
     COleTemplateServer m_server;
     bool m_bStartedByCom = false;
+    std::atomic<bool> m_bHistoryReadyPosted{false};
     bool m_bOleStarted = false;
     bool m_bNetworkLibrariesStarted = false;
     CMultiDocTemplate* m_pEngineTemplate = nullptr;

@@ -31,3 +31,5 @@ inline constexpr UINT ID_JOV_APP_EXIT = 32864;  // the engine's Exit (tray menu,
 inline constexpr UINT WM_JOV_STOP_REQUEST = WM_USER + 60;
 // Posted to the GUI thread: run the tasks other threads handed it.
 inline constexpr UINT WM_JOV_RUN_TASKS = WM_USER + 61;
+// To the application's thread: answers waiting clients asked for changed; the clients are told.
+inline constexpr UINT WM_JOV_HISTORY_READY = WM_USER + 62;

@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "common/client/engine_driver.h"
+#include "common/client/engine_ids.h"
+#include "common/client/request_array.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
+#include "platform/win/messages.h"
 #include "tests/integration/daily_chart.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
@@ -167,6 +171,58 @@ TEST_F(StoredHistoryRoadTest, ManySymbolsAnswerTheirStoredClosesAtOnce) {
     const std::string output = WatchUntil(formulas, lines);
     for (const std::string& line : lines) EXPECT_TRUE(Shows(output, line)) << line << output << Logs();
     EXPECT_EQ(server_.RequestCount(), static_cast<std::size_t>(kManySymbols));
+}
+
+// An engine client's owner that counts the engine's "history ready" events.
+class ReadyCounter : public CSinkCallBack {
+  public:
+    void OnEngineEvent(short code, const CString& text) override {
+        if (code == kHistoryReadyEventCode && text == kHistoryReadyEvent) ++ready;
+    }
+    int ready = 0;
+};
+
+// A client whose history waits on a fetch is told when its answers are ready, and then finds
+// them: it need not poll.
+TEST_F(StoredHistoryRoadTest, AClientWaitingOnAFetchHearsHistoryReadyAndFindsTheBars) {
+    ReadyCounter owner;
+    CJOVEngineDriver client;
+    ASSERT_TRUE(client.Connect(&owner));
+    const int bar = kBars - 1;
+    auto ask = [&](CRequestArray& request) {
+        request.SetRowCount(1);
+        request.CreateHeader(kRequestField, L"READY", 1001, 0);
+        request.AddRow(10000, chart_.SheetDate(bar));  // the close at the bar's date
+        EXPECT_TRUE(client.GetGroupInfo(request));
+    };
+    // Asked until the historic side has started and taken the request: its bars are fetched.
+    bool fetched = false;
+    ASSERT_TRUE(jov::test::WaitFor([&] {
+        CRequestArray first;
+        ask(first);
+        fetched = first.GetCellType(1, 1) != VT_R8;
+        return first.GetStatus() != kStatusHistoricNotReady;
+    }));
+    ASSERT_TRUE(fetched) << "the bars are fetched first";
+    // The client asks again only when the engine says answers changed (the events arrive
+    // through this thread's message loop): the bars come with one of those events.
+    const UINT_PTR tick = ::SetTimer(nullptr, 0, 10, nullptr);
+    MSG msg;
+    int heard = 0;
+    bool answered = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+         !answered && std::chrono::steady_clock::now() < deadline && GetMessage(&msg, nullptr, 0, 0);) {
+        DispatchMessage(&msg);
+        if (owner.ready == heard) continue;
+        heard = owner.ready;
+        CRequestArray again;
+        ask(again);
+        answered = again.GetCellType(1, 1) == VT_R8;
+        if (answered) EXPECT_DOUBLE_EQ(again.GetRowNumber(1), jov::test::DailyChart::Close(bar));
+    }
+    ::KillTimer(nullptr, tick);
+    EXPECT_TRUE(answered) << heard << " events heard\n" << Logs();
+    client.Disconnect();
 }
 
 }  // namespace

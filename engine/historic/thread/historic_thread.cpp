@@ -5,6 +5,7 @@
 
 #include "common/client/request_array.h"
 #include "common/settings/global_options_lite.h"
+#include "engine/core/history_ready.h"
 #include "engine/core/thread_name.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historicals.h"
@@ -281,6 +282,7 @@ bool CHistoricThread::CheckAllUpToDate(bool changed) {
 }
 
 void CHistoricThread::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (message == kMsgDataChanged) NoteAnswersChanged();
     if (notifyWindow_) PostMessage(notifyWindow_, message, wParam, lParam);
 }
 
@@ -354,9 +356,12 @@ void CHistoricThread::RunPass() {
         for (CHistoricals* source : sources_) source->RunPass();
     for (CHistoricals* source : sources_) {
         if (IsStopRequested()) break;
-        source->RunCalculations();
+        if (source->RunCalculations()) NoteAnswersChanged();
     }
     for (CHistoricals* source : sources_) source->SettleStores();
+    // Once per pass at most, and only after the pass's stores were settled.
+    if (answersChanged_.exchange(false, std::memory_order_acq_rel) && !IsStopRequested())
+        jov::engine::RingHistoryReady();
     passRunning_.store(false, std::memory_order_release);
 }
 

@@ -58,6 +58,8 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     bool CheckAllUpToDate(bool changed);
     // Posts a pass request unless one is queued.
     void RequestPass();
+    // Answers clients wait for may have changed: the pass that ends next tells the clients.
+    void NoteAnswersChanged() const { answersChanged_.store(true, std::memory_order_release); }
     bool IsStopRequested() const { return stopRequested_.load(std::memory_order_acquire); }
     void SetLastUpdateTime(double time) { lastUpdateTime_.store(time); }
     CMsgThreadPool& GetSharedPool() { return pool_; }
@@ -83,6 +85,7 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     CMsgThreadPool pool_;
     std::atomic<bool> passQueued_{false};
     std::atomic<bool> passRunning_{false};
+    mutable std::atomic<bool> answersChanged_{false};
     std::atomic<double> lastUpdateTime_{0.0};
     HWND notifyWindow_ = nullptr;
     std::list<CHistoricals*> sources_;

@@ -110,6 +110,7 @@ CHistoricals::~CHistoricals() {
 void CHistoricals::Log(const CString& text) const { GetStatusLog(sourceId_)->AddLine(text, true); }
 
 void CHistoricals::PostToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) const {
+    if (message == kMsgDataChanged && owner_) owner_->NoteAnswersChanged();
     if (owner_ && owner_->GetNotifyWindow() && !owner_->IsStopRequested())
         PostMessage(owner_->GetNotifyWindow(), message, static_cast<WPARAM>(wParam),
                     static_cast<LPARAM>(lParam));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "common/client/request_array.h"
+#include "engine/core/history_ready.h"
 #include "engine/core/status_logs.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
@@ -184,6 +186,32 @@ TEST_F(HistoricThreadTest, AMissingSymbolIsAnsweredPendingThenFromTheFetchedChar
     thread.HandleRequest(*second);
     EXPECT_EQ(second->GetCellType(1, 1), VT_R8);
     EXPECT_DOUBLE_EQ(second->GetRowNumber(1), 188.2);  // the chart's last close
+}
+
+// The clients hear that a fetched symbol's answers are ready: the first ring comes after the
+// bars are stored, a request then finds the close, and passes with nothing new ring no more.
+TEST_F(HistoricThreadTest, StoredBarsRingTheHistoryReadyListenerOnceTheyCanBeAnswered) {
+    std::atomic<int> rings{0};
+    std::atomic<bool> storedAtFirstRing{false};
+    jov::engine::SetHistoryReadyListener([&] {
+        if (rings.fetch_add(1) == 0) storedAtFirstRing.store(LogOf(1001).Find(L"D IBM Updated") >= 0);
+    });
+    CHistoricThread& thread = StartThread();
+    auto first = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*first);
+    ASSERT_EQ(first->GetCellInt(1, 1), 7);
+    ASSERT_TRUE(WaitFor([&] { return LogOf(1001).Find(L"D IBM Updated") >= 0 && rings.load() > 0; }))
+        << rings.load() << LogOf(1001).ToUtf8();
+    auto second = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*second);
+    EXPECT_DOUBLE_EQ(second->GetRowNumber(1), 188.2);
+    // Idle passes (every 100 ms) have nothing to tell.
+    std::this_thread::sleep_for(300ms);
+    const int settled = rings.load();
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(rings.load(), settled) << "an idle pass rang";
+    EXPECT_LE(settled, 4) << "one fetch rang on many passes";
+    jov::engine::SetHistoryReadyListener({});
 }
 
 // Takes the window's queued messages until one matches, waiting at most the limit.
