@@ -142,12 +142,18 @@ CHistSymbolAnswer::CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol&
       symbol_(symbol),
       catalog_(catalog),
       sourceId_(tables.GetSourceId()),
-      letter_(letter == L'X' ? L'D' : letter) {
-    if (letter_ != L'I') {
+      letter_(letter == L'X' ? L'D' : letter) {}
+
+bool CHistSymbolAnswer::HasBarTable() const { return letter_ != L'I' && tables_.GetTableOfLetter(letter_); }
+
+CVDBRecHistData* CHistSymbolAnswer::Row() {
+    if (!rowMade_) {
+        rowMade_ = true;
         bool found = false;
-        row_ = tables_.LoadRecord(nullptr, letter_, symbol_.GetSymbolId(), false, found);
+        if (HasBarTable()) row_ = tables_.LoadRecord(nullptr, letter_, symbol_.GetSymbolId(), false, found);
         if (row_) row_->UnlockTable();
     }
+    return row_.get();
 }
 
 CHistSymbolAnswer::~CHistSymbolAnswer() = default;
@@ -170,7 +176,7 @@ std::int32_t CHistSymbolAnswer::PeriodResult() const {
 
 void CHistSymbolAnswer::Prefetch(std::int32_t first, std::int32_t last,
                                  const std::vector<std::int32_t>& fieldIds) {
-    if (!row_) return;
+    if (!HasBarTable()) return;
     // The columns each field reads, found by asking the field's value of a recording row.
     std::vector<std::int32_t> columns;
     for (std::int32_t fieldId : fieldIds) {
@@ -304,11 +310,12 @@ CVDBRecSplits* CHistSymbolAnswer::Splits() {
 bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbolText,
                                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
     if (IsRangeOrIndicator(fieldId)) {
-        if (!row_) return answer.SetNumber(0.0, kNotAvailable);
+        if (!Row()) return answer.SetNumber(0.0, kNotAvailable);
         std::int16_t status = 0;
-        row_->LockTable();
-        const double value = tables_.GetRangeValue(symbolText, fieldId, params.date, params.p, status, *row_);
-        row_->UnlockTable();
+        Row()->LockTable();
+        const double value =
+            tables_.GetRangeValue(symbolText, fieldId, params.date, params.p, status, *Row());
+        Row()->UnlockTable();
         rowLoaded_ = false;
         return answer.SetNumber(status ? 0.0 : value, status);
     }
@@ -456,22 +463,22 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
     const std::int32_t suffix = fieldId % 10000;
     const bool ofPeriod = fieldId >= 10000 && fieldId < 40000;
     if (ofPeriod && suffix == 12) {
-        if (!row_ || date < 1) return answer.SetNumber(0.0, kNotStoredBar);
+        if (!Row() || date < 1) return answer.SetNumber(0.0, kNotStoredBar);
         CVDBTableHistData* table = tables_.GetTableOfLetter(letter_);
-        row_->LockTable();
-        const std::int32_t offset = table ? table->GetDateIndex(date, row_->GetPeriodKey()) : 0;
-        row_->UnlockTable();
+        Row()->LockTable();
+        const std::int32_t offset = table ? table->GetDateIndex(date, Row()->GetPeriodKey()) : 0;
+        Row()->UnlockTable();
         return answer.SetNumber(offset, 0);
     }
     if (fieldId == 10107) {
         std::int32_t found = 0;
-        if (!row_) return answer.SetNumber(0.0, kNotStoredBar);
-        row_->LockTable();
-        const bool ok = row_->ResolveDate(date, found);
-        row_->UnlockTable();
+        if (!Row()) return answer.SetNumber(0.0, kNotStoredBar);
+        Row()->LockTable();
+        const bool ok = Row()->ResolveDate(date, found);
+        Row()->UnlockTable();
         return ok ? answer.SetNumber(found, 0) : answer.SetNumber(0.0, kNotStoredBar);
     }
-    if (letter_ == L'I' || !row_) return false;
+    if (!HasBarTable()) return false;
     if (retryOnly && answer.status != 6 && answer.status != 7 && answer.status != 11 && answer.status != 207)
         return false;
     if (!rowLoaded_) {
@@ -481,21 +488,21 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
             return answer.SetNumber(0.0, kNoData);  // the last update already covered that day
         rowLoaded_ = true;
         blockRow_ = date > 0 ? block_.RowOnOrBefore(date) : -1;
-        rowFound_ = blockRow_ >= 0 || row_->GoToDate(date);
+        rowFound_ = blockRow_ >= 0 || Row()->GoToDate(date);
     }
     if (!rowFound_) {
         lastSymbolStatus_ = kNoData;
         return false;
     }
     if (IsRangeOrIndicator(fieldId)) {
-        if (blockRow_ >= 0 && !row_->GoToDate(date)) return false;
-        std::int32_t start = row_->GetRawDate();
-        if (letter_ == L'D' && date > 0) row_->ResolveDate(date, start);
+        if (blockRow_ >= 0 && !Row()->GoToDate(date)) return false;
+        std::int32_t start = Row()->GetRawDate();
+        if (letter_ == L'D' && date > 0) Row()->ResolveDate(date, start);
         if (date < 0) start = date;
         std::int16_t status = 0;
-        row_->LockTable();
-        const double value = tables_.GetRangeValue(symbolText, fieldId, start, params.p, status, *row_);
-        row_->UnlockTable();
+        Row()->LockTable();
+        const double value = tables_.GetRangeValue(symbolText, fieldId, start, params.p, status, *Row());
+        Row()->UnlockTable();
         rowLoaded_ = false;
         blockRow_ = -1;
         return answer.SetNumber(status ? 0.0 : value, status);
@@ -505,6 +512,6 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
         blockRow_ >= 0
             ? hist_columns::HistFieldValue(
                   fieldId, [&](std::int32_t column) { return block_.Value(blockRow_, column); }, notServed)
-            : row_->GetValueByFieldId(fieldId, notServed);
+            : Row()->GetValueByFieldId(fieldId, notServed);
     return notServed ? answer.SetNumber(0.0, kNotAvailable) : answer.SetNumber(value, 0);
 }

@@ -88,6 +88,13 @@ class CHistSymbolAnswer {
     bool Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAnswer& answer);
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
+    // Whether the symbol has bars of the answer's period to read (not intraday, a table of
+    // its own).
+    bool HasBarTable() const;
+    // The symbol's bars as a record positioned on its newest, selected at the first answer that
+    // reads through it: answers found in the prefetched block never select the symbol's every
+    // bar. Null without a bar table.
+    CVDBRecHistData* Row();
 
     CHistDataTables& tables_;
     CVDBRecHistSymbol& symbol_;
@@ -97,6 +104,7 @@ class CHistSymbolAnswer {
     std::int32_t currentDate_ = 0;
     std::int32_t lastSymbolStatus_ = -1;
     std::unique_ptr<CVDBRecHistData> row_;
+    bool rowMade_ = false;
     std::unique_ptr<CVDBRecDividends> dividends_;
     std::unique_ptr<CVDBRecSplits> splits_;
     std::unique_ptr<CEODHDFundamentalsAnswers> fundamentals_;

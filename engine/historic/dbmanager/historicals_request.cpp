@@ -39,15 +39,33 @@ bool IsAnswerStillToCome(std::int32_t status) {
 
 // ---- CHistoricalsParamStore ----
 
-CHistoricalsParamStore::CHistoricalsParamStore() { sets_.emplace_back(); }
+CHistoricalsParamStore::CHistoricalsParamStore() {
+    sets_.emplace_back();
+    byHash_.emplace(HashOf(sets_.front()), 0);
+}
+
+std::size_t CHistoricalsParamStore::HashOf(const CHistoricalsJOV2SymbolInfoParams& params) {
+    std::size_t hash = std::hash<std::int32_t>()(params.date);
+    auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    for (std::int32_t value : params.p) mix(std::hash<std::int32_t>()(value));
+    mix(params.isText ? 1 : 0);
+    // The text counts only in a text set, as in SameAs.
+    if (params.isText) mix(std::hash<CString>()(params.text));
+    return hash;
+}
 
 std::int32_t CHistoricalsParamStore::FindOrAdd(const CHistoricalsJOV2SymbolInfoParams& params) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& set : sets_)
-        if (set.SameAs(params)) return set.index;
+    const std::size_t hash = HashOf(params);
+    for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it)
+        if (sets_[static_cast<std::size_t>(it->second)].SameAs(params)) return it->second;
     sets_.push_back(params);
-    sets_.back().index = static_cast<std::int32_t>(sets_.size() - 1);
-    return sets_.back().index;
+    const auto index = static_cast<std::int32_t>(sets_.size() - 1);
+    sets_.back().index = index;
+    byHash_.emplace(hash, index);
+    return index;
 }
 
 bool CHistoricalsParamStore::At(std::int32_t index, CHistoricalsJOV2SymbolInfoParams& params) const {

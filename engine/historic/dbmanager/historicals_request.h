@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/database/field_answer.h"
@@ -40,8 +41,12 @@ class CHistoricalsParamStore {
     std::int32_t Count() const;
 
   private:
+    static std::size_t HashOf(const CHistoricalsJOV2SymbolInfoParams& params);
+
     mutable std::mutex mutex_;
     std::vector<CHistoricalsJOV2SymbolInfoParams> sets_;
+    // The sets by hash: a request of many dates holds as many sets, each row looks its own up.
+    std::unordered_multimap<std::size_t, std::int32_t> byHash_;
 };
 
 // The answers of one period request at one date (0 undated), keyed by field id and parameter

@@ -214,5 +214,33 @@ TEST(CalcRegistryTest, KeysThatCollideAfterWrapAroundKeepTheirOwnSets) {
     EXPECT_EQ(registry.GetParamsId(wraps), registry.GetParamsId(wraps));
 }
 
+// A request's parameter sets: equal sets share one index however many there are; the text
+// tells sets apart only in a text set.
+TEST(ParamStoreTest, EqualSetsShareAnIndexAmongManyDates) {
+    CHistoricalsParamStore store;
+    auto set = [](std::int32_t date, std::int32_t p0, bool isText = false, const wchar_t* text = L"") {
+        CHistoricalsJOV2SymbolInfoParams params;
+        params.date = date;
+        params.p[0] = p0;
+        params.isText = isText;
+        params.text = text;
+        return params;
+    };
+    std::vector<std::int32_t> indexes;
+    for (std::int32_t date = 1; date <= 2000; ++date) indexes.push_back(store.FindOrAdd(set(date, 20)));
+    for (std::int32_t date = 1; date <= 2000; ++date)
+        ASSERT_EQ(store.FindOrAdd(set(date, 20)), indexes[static_cast<std::size_t>(date - 1)]) << date;
+    EXPECT_EQ(store.Count(), 2001) << "the empty set and one per date";
+    EXPECT_EQ(store.FindOrAdd(CHistoricalsJOV2SymbolInfoParams{}), 0);
+    EXPECT_NE(store.FindOrAdd(set(5, 14)), indexes[4]);
+    EXPECT_EQ(store.FindOrAdd(set(5, 20, false, L"ignored")), indexes[4]);
+    const std::int32_t text = store.FindOrAdd(set(0, 0, true, L"EUR"));
+    EXPECT_NE(store.FindOrAdd(set(0, 0, true, L"USD")), text);
+    EXPECT_EQ(store.FindOrAdd(set(0, 0, true, L"EUR")), text);
+    CHistoricalsJOV2SymbolInfoParams read;
+    ASSERT_TRUE(store.At(indexes[9], read));
+    EXPECT_EQ(read.date, 10);
+}
+
 }  // namespace
 }  // namespace jov::historic::test
