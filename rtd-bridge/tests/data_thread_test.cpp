@@ -7,19 +7,9 @@
 #include "common/rtd/tests/rtd_test_support.h"
 #include "common/settings/global_options_lite.h"
 #include "rtd-bridge/rtd_data_thread.h"
+#include "rtd-bridge/tests/no_engine.h"
 
 namespace {
-
-// An engine that cannot be reached: the checks go on without the counter request.
-class CNoEngine final : public CBridgeEngine {
-  public:
-    bool Connect() override { return false; }
-    bool IsConnected() const override { return false; }
-    short PassMessage(long, const CString&, CString&, double&) override { return 0; }
-    bool GetGroupInfo(CRequestArray&) override { return false; }
-    void Disconnect() override {}
-    bool IsEngineGone() const override { return false; }
-};
 
 // An engine that was reached once and answers the counter request while `answering` holds.
 class CProbedEngine final : public CBridgeEngine {

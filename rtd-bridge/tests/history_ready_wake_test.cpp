@@ -6,18 +6,9 @@
 #include "common/client/engine_ids.h"
 #include "common/settings/global_options_lite.h"
 #include "rtd-bridge/bridge_worker.h"
+#include "rtd-bridge/tests/no_engine.h"
 
 namespace {
-
-class CSilentEngine final : public CBridgeEngine {
-  public:
-    bool Connect() override { return false; }
-    bool IsConnected() const override { return false; }
-    short PassMessage(long, const CString&, CString&, double&) override { return 0; }
-    bool GetGroupInfo(CRequestArray&) override { return false; }
-    void Disconnect() override {}
-    bool IsEngineGone() const override { return false; }
-};
 
 template <class Slots>
 class CCountedWakes final : public Slots {
@@ -33,7 +24,7 @@ class HistoryReadyWakeTest : public ::testing::Test {
         options.Initialize();
         shared.options = &options;
         SetBridgeEngineFactory([this] {
-            auto engine = std::make_unique<CSilentEngine>();
+            auto engine = std::make_unique<CNoEngine>();
             made = engine.get();
             return engine;
         });
