@@ -233,11 +233,12 @@ bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHis
     std::vector<CHistoricalsJOV2SymbolInfoPerPeriod*> answering;
     for (auto& [date, entry] : entries_)
         if (!statusFilter || entry->HasRetryAnswer()) answering.push_back(entry.get());
-    // The dated entries are ordered: their bars are read in one go.
+    // The dated entries are ordered: their bars are read in one go (one entry too: a single
+    // bar read beats selecting all the symbol's bars).
     std::vector<CHistoricalsJOV2SymbolInfoPerPeriod*> dated;
     for (CHistoricalsJOV2SymbolInfoPerPeriod* entry : answering)
         if (entry->GetDate() > 0) dated.push_back(entry);
-    if (dated.size() > 1) {
+    if (!dated.empty()) {
         std::vector<std::int32_t> fieldIds;
         for (CHistoricalsJOV2SymbolInfoPerPeriod* entry : dated) entry->CollectFieldIds(fieldIds);
         context.Prefetch(dated.front()->GetDate(), dated.back()->GetDate(), fieldIds);
