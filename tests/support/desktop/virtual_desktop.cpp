@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,12 +13,15 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -252,6 +256,113 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
         crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
+// One typed character: its key and whether Shift goes with it.
+struct TypedKey {
+    KeyCode code;
+    bool shifted;
+};
+
+// The key of a character as the keyboard map has it: the key's first level without Shift, its
+// second one with it. Latin-1's printable characters are their own key symbols.
+std::optional<TypedKey> KeyFor(Display* display, char character) {
+    KeySym symbol = NoSymbol;
+    if (character == '\n')
+        symbol = XK_Return;
+    else if (character == '\t')
+        symbol = XK_Tab;
+    else if (character >= 0x20 && character < 0x7f)
+        symbol = static_cast<KeySym>(character);
+    if (symbol == NoSymbol) return std::nullopt;
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0) return std::nullopt;
+    int perKey = 0;
+    KeySym* symbols = XGetKeyboardMapping(display, code, 1, &perKey);
+    if (!symbols) return std::nullopt;
+    std::optional<TypedKey> key;
+    if (perKey > 0 && symbols[0] == symbol)
+        key = TypedKey{code, false};
+    else if (perKey > 1 && symbols[1] == symbol)
+        key = TypedKey{code, true};
+    XFree(symbols);
+    return key;
+}
+
+// Waits for the next event of the kind for the window on the connection, until the deadline.
+bool NextEvent(Display* display, Window window, int type, XEvent& event,
+               std::chrono::steady_clock::time_point deadline) {
+    pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        while (XPending(display) > 0) {
+            XNextEvent(display, &event);
+            if (event.type == type && event.xany.window == window) return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+    }
+}
+
+// Takes the property off the window (deleting it, which tells an owner sending increments to go
+// on); false when it is not there.
+bool TakeProperty(Display* display, Window window, Atom property, Atom& type, std::string& bytes) {
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success)
+        return false;
+    if (data) {
+        bytes.assign(reinterpret_cast<char*>(data), count * static_cast<unsigned long>(format / 8));
+        XFree(data);
+    }
+    return type != None;
+}
+
+// The selection's text asked of its owner on a connection of the reader's own.
+std::optional<std::string> ReadSelection(Display* display, const char* selectionName,
+                                         std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const Atom selection = XInternAtom(display, selectionName, False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom incr = XInternAtom(display, "INCR", False);
+    const Atom property = XInternAtom(display, "JOV_TEST_SELECTION", False);
+    if (XGetSelectionOwner(display, selection) == None) return std::nullopt;
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    // Increments arrive as changes of the property.
+    XSelectInput(display, window, PropertyChangeMask);
+    XConvertSelection(display, selection, utf8, property, window, CurrentTime);
+    XFlush(display);
+    std::optional<std::string> text;
+    XEvent event;
+    if (NextEvent(display, window, SelectionNotify, event, deadline) && event.xselection.property != None) {
+        Atom type = None;
+        std::string bytes;
+        if (TakeProperty(display, window, property, type, bytes)) {
+            if (type == utf8) {
+                text = std::move(bytes);
+            } else if (type == incr) {
+                // The owner sends the text in pieces, each once the last one was taken; an
+                // empty piece ends it.
+                std::string whole;
+                while (NextEvent(display, window, PropertyNotify, event, deadline)) {
+                    if (event.xproperty.atom != property || event.xproperty.state != PropertyNewValue)
+                        continue;
+                    std::string piece;
+                    if (!TakeProperty(display, window, property, type, piece)) break;
+                    if (piece.empty()) {
+                        text = std::move(whole);
+                        break;
+                    }
+                    whole += piece;
+                }
+            }
+        }
+    }
+    XDestroyWindow(display, window);
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> ToolkitComplaints(const std::string& output) {
@@ -480,6 +591,34 @@ void VirtualDesktop::ReleaseKey(const std::string& key) {
     XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), False,
                       CurrentTime);
     XSync(state_->input, False);
+}
+
+bool VirtualDesktop::TypeText(const std::string& text) {
+    Display* display = state_->input;
+    std::vector<TypedKey> keys;
+    for (char character : text) {
+        const std::optional<TypedKey> key = KeyFor(display, character);
+        if (!key) return false;
+        keys.push_back(*key);
+    }
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (const TypedKey& key : keys) {
+        if (key.shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display, key.code, True, CurrentTime);
+        XTestFakeKeyEvent(display, key.code, False, CurrentTime);
+        if (key.shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XSync(display, False);
+    return true;
+}
+
+std::optional<std::string> VirtualDesktop::ClipboardText(std::chrono::milliseconds limit) {
+    // A connection of its own: the answer's events are read there and nowhere else.
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display) return std::nullopt;
+    std::optional<std::string> text = ReadSelection(display, "CLIPBOARD", limit);
+    XCloseDisplay(display);
+    return text;
 }
 
 bool VirtualDesktop::GrabChordAsOtherClient(const std::string& key) {

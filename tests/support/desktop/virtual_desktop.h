@@ -1,8 +1,9 @@
 #pragma once
 // An X11 desktop of a test's own: an Xvfb server on a free display number (DISPLAY is set for
 // the test process and the programs it starts), a small XEmbed system tray that docks real
-// icons, synthetic keyboard and mouse input (XTest), windows found by title and PNG
-// screenshots. Everything ends with the object.
+// icons, synthetic keyboard and mouse input (XTest), typed text, the clipboard as a program of
+// the desktop reads it, windows found by title and PNG screenshots. Everything ends with the
+// object.
 //
 // A desktop as users have it runs a window manager (openbox) and a panel with a system tray
 // (trayer, from the left) instead of the small tray: StartWithWindowManager. Both programs
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,17 @@ class VirtualDesktop {
     void PressChordHeld(const std::vector<std::string>& keys, std::chrono::milliseconds held);
     void HoldKey(const std::string& key);
     void ReleaseKey(const std::string& key);
+    // Types the text into the window that has the keyboard focus, one key press and release per
+    // character, with Shift held for the characters a key gives shifted (upper case, most
+    // punctuation); a line break is Return and a tab is Tab. Only characters that the keyboard
+    // map has a key for are typed: false (nothing typed) when one has none.
+    bool TypeText(const std::string& text);
+    // The text on the CLIPBOARD selection (UTF-8), asked of the program that owns it as any
+    // program of the desktop asks (UTF8_STRING; a large text comes in increments); nullopt when
+    // no program owns the clipboard, the owner refuses the text or the whole answer takes longer
+    // than `limit`.
+    std::optional<std::string> ClipboardText(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
     // Grabs Ctrl+Alt+Shift+key on this test's own connection (another client holding it);
     // false when a client holds it already.
     bool GrabChordAsOtherClient(const std::string& key);
