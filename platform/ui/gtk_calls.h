@@ -1,7 +1,7 @@
 #pragma once
 // The few GTK 3 calls the layer makes below wxWidgets, where the toolkit offers no way of its
-// own (how a popup menu opens). Debian's wxWidgets development package brings neither GTK's
-// headers nor its link library, so the calls are looked up in the GTK library the toolkit has
+// own (how a popup menu opens, a menu item's label drawn bold). Debian's wxWidgets development package brings
+// neither GTK's headers nor its link library, so the calls are looked up in the GTK library the toolkit has
 // loaded, with the types GTK 3 gives them (its interface is frozen). Only the layer's own
 // sources include this file.
 
@@ -9,6 +9,8 @@
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkMenu GtkMenu;
+typedef struct _GtkBin GtkBin;
+typedef struct _GtkLabel GtkLabel;
 typedef union _GdkEvent GdkEvent;
 
 namespace jov::ui::gtk {
@@ -28,9 +30,15 @@ struct Calls {
     void (*widgetGetPreferredSize)(GtkWidget* widget, Requisition* minimum, Requisition* natural) = nullptr;
     // The time stamp of the event being handled; 0 outside an event.
     guint32 (*currentEventTime)() = nullptr;
+    // A menu item's label: the item's one child, its text with '_' before the mnemonic, and the
+    // same set as Pango markup.
+    GtkWidget* (*binGetChild)(GtkBin* bin) = nullptr;
+    const gchar* (*labelGetLabel)(GtkLabel* label) = nullptr;
+    void (*labelSetMarkupWithMnemonic)(GtkLabel* label, const gchar* markup) = nullptr;
     bool Complete() const {
         return menuPopup && widgetGetVisible && widgetGetPreferredSize && currentEventTime;
     }
+    bool CanMarkUpLabels() const { return binGetChild && labelGetLabel && labelSetMarkupWithMnemonic; }
 };
 
 // The calls, looked up once; Complete() is false when the toolkit has not loaded GTK 3.

@@ -99,10 +99,28 @@ class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
                 const CString& text = state.IsTextChanged() ? state.GetText() : item.text;
                 commands_.push_back(item.id);
                 const int itemId = static_cast<int>(commands_.size());
-                menu.Append(itemId, wxString(text.GetString()));
+                wxMenuItem* shown = menu.Append(itemId, wxString(text.GetString()));
                 if (!state.IsEnabled()) menu.Enable(itemId, false);
+                if (item.id == model.GetDefaultItem()) ShowBold(*shown);
             }
         }
+    }
+
+    // The toolkit draws no item bold of its own: the label's text, mnemonic kept, is set again as
+    // bold markup.
+    static void ShowBold(wxMenuItem& item) {
+        const gtk::Calls& calls = gtk::GetCalls();
+        if (!calls.CanMarkUpLabels() || !item.GetMenuItem()) return;
+        GtkWidget* child = calls.binGetChild(reinterpret_cast<GtkBin*>(item.GetMenuItem()));
+        const GType labelType = g_type_from_name("GtkLabel");
+        if (!child || labelType == 0 || !G_TYPE_CHECK_INSTANCE_TYPE(child, labelType)) return;
+        auto* label = reinterpret_cast<GtkLabel*>(child);
+        const gchar* text = calls.labelGetLabel(label);
+        gchar* escaped = g_markup_escape_text(text ? text : "", -1);
+        gchar* markup = g_strconcat("<b>", escaped, "</b>", nullptr);
+        calls.labelSetMarkupWithMnemonic(label, markup);
+        g_free(markup);
+        g_free(escaped);
     }
 
     // As on Windows: the corner at the point, the menu opening to the left of it or above it

@@ -17,7 +17,9 @@
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
 #include "platform/win/window.h"
+#include "tests/support/desktop/toolkit_menus.h"
 #include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
 using jov::ui::PopupMenu;
@@ -272,6 +274,42 @@ TEST_F(PopupMenuDesktopTest, AFramesUpdateHandlersDisableItemsAndUnhandledOnesAr
     ASSERT_TRUE(thread_->WaitForResult());
     EXPECT_EQ(thread_->result.load(), kFirst);
     EXPECT_EQ(thread_->Frame().lastCommand.load(), kFirst);
+}
+
+TEST_F(PopupMenuDesktopTest, OnlyTheDefaultItemIsDrawnBoldItsTextAsWritten) {
+    // Markup's own characters and a doubled '&' (one '&' shown) stay text.
+    constexpr UINT kTools = 104;
+    menu_.AppendItem(kTools, L"R&&D <Tools> \"More\"");
+    for (const UINT defaultItem : {kFirst, kTools}) {
+        SCOPED_TRACE(defaultItem);
+        menu_.SetDefaultItem(defaultItem);
+        int rect[4] = {};
+        const unsigned long window = OpenAt(200, 150, rect);
+        ASSERT_NE(window, 0u);
+        const auto menus = jov::test::ShownToolkitMenus(5s);
+        ASSERT_TRUE(menus.has_value());
+        ASSERT_EQ(menus->size(), 1u);
+        const jov::test::ToolkitMenu& shown = menus->front();
+        std::vector<std::string> texts, bold;
+        for (const jov::test::ToolkitMenuItem& item : shown) {
+            texts.push_back(item.text);
+            if (item.bold) bold.push_back(item.text);
+        }
+        EXPECT_EQ(texts,
+                  (std::vector<std::string>{"First", "Second", "Third", "", "More", "R&D <Tools> \"More\""}));
+        EXPECT_EQ(bold, (std::vector<std::string>{defaultItem == kFirst ? "First" : "R&D <Tools> \"More\""}));
+        const jov::test::ToolkitMenuItem* more = jov::test::FindMenuItem(shown, "More");
+        ASSERT_NE(more, nullptr);
+        ASSERT_EQ(more->submenu.size(), 1u);
+        EXPECT_EQ(more->submenu.front().text, "Inner");
+        EXPECT_FALSE(more->submenu.front().bold);
+        if (defaultItem == kTools)
+            desktop_.SaveScreenshot(window,
+                                    jov::test::ReviewShotPath(jov::test::TestHome(), "popup_menu_bold.png"));
+        desktop_.PressChord({"Escape"});
+        ASSERT_TRUE(thread_->WaitForResult());
+        ASSERT_TRUE(desktop_.WaitUntilHidden(window, 5s));
+    }
 }
 
 TEST_F(PopupMenuDesktopTest, KeysWalkIntoASubmenuAndPickFromIt) {
