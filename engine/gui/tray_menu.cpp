@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/core/engine_workers.h"
+#include "engine/gui/frame_commands.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 
@@ -60,6 +61,15 @@ void AppendViewData(jov::ui::PopupMenu& view, const CGlobalOptions& options) {
     if (IsOn(options, kSchwabEnabled)) view.AppendItem(TrayCommand::SchwabView, L"Schwab View");
 }
 
+// The windows that no menu of their own offers, under the window's caption.
+void AppendMore(jov::ui::PopupMenu& more) {
+    for (FloatingSlot slot : {FloatingSlot::JOVXHViewer, FloatingSlot::Statistics, FloatingSlot::Dashboard,
+                              FloatingSlot::FxData}) {
+        const FloatingWindowSpec& window = GetFloatingWindowSpec(slot);
+        more.AppendItem(window.command, window.caption);
+    }
+}
+
 void AppendRefresh(jov::ui::PopupMenu& refresh, const CGlobalOptions& options, const CGlobalDoc& doc) {
     refresh.AppendItem(TrayCommand::RefreshAll, L"Refresh All");
     refresh.AppendSeparator();
@@ -102,7 +112,9 @@ void AppendRefresh(jov::ui::PopupMenu& refresh, const CGlobalOptions& options, c
 void BuildTrayMenu(jov::ui::PopupMenu& menu, const CGlobalOptions& options, const CGlobalDoc& doc,
                    const TrayMenuRequest& request) {
     menu.AppendItem(TrayCommand::StockManager, L"Stock Manager");
-    AppendViewData(menu.AppendSubmenu(L"View Data"), options);
+    jov::ui::PopupMenu& view = menu.AppendSubmenu(L"View Data");
+    AppendViewData(view, options);
+    if (request.AsksForHiddenItems()) AppendMore(view.AppendSubmenu(L"More"));
     menu.AppendItem(TrayCommand::AddSymbols, L"Add Symbols");
     AppendRefresh(menu.AppendSubmenu(L"Refresh"), options, doc);
     for (const Entry& entry :
@@ -110,8 +122,7 @@ void BuildTrayMenu(jov::ui::PopupMenu& menu, const CGlobalOptions& options, cons
           Entry{TrayCommand::Preferences, L"Preferences"}, Entry{TrayCommand::HelpTopics, L"Help Topics"},
           Entry{TrayCommand::About, L"About"}, Entry{TrayCommand::Exit, L"Exit"}})
         menu.AppendItem(entry.id, entry.text);
-    if (IsOn(options, kCrashReporting) && !request.byHotkey && !request.programInfoSent &&
-        request.ctrlAndAltDown)
+    if (IsOn(options, kCrashReporting) && request.AsksForHiddenItems() && !request.programInfoSent)
         menu.AppendItem(TrayCommand::SendProgramInfo, L"Send Program Info to Support");
     menu.SetDefaultItem(TrayCommand::StockManager);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The tray menu: what a right click on the tray icon and the hot key Ctrl+Alt+Shift+Q show. Its
 // items follow the settings and the sources in use: the data windows of the enabled providers,
-// a refresh item for each running quote set and each historical source in the list, and the
-// support item only when asked for with Ctrl and Alt held.
+// a refresh item for each running quote set and each historical source in the list; the support
+// item and the windows no other menu offers ("View Data" > "More") only when a right click asked
+// for it with Ctrl and Alt held.
 
 #include "platform/ui/popup_menu.h"
 #include "platform/win/win_types.h"
@@ -36,6 +37,10 @@ inline constexpr UINT FmpData = 32960;
 inline constexpr UINT FmpPeriodView = 32961;
 inline constexpr UINT TradierView = 32964;
 inline constexpr UINT SchwabView = 32965;
+inline constexpr UINT XHViewer = 32903;
+inline constexpr UINT Statistics = 32905;
+inline constexpr UINT Dashboard = 32906;
+inline constexpr UINT FxData = 32966;
 }  // namespace TrayCommand
 
 // How the menu was asked for.
@@ -43,6 +48,9 @@ struct TrayMenuRequest {
     bool byHotkey = false;         // Ctrl+Alt+Shift+Q rather than a right click
     bool programInfoSent = false;  // the program information went to support in this run
     bool ctrlAndAltDown = false;   // both held down as the menu opens
+
+    // A right click with Ctrl and Alt held: the hot key's own modifiers never count.
+    bool AsksForHiddenItems() const { return !byHotkey && ctrlAndAltDown; }
 };
 
 // Fills the empty menu from the options and the global document as they stand.

@@ -1,6 +1,6 @@
 // The tray menu's items follow the settings, the running quote sets and the historical source
 // list; the support item needs crash reporting, a right click with Ctrl and Alt held, and no
-// earlier sending in this run.
+// earlier sending in this run; "View Data" > "More" needs only the right click with Ctrl and Alt.
 
 #include "engine/gui/tray_menu.h"
 
@@ -160,6 +160,55 @@ TEST_F(TrayMenuTest, TheSupportItemNeedsCrashReportingCtrlAndAltAndARightClick) 
             EXPECT_EQ(menu.GetItems().back().text, CString(L"Send Program Info to Support"));
         }
     }
+}
+
+TEST_F(TrayMenuTest, ViewDataMoreComesWithARightClickWithCtrlAndAltOnly) {
+    struct Case {
+        bool byHotkey, sent, ctrlAlt, shown;
+    };
+    // Neither crash reporting nor an earlier sending of the program information matters; the hot
+    // key's own Ctrl and Alt never count.
+    const Case cases[] = {{false, false, true, true},
+                          {false, true, true, true},
+                          {true, false, true, false},
+                          {true, false, false, false},
+                          {false, false, false, false}};
+    for (std::int32_t crashReporting : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << crashReporting << c.byHotkey << c.sent << c.ctrlAlt);
+            options_->SetLongOption(139, crashReporting);
+            const PopupMenu& menu = Build(TrayMenuRequest{c.byHotkey, c.sent, c.ctrlAlt});
+            const PopupMenu* view = menu.FindSubmenu(L"View Data");
+            ASSERT_NE(view, nullptr);
+            const PopupMenu* more = view->FindSubmenu(L"More");
+            ASSERT_EQ(more != nullptr, c.shown);
+            std::vector<UINT> expected{32852, 32853, 32854, 32855, 32856, 32967, 32950, 32948};
+            if (c.shown) expected.push_back(~0u);
+            EXPECT_EQ(Commands(*view), expected) << "the rest of View Data stays as it is";
+            EXPECT_EQ(menu.HasCommand(TrayCommand::Dashboard), c.shown);
+            if (!c.shown) continue;
+            EXPECT_EQ(Commands(*more), (std::vector<UINT>{32903, 32905, 32906, 32966}));
+            std::vector<CString> texts;
+            for (const PopupMenu::Item& item : more->GetItems()) texts.push_back(item.text);
+            // The windows' own captions: none of these commands has a menu text of its own.
+            EXPECT_EQ(texts, (std::vector<CString>{L"JOVXH View", L"JOV Statistics View", L"JOV Dashboard",
+                                                   L"JOV2 FX Data View"}));
+            EXPECT_EQ(more->GetDefaultItem(), 0u);
+        }
+    }
+}
+
+TEST_F(TrayMenuTest, ViewDataMoreStaysLastAfterTheProvidersWindows) {
+    for (std::int32_t id : {251, 310, 412, 229}) options_->SetLongOption(id, 1);
+    options_->SetLongOption(264, 0);
+    const PopupMenu& menu = Build(TrayMenuRequest{false, false, true});
+    const std::vector<PopupMenu::Item>& view = menu.FindSubmenu(L"View Data")->GetItems();
+    ASSERT_EQ(view.size(), 16u);
+    EXPECT_EQ(view[14].id, TrayCommand::SchwabView);
+    EXPECT_EQ(view.back().text, CString(L"More"));
+    ASSERT_NE(view.back().submenu, nullptr);
+    // The top level is the one without Ctrl and Alt.
+    EXPECT_EQ(Commands(menu), (std::vector<UINT>{32850, ~0u, 32867, ~0u, 32860, 32861, 32862, 57664, 32864}));
 }
 
 }  // namespace
