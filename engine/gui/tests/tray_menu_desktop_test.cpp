@@ -1,6 +1,8 @@
 // The tray menu and the hot keys on the desktop users have: a window manager (openbox) and a
 // panel with a system tray (trayer). A right click held as a hand holds it opens the menu at the
 // pointer and leaves it open after the release; every hot key arrives, pressed briefly or held.
+// The menu as the toolkit draws it: "Stock Manager" bold, "View Data" > "More" only for a right
+// click with Ctrl and Alt held.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +10,11 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tray_menu.h"
+#include "tests/support/desktop/toolkit_menus.h"
 #include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
@@ -39,6 +43,22 @@ class TrayMenuDesktopTest : public jov::test::DesktopFixture<CGuiThread> {
         desktop_.PressChord({"Escape"});
         ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
         ASSERT_TRUE(WaitUntilTrue([&] { return frame_->GetOpenTrayMenu() == nullptr; }, 5s));
+    }
+    // The tray menu as the toolkit shows it now (the shown menu that starts with "Stock Manager").
+    jov::test::ToolkitMenu ShownTrayMenu() {
+        const auto menus = jov::test::ShownToolkitMenus(5s);
+        EXPECT_TRUE(menus.has_value()) << "the toolkit's thread does not answer";
+        if (menus)
+            for (const jov::test::ToolkitMenu& menu : *menus)
+                if (!menu.empty() && menu.front().text == "Stock Manager") return menu;
+        ADD_FAILURE() << "no tray menu shows";
+        return {};
+    }
+    // The texts of a shown menu's items.
+    static std::vector<std::string> Texts(const jov::test::ToolkitMenu& menu) {
+        std::vector<std::string> texts;
+        for (const jov::test::ToolkitMenuItem& item : menu) texts.push_back(item.text);
+        return texts;
     }
     // The distance from the pointer to the menu's nearest corner (the menu opens to the left or
     // above where it would leave the screen), and to its top-left corner.
@@ -107,6 +127,75 @@ TEST_F(TrayMenuDesktopTest, TheMenuHotKeyOpensItAtThePointerPressedBrieflyOrHeld
             CloseWithEscape(menu);
         }
     }
+}
+
+TEST_F(TrayMenuDesktopTest, CtrlAndAltOnARightClickAddViewDataMoreTheHotKeyDoesNotAndStockManagerIsBold) {
+    const unsigned long icon = Icon();
+    ASSERT_NE(icon, 0u);
+
+    // A right click with Ctrl and Alt held.
+    desktop_.HoldKey("Control_L");
+    desktop_.HoldKey("Alt_L");
+    desktop_.ClickHeld(icon, 3, 100ms);
+    unsigned long menu = MenuStillOpen(200ms);
+    desktop_.ReleaseKey("Alt_L");
+    desktop_.ReleaseKey("Control_L");
+    ASSERT_NE(menu, 0u);
+    jov::test::ToolkitMenu shown = ShownTrayMenu();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.front().bold) << "Stock Manager";
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_FALSE(shown[i].bold) << shown[i].text;
+    const jov::test::ToolkitMenuItem* view = jov::test::FindMenuItem(shown, "View Data");
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> viewWithMore = Texts(view->submenu);
+    ASSERT_FALSE(viewWithMore.empty());
+    EXPECT_EQ(viewWithMore.back(), "More");
+    const jov::test::ToolkitMenuItem* more = jov::test::FindMenuItem(view->submenu, "More");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(Texts(more->submenu), (std::vector<std::string>{"JOVXH View", "JOV Statistics View",
+                                                              "JOV Dashboard", "JOV2 FX Data View"}));
+    for (const jov::test::ToolkitMenuItem& item : more->submenu)
+        EXPECT_TRUE(item.enabled) << item.text << ": the frame handles it";
+    const jov::ui::PopupMenu* open = frame_->GetOpenTrayMenu();
+    ASSERT_NE(open, nullptr);
+    for (UINT command :
+         {TrayCommand::XHViewer, TrayCommand::Statistics, TrayCommand::Dashboard, TrayCommand::FxData})
+        EXPECT_TRUE(open->FindSubmenu(L"View Data")->FindSubmenu(L"More")->HasCommand(command)) << command;
+    // Into "View Data", up to its last item and into "More", for the review.
+    for (const char* key : {"Down", "Down", "Right", "Up", "Right"}) {
+        desktop_.PressChord({key});
+        std::this_thread::sleep_for(150ms);
+    }
+    desktop_.SaveScreen(jov::test::ReviewShotPath(jov::test::TestHome(), "tray_menu_more.png"));
+    // Escape closes one level at a time.
+    for (int level = 0; level < 3; ++level) {
+        desktop_.PressChord({"Escape"});
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    ASSERT_TRUE(WaitUntilTrue([&] { return frame_->GetOpenTrayMenu() == nullptr; }, 5s));
+    EXPECT_EQ(frame_->GetLastCommand(), 0u);
+
+    // Ctrl+Alt+Shift+Q, held while the menu opens: the same "View Data" without "More".
+    desktop_.MovePointer(300, 250);
+    desktop_.HoldKey("Control_L");
+    desktop_.HoldKey("Alt_L");
+    desktop_.HoldKey("Shift_L");
+    desktop_.PressChord({"q"});
+    menu = MenuStillOpen(100ms);
+    ASSERT_NE(menu, 0u) << "no menu for the hot key";
+    shown = ShownTrayMenu();
+    desktop_.ReleaseKey("Shift_L");
+    desktop_.ReleaseKey("Alt_L");
+    desktop_.ReleaseKey("Control_L");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.front().bold) << "Stock Manager";
+    view = jov::test::FindMenuItem(shown, "View Data");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Texts(view->submenu), std::vector<std::string>(viewWithMore.begin(), viewWithMore.end() - 1));
+    EXPECT_FALSE(frame_->GetOpenTrayMenu()->HasCommand(TrayCommand::Dashboard));
+    EXPECT_EQ(frame_->GetLastTrayCode(), 1919u);
+    CloseWithEscape(menu);
 }
 
 TEST_F(TrayMenuDesktopTest, EveryHotKeyReachesTheFrameUnderTheWindowManager) {

@@ -49,28 +49,32 @@ struct Calls {
     }
 };
 
+// The libraries the toolkit loaded, which may be local to the library that loaded them: asked by
+// name, never loaded here.
 template <class Function>
-void Find(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+void Find(Function& function, const char* library, const char* name) {
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    function = handle ? reinterpret_cast<Function>(dlsym(handle, name)) : nullptr;
+    if (handle) dlclose(handle);
 }
 
-const Calls& GetCalls() {
-    static const Calls calls = [] {
-        Calls found;
-        Find(found.listToplevels, "gtk_window_list_toplevels");
-        Find(found.widgetGetMapped, "gtk_widget_get_mapped");
-        Find(found.widgetGetSensitive, "gtk_widget_get_sensitive");
-        Find(found.binGetChild, "gtk_bin_get_child");
-        Find(found.containerGetChildren, "gtk_container_get_children");
-        Find(found.menuItemGetSubmenu, "gtk_menu_item_get_submenu");
-        Find(found.labelGetText, "gtk_label_get_text");
-        Find(found.labelGetLayout, "gtk_label_get_layout");
-        Find(found.layoutGetAttributes, "pango_layout_get_attributes");
-        Find(found.attrListGetAttributes, "pango_attr_list_get_attributes");
-        Find(found.attributeDestroy, "pango_attribute_destroy");
-        return found;
-    }();
-    return calls;
+// Looked up again until the toolkit has loaded GTK.
+Calls LookUpCalls() {
+    constexpr const char* kGtk = "libgtk-3.so.0";
+    constexpr const char* kPango = "libpango-1.0.so.0";
+    Calls found;
+    Find(found.listToplevels, kGtk, "gtk_window_list_toplevels");
+    Find(found.widgetGetMapped, kGtk, "gtk_widget_get_mapped");
+    Find(found.widgetGetSensitive, kGtk, "gtk_widget_get_sensitive");
+    Find(found.binGetChild, kGtk, "gtk_bin_get_child");
+    Find(found.containerGetChildren, kGtk, "gtk_container_get_children");
+    Find(found.menuItemGetSubmenu, kGtk, "gtk_menu_item_get_submenu");
+    Find(found.labelGetText, kGtk, "gtk_label_get_text");
+    Find(found.labelGetLayout, kGtk, "gtk_label_get_layout");
+    Find(found.layoutGetAttributes, kPango, "pango_layout_get_attributes");
+    Find(found.attrListGetAttributes, kPango, "pango_attr_list_get_attributes");
+    Find(found.attributeDestroy, kPango, "pango_attribute_destroy");
+    return found;
 }
 
 bool IsA(Widget* widget, const char* typeName) {
@@ -133,6 +137,7 @@ std::vector<ToolkitMenu> ReadShownMenus(const Calls& calls) {
 
 // The answer, shared with the toolkit's thread: a reader that gave up leaves it to that thread.
 struct Answer {
+    Calls calls;
     std::mutex lock;
     std::condition_variable ready;
     std::optional<std::vector<ToolkitMenu>> menus;
@@ -140,7 +145,7 @@ struct Answer {
 
 gboolean ReadOnToolkitThread(gpointer data) {
     std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
-    std::vector<ToolkitMenu> menus = ReadShownMenus(GetCalls());
+    std::vector<ToolkitMenu> menus = ReadShownMenus((*answer)->calls);
     std::lock_guard<std::mutex> hold((*answer)->lock);
     (*answer)->menus = std::move(menus);
     (*answer)->ready.notify_all();
@@ -150,8 +155,9 @@ gboolean ReadOnToolkitThread(gpointer data) {
 }  // namespace
 
 std::optional<std::vector<ToolkitMenu>> ShownToolkitMenus(std::chrono::milliseconds limit) {
-    if (!GetCalls().Complete()) return std::nullopt;
     auto answer = std::make_shared<Answer>();
+    answer->calls = LookUpCalls();
+    if (!answer->calls.Complete()) return std::nullopt;
     // GTK's widgets belong to the thread that runs its main context: the walk runs there.
     g_main_context_invoke(nullptr, &ReadOnToolkitThread, new std::shared_ptr<Answer>(answer));
     std::unique_lock<std::mutex> hold(answer->lock);
