@@ -462,7 +462,8 @@ void CHiddenFrame::ShowTrayMenu(bool byHotkey) {
     BuildTrayMenu(menu, *options, *doc, request);
     m_pOpenTrayMenu.store(&menu);
     m_nTrayMenusShown.fetch_add(1);
-    // The picked item's command reaches this frame before Track returns.
+    // The picked item's command reaches this frame before Track returns. The toolkit's menus
+    // have no side area to draw in, so the menu shows without a logo strip.
     menu.Track(m_hWnd, jov::ui::GetCursorPos());
     m_pOpenTrayMenu.store(nullptr);
 }
