@@ -13,9 +13,14 @@
 #include "engine/gui/grid_intraday_downloads.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
+#include "engine/gui/localviews/floating_jovxh_viewer.h"
+#include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
+#include "engine/gui/providerviews/floating_dashboard.h"
+#include "engine/gui/providerviews/floating_fx_data.h"
+#include "engine/gui/providerviews/floating_statistics2.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/gui/start_message_popup.h"
 #include "engine/gui/tray_menu.h"
@@ -191,6 +196,14 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
                        [this] { OpenTradierSignIn(); }};
     m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(CSchwabInfo::kSourceId); },
                       [this] { OpenSchwabSignIn(); }};
+    // The windows that show the engine's own state; their windows are made on first open.
+    SetFloatingWindow(FloatingSlot::Statistics, std::make_unique<CFloatingStatistics>([this] {
+                          return m_pThread ? m_pThread->GetDisplaySettings() : CFrameDisplayBlock{};
+                      }));
+    SetFloatingWindow(FloatingSlot::Statistics2, std::make_unique<CFloatingStatistics2>());
+    SetFloatingWindow(FloatingSlot::Dashboard, std::make_unique<CFloatingDashboard>());
+    SetFloatingWindow(FloatingSlot::FxData, std::make_unique<CFloatingFxData>());
+    SetFloatingWindow(FloatingSlot::JOVXHViewer, std::make_unique<CFloatingJOVXHViewer>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

@@ -16,6 +16,7 @@
 #include "engine/settings/data_files.h"
 #include "engine/settings/global_options_db.h"
 #include "engine/settings/option_table.h"
+#include "engine/settings/worker_status_row.h"
 
 class CGlobalDoc;
 class CMetaStockReader;
@@ -171,6 +172,9 @@ class CGlobalOptions : public CGlobalOptionsDB {
     void InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<CBrokerInfoState> holder);
     CBrokerInfoState* GetBrokerHolder(std::int32_t sourceId);
 
+    // The worker status board, built with this object; its rows never move.
+    CWorkerStatusBoard& GetWorkerStatus() { return workerStatus_; }
+
     std::int32_t GetTradierBarLimit() const { return tradierBarLimit_.load(); }
     std::int32_t GetSchwabBarLimit() const { return schwabBarLimit_.load(); }
 
@@ -229,6 +233,7 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::shared_ptr<CMetaStockReader> metaStockReader_;
     CLockedText helpFilePath_;
     std::atomic<IGridAppearance*> gridAppearance_{nullptr};
+    CWorkerStatusBoard workerStatus_;
 };
 
 // The engine's one options object, registered by the engine's start-up; the free double

@@ -1,0 +1,75 @@
+#pragma once
+// CFloatingStatistics: the counters of the spreadsheet-side topic machinery as a property list
+// of five groups. A client counts its topics' adds, deletes, refreshes and updates and sends
+// them with request code 2002; the engine copies the latest block in, and once a second this
+// window shows it. Sums and differences of counters are taken in double precision, so more
+// deletions than additions show as a negative number (in parentheses).
+
+#include <array>
+#include <cstddef>
+#include <functional>
+
+#include "common/grid/grid_cell_format.h"
+#include "engine/gui/floating_window.h"
+#include "engine/gui/gui_thread.h"
+#include "engine/gui/jov_bcgp_prop.h"
+#include "engine/gui/localviews/statistics_items.h"
+#include "engine/gui/window_roles.h"
+#include "platform/ui/property_item.h"
+
+class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefresh {
+  public:
+    static constexpr UINT kToolBarId = 178;
+    static constexpr UINT kPropListId = 2;
+    static constexpr UINT kChooseSymbolCommand = 32868;
+    static constexpr UINT kChooseSourceCommand = 32869;
+    static constexpr std::size_t kItemCount = kStatisticsItemCount;
+
+    // The latest block a client sent, as one copy taken under its lock.
+    using BlockReader = std::function<CFrameDisplayBlock()>;
+    explicit CFloatingStatistics(BlockReader reader);
+    ~CFloatingStatistics() override;
+
+    // The list's header and look, for the list's face.
+    struct ListLook {
+        bool header = false;
+        CString nameCaption;
+        CString valueCaption;
+        bool vsNetLook = false;
+    };
+    const ListLook& GetListLook() const { return m_listLook; }
+
+    // Fills the list: the five groups and their items, every number 0, the text item
+    // "DISABLED".
+    void BuildPropertyList();
+    // Reads the block once and gives every number item its value; an item whose value did not
+    // change is left alone (not repainted).
+    void UpdateValues();
+    void RefreshEverySecond() override { UpdateValues(); }
+
+    jov::ui::CBCGPPropList& GetPropList() { return m_wndPropList; }
+    // The item at a position of the build order (0 to 70), null before the list is built.
+    CjovBCGPProp* GetItem(std::size_t index) const { return m_items.at(index); }
+    // Items repainted because their value changed, since the window was made.
+    int GetItemRepaints() const { return m_nItemRepaints; }
+
+  protected:
+    // The face repaints the one item.
+    virtual void RedrawItem(CjovBCGPProp& /*item*/) {}
+
+  private:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    // The quote notices every window hears; this one shows no quotes.
+    LRESULT OnQuoteNotice(WPARAM, LPARAM) { return 0; }
+    // The symbol list of the toolbar stays empty: choosing changes nothing here.
+    void OnChooseSymbol() {}
+
+    BlockReader m_readBlock;
+    CGridCellFormat m_cellFormat;
+    jov::ui::CBCGPPropList m_wndPropList;
+    std::array<CjovBCGPProp*, kItemCount> m_items{};
+    ListLook m_listLook;
+    int m_nItemRepaints = 0;
+
+    DECLARE_MESSAGE_MAP()
+};
