@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/client/engine_ids.h"
 #include "common/client/request_array.h"
+#include "common/grid/number_locale.h"
 #include "common/settings/settings_counters.h"
 #include "engine/app/engine_app.h"
 #include "engine/core/engine_shutdown_flag.h"
@@ -14,6 +17,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/localviews/floating_statistics.h"
 #include "engine/quotes/quote_change_sequence.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
@@ -256,6 +260,61 @@ TEST_F(EngineDocumentTest, DisplayRequestCopiesOnlyChangedSettingsToTheFrame) {
     Send(doc, request);
     EXPECT_EQ(guiThread_.GetDisplaySettings().copies, 1) << "repeated values copy nothing";
     EXPECT_EQ(doc->GetDisplayBlock()->changed, 0);
+}
+
+// A code 2002 request with every counter 0 but those given (block position, value).
+void SendCounters(CjovEng1Doc* doc, std::initializer_list<std::pair<int, int>> counters,
+                  void (*send)(CjovEng1Doc*, CRequestArray&)) {
+    CRequestArray request;
+    request.SetRowCount(15);
+    ASSERT_TRUE(request.CreateHeader(kRequestDisplaySettings, L"", 0, 0));
+    for (int row = 1; row <= 15; ++row) request.AddRow(0, 0);
+    // Positions 0 to 5 sit in cells 1 to 6 of row 1, positions 6 to 8 in cells 6 to 8 of row 3.
+    for (const auto& [position, value] : counters) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = value;
+        LONG index[2] = {position < 6 ? position + 1 : position, position < 6 ? 1 : 3};
+        SafeArrayPutElement(request.GetArray(), index, &v);
+    }
+    send(doc, request);
+}
+
+TEST_F(EngineDocumentTest, StatisticsWindowShowsTheLastClientsCountersAtTheNextTick) {
+    // en_US number conventions: negatives in parentheses, commas between thousands.
+    NumberLocale::SetUser(NumberLocale{L".", L",", 3, true});
+    auto* frame = new CHiddenFrame(&guiThread_);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->SendMessage(WM_COMMAND, 32905, 0);
+    auto* window = dynamic_cast<CFloatingStatistics*>(frame->GetFloatingWindow(FloatingSlot::Statistics));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->m_hWnd, nullptr);
+    const auto shown = [window](const wchar_t* label) {
+        const jov::ui::CBCGPProp* item = window->GetPropList().FindItemByName(label);
+        return item ? item->FormatProperty() : CString(L"<none>");
+    };
+    const auto tick = [frame] { frame->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0); };
+
+    CjovEng1Doc* first = NewDocument();
+    CjovEng1Doc* second = NewDocument();
+    SendCounters(first, {{0, 5}, {6, 7}}, &Send);
+    EXPECT_EQ(shown(L"Total Active Topic Count (Historic)"), CString(L"0")) << "shown at the next tick";
+    tick();
+    EXPECT_EQ(shown(L"Total Active Topic Count (Historic)"), CString(L"(2)"));
+    EXPECT_EQ(shown(L"Adds (Total)"), CString(L"5"));
+    CString connection;
+    connection.Format(L"%d", first->GetConnectionId());
+    EXPECT_EQ(shown(L"Connection Ref"), connection);
+
+    // A later change from the second client replaces both.
+    SendCounters(second, {{0, 9}, {6, 1}}, &Send);
+    tick();
+    EXPECT_EQ(shown(L"Total Active Topic Count (Historic)"), CString(L"8"));
+    connection.Format(L"%d", second->GetConnectionId());
+    EXPECT_EQ(shown(L"Connection Ref"), connection);
+    frame->SendMessage(WM_CLOSE);
+    NumberLocale::ResetUser();
 }
 
 TEST_F(EngineDocumentTest, OtherRequestsGoThroughTheRouter) {
