@@ -14,6 +14,7 @@
 #include "engine/gui/providerviews/floating_fx_data.h"
 #include "engine/gui/providerviews/floating_statistics2.h"
 #include "engine/gui/window_roles.h"
+#include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 #include "platform/win/messages.h"
@@ -173,6 +174,32 @@ TEST_F(BoardOpenersTest, OpenersShowTheirWindowsAndWriteTheirPlacements) {
     for (const Case& c : cases)
         EXPECT_EQ(app_.GetProfileString(c.section, L"FloatingDetails"), CString(L"100,100,600,450,1,1,0"))
             << CString(c.section).ToUtf8();
+}
+
+TEST_F(BoardOpenersTest, TheFramesTickRefreshesTheDashboardButNotTheFxDataView) {
+    CGlobalDoc doc;
+    options_.SetGlobalDoc(&doc);
+    options_.AddDashboardSource(
+        std::make_unique<CDashBoardSourceInfo>(CDashBoardSourceInfo{1001, 1, L"YAHOO"}));
+    Command(32906);
+    Command(32966);
+    CGridDashboard& dashboard =
+        *dynamic_cast<CFloatingDashboard&>(Window(FloatingSlot::Dashboard)).GetActiveGrid();
+    CGridDashboard& fxData = *dynamic_cast<CFloatingFxData&>(Window(FloatingSlot::FxData)).GetActiveGrid();
+    // Both draw their rows, the second one blank.
+    for (CGridDashboard* grid : {&dashboard, &fxData}) {
+        EXPECT_EQ(grid->GetCellText(0, 1), CString(L"1"));
+        EXPECT_EQ(grid->GetCellText(1, 0), CString());
+    }
+    options_.AddDashboardSource(
+        std::make_unique<CDashBoardSourceInfo>(CDashBoardSourceInfo{1004, 3, L"EODHD"}));
+    frame_->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0);
+    EXPECT_EQ(dashboard.GetCellText(1, 0), CString(L"EODHD"));
+    EXPECT_EQ(dashboard.GetCellText(1, 1), CString(L"3"));
+    EXPECT_EQ(fxData.GetCellText(1, 0), CString()) << "the FX data view keeps the rows it built";
+    frame_->SendMessage(WM_CLOSE);
+    frame_ = nullptr;
+    options_.SetGlobalDoc(nullptr);
 }
 
 TEST_F(BoardOpenersTest, ASecondXhViewerCommandReusesTheWindow) {
