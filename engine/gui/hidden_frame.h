@@ -2,8 +2,9 @@
 // CHiddenFrame: the GUI thread's invisible frame. Its window is the engine's notification
 // window: every worker posts its WM_USER messages to it. It ticks once a second, holds the tray
 // icon, and its closing ends the GUI thread.
-// It owns the 24 floating windows by slot (each window class fills its slot when it is built),
-// the global hot keys and the tray icon.
+// It owns the 24 floating windows by slot (each window class fills its slot when it is built;
+// the frame builds the windows of the engine's own state, statistics to XH viewer, itself), the
+// global hot keys and the tray icon.
 
 #include <array>
 #include <atomic>
