@@ -165,7 +165,7 @@ void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL
     // quotes keep their workers' pace.
     for (CRTDDataThreadBase* worker : {static_cast<CRTDDataThreadBase*>(store->Historic()),
                                        static_cast<CRTDDataThreadBase*>(store->HistoricIntraDay())})
-        if (worker && worker->ChangeSet().PendingAdditions().load() > 0) worker->Wake();
+        if (worker && worker->ChangeSet().PendingAdditions().load() > 0) worker->WakeAfterConnects();
     // A topic that waits for data no engine can give says so at once.
     if (value && value->vt == VT_R8 && value->dblVal == CRTDTopicStore::kPendingValue && !EngineReachable()) {
         VariantClear(value);

@@ -39,6 +39,10 @@ class CBridgeWorker {
     bool Tick();
     // Makes the engine client now (the thread does it on its first tick).
     void EnsureEngine();
+    // A tick is running (a message that arrives while it waits on the engine finds it so).
+    bool IsBusy() const { return m_bBusy; }
+    // Topics connected and not yet filed by a pass.
+    int PendingAdditions() { return m_slots.ChangeSet().PendingAdditions().load(); }
 
     // The pieces of a tick, public for tests.
     void FileTopic(CRTDSourceIndex& index, const CRTDTempAdditionInfo& addition);

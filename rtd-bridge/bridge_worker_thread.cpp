@@ -1,5 +1,7 @@
 #include "rtd-bridge/bridge_worker_thread.h"
 
+#include <thread>
+
 #include "rtd-bridge/bridge_ids.h"
 
 BOOL CBridgeWorkerThread::InitInstance() {
@@ -15,22 +17,49 @@ BOOL CBridgeWorkerThread::PreTranslateMessage(MSG* msg) {
     if (msg->message == kBridgeWorkerWakeMessage && !msg->hwnd) {
         // Taken before the tick: a topic connected during it wakes the worker again.
         m_bWakePosted.store(false);
+        if (m_worker.IsBusy()) {
+            // Arrived while the tick waits on the engine: the tick starts again when it is done.
+            m_bTickAgain = true;
+            return TRUE;
+        }
+        if (msg->wParam != 0) SettleConnects();
         RunTick();
         return TRUE;
     }
     return CWinThread::PreTranslateMessage(msg);
 }
 
-void CBridgeWorkerThread::Wake() {
+void CBridgeWorkerThread::Wake() { PostWake(false); }
+
+void CBridgeWorkerThread::WakeAfterConnects() { PostWake(true); }
+
+void CBridgeWorkerThread::PostWake(bool settle) {
     if (m_bWakePosted.exchange(true)) return;
-    if (!m_nThreadID || !::PostThreadMessage(m_nThreadID, kBridgeWorkerWakeMessage, 0, 0))
+    if (!m_nThreadID || !::PostThreadMessage(m_nThreadID, kBridgeWorkerWakeMessage, settle ? 1 : 0, 0))
         m_bWakePosted.store(false);
 }
 
+void CBridgeWorkerThread::SettleConnects() {
+    int seen = m_worker.PendingAdditions();
+    for (const auto limit = std::chrono::steady_clock::now() + kConnectSettleLimit;
+         std::chrono::steady_clock::now() < limit;) {
+        std::this_thread::sleep_for(kConnectSettleStep);
+        const int now = m_worker.PendingAdditions();
+        if (now == seen) return;
+        seen = now;
+    }
+}
+
 void CBridgeWorkerThread::RunTick() {
-    if (!m_worker.Tick()) return;
-    ::KillTimer(nullptr, m_nTimer);
-    PostQuitMessage(0);
+    if (m_worker.IsBusy()) return;
+    do {
+        m_bTickAgain = false;
+        if (m_worker.Tick()) {
+            ::KillTimer(nullptr, m_nTimer);
+            PostQuitMessage(0);
+            return;
+        }
+    } while (m_bTickAgain);
 }
 
 bool ThreadHasEnded(CWinThread* thread) {

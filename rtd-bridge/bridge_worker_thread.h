@@ -5,6 +5,7 @@
 // the store learns that through HasEnded before it deletes the slot object.
 
 #include <atomic>
+#include <chrono>
 
 #include "common/rtd/rtd_workers.h"
 #include "platform/win/win_thread.h"
@@ -13,19 +14,30 @@
 class CBridgeWorkerThread : public CWinThread {
   public:
     static constexpr UINT kTickMs = 500;
+    // A wake for connected topics lets the rest of a burst come first (a sheet enters its
+    // formulas one after another): while topics keep arriving within a step, the pass waits,
+    // at most for the limit, and then asks for them all at once.
+    static constexpr std::chrono::microseconds kConnectSettleStep{250};
+    static constexpr std::chrono::milliseconds kConnectSettleLimit{5};
     explicit CBridgeWorkerThread(CBridgeWorker& worker) : m_worker(worker) { m_bAutoDelete = FALSE; }
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     // Asks for a tick now; wakes already asked for and not yet taken count once.
     void Wake();
+    // Asks for a tick once the topics being connected have settled.
+    void WakeAfterConnects();
 
   private:
     // Runs a tick; ends the thread once the worker has signed off.
     void RunTick();
+    void PostWake(bool settle);
+    void SettleConnects();
 
     CBridgeWorker& m_worker;
     UINT_PTR m_nTimer = 0;
     std::atomic<bool> m_bWakePosted{false};
+    // A wake arrived while a tick waited on the engine: the tick runs again once it is done.
+    bool m_bTickAgain = false;
 };
 
 // True once the thread object has ended (or never started).
@@ -56,6 +68,9 @@ class CBridgeWorkerSlots : public Slots {
     bool HasEnded() const override { return !m_pThread || ThreadHasEnded(m_pThread); }
     void Wake() override {
         if (m_pThread && !ThreadHasEnded(m_pThread)) m_pThread->Wake();
+    }
+    void WakeAfterConnects() override {
+        if (m_pThread && !ThreadHasEnded(m_pThread)) m_pThread->WakeAfterConnects();
     }
     CBridgeWorker& Worker() { return m_worker; }
 

@@ -42,6 +42,8 @@ class CRTDDataThreadBase {
     // New topics wait for the worker: its pass starts now rather than at its next tick. A
     // worker without a thread of its own has nothing to wake.
     virtual void Wake() {}
+    // The same for topics being connected: the pass waits a moment for the rest of the burst.
+    virtual void WakeAfterConnects() { Wake(); }
 
     // Frees every index of the worker's slots.
     virtual void FreeIndexes() = 0;
