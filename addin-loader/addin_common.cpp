@@ -248,7 +248,9 @@ void CAddinCommon::HandleDataRequest(FormulaRequest* request) {
     const CString symbol = request->symbol;
     const auto option = [&](std::int32_t optionId) { return m_pOptions ? m_pOptions->GetLong(optionId) : 0; };
     const std::int32_t* n = request->numbers;
-    CRequestArray array;
+    // One request array per calculating thread, cleared and filled again for each formula.
+    thread_local CRequestArray array;
+    array.Recycle();
     bool built = false;
     const bool deleteFormula = id == FormulaRequest::kHistoricDeleteId || id == FormulaRequest::kDeleteId;
     if (deleteFormula) {

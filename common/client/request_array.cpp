@@ -124,15 +124,44 @@ void CRequestArray::SetCellText(int cell, LONG row, const CString& value) {
     PutCell(cell, row, v);
 }
 
+bool CRequestArray::ReuseArray(ULONG rows) {
+    if (!m_psa || !m_bOwns || SafeArrayGetDim(m_psa) != 2) return false;
+    VARTYPE kind = VT_EMPTY;
+    LONG lower[2] = {-1, -1}, upper[2] = {-1, -1};
+    for (UINT dim = 1; dim <= 2; ++dim)
+        if (SafeArrayGetLBound(m_psa, dim, &lower[dim - 1]) != S_OK ||
+            SafeArrayGetUBound(m_psa, dim, &upper[dim - 1]) != S_OK)
+            return false;
+    if (SafeArrayGetVartype(m_psa, &kind) != S_OK || kind != VT_VARIANT || lower[0] != 0 || lower[1] != 0 ||
+        upper[0] != kCellCount - 1 || upper[1] != static_cast<LONG>(rows) - 1)
+        return false;
+    void* data = nullptr;
+    if (SafeArrayAccessData(m_psa, &data) != S_OK) return false;
+    auto* cells = static_cast<VARIANT*>(data);
+    for (ULONG i = 0; i < static_cast<ULONG>(kCellCount) * rows; ++i) VariantClear(&cells[i]);
+    SafeArrayUnaccessData(m_psa);
+    return true;
+}
+
 bool CRequestArray::CreateHeader(LONG code, const CString& symbol, LONG source, LONG argument) {
-    Release();
-    if (m_nRows < 0) return false;
-    SAFEARRAYBOUND bounds[2];
-    bounds[0].lLbound = 0;
-    bounds[0].cElements = kCellCount;
-    bounds[1].lLbound = 0;
-    bounds[1].cElements = static_cast<ULONG>(m_nRows) + 1;
-    m_psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    if (m_nRows < 0) {
+        Release();
+        return false;
+    }
+    const ULONG rows = static_cast<ULONG>(m_nRows) + 1;
+    if (!ReuseArray(rows)) {
+        Release();
+        SAFEARRAYBOUND bounds[2];
+        bounds[0].lLbound = 0;
+        bounds[0].cElements = kCellCount;
+        bounds[1].lLbound = 0;
+        bounds[1].cElements = rows;
+        m_psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    } else if (m_psa2) {
+        if (m_bOwnsResult) SafeArrayDestroy(m_psa2);
+        m_psa2 = nullptr;
+        m_bOwnsResult = false;
+    }
     if (!m_psa) return false;
     m_bOwns = 1;
     SetCellInt(0, 0, code);
@@ -332,6 +361,17 @@ void CRequestArray::Reset() {
     m_nRow1Param = 0;
 }
 
+void CRequestArray::Recycle() {
+    if (!m_bOwns) m_psa = nullptr;  // an array that is not ours stays its owner's
+    if (m_psa2 && m_bOwnsResult) SafeArrayDestroy(m_psa2);
+    m_psa2 = nullptr;
+    m_bOwnsResult = false;
+    m_bOwns = 1;
+    m_nRows = 1;
+    m_nNextRow = 1;
+    m_nRow1Param = 0;
+}
+
 SAFEARRAY* CRequestArray::Detach() {
     SAFEARRAY* array = m_psa;
     m_psa = nullptr;
@@ -340,9 +380,12 @@ SAFEARRAY* CRequestArray::Detach() {
 
 void BuildFieldRequest(CRequestArray& request, const CString& symbol, LONG source, LONG fieldId, LONG date1,
                        LONG date2) {
-    request.Reset();
+    request.Recycle();
     const int kind = GetRequestKind(fieldId);
-    if (kind == 3 || kind == 6) return;
+    if (kind == 3 || kind == 6) {
+        request.Reset();
+        return;
+    }
     request.CreateHeader(kRequestField, symbol, source, date1);
     request.AddFieldRow(fieldId, date1, date2);
 }

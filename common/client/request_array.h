@@ -145,6 +145,10 @@ class CRequestArray {
     void Release();
     // Release, then the state of a new wrapper (owns flag 1, row count 1, next row 1).
     void Reset();
+    // The state of a new wrapper that keeps its own request array: the next CreateHeader of the
+    // same size clears and fills it again instead of making a new one (a caller that sends one
+    // request after another allocates nothing per request).
+    void Recycle();
     // Forgets the arrays without destroying them (the caller takes them over).
     SAFEARRAY* Detach();
 
@@ -165,6 +169,9 @@ class CRequestArray {
     const VARIANT* PeekCell(int cell, LONG row) const;
     void PutCell(int cell, LONG row, VARIANT& value);
     LONG BeginRow(LONG fieldId);
+
+    // The owned request array, cleared, when it has the cells and rows asked for.
+    bool ReuseArray(ULONG rows);
 
     SAFEARRAY* m_psa = nullptr;
     SAFEARRAY* m_psa2 = nullptr;

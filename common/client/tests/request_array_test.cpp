@@ -64,6 +64,35 @@ TEST(RequestArray, BuildFieldRequestSwapsLiveTwinsWithoutADate) {
     EXPECT_EQ(request.GetArray(), nullptr);
 }
 
+// A recycled request keeps its array for a request of the same size, every cell of the last
+// one cleared; another size, or an array that is not its own, gets a new one.
+TEST(RequestArray, RecycledRequestsReuseTheirArrayClearedOnlyWhenTheSizeFits) {
+    CRequestArray request;
+    BuildFieldRequest(request, L"AAPL", 1001, 10000, 45000, 0);
+    request.SetCellText(9, 1, L"answer of the last formula");
+    SAFEARRAY* first = request.GetArray();
+    BuildFieldRequest(request, L"MSFT", 1, 100, 0, 0);
+    EXPECT_EQ(request.GetArray(), first);
+    EXPECT_EQ(request.GetSymbol(), CString(L"MSFT"));
+    EXPECT_EQ(request.GetFieldId(1), 100);
+    EXPECT_EQ(request.GetCellType(9, 1), VT_EMPTY) << "nothing of the last request is left";
+
+    request.Recycle();
+    request.SetRowCount(3);
+    ASSERT_TRUE(request.CreateHeader(kRequestQuoteSnapshot, L"IBM", 1, 0));
+    LONG rows = 0;
+    SafeArrayGetUBound(request.GetArray(), 2, &rows);
+    EXPECT_EQ(rows, 3) << "a request of more rows has an array of its size";
+
+    CRequestArray owner;
+    BuildFieldRequest(owner, L"AAPL", 1, 100, 0, 0);
+    CRequestArray wrapped(owner.GetArray());
+    wrapped.Recycle();
+    BuildFieldRequest(wrapped, L"IBM", 1, 100, 0, 0);
+    EXPECT_NE(wrapped.GetArray(), owner.GetArray()) << "another's array is never refilled";
+    EXPECT_EQ(owner.GetSymbol(), CString(L"AAPL"));
+}
+
 TEST(RequestArray, AnswersAndStatusesAsClientsReadThem) {
     CRequestArray request;
     request.SetRowCount(1);
