@@ -48,10 +48,15 @@ const Workbook::Sheet* Workbook::Find(IDSHEET id) const {
 void Workbook::SetCell(const CellAddress& cell, ExcelValue value) {
     for (Sheet& s : sheets_)
         if (s.id == cell.sheet) {
-            if (value.Is(ValueKind::kNil))
-                s.cells.erase({cell.row, cell.column});
-            else
-                s.cells[{cell.row, cell.column}] = std::move(value);
+            const std::pair<int, int> key{cell.row, cell.column};
+            if (value.Is(ValueKind::kNil)) {
+                s.cells.erase(key);
+            } else if (s.cells.empty() || s.cells.rbegin()->first < key) {
+                // A sheet is mostly filled in order: a cell past the last goes in at the end.
+                s.cells.emplace_hint(s.cells.end(), key, std::move(value));
+            } else {
+                s.cells[key] = std::move(value);
+            }
             return;
         }
 }
