@@ -232,8 +232,23 @@ bool CjovBCGPGridCtrl::OnCellDatePicked(double date) {
 
 bool CjovBCGPGridCtrl::IsColumnsChooserShown() const { return m_pColumnChooser->IsShown(); }
 
+void CjovBCGPGridCtrl::HideColumnsChooser() {
+    if (m_pColumnChooser->IsShown()) m_pColumnChooser->Close();
+}
+
 bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
+    SetUpView();
+    return true;
+}
+
+bool CjovBCGPGridCtrl::CreateView(jov::ui::HostWindow host) {
+    if (!m_pView->Create(host, *m_pViewSource)) return false;
+    SetUpView();
+    return true;
+}
+
+void CjovBCGPGridCtrl::SetUpView() {
     // The larger font grows from the face's own default font.
     if (m_bLargerFont) {
         m_nLargerFontHeight = LargerFontHeight(m_pView->GetFontHeight());
@@ -252,7 +267,6 @@ bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     // Rows are filtered by the query: a filter that leaves none says so.
     if (m_bDatabaseMode) m_pView->SetEmptyText(L"No items match your search.");
     FitRowHeaderWidth(m_nVirtualRows);
-    return true;
 }
 
 void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint) {

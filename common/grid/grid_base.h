@@ -102,6 +102,8 @@ class CjovBCGPGridCtrl {
     void SetupGrid();
     // Shows the grid in a window of its own; false without the toolkit (the grid stays headless).
     bool CreateView(const CString& title, const RECT& rect);
+    // Shows the grid as a child filling its host (a tab page, a pane, a floating window's body).
+    bool CreateView(jov::ui::HostWindow host);
     jov::ui::GridView& GetView() { return *m_pView; }
     bool AppendContextMenuItem(UINT id, const CString& text);
     void CopySelection(bool withHeaders);
@@ -162,6 +164,7 @@ class CjovBCGPGridCtrl {
     // Opens the chooser window beside a shown grid; false without one.
     bool ShowColumnsChooser();
     bool IsColumnsChooserShown() const;
+    void HideColumnsChooser();
 
     // The calendar of a date-picker cell (F4 on the current cell): opened one pixel inside the cell's
     // left edge and below its bottom; asked again for the same cell it closes unchanged. A pick
@@ -279,6 +282,8 @@ class CjovBCGPGridCtrl {
     void AfterQuery(std::int32_t rowCount);
 
   private:
+    // What every view of the grid is given once made: fonts, header, lines, frozen columns.
+    void SetUpView();
     class ViewSource;
     CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
     void ApplyEditedFilter();

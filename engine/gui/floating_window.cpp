@@ -34,6 +34,7 @@ bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* par
     jov::ui::FloatingFrame::Events events;
     events.onClose = [this] { OnBeforeClose(); };
     events.onRollState = [this] { OnRollState(); };
+    events.onFocus = [this] { OnSetFocus(); };
     events.onKeyDown = [this](unsigned key) {
         MSG msg{m_hWnd, WM_KEYDOWN, key, 0, 0};
         return PreTranslateMessage(&msg) != FALSE;
@@ -44,6 +45,29 @@ bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* par
     }
     m_miniFrame.SetPinned(placement.pinned == 1);
     return true;
+}
+
+BOOL CjovBCGPDockingControlBar::CreateToolBar(UINT resourceId) {
+    if (!m_wndToolBar.LoadToolBar(resourceId)) return FALSE;
+    m_wndToolBar.SetOwner(this);
+    if (GetBody().IsSet()) m_wndToolBar.Create(GetBody());
+    return TRUE;
+}
+
+template <class Control>
+Control* CjovBCGPDockingControlBar::FindToolbarControl(UINT commandId) const {
+    for (const CToolBarBCGjov::Button& button : m_wndToolBar.GetButtons())
+        if (auto* control = dynamic_cast<Control*>(button.control); control && control->m_nID == commandId)
+            return control;
+    return nullptr;
+}
+
+CBCGPToolbarComboBoxButton* CjovBCGPDockingControlBar::FindToolbarComboBox(UINT commandId) const {
+    return FindToolbarControl<CBCGPToolbarComboBoxButton>(commandId);
+}
+
+CBCGPToolbarDateTimeCtrl* CjovBCGPDockingControlBar::FindToolbarDateTime(UINT commandId) const {
+    return FindToolbarControl<CBCGPToolbarDateTimeCtrl>(commandId);
 }
 
 void CjovBCGPDockingControlBar::ApplyGridColors() {
@@ -100,6 +124,8 @@ void CjovBCGPDockingControlBar::SavePlacement() {
 void CjovBCGPDockingControlBar::OnDestroy() {
     if (m_miniFrame.IsCreated()) {
         SavePlacement();
+        // The children of the body go before the frame that holds them.
+        m_wndToolBar.GetView().Destroy();
         m_miniFrame.Destroy();
     }
 }

@@ -38,6 +38,8 @@ class CjovBCGPDockingControlBar : public CWnd {
     virtual void PauseLog() {}
     virtual void CopyLog() {}
     virtual void ClearLog() {}
+    // The window became active: the tabbed windows give the focus to their active grid.
+    virtual void OnSetFocus() {}
 
     // The shortcut keys, on WM_KEYDOWN; TRUE when the key was consumed.
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -51,6 +53,17 @@ class CjovBCGPDockingControlBar : public CWnd {
     jov::ui::FloatingFrame& GetMiniFrame() { return m_miniFrame; }
     const CString& GetStateName() const { return m_strStateName; }
     CToolBarBCGjov& GetToolBar() { return m_wndToolBar; }
+
+    // The body under the caption, where the toolbar and the one content child (a grid, the tab
+    // window, a property list) are made and laid out: the toolbar across the top, the content
+    // one pixel inside the rest within a one-pixel frame. Empty headless.
+    jov::ui::HostWindow GetBody() const { return m_miniFrame.GetBody(); }
+    // Loads the toolbar resource, owned by this window (its commands go to this window only),
+    // and makes its face in the body when there is one; FALSE when the resource is missing.
+    BOOL CreateToolBar(UINT resourceId);
+    // The first list or date picker of the toolbar with that command, or null.
+    CBCGPToolbarComboBoxButton* FindToolbarComboBox(UINT commandId) const;
+    CBCGPToolbarDateTimeCtrl* FindToolbarDateTime(UINT commandId) const;
     bool HasCaptionMenu() const { return jov::ui::FloatingFrame::HasCaptionMenu(); }
 
   protected:
@@ -67,6 +80,8 @@ class CjovBCGPDockingControlBar : public CWnd {
     bool m_bCtrlDEnabled = false;
 
   private:
+    template <class Control>
+    Control* FindToolbarControl(UINT commandId) const;
     void OnRollState();
     // Writes the placement under the state name.
     void SavePlacement();

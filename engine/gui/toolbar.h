@@ -1,36 +1,154 @@
 #pragma once
 // CToolBarBCGjov: the toolbar of every floating window. Its buttons take their enabled and
-// pressed state from the window that owns the toolbar (else its parent), and a button whose
-// command has no update handler stays enabled. The toolbar is never listed among the
-// customisable toolbars.
+// pressed state from the window that owns the toolbar (else its parent): a command the owner
+// handles without an update handler stays enabled, one that nobody handles shows disabled. The
+// states are asked again once a second and after each command. The toolbar is never listed
+// among the customisable toolbars.
+//
+// A button may be replaced by a drop-down list (CBCGPToolbarComboBoxButton), which sends its
+// owner CBN_DROPDOWN and CBN_SELENDOK notifications, or by a date picker
+// (CBCGPToolbarDateTimeCtrl), which sends the plain command when its date changes.
+// Made in a host window (a floating window's body) the toolbar gets its face; without one it
+// keeps the same state headless.
 
+#include <memory>
 #include <vector>
 
+#include "platform/ui/host_window.h"
+#include "platform/ui/toolbar_view.h"
 #include "platform/win/cmd_ui.h"
+#include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
 class CWnd;
+class CToolBarBCGjov;
+
+// A control that stands in a button's place.
+class CBCGPToolbarButton {
+  public:
+    explicit CBCGPToolbarButton(UINT commandId) : m_nID(commandId) {}
+    virtual ~CBCGPToolbarButton() = default;
+    CBCGPToolbarButton(const CBCGPToolbarButton&) = delete;
+    CBCGPToolbarButton& operator=(const CBCGPToolbarButton&) = delete;
+
+    UINT m_nID;
+
+  protected:
+    friend class CToolBarBCGjov;
+    // The bar shows the control's new contents.
+    void Changed();
+    CToolBarBCGjov* m_pToolBar = nullptr;
+    int m_nIndex = -1;
+};
+
+class CBCGPToolbarComboBoxButton : public CBCGPToolbarButton {
+  public:
+    CBCGPToolbarComboBoxButton(UINT commandId, int width) : CBCGPToolbarButton(commandId), m_nWidth(width) {}
+
+    INT_PTR AddItem(LPCTSTR text);
+    INT_PTR GetCount() const { return static_cast<INT_PTR>(m_items.size()); }
+    CString GetItem(int index) const;
+    void RemoveAllItems();
+    // -1 selects nothing; FALSE for no such item.
+    BOOL SelectItem(int index);
+    int GetCurSel() const { return m_nSelection; }
+    int GetWidth() const { return m_nWidth; }
+    const std::vector<CString>& GetItems() const { return m_items; }
+
+  private:
+    friend class CToolBarBCGjov;
+    std::vector<CString> m_items;
+    int m_nSelection = -1;
+    int m_nWidth;
+};
+
+class CBCGPToolbarDateTimeCtrl : public CBCGPToolbarButton {
+  public:
+    CBCGPToolbarDateTimeCtrl(UINT commandId, int width) : CBCGPToolbarButton(commandId), m_nWidth(width) {}
+
+    // The day as an OLE date (0: none).
+    void SetTime(double oleDate);
+    double GetTime() const { return m_date; }
+    int GetWidth() const { return m_nWidth; }
+
+  private:
+    friend class CToolBarBCGjov;
+    double m_date = 0;
+    int m_nWidth;
+};
 
 class CToolBarBCGjov {
   public:
     struct Button {
-        UINT commandId = 0;
+        UINT commandId = 0;  // 0: a separator
         BOOL enabled = TRUE;
         int check = 0;
+        CBCGPToolbarButton* control = nullptr;  // a list or date picker in the button's place
     };
+    static constexpr SIZE kDefaultImageSize{16, 15};
+
+    CToolBarBCGjov();
+    ~CToolBarBCGjov();
+    CToolBarBCGjov(const CToolBarBCGjov&) = delete;
+    CToolBarBCGjov& operator=(const CToolBarBCGjov&) = delete;
 
     void SetOwner(CWnd* owner) { m_pOwner = owner; }
     void SetParent(CWnd* parent) { m_pParent = parent; }
-    void AddButton(UINT commandId) { m_buttons.push_back(Button{commandId}); }
+    // Buttons added, loaded or replaced after the face was made show at once.
+    void AddButton(UINT commandId);
+    void AddSeparator() { AddButton(0); }
     const std::vector<Button>& GetButtons() const { return m_buttons; }
+    // The buttons of a toolbar resource (its commands, 0 for a separator) and its image size;
+    // FALSE when no loaded resource table holds it.
+    BOOL LoadToolBar(UINT resourceId);
+    SIZE GetImageSize() const { return m_imageSize; }
+    void SetImageSize(SIZE size) { m_imageSize = size; }
+    // Puts the control in the place of every button with its command; how many it replaced (the
+    // first takes the control, the rest are removed).
+    int ReplaceButton(UINT commandId, std::unique_ptr<CBCGPToolbarButton> control);
+    // The index of the first button with the command, or -1.
+    int CommandToIndex(UINT commandId) const;
 
-    // Both arguments are ignored: the buttons are updated against the owner (or the parent)
-    // and never disabled for want of a handler.
+    // Makes the face in the host (a floating window's body); FALSE without a host. A second call
+    // makes it again.
+    BOOL Create(jov::ui::HostWindow host);
+    BOOL IsCreated() const { return m_view.IsCreated(); }
+    jov::ui::ToolbarView& GetView() { return m_view; }
+    // The status text of the button under the pointer (empty for none).
+    const CString& GetShownStatusText() const { return m_strStatusText; }
+
+    // Both arguments are ignored: the buttons are updated against the owner (or the parent).
     void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler);
     BOOL AllowShowOnList() const { return FALSE; }
+    // A click on the button: the command goes to the owner (when enabled), then every button
+    // takes its state again.
+    void ClickButton(int index);
+    // What the face's lists and date pickers report, by button index: the list opened
+    // (CBN_DROPDOWN to the owner), a choice made (the selection, then CBN_SELENDOK), a new day
+    // (the date, then the command itself).
+    void OnListDropDown(int index);
+    void OnListSelect(int index, int selection);
+    void OnDateChanged(int index, double oleDate);
+
+    // The tooltip and status text of a command, from its string resource ("status\ntooltip").
+    static CString GetTooltipText(UINT commandId);
+    static CString GetStatusText(UINT commandId);
 
   private:
+    friend class CBCGPToolbarButton;
+    CWnd* Target() const { return m_pOwner ? m_pOwner : m_pParent; }
+    void Notify(const CBCGPToolbarButton& control, int code);
+    void ShowControl(const CBCGPToolbarButton& control);
+    void ShowStates();
+    // The face again, after its buttons changed.
+    void RemakeView();
+
     CWnd* m_pOwner = nullptr;
     CWnd* m_pParent = nullptr;
     std::vector<Button> m_buttons;
+    std::vector<std::unique_ptr<CBCGPToolbarButton>> m_controls;
+    SIZE m_imageSize = kDefaultImageSize;
+    CString m_strStatusText;
+    jov::ui::HostWindow m_host;
+    jov::ui::ToolbarView m_view;
 };

@@ -65,6 +65,7 @@ void FloatingFrame::BringToFront() {
         face_->RaiseFace();
         face_->FocusFace();
     }
+    if (events_.onFocus) events_.onFocus();
 }
 
 void FloatingFrame::SetPinned(bool pinned) {
@@ -105,6 +106,8 @@ void FloatingFrame::PressClose() {
     if (events_.onClose) events_.onClose();
     Show(false);
 }
+
+HostWindow FloatingFrame::GetBody() const { return face_ ? face_->GetBodyHost() : HostWindow(); }
 
 bool FloatingFrame::KeyDown(unsigned virtualKey) {
     return events_.onKeyDown && events_.onKeyDown(virtualKey);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/host_window.h"
 #include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
@@ -21,6 +22,8 @@ class FloatingFrame {
         std::function<void()> onRollState;  // the frame re-evaluated its roll state
         // A key pressed in the frame (virtual-key code); true when it was consumed.
         std::function<bool(unsigned virtualKey)> onKeyDown;
+        // The frame became the active window (brought to front or activated by the user).
+        std::function<void()> onFocus;
     };
 
     static constexpr int kCaptionHeight = 18;
@@ -61,6 +64,11 @@ class FloatingFrame {
 
     const CString& GetCaption() const { return caption_; }
 
+    // The body under the caption, where the window's toolbar and its one content child (a
+    // grid, a tab window, a property list) are made; the body lays them out (body_layout.h).
+    // Empty without a face.
+    HostWindow GetBody() const;
+
     // The frame on the desktop, made by the toolkit's library.
     class Face : public WindowFace {
       public:
@@ -69,6 +77,7 @@ class FloatingFrame {
         virtual RECT GetFaceRect() const = 0;
         virtual void Place(const RECT& rect) = 0;
         virtual void FocusFace() = 0;
+        virtual HostWindow GetBodyHost() const = 0;
     };
     class ToolkitFace;
 

@@ -1,12 +1,69 @@
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/ui/body_layout.h"
 #include "platform/ui/wx_face.h"
 
 namespace jov::ui {
+
+namespace {
+
+// The frame's body: the toolbar (the child named as toolbars are) across the top at its own
+// height, the first other shown child below it inside a one-pixel frame in the button-shadow
+// colour. Children made later are laid out as they come.
+class BodyPanel final : public wxPanel {
+  public:
+    explicit BodyPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+        Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayOutChildren(); });
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintFrame(); });
+    }
+    void AddChild(wxWindowBase* child) override {
+        wxPanel::AddChild(child);
+        CallAfter([this] { LayOutChildren(); });
+    }
+
+  private:
+    wxWindow* Toolbar() const {
+        for (wxWindow* child : GetChildren())
+            if (child->GetName() == kToolbarWindowName && child->IsShown()) return child;
+        return nullptr;
+    }
+    wxWindow* Content() const {
+        for (wxWindow* child : GetChildren())
+            if (child->GetName() != kToolbarWindowName && child->IsShown() && !child->IsTopLevel())
+                return child;
+        return nullptr;
+    }
+    BodyLayout BodyRects() const {
+        const wxSize size = GetClientSize();
+        wxWindow* toolbar = Toolbar();
+        return LayOutBody(size.x, size.y, toolbar ? toolbar->GetBestSize().y : 0);
+    }
+    static void Place(wxWindow* window, const RECT& rect) {
+        if (window) window->SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    }
+    void LayOutChildren() {
+        const BodyLayout layout = BodyRects();
+        Place(Toolbar(), layout.toolbar);
+        Place(Content(), layout.content);
+        Refresh();
+    }
+    void PaintFrame() {
+        wxPaintDC dc(this);
+        if (!Content()) return;
+        const RECT frame = BodyRects().frame;
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+    }
+};
+
+}  // namespace
 
 // The toolkit's window: a borderless tool frame whose first row is the caption.
 class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFrame> {
@@ -29,7 +86,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         AddCaptionButton(row, "x", [this] { owner_.PressClose(); });
         caption_->SetSizer(row);
         column->Add(caption_, 0, wxEXPAND);
-        body_ = new wxPanel(this, wxID_ANY);
+        body_ = new BodyPanel(this);
         column->Add(body_, 1, wxEXPAND);
         SetSizer(column);
         // Right clicks on the caption open nothing.
@@ -47,6 +104,13 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
             event.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.PressClose(); });
+        Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+            event.Skip();
+            if (event.GetActive() && owner_.events_.onFocus)
+                CallAfter([this] {
+                    if (owner_.events_.onFocus) owner_.events_.onFocus();
+                });
+        });
     }
 
     void ShowPinned(bool pinned) override { pin_->SetLabel(pinned ? "P" : "p"); }
@@ -55,6 +119,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         return {screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1, screen.GetBottom() + 1};
     }
     void FocusFace() override { SetFocus(); }
+    HostWindow GetBodyHost() const override { return HostOf(body_); }
     void Place(const RECT& rect) override {
         SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         body_->Show(rect.bottom - rect.top > kCaptionHeight + 2);

@@ -18,6 +18,14 @@ bool GridView::Create(const CString& title, const RECT& rect, GridViewSource& so
     return true;
 }
 
+bool GridView::Create(HostWindow host, GridViewSource& source) {
+    if (face_ || !host.IsSet() || !OnToolkitThread()) return false;
+    face_ = Faces().MakeChildGridView(*this, host, source);
+    if (!face_) return false;
+    face_->Start();
+    return true;
+}
+
 void GridView::Destroy() {
     if (!face_) return;
     Face* face = face_;
@@ -67,6 +75,10 @@ int GridView::MeasureText(const CString& text) const {
 
 bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
     return face_ ? face_->GetCellScreenRect(row, column, rect) : false;
+}
+
+void GridView::SetFocus() {
+    if (face_) face_->FocusGrid();
 }
 
 int GridView::GetFontHeight() const { return face_ ? face_->GetFontHeight() : -11; }

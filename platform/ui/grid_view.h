@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/host_window.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
@@ -129,6 +130,9 @@ class GridView {
 
     // A top-level window holding the grid; false off the toolkit's thread.
     bool Create(const CString& title, const RECT& rect, GridViewSource& source);
+    // The grid as a child filling its host (a tab page, a pane, a floating frame's body); false
+    // without a host or off the toolkit's thread.
+    bool Create(HostWindow host, GridViewSource& source);
     void Destroy();
     bool IsCreated() const { return face_ != nullptr; }
 
@@ -156,6 +160,8 @@ class GridView {
     void SetHeaderLines(int lines);
     // Where a cell sits on the screen; false without a face or for no such cell.
     bool GetCellScreenRect(int row, int column, RECT& rect) const;
+    // The keyboard focus to the grid.
+    void SetFocus();
 
     bool SetClipboardText(const CString& text);
     // Shows the menu at a point of the grid's client area until an item is picked (its id) or
@@ -194,6 +200,7 @@ class GridView {
         virtual void SetFrozenColumns(int count) = 0;
         virtual int MeasureText(const CString& text) const = 0;
         virtual bool GetCellScreenRect(int row, int column, RECT& rect) const = 0;
+        virtual void FocusGrid() = 0;
         virtual int GetFontHeight() const = 0;
         virtual void SetFontHeight(int height) = 0;
         virtual void SetHeaderLines(int lines) = 0;

@@ -8,6 +8,7 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/renderer.h>
 #include <wx/sizer.h>
@@ -558,14 +559,19 @@ class FilterPopup : public wxDialog {
 
 }  // namespace
 
-class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
+// The grid in a panel of its own: a child of a host window (a tab page, a pane, a floating
+// frame's body), or the only child of a top-level frame made for it.
+class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
   public:
-    ToolkitFace(const CString& title, const RECT& rect, GridViewSource& source, GridView& owner)
-        : wxFrame(nullptr, wxID_ANY, Wx(title), wxPoint(rect.left, rect.top),
-                  wxSize(rect.right - rect.left, rect.bottom - rect.top)),
+    ToolkitFace(wxWindow* parent, wxFrame* ownFrame, GridViewSource& source, GridView& owner)
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize(), wxWANTS_CHARS),
           link_(std::make_shared<GridViewSource*>(&source)),
-          owner_(&owner) {
+          owner_(&owner),
+          frame_(ownFrame) {
         grid_ = new wxGrid(this, wxID_ANY);
+        auto* fill = new wxBoxSizer(wxVERTICAL);
+        fill->Add(grid_, 1, wxEXPAND);
+        SetSizer(fill);
         table_ = new VirtualTable(link_);
         table_->SetAttrProvider(new HeaderProvider(link_));
         grid_->SetTable(table_, true, wxGrid::wxGridSelectCells);
@@ -604,14 +610,16 @@ class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
             Src()->OnColumnResized(e.GetRowOrCol(), grid_->GetColSize(e.GetRowOrCol()));
             e.Skip();
         });
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-            if (e.CanVeto()) {
-                Hide();
-                e.Veto();
-            } else {
-                Destroy();
-            }
-        });
+        // A frame of its own hides on its close box; a child goes with its host.
+        if (frame_)
+            frame_->Bind(wxEVT_CLOSE_WINDOW, [frame = frame_](wxCloseEvent& e) {
+                if (e.CanVeto()) {
+                    frame->Hide();
+                    e.Veto();
+                } else {
+                    frame->Destroy();
+                }
+            });
     }
     // The face's side of the owner's calls (grid_view.h), on the toolkit's thread.
     void RefreshRows() override;
@@ -627,6 +635,7 @@ class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
     void SetFrozenColumns(int count) override;
     int MeasureText(const CString& text) const override;
     bool GetCellScreenRect(int row, int column, RECT& rect) const override;
+    void FocusGrid() override { grid_->SetFocus(); }
     int GetFontHeight() const override;
     void SetFontHeight(int height) override;
     void SetHeaderLines(int lines) override;
@@ -641,12 +650,21 @@ class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
     void Start() override {
         RefreshColumns();
         RefreshRows();
-        Show();
+        if (frame_) {
+            frame_->Show();
+        } else {
+            Show();
+            // The host lays its new child out.
+            GetParent()->PostSizeEvent();
+        }
     }
     void Release() override {
         Detach();
         if (popup) popup->Destroy();
-        Destroy();
+        if (frame_)
+            frame_->Destroy();
+        else
+            Destroy();
     }
 
     ~ToolkitFace() override {
@@ -787,9 +805,17 @@ class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
             Src()->OnCellToggle(row, col, true);
             return;
         }
+        // Ctrl+C right after Ctrl+A copies what Ctrl+A selected.
+        ReportSelection();
         if (code > 0 && code < 256 &&
             Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
             return;
+        // Ctrl+A selects every cell, and the source hears of it before the next key.
+        if (code == 'A' && event.ControlDown() && !event.ShiftDown() && !event.AltDown()) {
+            grid_->SelectAll();
+            ReportSelection();
+            return;
+        }
         event.Skip();
     }
     void OnCellRightClick(wxGridEvent& event) {
@@ -833,16 +859,21 @@ class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
     template <typename Event>
     void SelectionChanged(Event& event) {
         event.Skip();
-        CallAfter([this] {
-            std::vector<std::array<int, 4>> blocks;
-            for (const wxGridBlockCoords& block : grid_->GetSelectedBlocks())
-                blocks.push_back(
-                    {block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
-            if (blocks.empty() && grid_->GetGridCursorRow() >= 0)
-                blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(),
-                                  grid_->GetGridCursorRow(), grid_->GetGridCursorCol()});
-            Src()->OnSelectionChanged(blocks);
-        });
+        // Told once the grid has finished selecting; a key that comes first is told after it.
+        selectionPending_ = true;
+        CallAfter([this] { ReportSelection(); });
+    }
+    void ReportSelection() {
+        if (!selectionPending_) return;
+        selectionPending_ = false;
+        std::vector<std::array<int, 4>> blocks;
+        for (const wxGridBlockCoords& block : grid_->GetSelectedBlocks())
+            blocks.push_back(
+                {block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
+        if (blocks.empty() && grid_->GetGridCursorRow() >= 0)
+            blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(), grid_->GetGridCursorRow(),
+                              grid_->GetGridCursorCol()});
+        Src()->OnSelectionChanged(blocks);
     }
     void OnColMove(wxGridEvent& event) {
         const int col = event.GetCol();
@@ -879,10 +910,12 @@ class GridView::ToolkitFace final : public wxFrame, public GridView::Face {
     IgnoringSource ignored_;
     SourceLink link_;
     GridView* owner_;
+    wxFrame* frame_;  // the frame made for the grid alone; null for a child
     wxGrid* grid_ = nullptr;
     wxStaticText* emptyText_ = nullptr;
     VirtualTable* table_ = nullptr;
     unsigned pendingReason_ = kBeginEditMouse;
+    bool selectionPending_ = false;
     wxGridCellCoords continueAt_ = wxGridNoCellCoords;  // where the edit that follows a finished one opens
 };
 
@@ -1049,7 +1082,15 @@ bool GridView::ToolkitFace::IsFilterPopupShown() const { return popup && popup->
 
 GridView::Face* faces::MakeGridView(GridView& owner, const CString& title, const RECT& rect,
                                     GridViewSource& source) {
-    return new GridView::ToolkitFace(title, rect, source, owner);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, Wx(title), wxPoint(rect.left, rect.top),
+                              wxSize(rect.right - rect.left, rect.bottom - rect.top));
+    return new GridView::ToolkitFace(frame, frame, source, owner);
+}
+
+GridView::Face* faces::MakeChildGridView(GridView& owner, HostWindow host, GridViewSource& source) {
+    wxWindow* parent = HostedIn(host);
+    if (!parent) return nullptr;
+    return new GridView::ToolkitFace(parent, nullptr, source, owner);
 }
 
 }  // namespace jov::ui

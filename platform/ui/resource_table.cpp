@@ -52,6 +52,30 @@ constexpr std::array kResources =
             R"svg(<g transform="translate(160,0)"><path d="M16 3 Q24 3 24 13 V20 L28 25 H4 L8 20 V13 Q8 3 16 3 Z" fill="#f0c020"/><circle cx="16" cy="27.5" r="3" fill="#c08a10"/></g>)svg"
             R"svg(<g transform="translate(192,0)"><circle cx="16" cy="16" r="13" fill="#7ec0ee"/><ellipse cx="16" cy="16" rx="6" ry="13" fill="none"/><path d="M3 16 H29 M5 9 H27 M5 23 H27" fill="none"/></g>)svg"
             R"svg(</g></svg>)svg"},
+        // Toolbar pictures, drawn on a 16x16 grid and scaled to the bar's image size.
+        // Refresh: a circular arrow.
+        Resource{
+            ResourceKind::CommandImage, 32865,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
+        // Add: a green plus on a sheet.
+        Resource{
+            ResourceKind::CommandImage, 32866,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 5 H9 M4 8 H9" stroke="#9a9a9a"/><rect x="10" y="6" width="2.5" height="9" fill="#2a9a3a"/><rect x="6.75" y="9.25" width="9" height="2.5" fill="#2a9a3a"/></svg>)svg"},
+        // Field chooser: three columns, the last one lifted out.
+        Resource{
+            ResourceKind::CommandImage, 32911,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
+        Resource{
+            ResourceKind::CommandImage, 32912,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
+        // Requery: two stacked arrows going round.
+        Resource{
+            ResourceKind::CommandImage, 32943,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 7 A5 5 0 0 1 12 5" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="13,1 14,7 8.5,5" fill="#1d5fb4"/><path d="M13 9 A5 5 0 0 1 4 11" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="3,15 2,9 7.5,11" fill="#1d5fb4"/></svg>)svg"},
+        // Add symbols: a plus.
+        Resource{
+            ResourceKind::CommandImage, 32944,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="6.5" y="2" width="3" height="12" fill="#2a9a3a"/><rect x="2" y="6.5" width="12" height="3" fill="#2a9a3a"/></svg>)svg"},
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace jov::ui {
 
-enum class ResourceKind { Icon, Image };
+// A command's picture is looked up by its command id: the image of its toolbar button.
+enum class ResourceKind { Icon, Image, CommandImage };
 
 // The resource's text; empty when the table holds no such resource.
 std::string_view FindResource(ResourceKind kind, unsigned id);

@@ -1,11 +1,67 @@
 #include "platform/ui/tab_wnd.h"
 
+#include <utility>
+
+#include "platform/ui/toolkit.h"
+#include "platform/ui/toolkit_faces.h"
+
 namespace jov::ui {
+
+CBCGPTabWnd::CBCGPTabWnd() = default;
+
+CBCGPTabWnd::~CBCGPTabWnd() { DestroyView(); }
+
+bool CBCGPTabWnd::Create(HostWindow host) {
+    if (face_ || !host.IsSet() || !OnToolkitThread()) return false;
+    face_ = Faces().MakeTabWnd(*this, host);
+    if (!face_) return false;
+    for (const Tab& tab : tabs_) face_->AddPage(tab.label);
+    if (activeTab_ >= 0) face_->ShowActive(activeTab_);
+    return true;
+}
+
+void CBCGPTabWnd::DestroyView() {
+    if (!face_) return;
+    Face* face = face_;
+    face_ = nullptr;
+    face->Release();
+}
+
+HostWindow CBCGPTabWnd::GetTabHost(int tab) const {
+    return face_ && tab >= 0 && tab < GetTabsNum() ? face_->GetPageHost(tab) : HostWindow();
+}
 
 int CBCGPTabWnd::AddTab(const CString& label, const RECT& rect) {
     tabs_.push_back({label, rect});
-    if (activeTab_ < 0) activeTab_ = 0;
+    if (face_) face_->AddPage(label);
+    if (activeTab_ < 0) {
+        activeTab_ = 0;
+        if (face_) face_->ShowActive(0);
+    }
     return GetTabsNum() - 1;
+}
+
+bool CBCGPTabWnd::SwapTabs(int first, int second) {
+    if (!swapEnabled_ || first < 0 || second < 0 || first >= GetTabsNum() || second >= GetTabsNum())
+        return false;
+    if (first == second) return true;
+    std::swap(tabs_[static_cast<size_t>(first)].label, tabs_[static_cast<size_t>(second)].label);
+    if (activeTab_ == first)
+        activeTab_ = second;
+    else if (activeTab_ == second)
+        activeTab_ = first;
+    if (face_) {
+        face_->SwapPages(first, second);
+        face_->ShowActive(activeTab_);
+    }
+    return true;
+}
+
+bool CBCGPTabWnd::GetTabScreenRect(int tab, RECT& rect) const {
+    RECT client{};
+    if (!face_ || !face_->GetTabClientRect(tab, client)) return false;
+    rect = ClientToScreen(client);
+    return true;
 }
 
 CString CBCGPTabWnd::GetTabLabel(int tab) const {
@@ -14,19 +70,24 @@ CString CBCGPTabWnd::GetTabLabel(int tab) const {
 
 bool CBCGPTabWnd::GetTabRect(int tab, RECT& rect) const {
     if (tab < 0 || tab >= GetTabsNum()) return false;
+    if (face_) return face_->GetTabClientRect(tab, rect);
     rect = tabs_[static_cast<size_t>(tab)].rect;
     return true;
 }
 
 bool CBCGPTabWnd::SetActiveTab(int tab) {
     if (tab < 0 || tab >= GetTabsNum()) return false;
+    // The handler may look at the tab still shown.
+    if (onChanging_) onChanging_(tab);
     activeTab_ = tab;
+    if (face_) face_->ShowActive(tab);
     FireChangeActiveTab(tab);
     return true;
 }
 
 RECT CBCGPTabWnd::ClientToScreen(const RECT& rect) const {
-    return RECT{rect.left + origin_.x, rect.top + origin_.y, rect.right + origin_.x, rect.bottom + origin_.y};
+    const POINT origin = face_ ? face_->GetScreenOrigin() : origin_;
+    return RECT{rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
 }
 
 bool CBCGPTabWnd::OnSetAccData(long childId) {

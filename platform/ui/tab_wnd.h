@@ -1,11 +1,15 @@
 #pragma once
-// The tab window inside the floating windows, as far as screen readers see it: labelled tabs
-// with their rectangles, the active one, and the accessibility data read of the window and of
-// each tab (child ids 1..n). Accessibility events go to a sink: the desktop's, or a test's.
+// The tab window inside the floating windows: labelled tabs with their rectangles, the active
+// one, and the accessibility data read of the window and of each tab (child ids 1..n).
+// Accessibility events go to a sink: the desktop's, or a test's. Made in a host window, it gets
+// a face: tabs on top without close buttons, the active tab's label bold in kActiveLabelColour,
+// each tab's page a host of its own for the tab's content; dragging a tab onto another swaps
+// them when swapping is on. The owner hears of a change of tab before it happens.
 
 #include <functional>
 #include <vector>
 
+#include "platform/ui/host_window.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
@@ -33,17 +37,44 @@ class CBCGPTabWnd {
   public:
     using AccEventSink = std::function<void(DWORD event, long objectId, long childId)>;
 
-    virtual ~CBCGPTabWnd() = default;
+    static constexpr COLORREF kActiveLabelColour = RGB(255, 181, 35);
 
-    // A tab with its rectangle in the window's client coordinates; returns its index.
+    CBCGPTabWnd();
+    virtual ~CBCGPTabWnd();
+    CBCGPTabWnd(const CBCGPTabWnd&) = delete;
+    CBCGPTabWnd& operator=(const CBCGPTabWnd&) = delete;
+
+    // Makes the face in the host, with a page for every tab so far; false without a host
+    // (headless), off the toolkit's thread or when it exists.
+    bool Create(HostWindow host);
+    bool IsCreated() const { return face_ != nullptr; }
+    void DestroyView();
+    // The page of a tab, where its content is made; empty without a face or for no such tab.
+    HostWindow GetTabHost(int tab) const;
+
+    // A tab with its rectangle in the window's client coordinates (with a face, the face's own
+    // rectangle counts); returns its index.
     int AddTab(const CString& label, const RECT& rect);
+    int AddTab(const CString& label) { return AddTab(label, RECT{}); }
     int GetTabsNum() const { return static_cast<int>(tabs_.size()); }
     CString GetTabLabel(int tab) const;
     // The tab's rectangle in client coordinates; false for no such tab.
     bool GetTabRect(int tab, RECT& rect) const;
     int GetActiveTab() const { return activeTab_; }
-    // Activates a tab and tells of the change; false for no such tab.
+    // Activates a tab: the changing notice (with the old tab still active), then the switch,
+    // then the accessibility event; false for no such tab.
     bool SetActiveTab(int tab);
+    // What the owner hears before another tab becomes active: the tab about to be shown.
+    void SetOnChangingActiveTab(std::function<void(int tab)> handler) { onChanging_ = std::move(handler); }
+
+    // Dragging a tab onto another swaps the two (off at first).
+    void EnableTabSwap(bool on) { swapEnabled_ = on; }
+    bool IsTabSwapEnabled() const { return swapEnabled_; }
+    // Swaps two tabs with their pages; the active tab stays the same page. False when swapping is
+    // off or for no such tabs.
+    bool SwapTabs(int first, int second);
+    // The tab's place on the screen; false without a face or for no such tab.
+    bool GetTabScreenRect(int tab, RECT& rect) const;
 
     // Where the window's client area starts on the screen.
     void SetScreenOrigin(POINT origin) { origin_ = origin; }
@@ -66,12 +97,35 @@ class CBCGPTabWnd {
     virtual void FireChangeActiveTab(int tab);
     void NotifyAccEvent(DWORD event, long objectId, long childId) const;
 
+  public:
+    // The tab control on the desktop, made by the toolkit's library.
+    class Face {
+      public:
+        virtual void Release() = 0;
+        // A page for a new last tab; its host.
+        virtual HostWindow AddPage(const CString& label) = 0;
+        virtual void ShowActive(int tab) = 0;
+        virtual void SwapPages(int first, int second) = 0;
+        virtual HostWindow GetPageHost(int tab) const = 0;
+        // The tab's rectangle in the control's client pixels, and where the client area is on the
+        // screen.
+        virtual bool GetTabClientRect(int tab, RECT& rect) const = 0;
+        virtual POINT GetScreenOrigin() const = 0;
+
+      protected:
+        ~Face() = default;
+    };
+    class ToolkitFace;
+
   private:
     struct Tab {
         CString label;
         RECT rect;
     };
     std::vector<Tab> tabs_;
+    std::function<void(int)> onChanging_;
+    bool swapEnabled_ = false;
+    Face* face_ = nullptr;  // owned by the toolkit once made
     int activeTab_ = -1;
     POINT origin_{};
     bool accessibilityActive_ = false;

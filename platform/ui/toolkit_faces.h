@@ -17,7 +17,10 @@
 #include "platform/ui/info_dialog.h"
 #include "platform/ui/page_browser.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/property_list_view.h"
 #include "platform/ui/property_sheet_view.h"
+#include "platform/ui/tab_wnd.h"
+#include "platform/ui/toolbar_view.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/web_sign_in_view.h"
 #include "platform/win/cstring.h"
@@ -55,6 +58,12 @@ class ToolkitFaces {
     virtual GridView::Face* MakeGridView(GridView& owner, const CString& title, const RECT& rect,
                                          GridViewSource& source) = 0;
     virtual PropertySheetView::Face* MakePropertySheet(PropertySheetView& owner) = 0;
+    // The child controls of a floating window, each made in a host window (host_window.h).
+    virtual GridView::Face* MakeChildGridView(GridView& owner, HostWindow host, GridViewSource& source) = 0;
+    virtual ToolbarView::Face* MakeToolbar(ToolbarView& owner, HostWindow host, SIZE imageSize,
+                                           std::vector<ToolbarItem> items, ToolbarView::Events events) = 0;
+    virtual CBCGPTabWnd::Face* MakeTabWnd(CBCGPTabWnd& owner, HostWindow host) = 0;
+    virtual PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host) = 0;
 };
 
 // The browser library's entry: the windows that show web pages.

@@ -80,6 +80,19 @@ class Library final : public ToolkitFaces {
     PropertySheetView::Face* MakePropertySheet(PropertySheetView& owner) override {
         return faces::MakePropertySheet(owner);
     }
+    GridView::Face* MakeChildGridView(GridView& owner, HostWindow host, GridViewSource& source) override {
+        return faces::MakeChildGridView(owner, host, source);
+    }
+    ToolbarView::Face* MakeToolbar(ToolbarView& owner, HostWindow host, SIZE imageSize,
+                                   std::vector<ToolbarItem> items, ToolbarView::Events events) override {
+        return faces::MakeToolbar(owner, host, imageSize, std::move(items), std::move(events));
+    }
+    CBCGPTabWnd::Face* MakeTabWnd(CBCGPTabWnd& owner, HostWindow host) override {
+        return faces::MakeTabWnd(owner, host);
+    }
+    PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host) override {
+        return faces::MakePropertyList(owner, host);
+    }
 };
 
 }  // namespace

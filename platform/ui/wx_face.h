@@ -3,7 +3,9 @@
 // interface (toolkit_faces.h). WxFace gives the calls every top-level face shares; the factories
 // below are what the library's entry hands out. Internal to the toolkit library.
 
+#include <wx/panel.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include <memory>
 
@@ -24,6 +26,37 @@ class WxFace : public Window, public Interface {
 
 inline wxString Wx(const CString& text) { return wxString(text.GetString()); }
 inline CString FromWx(const wxString& text) { return CString(text.wc_str()); }
+
+// The toolkit's window behind a host, and a host for a window.
+inline wxWindow* HostedIn(HostWindow host) { return static_cast<wxWindow*>(host.Get()); }
+inline HostWindow HostOf(wxWindow* window) { return HostWindow(window); }
+// A window's rectangle on the screen.
+inline RECT ScreenRectOf(const wxWindow& window) {
+    const wxRect screen = window.GetScreenRect();
+    return RECT{screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1, screen.GetBottom() + 1};
+}
+// A host whose content fills it: a tab's page, a pane. Children made later fill it as they come.
+class FillingPanel : public wxPanel {
+  public:
+    explicit FillingPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+        Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Fill(); });
+    }
+    void AddChild(wxWindowBase* child) override {
+        wxPanel::AddChild(child);
+        CallAfter([this] { Fill(); });
+    }
+
+  private:
+    void Fill() {
+        const wxSize size = GetClientSize();
+        for (wxWindow* child : GetChildren())
+            if (!child->IsTopLevel()) child->SetSize(0, 0, size.x, size.y);
+    }
+};
+
+// The name a toolbar's window carries, by which the body of a floating frame tells it from the
+// content child it lays out beneath it.
+inline constexpr char kToolbarWindowName[] = "jovToolbar";
 
 namespace faces {
 
@@ -47,6 +80,11 @@ InfoDialog::Face* MakeInfoDialog(InfoDialog& owner);
 FormDialog::Face* MakeFormDialog(FormDialog& owner, const std::vector<CString>& choices);
 GridView::Face* MakeGridView(GridView& owner, const CString& title, const RECT& rect, GridViewSource& source);
 PropertySheetView::Face* MakePropertySheet(PropertySheetView& owner);
+GridView::Face* MakeChildGridView(GridView& owner, HostWindow host, GridViewSource& source);
+ToolbarView::Face* MakeToolbar(ToolbarView& owner, HostWindow host, SIZE imageSize,
+                               std::vector<ToolbarItem> items, ToolbarView::Events events);
+CBCGPTabWnd::Face* MakeTabWnd(CBCGPTabWnd& owner, HostWindow host);
+PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host);
 
 }  // namespace faces
 

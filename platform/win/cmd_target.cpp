@@ -33,6 +33,13 @@ const MessageMapEntry* FindCommandEntry(const MessageMap* map, EntryKind kind, U
     });
 }
 
+const MessageMapEntry* FindControlEntry(const MessageMap* map, int code, UINT id) {
+    return FindEntry(map, [code, id](const MessageMapEntry& e) {
+        return e.kind == EntryKind::Control && e.message == static_cast<UINT>(code) && id >= e.firstId &&
+               id <= e.lastId;
+    });
+}
+
 }  // namespace jov::win
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -54,7 +61,15 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     } else if (nCode == CN_UPDATE_COMMAND_UI) {
         kind = EntryKind::UpdateCommandUI;
     } else {
-        return FALSE;
+        // A control's notification code.
+        const auto* control = jov::win::FindControlEntry(GetMessageMap(), nCode, nID);
+        if (!control) return FALSE;
+        if (pHandlerInfo) {
+            pHandlerInfo->pTarget = this;
+            return TRUE;
+        }
+        control->handler(this, {WM_COMMAND, nID, 0, nID, nullptr});
+        return TRUE;
     }
     const auto* entry = jov::win::FindCommandEntry(GetMessageMap(), kind, nID);
     if (!entry) return FALSE;

@@ -26,6 +26,8 @@
 //   ON_COMMAND_RANGE(first, last, f)     void f(UINT id)
 //   ON_UPDATE_COMMAND_UI(id, f)          void f(CCmdUI*)
 //   ON_UPDATE_COMMAND_UI_RANGE(a, b, f)  void f(CCmdUI*)
+//   ON_CONTROL(code, id, f)              void f()                   a control's notification code
+//                                                                   (CBN_SELENDOK, CBN_DROPDOWN...)
 //   ON_WM_TIMER()                        void OnTimer(UINT_PTR)
 //   ON_WM_CLOSE() / ON_WM_DESTROY() / ON_WM_NCDESTROY()   void OnClose() / OnDestroy() / OnNcDestroy()
 //
@@ -56,11 +58,11 @@ struct JOV_WIN_API MessageArgs {
 
 using MessageHandler = LRESULT (*)(CCmdTarget* target, const MessageArgs& args);
 
-enum class EntryKind : unsigned char { End, Message, Command, UpdateCommandUI };
+enum class EntryKind : unsigned char { End, Message, Command, UpdateCommandUI, Control };
 
 struct JOV_WIN_API MessageMapEntry {
     EntryKind kind;
-    UINT message;                   // Message entries
+    UINT message;                   // Message entries; the notification code of Control entries
     const UINT* registeredMessage;  // Message entries of a registered message: where its id is kept
     UINT firstId;                   // Command and UpdateCommandUI entries
     UINT lastId;
@@ -75,6 +77,8 @@ struct JOV_WIN_API MessageMap {
 // The first entry for the message (or command id) along the chain from `map` to its bases.
 JOV_WIN_API const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message);
 JOV_WIN_API const MessageMapEntry* FindCommandEntry(const MessageMap* map, EntryKind kind, UINT id);
+// The first entry for a control's notification code from the control of that id.
+JOV_WIN_API const MessageMapEntry* FindControlEntry(const MessageMap* map, int code, UINT id);
 
 }  // namespace jov::win
 
@@ -123,6 +127,8 @@ JOV_WIN_API const MessageMapEntry* FindCommandEntry(const MessageMap* map, Entry
     JOV_MESSAGE_ENTRY(UpdateCommandUI, 0, nullptr, id, id, (self->memberFxn(args.cmdUI), 0))
 #define ON_UPDATE_COMMAND_UI_RANGE(firstId, lastId, memberFxn) \
     JOV_MESSAGE_ENTRY(UpdateCommandUI, 0, nullptr, firstId, lastId, (self->memberFxn(args.cmdUI), 0))
+#define ON_CONTROL(code, id, memberFxn) \
+    JOV_MESSAGE_ENTRY(Control, static_cast<UINT>(code), nullptr, id, id, (self->memberFxn(), 0))
 #define ON_WM_TIMER()                                   \
     JOV_MESSAGE_ENTRY(Message, WM_TIMER, nullptr, 0, 0, \
                       (self->OnTimer(static_cast<UINT_PTR>(args.wParam)), 0))

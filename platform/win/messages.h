@@ -38,6 +38,9 @@ inline constexpr UINT WM_SETTINGCHANGE = 0x001A;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_COMMAND = 0x0111;
+// Notification codes of a drop-down list in WM_COMMAND: the list opened, a choice was made.
+inline constexpr int CBN_DROPDOWN = 7;
+inline constexpr int CBN_SELENDOK = 9;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_HOTKEY = 0x0312;
 inline constexpr UINT WM_TIMER = 0x0113;

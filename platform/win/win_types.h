@@ -42,6 +42,11 @@ struct POINT {
     LONG y = 0;
     friend bool operator==(const POINT&, const POINT&) = default;
 };
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
+    friend bool operator==(const SIZE&, const SIZE&) = default;
+};
 using TCHAR = wchar_t;
 using WCHAR = wchar_t;
 using LPCTSTR = const wchar_t*;
@@ -79,6 +84,9 @@ using PLONG = LONG*;
 
 inline constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xffff); }
 inline constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xffff); }
+inline constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) {
+    return static_cast<WPARAM>((low & 0xffff) | ((high & 0xffff) << 16));
+}
 
 // HRESULT values.
 inline constexpr HRESULT S_OK = 0;

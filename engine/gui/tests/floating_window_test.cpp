@@ -99,13 +99,16 @@ TEST_F(FloatingWindowTest, CloseButtonAndRollUpRunOnBeforeClose) {
     EXPECT_FALSE(window.GetMiniFrame().IsVisible());
 }
 
-// The owner of a toolbar handles the update of one command only.
+// The owner of a toolbar disables one command through its update handler and handles another
+// without one; a third command nobody handles.
 class ToolbarOwner : public CWnd {
     void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnHandled() {}
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(ToolbarOwner, CWnd)
 ON_UPDATE_COMMAND_UI(501, OnUpdateDisabled)
+ON_COMMAND(502, OnHandled)
 END_MESSAGE_MAP()
 
 TEST(ToolBarBCGjovTest, AButtonWithoutUpdateHandlerStaysEnabled) {
@@ -115,10 +118,12 @@ TEST(ToolBarBCGjovTest, AButtonWithoutUpdateHandlerStaysEnabled) {
     toolbar.SetOwner(&owner);
     toolbar.AddButton(501);
     toolbar.AddButton(502);
+    toolbar.AddButton(503);
     toolbar.OnUpdateCmdUI(nullptr, TRUE);
-    ASSERT_EQ(toolbar.GetButtons().size(), 2u);
+    ASSERT_EQ(toolbar.GetButtons().size(), 3u);
     EXPECT_FALSE(toolbar.GetButtons()[0].enabled);
     EXPECT_TRUE(toolbar.GetButtons()[1].enabled);
+    EXPECT_FALSE(toolbar.GetButtons()[2].enabled) << "nobody handles the command";
     EXPECT_FALSE(toolbar.AllowShowOnList());
 }
 

@@ -1,0 +1,261 @@
+// The window kit on a virtual desktop, in-process with the hidden frame: a floating window with
+// toolbar 173, the field chooser and a requery button, and a tab window of two tabs each holding
+// a grid. The buttons nobody handles show disabled, the handled one enabled; the field chooser
+// opens and closes from its button and shows pressed while open; the active tab's label is
+// drawn bold in its colour; the grid takes Ctrl+A and Ctrl+C.
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/gui/floating_tab_window.h"
+#include "engine/gui/tests/desktop_fixture.h"
+#include "engine/gui/tests/door_gui_thread.h"
+#include "engine/gui/window_resources.h"
+#include "platform/ui/property_list_view.h"
+#include "platform/win/message_map.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr UINT kRequery = 32943;
+constexpr char kTitle[] = "Kit Test Window";
+
+class KitTestWindow : public CFloatingTabWindow {
+  public:
+    int requeries = 0;
+    void OnRequery() { ++requeries; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(KitTestWindow, CFloatingTabWindow)
+ON_COMMAND(kRequery, OnRequery)
+END_MESSAGE_MAP()
+
+// Two rows of a name and a count.
+class WordGrid : public CjovBCGPGridCtrl {
+  public:
+    WordGrid() {
+        GetLayout().AddColumn(L"Name", 101, 0, 90, 300900, 0);
+        GetLayout().AddColumn(L"Count", 102, 0, 90, 300901, 1);
+        SetupGrid();
+        SetVirtualRowCount(2);
+    }
+    void FillVirtualRow(GridRow& row, std::int32_t index) override {
+        row.items[0].m_value = GridCellValue(CString(index == 0 ? L"IBM" : L"MSFT"));
+        row.items[1].m_value = GridCellValue(static_cast<double>(index + 1));
+    }
+};
+
+class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
+  protected:
+    void SetUp() override {
+        DesktopFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(thread_->RunOnThread([this] {
+            window_ = std::make_unique<KitTestWindow>();
+            if (!window_->CreateFloating(CString(L"Kit Test Window"), frame_, 1, RECT{300, 300, 860, 660},
+                                         L""))
+                return;
+            CToolBarBCGjov& bar = window_->GetToolBar();
+            bar.LoadToolBar(kStatisticsToolbar);
+            bar.AddSeparator();
+            bar.AddButton(CFloatingTabWindow::kFieldChooserCommand);
+            bar.AddButton(kRequery);
+            bar.SetOwner(window_.get());
+            made_ = bar.Create(window_->GetBody()) && window_->CreateTabWindow();
+            for (const wchar_t* label : {L"Words", L"More Words"}) {
+                grids_.push_back(std::make_unique<WordGrid>());
+                window_->AddGridTab(grids_.back().get(), label);
+            }
+        }));
+        ASSERT_TRUE(made_);
+        window = desktop_.FindWindow(kTitle, 10s);
+        ASSERT_NE(window, 0u);
+        // The body has laid out its toolbar and the tab window beneath it.
+        ASSERT_TRUE(WaitOnThread([&] {
+            RECT tab{}, button{};
+            return window_->GetTabWnd().GetTabScreenRect(0, tab) && View().GetItemScreenRect(0, button) &&
+                   button.bottom > button.top && tab.top >= button.bottom;
+        }));
+    }
+    void TearDown() override {
+        if (thread_)
+            thread_->RunOnThread([this] {
+                window_.reset();
+                grids_.clear();
+            });
+        DesktopFixture::TearDown();
+    }
+    // Runs on the GUI thread and waits; the check's last answer.
+    bool WaitOnThread(const std::function<bool()>& check, std::chrono::milliseconds limit = 10s) {
+        return jov::test::WaitUntilTrue(
+            [&] {
+                bool done = false;
+                thread_->RunOnThread([&] { done = check(); });
+                return done;
+            },
+            limit);
+    }
+    int IndexOf(UINT command) { return window_->GetToolBar().CommandToIndex(command); }
+    jov::ui::ToolbarView& View() { return window_->GetToolBar().GetView(); }
+    // How many pixels of the screenshot inside a screen rectangle have exactly this colour.
+    int CountColour(const wxImage& shot, const int windowRect[4], const RECT& area, unsigned char red,
+                    unsigned char green, unsigned char blue) {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const int px = x - windowRect[0], py = y - windowRect[1];
+                if (px < 0 || py < 0 || px >= shot.GetWidth() || py >= shot.GetHeight()) continue;
+                if (shot.GetRed(px, py) == red && shot.GetGreen(px, py) == green &&
+                    shot.GetBlue(px, py) == blue)
+                    ++count;
+            }
+        return count;
+    }
+
+    std::unique_ptr<KitTestWindow> window_;
+    std::vector<std::unique_ptr<WordGrid>> grids_;
+    bool made_ = false;
+    unsigned long window = 0;
+};
+
+TEST_F(KitDesktopTest, ButtonsShowTheOwnersStates) {
+    struct Case {
+        UINT command;
+        bool enabled;
+    };
+    ASSERT_TRUE(WaitOnThread([&] { return View().IsShownEnabled(IndexOf(kRequery)); }));
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        for (const Case& c : {Case{32865, false}, Case{32866, false}, Case{32911, false},
+                              Case{kRequery, true}, Case{CFloatingTabWindow::kFieldChooserCommand, true}}) {
+            SCOPED_TRACE(c.command);
+            EXPECT_EQ(View().IsShownEnabled(IndexOf(c.command)), c.enabled);
+            EXPECT_FALSE(View().IsShownPressed(IndexOf(c.command)));
+        }
+        EXPECT_EQ(View().GetShownTooltip(IndexOf(32865)), CString(L"Refresh Data and Apply Settings"));
+    }));
+    // A click on the handled button reaches the window.
+    RECT requery{};
+    ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(IndexOf(kRequery), requery); }));
+    desktop_.ClickAt((requery.left + requery.right) / 2, (requery.top + requery.bottom) / 2, 1);
+    EXPECT_TRUE(WaitOnThread([&] { return window_->requeries == 1; }));
+}
+
+TEST_F(KitDesktopTest, TheFieldChooserOpensFromItsButtonAndShowsPressedWhileOpen) {
+    const int chooser = IndexOf(CFloatingTabWindow::kFieldChooserCommand);
+    RECT button{};
+    ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(chooser, button); }));
+    ASSERT_GT(button.right, button.left);
+    desktop_.ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1);
+    ASSERT_TRUE(
+        WaitOnThread([&] { return grids_[0]->IsColumnsChooserShown() && View().IsShownPressed(chooser); }));
+    desktop_.SaveScreen(jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_chooser.png"));
+    desktop_.ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1);
+    ASSERT_TRUE(
+        WaitOnThread([&] { return !grids_[0]->IsColumnsChooserShown() && !View().IsShownPressed(chooser); }));
+
+    // Opened and closed without the button, the chooser's state shows within the second.
+    ASSERT_TRUE(thread_->RunOnThread([&] { grids_[0]->ShowColumnsChooser(); }));
+    EXPECT_TRUE(WaitOnThread([&] { return View().IsShownPressed(chooser); }, 3s));
+    // Another tab: the grid left hides its chooser before the switch.
+    ASSERT_TRUE(thread_->RunOnThread([&] { window_->GetTabWnd().SetActiveTab(1); }));
+    EXPECT_TRUE(WaitOnThread(
+        [&] { return !grids_[0]->IsColumnsChooserShown() && !View().IsShownPressed(chooser); }, 3s));
+}
+
+TEST_F(KitDesktopTest, TheActiveTabsLabelIsDrawnInItsColour) {
+    const unsigned char red = 255, green = 181, blue = 35;
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        RECT tabs[2]{};
+        ASSERT_TRUE(thread_->RunOnThread([&] {
+            window_->GetTabWnd().SetActiveTab(active);
+            window_->GetTabWnd().GetTabScreenRect(0, tabs[0]);
+            window_->GetTabWnd().GetTabScreenRect(1, tabs[1]);
+        }));
+        std::this_thread::sleep_for(300ms);
+        const std::filesystem::path shot = jov::test::ReviewShotPath(
+            std::filesystem::current_path(), "window_kit_tab" + std::to_string(active) + ".png");
+        int rect[4] = {};
+        ASSERT_TRUE(desktop_.WindowRect(window, rect));
+        ASSERT_TRUE(desktop_.SaveScreenshot(window, shot));
+        int onActive = 0, onOther = 0;
+        ASSERT_TRUE(thread_->RunOnThread([&] {
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+            wxImage image;
+            if (!image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) return;
+            onActive = CountColour(image, rect, tabs[active], red, green, blue);
+            onOther = CountColour(image, rect, tabs[1 - active], red, green, blue);
+        }));
+        EXPECT_GT(onActive, 0) << "the label of the active tab " << tabs[active].left << ","
+                               << tabs[active].top << " " << tabs[active].right << "," << tabs[active].bottom
+                               << " window " << rect[0] << "," << rect[1];
+        EXPECT_EQ(onOther, 0) << "the other tab's label keeps the text colour";
+    }
+}
+
+TEST_F(KitDesktopTest, TheGridInATabCopiesItsRowsWithCtrlC) {
+    RECT cell{};
+    ASSERT_TRUE(WaitOnThread([&] { return grids_[0]->GetView().GetCellScreenRect(0, 0, cell); }));
+    CString copied;
+    for (int attempt = 0; attempt < 3 && copied.IsEmpty(); ++attempt) {
+        desktop_.ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 1);
+        desktop_.PressChord({"Control_L", "a"});
+        desktop_.PressChord({"Control_L", "c"});
+        WaitOnThread(
+            [&] {
+                if (!wxTheClipboard->Open()) return false;
+                wxTextDataObject text;
+                if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) wxTheClipboard->GetData(text);
+                wxTheClipboard->Close();
+                copied = CString(text.GetText().wc_str());
+                return !copied.IsEmpty();
+            },
+            3s);
+    }
+    EXPECT_EQ(copied, CString(L"IBM\t1\r\nMSFT\t2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitDesktopTest, APropertyListInATabShowsItsRowsAndRepaintsOnlyChanges) {
+    jov::ui::CBCGPPropList list;
+    jov::ui::CBCGPProp* count = nullptr;
+    jov::ui::PropertyListView view;
+    RECT row{};
+    bool made = false;
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        auto group = std::make_unique<jov::ui::CBCGPProp>(CString(L"Totals"));
+        auto item =
+            std::make_unique<jov::ui::CBCGPProp>(L"Adds (Total)", jov::ui::PropValue(std::int32_t{0}), L"");
+        item->AllowEdit(false);
+        count = item.get();
+        group->AddSubItem(std::move(item));
+        list.AddProperty(std::move(group));
+        view.Attach(list);
+        const int tab = window_->GetTabWnd().AddTab(L"Counters");
+        made = view.Create(window_->GetTabWnd().GetTabHost(tab), false);
+        window_->GetTabWnd().SetActiveTab(tab);
+    }));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(WaitOnThread([&] { return view.GetItemScreenRect(*count, row) && row.bottom > row.top; }));
+    int repainted = -1;
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        count->SetValue(std::int32_t{5});
+        repainted = view.RefreshValues() + view.RefreshValues();
+    }));
+    EXPECT_EQ(repainted, 1) << "the second refresh finds nothing changed";
+    EXPECT_FALSE(view.IsHeaderShown());
+    std::this_thread::sleep_for(300ms);
+    desktop_.SaveScreenshot(
+        window, jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_list.png"));
+    ASSERT_TRUE(thread_->RunOnThread([&] { view.Destroy(); }));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "engine/gui/window_resources.h"
+
+#include <array>
+#include <mutex>
+
+#include "platform/win/resources.h"
+
+namespace {
+
+using namespace jov::win;
+
+constexpr std::array<UINT, 3> kStatisticsToolbarButtons = {32865, 32866, 32911};
+
+constexpr std::array kToolbars = {
+    ToolbarResource{kStatisticsToolbar, 1, 16, 15, kStatisticsToolbarButtons},
+};
+
+// Status text, then the tooltip after the line break.
+constexpr std::array kStrings = {
+    StringResource{32865, L"Update the display, and apply deletions etc.\nRefresh Data and Apply Settings"},
+    StringResource{32866, L"Open dialog to add symbols\nAdd Symbol"},
+    StringResource{32911, L"Customize columns (using drag and drop)\nField Chooser"},
+    StringResource{32912, L"Customize colums (using drag and drop)\nField Chooser"},
+};
+
+constexpr ResourceModule kModule{L"jovEng1", {}, {}, kStrings, kToolbars, {}};
+
+}  // namespace
+
+void EnsureWindowResources() {
+    static std::once_flag added;
+    std::call_once(added, [] { AddResourceModule(kModule); });
+}

@@ -1,0 +1,77 @@
+#include "platform/ui/property_list_view.h"
+
+#include "platform/ui/toolkit.h"
+#include "platform/ui/toolkit_faces.h"
+
+namespace jov::ui {
+
+PropertyListView::PropertyListView() = default;
+
+PropertyListView::~PropertyListView() { Destroy(); }
+
+void PropertyListView::Attach(CBCGPPropList& list) {
+    list_ = &list;
+    rows_.clear();
+    for (const auto& group : list.GetGroups()) AddRows(*group);
+}
+
+void PropertyListView::AddRows(CBCGPProp& item) {
+    rows_.push_back({&item, item.IsGroup() ? CString() : item.FormatProperty()});
+    for (const auto& child : item.GetSubItems()) AddRows(*child);
+}
+
+bool PropertyListView::Create(HostWindow host, bool showHeader) {
+    if (face_ || !list_ || !host.IsSet() || !OnToolkitThread()) return false;
+    showHeader_ = showHeader;
+    face_ = Faces().MakePropertyList(*this, host);
+    return face_ != nullptr;
+}
+
+void PropertyListView::Destroy() {
+    if (!face_) return;
+    Face* face = face_;
+    face_ = nullptr;
+    face->Release();
+}
+
+void PropertyListView::ShowHeader(bool show) {
+    showHeader_ = show;
+    if (face_) face_->ShowHeader(show);
+}
+
+int PropertyListView::RefreshValues() {
+    int repainted = 0;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        Row& shown = rows_[row];
+        if (shown.item->IsGroup()) continue;
+        CString text = shown.item->FormatProperty();
+        if (text == shown.text) continue;
+        shown.text = std::move(text);
+        ++repainted;
+        if (face_) face_->ShowText(static_cast<int>(row), shown.text);
+    }
+    repaints_ += repainted;
+    return repainted;
+}
+
+int PropertyListView::RowOf(const CBCGPProp& item) const {
+    for (size_t row = 0; row < rows_.size(); ++row)
+        if (rows_[row].item == &item) return static_cast<int>(row);
+    return -1;
+}
+
+CString PropertyListView::GetShownText(const CBCGPProp& item) const {
+    const int row = RowOf(item);
+    return row < 0 ? CString() : rows_[static_cast<size_t>(row)].text;
+}
+
+bool PropertyListView::GetItemScreenRect(const CBCGPProp& item, RECT& rect) const {
+    const int row = RowOf(item);
+    return face_ && row >= 0 && face_->GetRowScreenRect(row, rect);
+}
+
+bool PropertyListView::IsReadOnly(const CBCGPProp& item) {
+    return !item.IsEnabled() || (!item.IsAllowEdit() && item.GetOptions().empty());
+}
+
+}  // namespace jov::ui

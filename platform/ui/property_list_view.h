@@ -1,0 +1,79 @@
+#pragma once
+// A property list as a child control of a window: the groups and items of a CBCGPPropList
+// (property_item.h) with the header row ("Property", "Value") on or off, read-only items (an
+// item that takes no typed text and offers no choices, or a disabled one), and values that
+// are repainted only when their shown text changed. The shown texts and the count of repaints
+// are kept here, with a face or without, so that a window's refresh rules run headless.
+
+#include <utility>
+#include <vector>
+
+#include "platform/ui/host_window.h"
+#include "platform/ui/property_item.h"
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+namespace jov::ui {
+
+class PropertyListView {
+  public:
+    PropertyListView();
+    ~PropertyListView();
+    PropertyListView(const PropertyListView&) = delete;
+    PropertyListView& operator=(const PropertyListView&) = delete;
+
+    // Takes the list's items and their texts as they show now; the list outlives the view.
+    void Attach(CBCGPPropList& list);
+    // Makes the face in the host (after Attach); false without a host, off the toolkit's thread
+    // or when it exists.
+    bool Create(HostWindow host, bool showHeader);
+    void Destroy();
+    bool IsCreated() const { return face_ != nullptr; }
+    bool IsHeaderShown() const { return showHeader_; }
+    void ShowHeader(bool show);
+
+    // Reads every item's text again and repaints those whose text changed; how many it repainted.
+    int RefreshValues();
+    // Every repaint of a value since Attach.
+    long GetRepaintCount() const { return repaints_; }
+    // The text an item shows (empty for no such item).
+    CString GetShownText(const CBCGPProp& item) const;
+
+    // The item's row on the screen; false without a face or for an item not in the list.
+    bool GetItemScreenRect(const CBCGPProp& item, RECT& rect) const;
+
+    // Whether the list lets the user edit the item.
+    static bool IsReadOnly(const CBCGPProp& item);
+
+    class Face {
+      public:
+        virtual void Release() = 0;
+        virtual void ShowHeader(bool show) = 0;
+        virtual void ShowText(int row, const CString& text) = 0;
+        virtual bool GetRowScreenRect(int row, RECT& rect) const = 0;
+
+      protected:
+        ~Face() = default;
+    };
+    class ToolkitFace;
+
+    // The items in the order shown (groups first, then their items), with their texts.
+    struct Row {
+        CBCGPProp* item;
+        CString text;
+    };
+    const std::vector<Row>& GetRows() const { return rows_; }
+    CBCGPPropList* GetList() const { return list_; }
+
+  private:
+    void AddRows(CBCGPProp& item);
+    int RowOf(const CBCGPProp& item) const;
+
+    CBCGPPropList* list_ = nullptr;
+    std::vector<Row> rows_;
+    long repaints_ = 0;
+    bool showHeader_ = true;
+    Face* face_ = nullptr;  // owned by the toolkit once made
+};
+
+}  // namespace jov::ui

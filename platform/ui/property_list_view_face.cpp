@@ -1,0 +1,122 @@
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+
+#include <vector>
+
+#include "platform/ui/property_list_view.h"
+#include "platform/ui/wx_face.h"
+
+namespace jov::ui {
+
+// The toolkit's property grid over the list's rows: a category per group, a text item per item.
+// A typed value goes back to its item, which tells its list.
+class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListView::Face {
+  public:
+    ToolkitFace(PropertyListView& owner, wxWindow* host)
+        : wxPanel(host, wxID_ANY, wxDefaultPosition, host->GetClientSize()), owner_(&owner) {
+        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
+                                             wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+        manager_->AddPage();
+        manager_->SelectPage(0);
+        grid_ = manager_->GetGrid();
+        if (manager_->GetColumnCount() >= 2) {
+            manager_->SetColumnTitle(0, "Property");
+            manager_->SetColumnTitle(1, "Value");
+        }
+        manager_->ShowHeader(owner.IsHeaderShown());
+        std::vector<wxPGProperty*> groups;
+        for (const Row& row : owner.GetRows()) {
+            CBCGPProp& item = *row.item;
+            const wxString key = wxString::Format("row%zu", properties_.size());
+            wxPGProperty* property = nullptr;
+            if (item.IsGroup()) {
+                property = new wxPropertyCategory(Wx(item.GetName()), key);
+            } else {
+                property = new wxStringProperty(Wx(item.GetName()), key, Wx(row.text));
+                property->SetHelpString(Wx(item.GetDescription()));
+            }
+            CBCGPProp* parent = ParentOf(item, owner.GetRows());
+            wxPGProperty* parentProperty =
+                parent ? properties_[static_cast<size_t>(IndexOf(*parent, owner))] : nullptr;
+            if (parentProperty)
+                grid_->AppendIn(parentProperty, property);
+            else
+                grid_->Append(property);
+            if (!item.IsGroup()) {
+                if (!item.IsEnabled()) property->Enable(false);
+                if (IsReadOnly(item)) grid_->SetPropertyReadOnly(property, true);
+            } else if (!item.IsExpanded()) {
+                grid_->Collapse(property);
+            }
+            properties_.push_back(property);
+        }
+        manager_->Bind(wxEVT_PG_CHANGED,
+                       [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        auto* fill = new wxBoxSizer(wxVERTICAL);
+        fill->Add(manager_, 1, wxEXPAND);
+        SetSizer(fill);
+        host->PostSizeEvent();
+    }
+    ~ToolkitFace() override {
+        if (owner_) owner_->face_ = nullptr;
+    }
+
+    void Release() override {
+        owner_ = nullptr;
+        Destroy();
+    }
+    void ShowHeader(bool show) override { manager_->ShowHeader(show); }
+    void ShowText(int row, const CString& text) override {
+        if (row < 0 || row >= static_cast<int>(properties_.size())) return;
+        // Setting the value repaints this row alone.
+        grid_->SetPropertyValue(properties_[static_cast<size_t>(row)], Wx(text));
+    }
+    bool GetRowScreenRect(int row, RECT& rect) const override {
+        if (row < 0 || row >= static_cast<int>(properties_.size())) return false;
+        wxPGProperty* property = properties_[static_cast<size_t>(row)];
+        if (!property->IsVisible()) return false;
+        const wxRect logical = grid_->GetPropertyRect(property, property);
+        const wxPoint client = grid_->CalcScrolledPosition(logical.GetTopLeft());
+        const wxPoint screen = grid_->GetPanel()->ClientToScreen(client);
+        rect = RECT{screen.x, screen.y, screen.x + logical.width, screen.y + logical.height};
+        return true;
+    }
+
+  private:
+    static CBCGPProp* ParentOf(const CBCGPProp& item, const std::vector<Row>& rows) {
+        for (const Row& row : rows)
+            for (const auto& child : row.item->GetSubItems())
+                if (child.get() == &item) return row.item;
+        return nullptr;
+    }
+    static int IndexOf(const CBCGPProp& item, const PropertyListView& owner) {
+        const auto& rows = owner.GetRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].item == &item) return static_cast<int>(i);
+        return -1;
+    }
+    void TakeEdit(wxPGProperty* property) {
+        if (!owner_) return;
+        for (size_t row = 0; row < properties_.size(); ++row) {
+            if (properties_[row] != property) continue;
+            CBCGPProp& item = *owner_->GetRows()[row].item;
+            if (item.TextToVar(FromWx(property->GetValueAsString())) && item.GetList())
+                item.GetList()->OnPropertyChanged(item);
+            return;
+        }
+    }
+
+    PropertyListView* owner_;
+    wxPropertyGridManager* manager_ = nullptr;
+    wxPropertyGrid* grid_ = nullptr;
+    std::vector<wxPGProperty*> properties_;  // one per row of the owner
+};
+
+PropertyListView::Face* faces::MakePropertyList(PropertyListView& owner, HostWindow host) {
+    wxWindow* parent = HostedIn(host);
+    if (!parent) return nullptr;
+    return new PropertyListView::ToolkitFace(owner, parent);
+}
+
+}  // namespace jov::ui

@@ -1,0 +1,85 @@
+#pragma once
+// The face of a window's toolbar: a row of image buttons (16x15 or 20x20 images, each from the
+// command's picture in the resource table), separators, drop-down lists and date pickers, made
+// inside a host window (the body of a floating frame). Every button shows the enabled and
+// pressed state its owner gives it; the face asks the owner for them once a second. Tooltips
+// are the owner's texts. Without the toolkit nothing is made and the owner's rules run headless.
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/host_window.h"
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+namespace jov::ui {
+
+enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime };
+
+struct ToolbarItem {
+    ToolbarItemKind kind = ToolbarItemKind::Button;
+    unsigned command = 0;
+    CString tooltip;
+    CString statusText;  // the longer text shown while the pointer is over the item
+    int width = 0;       // a list's or date picker's width in pixels (0: its own)
+};
+
+class ToolbarView {
+  public:
+    struct Events {
+        std::function<void(int item)> onClick;
+        // A drop-down list opened, and a choice made in it.
+        std::function<void(int item)> onDropDown;
+        std::function<void(int item, int selection)> onSelect;
+        std::function<void(int item, double oleDate)> onDateChanged;
+        // The pointer went over an item (its status text) or left the bar (empty).
+        std::function<void(const CString& statusText)> onStatusText;
+        // Once a second while the bar exists: the owner gives every button its state again.
+        std::function<void()> onUpdateTick;
+    };
+
+    ToolbarView();
+    ~ToolbarView();
+    ToolbarView(const ToolbarView&) = delete;
+    ToolbarView& operator=(const ToolbarView&) = delete;
+
+    // Makes the bar in the host with images of the given size; false without a host (headless)
+    // or when it exists.
+    bool Create(HostWindow host, SIZE imageSize, std::vector<ToolbarItem> items, Events events);
+    void Destroy();
+    bool IsCreated() const { return face_ != nullptr; }
+
+    void ShowButtonState(int item, bool enabled, bool pressed);
+    void SetListItems(int item, const std::vector<CString>& texts, int selection);
+    void SetDate(int item, double oleDate);
+
+    // What the face shows, for a test: the item's place on the screen (false without a face or
+    // for no such item), whether it shows enabled and pressed, and the bar's height (0 headless).
+    bool GetItemScreenRect(int item, RECT& rect) const;
+    bool IsShownEnabled(int item) const;
+    bool IsShownPressed(int item) const;
+    CString GetShownTooltip(int item) const;
+    int GetHeight() const;
+
+    class Face {
+      public:
+        virtual void Release() = 0;
+        virtual void ShowButtonState(int item, bool enabled, bool pressed) = 0;
+        virtual void SetListItems(int item, const std::vector<CString>& texts, int selection) = 0;
+        virtual void SetDate(int item, double oleDate) = 0;
+        virtual bool GetItemScreenRect(int item, RECT& rect) const = 0;
+        virtual bool IsShownEnabled(int item) const = 0;
+        virtual bool IsShownPressed(int item) const = 0;
+        virtual CString GetShownTooltip(int item) const = 0;
+        virtual int GetHeight() const = 0;
+
+      protected:
+        ~Face() = default;
+    };
+    class ToolkitFace;
+
+  private:
+    Face* face_ = nullptr;  // owned by the toolkit once made
+};
+
+}  // namespace jov::ui

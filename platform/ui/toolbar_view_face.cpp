@@ -1,0 +1,194 @@
+#include <wx/bmpbndl.h>
+#include <wx/combobox.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/tglbtn.h>
+#include <wx/timer.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/resource_table.h"
+#include "platform/ui/toolbar_view.h"
+#include "platform/ui/wx_dates.h"
+#include "platform/ui/wx_face.h"
+
+namespace jov::ui {
+
+namespace {
+
+// A command without a picture of its own shows a plain dot.
+constexpr char kNoPicture[] =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><circle cx="8" cy="8" r="4" fill="#7a7a7a"/></svg>)svg";
+
+wxBitmapBundle CommandPicture(unsigned command, const wxSize& size) {
+    const std::string_view svg = FindResource(ResourceKind::CommandImage, command);
+    std::string text = svg.empty() ? std::string(kNoPicture) : std::string(svg);
+    return wxBitmapBundle::FromSVG(text.data(), size);
+}
+
+constexpr int kUpdateIntervalMs = 1000;
+
+}  // namespace
+
+// A row of the toolkit's controls: a toggle button per button (so that it can show pressed), a
+// gap per separator, a read-only combo box per list, a date picker per date.
+class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face {
+  public:
+    ToolkitFace(ToolbarView& owner, wxWindow* host, SIZE imageSize, std::vector<ToolbarItem> items,
+                Events events)
+        : wxPanel(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, kToolbarWindowName),
+          owner_(&owner),
+          items_(std::move(items)),
+          events_(std::move(events)) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        const wxSize picture(imageSize.cx, imageSize.cy);
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const ToolbarItem& item = items_[i];
+            wxWindow* control = nullptr;
+            switch (item.kind) {
+                case ToolbarItemKind::Separator:
+                    row->AddSpacer(FromDIP(6));
+                    break;
+                case ToolbarItemKind::Button: {
+                    auto* button = new wxBitmapToggleButton(
+                        this, wxID_ANY, CommandPicture(item.command, picture), wxDefaultPosition,
+                        wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+                    button->Bind(wxEVT_TOGGLEBUTTON, [this, index](wxCommandEvent&) { Click(index); });
+                    control = button;
+                    break;
+                }
+                case ToolbarItemKind::ComboBox: {
+                    auto* list = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                                wxSize(item.width > 0 ? item.width : -1, -1), 0, nullptr,
+                                                wxCB_READONLY | wxCB_DROPDOWN);
+                    list->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, index](wxCommandEvent&) {
+                        if (auto handler = events_.onDropDown) handler(index);
+                    });
+                    list->Bind(wxEVT_COMBOBOX, [this, index](wxCommandEvent& event) {
+                        if (auto handler = events_.onSelect) handler(index, event.GetSelection());
+                    });
+                    control = list;
+                    break;
+                }
+                case ToolbarItemKind::DateTime: {
+                    auto* date = new wxDatePickerCtrl(this, wxID_ANY, wxDefaultDateTime, wxDefaultPosition,
+                                                      wxSize(item.width > 0 ? item.width : -1, -1),
+                                                      wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+                    date->Bind(wxEVT_DATE_CHANGED, [this, index](wxDateEvent& event) {
+                        if (auto handler = events_.onDateChanged) handler(index, OleDayOf(event.GetDate()));
+                    });
+                    control = date;
+                    break;
+                }
+            }
+            controls_.push_back(control);
+            if (!control) continue;
+            if (!item.tooltip.IsEmpty()) control->SetToolTip(Wx(item.tooltip));
+            control->Bind(wxEVT_ENTER_WINDOW, [this, index](wxMouseEvent& event) {
+                ShowStatus(items_[static_cast<size_t>(index)].statusText);
+                event.Skip();
+            });
+            control->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+                ShowStatus(CString());
+                event.Skip();
+            });
+            row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(1));
+        }
+        SetSizer(row);
+        SetMinSize(GetBestSize());
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (auto handler = events_.onUpdateTick) handler();
+        });
+        timer_.Start(kUpdateIntervalMs);
+        // The body lays the bar out once it knows its height.
+        host->PostSizeEvent();
+    }
+    ~ToolkitFace() override {
+        timer_.Stop();
+        if (owner_) owner_->face_ = nullptr;
+    }
+
+    void Release() override {
+        owner_ = nullptr;
+        events_ = Events{};
+        timer_.Stop();
+        Destroy();
+    }
+    void ShowButtonState(int item, bool enabled, bool pressed) override {
+        wxWindow* control = Control(item);
+        if (!control) return;
+        if (control->IsEnabled() != enabled) control->Enable(enabled);
+        if (auto* button = dynamic_cast<wxBitmapToggleButton*>(control);
+            button && button->GetValue() != pressed)
+            button->SetValue(pressed);
+    }
+    void SetListItems(int item, const std::vector<CString>& texts, int selection) override {
+        auto* list = dynamic_cast<wxComboBox*>(Control(item));
+        if (!list) return;
+        wxArrayString choices;
+        for (const CString& text : texts) choices.Add(Wx(text));
+        list->Set(choices);
+        if (selection >= 0 && selection < static_cast<int>(texts.size())) list->SetSelection(selection);
+    }
+    void SetDate(int item, double oleDate) override {
+        if (auto* date = dynamic_cast<wxDatePickerCtrl*>(Control(item))) {
+            const wxDateTime day = DateOfOleDay(oleDate);
+            if (day.IsValid()) date->SetValue(day);
+        }
+    }
+    bool GetItemScreenRect(int item, RECT& rect) const override {
+        const wxWindow* control = Control(item);
+        if (!control) return false;
+        rect = ScreenRectOf(*control);
+        return true;
+    }
+    bool IsShownEnabled(int item) const override {
+        const wxWindow* control = Control(item);
+        return control && control->IsThisEnabled();
+    }
+    bool IsShownPressed(int item) const override {
+        const auto* button = dynamic_cast<const wxBitmapToggleButton*>(Control(item));
+        return button && button->GetValue();
+    }
+    CString GetShownTooltip(int item) const override {
+        const wxWindow* control = Control(item);
+        return control ? FromWx(control->GetToolTipText()) : CString();
+    }
+    int GetHeight() const override { return GetSize().y; }
+
+  private:
+    wxWindow* Control(int item) const {
+        return item >= 0 && item < static_cast<int>(controls_.size()) ? controls_[static_cast<size_t>(item)]
+                                                                      : nullptr;
+    }
+    void Click(int item) {
+        // The button shows what its owner says, not the toolkit's own toggling.
+        if (auto* button = dynamic_cast<wxBitmapToggleButton*>(Control(item)))
+            button->SetValue(!button->GetValue());
+        // The owner may end the bar in its handler: nothing of it is touched afterwards.
+        if (auto handler = events_.onClick) handler(item);
+    }
+    void ShowStatus(const CString& text) {
+        if (auto handler = events_.onStatusText) handler(text);
+    }
+
+    ToolbarView* owner_;
+    std::vector<ToolbarItem> items_;
+    std::vector<wxWindow*> controls_;  // one per item; null for separators
+    Events events_;
+    wxTimer timer_;
+};
+
+ToolbarView::Face* faces::MakeToolbar(ToolbarView& owner, HostWindow host, SIZE imageSize,
+                                      std::vector<ToolbarItem> items, ToolbarView::Events events) {
+    wxWindow* parent = HostedIn(host);
+    if (!parent) return nullptr;
+    return new ToolbarView::ToolkitFace(owner, parent, imageSize, std::move(items), std::move(events));
+}
+
+}  // namespace jov::ui
