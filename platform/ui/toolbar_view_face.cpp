@@ -102,6 +102,7 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
         SetSizer(row);
         SetMinSize(GetBestSize());
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            TrackPointer();
             if (auto handler = events_.onUpdateTick) handler();
         });
         timer_.Start(kUpdateIntervalMs);
@@ -172,6 +173,16 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
             button->SetValue(!button->GetValue());
         // The owner may end the bar in its handler: nothing of it is touched afterwards.
         if (auto handler = events_.onClick) handler(item);
+    }
+    // A disabled button takes no pointer events: the tick tells what the pointer is over.
+    void TrackPointer() {
+        const wxPoint pointer = wxGetMousePosition();
+        if (!IsShownOnScreen() || !GetScreenRect().Contains(pointer)) return;
+        for (size_t i = 0; i < controls_.size(); ++i)
+            if (controls_[i] && controls_[i]->GetScreenRect().Contains(pointer)) {
+                ShowStatus(items_[i].statusText);
+                return;
+            }
     }
     void ShowStatus(const CString& text) {
         if (auto handler = events_.onStatusText) handler(text);

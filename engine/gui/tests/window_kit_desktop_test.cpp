@@ -143,6 +143,13 @@ TEST_F(KitDesktopTest, ButtonsShowTheOwnersStates) {
     ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(IndexOf(kRequery), requery); }));
     desktop_.ClickAt((requery.left + requery.right) / 2, (requery.top + requery.bottom) / 2, 1);
     EXPECT_TRUE(WaitOnThread([&] { return window_->requeries == 1; }));
+    // Over a button the bar tells its status text.
+    RECT add{};
+    ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(IndexOf(32866), add); }));
+    desktop_.MovePointer((add.left + add.right) / 2, (add.top + add.bottom) / 2);
+    EXPECT_TRUE(WaitOnThread([&] {
+        return window_->GetToolBar().GetShownStatusText() == CString(L"Open dialog to add symbols");
+    }));
 }
 
 TEST_F(KitDesktopTest, TheFieldChooserOpensFromItsButtonAndShowsPressedWhileOpen) {
