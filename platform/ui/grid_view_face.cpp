@@ -564,7 +564,7 @@ class FilterPopup : public wxDialog {
 class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
   public:
     ToolkitFace(wxWindow* parent, wxFrame* ownFrame, GridViewSource& source, GridView& owner)
-        : wxPanel(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize(), wxWANTS_CHARS),
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, StartSize(*parent), wxWANTS_CHARS),
           link_(std::make_shared<GridViewSource*>(&source)),
           owner_(&owner),
           frame_(ownFrame) {
@@ -620,6 +620,12 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
                     frame->Destroy();
                 }
             });
+    }
+    // A host not laid out yet (a hidden tab page) is empty: the grid starts at a size its scroll
+    // bars fit into until the host gives it its own.
+    static wxSize StartSize(const wxWindow& parent) {
+        const wxSize host = parent.GetClientSize();
+        return wxSize(std::max(host.x, 200), std::max(host.y, 150));
     }
     // The face's side of the owner's calls (grid_view.h), on the toolkit's thread.
     void RefreshRows() override;

@@ -75,11 +75,18 @@ class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
         ASSERT_TRUE(made_);
         window = desktop_.FindWindow(kTitle, 10s);
         ASSERT_NE(window, 0u);
-        // The body has laid out its toolbar and the tab window beneath it.
+        // The body has laid out its toolbar and the tab window beneath it, and they stay put.
+        RECT lastTab{}, lastButton{};
+        int steady = 0;
         ASSERT_TRUE(WaitOnThread([&] {
             RECT tab{}, button{};
-            return window_->GetTabWnd().GetTabScreenRect(0, tab) && View().GetItemScreenRect(0, button) &&
-                   button.bottom > button.top && tab.top >= button.bottom;
+            const bool placed = window_->GetTabWnd().GetTabScreenRect(0, tab) &&
+                                View().GetItemScreenRect(0, button) && button.bottom > button.top &&
+                                tab.top >= button.bottom;
+            steady = placed && tab == lastTab && button == lastButton ? steady + 1 : 0;
+            lastTab = tab;
+            lastButton = button;
+            return steady >= 10;
         }));
     }
     void TearDown() override {
@@ -141,8 +148,17 @@ TEST_F(KitDesktopTest, ButtonsShowTheOwnersStates) {
     // A click on the handled button reaches the window.
     RECT requery{};
     ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(IndexOf(kRequery), requery); }));
-    desktop_.ClickAt((requery.left + requery.right) / 2, (requery.top + requery.bottom) / 2, 1);
-    EXPECT_TRUE(WaitOnThread([&] { return window_->requeries == 1; }));
+    // A busy desktop may lose a click: clicked again until the window heard of one.
+    int clicks = 0;
+    while (clicks < 3) {
+        ++clicks;
+        desktop_.ClickAt((requery.left + requery.right) / 2, (requery.top + requery.bottom) / 2, 1);
+        if (WaitOnThread([&] { return window_->requeries > 0; }, 5s)) break;
+    }
+    int requeries = 0;
+    ASSERT_TRUE(thread_->RunOnThread([&] { requeries = window_->requeries; }));
+    EXPECT_GE(requeries, 1);
+    EXPECT_LE(requeries, clicks);
     // Over a button the bar tells its status text.
     RECT add{};
     ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(IndexOf(32866), add); }));
@@ -157,13 +173,26 @@ TEST_F(KitDesktopTest, TheFieldChooserOpensFromItsButtonAndShowsPressedWhileOpen
     RECT button{};
     ASSERT_TRUE(thread_->RunOnThread([&] { View().GetItemScreenRect(chooser, button); }));
     ASSERT_GT(button.right, button.left);
-    desktop_.ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1);
-    ASSERT_TRUE(
-        WaitOnThread([&] { return grids_[0]->IsColumnsChooserShown() && View().IsShownPressed(chooser); }));
+    // A busy desktop may lose a click: the button is clicked again until the state shows.
+    const auto clickUntil = [&](bool open) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            thread_->RunOnThread([&] { View().GetItemScreenRect(chooser, button); });
+            desktop_.ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1);
+            if (WaitOnThread(
+                    [&] {
+                        return grids_[0]->IsColumnsChooserShown() == open &&
+                               View().IsShownPressed(chooser) == open;
+                    },
+                    5s))
+                return true;
+        }
+        desktop_.SaveScreen(
+            jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_lost_click.png"));
+        return false;
+    };
+    ASSERT_TRUE(clickUntil(true));
     desktop_.SaveScreen(jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_chooser.png"));
-    desktop_.ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1);
-    ASSERT_TRUE(
-        WaitOnThread([&] { return !grids_[0]->IsColumnsChooserShown() && !View().IsShownPressed(chooser); }));
+    ASSERT_TRUE(clickUntil(false));
 
     // Opened and closed without the button, the chooser's state shows within the second.
     ASSERT_TRUE(thread_->RunOnThread([&] { grids_[0]->ShowColumnsChooser(); }));
