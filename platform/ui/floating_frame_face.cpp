@@ -45,7 +45,9 @@ class BodyPanel final : public wxPanel {
         return LayOutBody(size.x, size.y, toolbar ? toolbar->GetBestSize().y : 0);
     }
     static void Place(wxWindow* window, const RECT& rect) {
-        if (window) window->SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        // An empty body (rolled up, not laid out yet) leaves its children as they are.
+        if (window && rect.right > rect.left && rect.bottom > rect.top)
+            window->SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     }
     void LayOutChildren() {
         const BodyLayout layout = BodyRects();

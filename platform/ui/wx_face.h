@@ -49,6 +49,8 @@ class FillingPanel : public wxPanel {
   private:
     void Fill() {
         const wxSize size = GetClientSize();
+        // A page not laid out yet has no size to give; its children keep theirs until it has.
+        if (size.x <= 0 || size.y <= 0) return;
         for (wxWindow* child : GetChildren())
             if (!child->IsTopLevel()) child->SetSize(0, 0, size.x, size.y);
     }
