@@ -231,6 +231,14 @@ TEST_F(KitDesktopTest, TheActiveTabsLabelIsDrawnInItsColour) {
                                << tabs[active].top << " " << tabs[active].right << "," << tabs[active].bottom
                                << " window " << rect[0] << "," << rect[1];
         EXPECT_EQ(onOther, 0) << "the other tab's label keeps the text colour";
+        // Screen readers find each tab where it is drawn, the active one focused.
+        jov::ui::AccessibilityData data;
+        ASSERT_TRUE(thread_->RunOnThread([&] {
+            window_->GetTabWnd().OnSetAccData(active + 1);
+            data = window_->GetTabWnd().GetAccData();
+        }));
+        EXPECT_EQ(data.location, tabs[active]);
+        EXPECT_EQ(data.state, CjovBCGPTabWnd::kActiveTabState);
     }
 }
 
