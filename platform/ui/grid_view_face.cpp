@@ -568,7 +568,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
           link_(std::make_shared<GridViewSource*>(&source)),
           owner_(&owner),
           frame_(ownFrame) {
-        grid_ = new wxGrid(this, wxID_ANY);
+        grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, GetClientSize());
         auto* fill = new wxBoxSizer(wxVERTICAL);
         fill->Add(grid_, 1, wxEXPAND);
         SetSizer(fill);
