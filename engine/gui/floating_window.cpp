@@ -44,7 +44,15 @@ bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* par
         return false;
     }
     m_miniFrame.SetPinned(placement.pinned == 1);
+    if (GetBody().IsSet()) {
+        CreateFaces();
+        m_miniFrame.LayOutBody();
+    }
     return true;
+}
+
+void CjovBCGPDockingControlBar::CreateFaces() {
+    if (!m_wndToolBar.GetButtons().empty() && !m_wndToolBar.IsCreated()) m_wndToolBar.Create(GetBody());
 }
 
 BOOL CjovBCGPDockingControlBar::CreateToolBar(UINT resourceId) {

@@ -58,6 +58,9 @@ class CjovBCGPDockingControlBar : public CWnd {
     // window, a property list) are made and laid out: the toolbar across the top, the content
     // one pixel inside the rest within a one-pixel frame. Empty headless.
     jov::ui::HostWindow GetBody() const { return m_miniFrame.GetBody(); }
+    // Once the frame is on the desktop: the toolbar's face, then the window's own children.
+    // Headless windows keep their models only.
+    virtual void CreateFaces();
     // Loads the toolbar resource, owned by this window (its commands go to this window only),
     // and makes its face in the body when there is one; FALSE when the resource is missing.
     BOOL CreateToolBar(UINT resourceId);

@@ -9,9 +9,11 @@ namespace {
 
 using namespace jov::win;
 
-constexpr std::array<UINT, 3> kStatisticsToolbarButtons = {32865, 32866, 32911};
+constexpr std::array<UINT, 3> kBoardToolbarButtons = {32865, 32866, 32911};
+constexpr std::array<UINT, 2> kStatisticsToolbarButtons = {32868, 32869};
 
 constexpr std::array kToolbars = {
+    ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
     ToolbarResource{kStatisticsToolbar, 1, 16, 15, kStatisticsToolbarButtons},
 };
 
@@ -19,6 +21,8 @@ constexpr std::array kToolbars = {
 constexpr std::array kStrings = {
     StringResource{32865, L"Update the display, and apply deletions etc.\nRefresh Data and Apply Settings"},
     StringResource{32866, L"Open dialog to add symbols\nAdd Symbol"},
+    StringResource{32868, L"Choose Symbol\nChoose Symbol"},
+    StringResource{32869, L"Chose Data Source\nChoose Data Source"},
     StringResource{32911, L"Customize columns (using drag and drop)\nField Chooser"},
     StringResource{32912, L"Customize colums (using drag and drop)\nField Chooser"},
 };

@@ -4,8 +4,11 @@
 
 #include "platform/win/win_types.h"
 
-// The toolbar of the statistics, dashboard and FX data windows.
-inline constexpr UINT kStatisticsToolbar = 173;
+// The toolbar of the board windows (dashboard, FX data, worker status): refresh, add symbols,
+// field chooser.
+inline constexpr UINT kBoardToolbar = 173;
+// The statistics window's toolbar: the symbol and data source lists.
+inline constexpr UINT kStatisticsToolbar = 178;
 
 // Adds the engine's table to the resource chain once; later calls do nothing.
 void EnsureWindowResources();

@@ -109,6 +109,10 @@ void FloatingFrame::PressClose() {
 
 HostWindow FloatingFrame::GetBody() const { return face_ ? face_->GetBodyHost() : HostWindow(); }
 
+void FloatingFrame::LayOutBody() {
+    if (face_) face_->LayOutBody();
+}
+
 bool FloatingFrame::KeyDown(unsigned virtualKey) {
     return events_.onKeyDown && events_.onKeyDown(virtualKey);
 }

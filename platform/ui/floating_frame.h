@@ -68,6 +68,9 @@ class FloatingFrame {
     // grid, a tab window, a property list) are made; the body lays them out (body_layout.h).
     // Empty without a face.
     HostWindow GetBody() const;
+    // Lays the body's toolbar and content out now (after its children were made), rather than
+    // when the toolkit next has time for it.
+    void LayOutBody();
 
     // The frame on the desktop, made by the toolkit's library.
     class Face : public WindowFace {
@@ -78,6 +81,7 @@ class FloatingFrame {
         virtual void Place(const RECT& rect) = 0;
         virtual void FocusFace() = 0;
         virtual HostWindow GetBodyHost() const = 0;
+        virtual void LayOutBody() = 0;
     };
     class ToolkitFace;
 

@@ -27,6 +27,13 @@ class BodyPanel final : public wxPanel {
         CallAfter([this] { LayOutChildren(); });
     }
 
+    void LayOutChildren() {
+        const BodyLayout layout = BodyRects();
+        Place(Toolbar(), layout.toolbar);
+        Place(Content(), layout.content);
+        Refresh();
+    }
+
   private:
     wxWindow* Toolbar() const {
         for (wxWindow* child : GetChildren())
@@ -48,12 +55,6 @@ class BodyPanel final : public wxPanel {
         // An empty body (rolled up, not laid out yet) leaves its children as they are.
         if (window && rect.right > rect.left && rect.bottom > rect.top)
             window->SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    }
-    void LayOutChildren() {
-        const BodyLayout layout = BodyRects();
-        Place(Toolbar(), layout.toolbar);
-        Place(Content(), layout.content);
-        Refresh();
     }
     void PaintFrame() {
         wxPaintDC dc(this);
@@ -122,6 +123,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     }
     void FocusFace() override { SetFocus(); }
     HostWindow GetBodyHost() const override { return HostOf(body_); }
+    void LayOutBody() override { body_->LayOutChildren(); }
     void Place(const RECT& rect) override {
         SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         body_->Show(rect.bottom - rect.top > kCaptionHeight + 2);
@@ -139,7 +141,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
 
     FloatingFrame& owner_;
     wxPanel* caption_ = nullptr;
-    wxPanel* body_ = nullptr;
+    BodyPanel* body_ = nullptr;
     wxButton* pin_ = nullptr;
 };
 

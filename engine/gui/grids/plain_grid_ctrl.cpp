@@ -133,9 +133,19 @@ bool CPlainGridCtrl::HandleKey(UINT key, bool ctrl) {
 
 bool CPlainGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *this)) return false;
+    ShowViewSettings();
+    return true;
+}
+
+bool CPlainGridCtrl::CreateView(jov::ui::HostWindow host) {
+    if (!m_pView->Create(host, *this)) return false;
+    ShowViewSettings();
+    return true;
+}
+
+void CPlainGridCtrl::ShowViewSettings() {
     if (!m_strEmptyText.IsEmpty()) m_pView->SetEmptyText(m_strEmptyText);
     m_pView->SetRowHeaderWidth(m_bRowHeader ? m_pView->ScaleForDpi(30) : 0);
-    return true;
 }
 
 bool CPlainGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->SetClipboardText(text); }

@@ -69,11 +69,14 @@ class CPlainGridCtrl : private jov::ui::GridViewSource {
     // Ctrl+A and Ctrl+C; true when the key was taken.
     bool HandleKey(UINT key, bool ctrl);
 
-    // The grid's face: a window of its own until floating windows hold children.
+    // The grid's face: a window of its own, or a child filling its host (a tab page or pane).
     bool CreateView(const CString& title, const RECT& rect);
+    bool CreateView(jov::ui::HostWindow host);
     jov::ui::GridView& GetView() { return *m_pView; }
 
   protected:
+    // The empty text and the row header's width, once the face exists.
+    void ShowViewSettings();
     // What reaches the desktop; tests replace them.
     virtual bool PutTextOnClipboard(const CString& text);
     virtual void RedrawRows();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/catalogue/fx.h"
+#include "engine/gui/window_resources.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 
@@ -34,16 +35,27 @@ std::unique_ptr<CjovBCGPProp> MakeItem(const StatisticsItem& item) {
 CFloatingStatistics::CFloatingStatistics(BlockReader reader) : m_readBlock(std::move(reader)) {}
 
 CFloatingStatistics::~CFloatingStatistics() {
+    // The list's face lives in the body: it goes before the frame.
+    m_listView.Destroy();
     if (m_hWnd) DestroyWindow();
 }
 
 LRESULT CFloatingStatistics::OnCreate(WPARAM, LPARAM) {
-    m_wndToolBar.SetOwner(this);
+    EnsureWindowResources();
+    CreateToolBar(kToolBarId);
     // Two drop-down lists in place of the buttons; nothing is ever put into them.
-    m_wndToolBar.AddButton(kChooseSymbolCommand);
-    m_wndToolBar.AddButton(kChooseSourceCommand);
+    for (const UINT command : {kChooseSymbolCommand, kChooseSourceCommand})
+        m_wndToolBar.ReplaceButton(command,
+                                   std::make_unique<CBCGPToolbarComboBoxButton>(command, kListWidth));
     BuildPropertyList();
     return 0;
+}
+
+void CFloatingStatistics::CreateFaces() {
+    CjovBCGPDockingControlBar::CreateFaces();
+    if (m_listView.IsCreated()) return;
+    m_listView.Attach(m_wndPropList);
+    m_listView.Create(GetBody(), m_listLook.header);
 }
 
 void CFloatingStatistics::BuildPropertyList() {
@@ -72,11 +84,14 @@ void CFloatingStatistics::BuildPropertyList() {
 void CFloatingStatistics::UpdateValues() {
     if (!m_items[0] || !m_readBlock) return;
     const CFrameDisplayBlock block = m_readBlock();
+    bool changed = false;
     for (std::size_t i = 0; i < kStatisticsItems.size(); ++i) {
         const StatisticsItem& item = kStatisticsItems[i];
         if (item.shows == StatisticsItem::Shows::Text) continue;
         if (!m_items[i]->SetDoubleValue(StatisticsItemValue(item, block))) continue;
         ++m_nItemRepaints;
-        RedrawItem(*m_items[i]);
+        changed = true;
     }
+    // The list's face repaints the items whose text changed, and those only.
+    if (changed && m_listView.GetList()) m_listView.RefreshValues();
 }

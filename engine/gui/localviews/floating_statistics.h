@@ -16,6 +16,7 @@
 #include "engine/gui/localviews/statistics_items.h"
 #include "engine/gui/window_roles.h"
 #include "platform/ui/property_item.h"
+#include "platform/ui/property_list_view.h"
 
 class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefresh {
   public:
@@ -23,6 +24,8 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     static constexpr UINT kPropListId = 2;
     static constexpr UINT kChooseSymbolCommand = 32868;
     static constexpr UINT kChooseSourceCommand = 32869;
+    // The drop-down lists' width on the toolbar, in pixels.
+    static constexpr int kListWidth = 150;
     static constexpr std::size_t kItemCount = kStatisticsItemCount;
 
     // The latest block a client sent, as one copy taken under its lock.
@@ -46,6 +49,8 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     // change is left alone (not repainted).
     void UpdateValues();
     void RefreshEverySecond() override { UpdateValues(); }
+    // The toolbar's face, then the list's below it.
+    void CreateFaces() override;
 
     jov::ui::CBCGPPropList& GetPropList() { return m_wndPropList; }
     // The item at a position of the build order (0 to 70), null before the list is built.
@@ -53,9 +58,8 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     // Items repainted because their value changed, since the window was made.
     int GetItemRepaints() const { return m_nItemRepaints; }
 
-  protected:
-    // The face repaints the one item.
-    virtual void RedrawItem(CjovBCGPProp& /*item*/) {}
+    // The list's face (its texts and repaints, and its rows on the screen).
+    jov::ui::PropertyListView& GetListView() { return m_listView; }
 
   private:
     LRESULT OnCreate(WPARAM, LPARAM);
@@ -67,6 +71,7 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     BlockReader m_readBlock;
     CGridCellFormat m_cellFormat;
     jov::ui::CBCGPPropList m_wndPropList;
+    jov::ui::PropertyListView m_listView;
     std::array<CjovBCGPProp*, kItemCount> m_items{};
     ListLook m_listLook;
     int m_nItemRepaints = 0;

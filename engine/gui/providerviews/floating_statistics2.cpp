@@ -13,13 +13,13 @@ CFloatingStatistics2::~CFloatingStatistics2() {
 }
 
 LRESULT CFloatingStatistics2::OnCreate(WPARAM, LPARAM) {
-    CreateToolBar();
+    CreateBoardToolBar();
     CGlobalOptions* options = GetGlobalOptions();
     if (options && options->GetRealtimeSourceList().HasSource(L"YAHOO")) {
         auto grid = std::make_unique<CGridStatistics2>(options->GetWorkerStatus());
         grid->InitGrid();
         m_grids.push_back(std::move(grid));
-        AddGridTab(L"Yahoo");
+        AddGridTab(L"Yahoo", *m_grids.back());
     }
     return 0;
 }

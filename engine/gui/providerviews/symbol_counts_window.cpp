@@ -27,11 +27,11 @@ CSymbolCountsWindow::~CSymbolCountsWindow() {
 }
 
 LRESULT CSymbolCountsWindow::OnCreate(WPARAM, LPARAM) {
-    CreateToolBar();
+    CreateBoardToolBar();
     auto grid = std::make_unique<CGridDashboard>(m_reader);
     InitDashboardGrid(*grid);
     m_grids.push_back(std::move(grid));
-    AddGridTab(L"Dashboard");
+    AddGridTab(L"Dashboard", *m_grids.back());
     return 0;
 }
 

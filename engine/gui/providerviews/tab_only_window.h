@@ -1,10 +1,15 @@
 #pragma once
 // CTabOnlyWindow: the board windows made of a toolbar and one tab window, each tab holding a
 // grid (dashboard, FX data, worker status). Toolbar 173 carries refresh, add-symbol and field
-// chooser buttons, which none of these windows handles.
+// chooser buttons, which none of these windows handles: they show disabled. Tabs are not
+// swapped by dragging, and Ctrl+Tab does nothing here.
+
+#include <vector>
 
 #include "common/grid/jov_tab_wnd.h"
 #include "engine/gui/floating_window.h"
+
+class CPlainGridCtrl;
 
 class CTabOnlyWindow : public CjovBCGPDockingControlBar {
   public:
@@ -15,16 +20,27 @@ class CTabOnlyWindow : public CjovBCGPDockingControlBar {
     static constexpr UINT kTabWindowId = 1000;
     static constexpr UINT kFirstGridId = 1;
 
+    ~CTabOnlyWindow() override;
+
     CjovBCGPTabWnd& GetTabWindow() { return m_wndTabs; }
     // Before another tab becomes active: the toolbar lays itself out again and the change goes
     // ahead (0).
     LRESULT OnChangingActiveTab(WPARAM, LPARAM) { return 0; }
 
+    // The toolbar's face, then the tab window's and each tab's grid in its page.
+    void CreateFaces() override;
+    // The focus goes to the active tab's grid.
+    void OnSetFocus() override;
+
   protected:
-    // The toolbar's buttons, owned by the window.
-    void CreateToolBar();
-    // A grid becomes the last tab; the first one made is the active one.
-    void AddGridTab(const CString& label);
+    // Toolbar 173, the window its owner.
+    void CreateBoardToolBar();
+    // A grid becomes the last tab; the first one made is the active one. The derived window
+    // owns the grid.
+    void AddGridTab(const CString& label, CPlainGridCtrl& grid);
 
     CjovBCGPTabWnd m_wndTabs;
+
+  private:
+    std::vector<CPlainGridCtrl*> m_tabGrids;  // in tab order
 };

@@ -61,7 +61,7 @@ class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
                                          L""))
                 return;
             CToolBarBCGjov& bar = window_->GetToolBar();
-            bar.LoadToolBar(kStatisticsToolbar);
+            bar.LoadToolBar(kBoardToolbar);
             bar.AddSeparator();
             bar.AddButton(CFloatingTabWindow::kFieldChooserCommand);
             bar.AddButton(kRequery);

@@ -61,7 +61,7 @@ class WindowKitTest : public ::testing::Test {
 };
 
 TEST_F(WindowKitTest, ToolbarButtonsTakeTheirStatesFromTheOwner) {
-    ASSERT_TRUE(window_.CreateToolBar(kStatisticsToolbar));
+    ASSERT_TRUE(window_.CreateToolBar(kBoardToolbar));
     Bar().AddSeparator();
     Bar().AddButton(kRequery);
     Bar().AddButton(kToggle);
