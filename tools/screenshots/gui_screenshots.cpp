@@ -15,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/gui/localviews/floating_jovxh_viewer.h"
+#include "engine/gui/localviews/floating_statistics.h"
+#include "engine/gui/providerviews/floating_dashboard.h"
+#include "engine/gui/providerviews/floating_fx_data.h"
+#include "engine/gui/providerviews/floating_statistics2.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
@@ -54,11 +59,35 @@ int main(int argc, char** argv) {
     std::unique_ptr<jov::ui::TrayIcon> tray;
     std::unique_ptr<jov::ui::FloatingFrame> floating;
     std::unique_ptr<CWnd> menuOwner;
+    std::vector<std::unique_ptr<CjovBCGPDockingControlBar>> boards;
     // Options as they are built, not loaded: the tool leaves the user's settings and data alone.
     CGlobalOptions options;
     CGlobalDoc doc;
     jov::ui::PopupMenu trayMenu;
     BuildTrayMenu(trayMenu, options, doc, TrayMenuRequest{});
+    SetGlobalOptions(&options);
+    // The boards show two sample sources and a client's counters.
+    const CGridDashboard::SourceReader sampleSources = [] {
+        return std::vector<CDashBoardSourceInfo>{{1001, 120, L"YAHOO"}, {1004, 3450, L"EODHD"}};
+    };
+    const CFloatingStatistics::BlockReader sampleCounters = [] {
+        CFrameDisplayBlock block;
+        for (std::size_t i = 0; i < block.values.size(); ++i) block.values[i] = static_cast<int>(10 * i);
+        return block;
+    };
+    // A board window floats at its own place, so that no earlier shot covers it.
+    auto board = [&](std::unique_ptr<CjovBCGPDockingControlBar> window, const wchar_t* caption, int step) {
+        const RECT rect{120 + 40 * step, 80 + 30 * step, 620 + 40 * step, 430 + 30 * step};
+        window->CreateFloating(caption, nullptr, 0, rect, CString());
+        // The frame's timer would give it its values within a second.
+        if (auto* timed = dynamic_cast<ITimedRefresh*>(window.get())) timed->RefreshEverySecond();
+        boards.push_back(std::move(window));
+    };
+    auto boardShot = [&](const char* file, std::function<std::unique_ptr<CjovBCGPDockingControlBar>()> make,
+                         const wchar_t* caption, const char* title, int step) {
+        return Shot{file, [&board, make, caption, step] { board(make(), caption, step); },
+                    [title](jov::test::VirtualDesktop& d) { return d.FindWindow(title, 10s); }};
+    };
     // The tray menu is modal: it stays open until the thread is told to quit, so it comes last.
     const std::vector<Shot> shots = {
         {"tray_icon_paused.png",
@@ -75,6 +104,21 @@ int main(int argc, char** argv) {
              floating->Create(L"Stock Manager", RECT{100, 100, 600, 450}, {});
          },
          [](jov::test::VirtualDesktop& d) { return d.FindWindow("Stock Manager", 10s); }},
+        boardShot(
+            "statistics.png", [&] { return std::make_unique<CFloatingStatistics>(sampleCounters); },
+            L"JOV Statistics View", "JOV Statistics View", 0),
+        boardShot(
+            "statistics2.png", [] { return std::make_unique<CFloatingStatistics2>(); },
+            L"JOV Statistics2 View", "JOV Statistics2 View", 1),
+        boardShot(
+            "dashboard.png", [&] { return std::make_unique<CFloatingDashboard>(sampleSources); },
+            L"JOV Dashboard", "JOV Dashboard", 2),
+        boardShot(
+            "fx_data_view.png", [&] { return std::make_unique<CFloatingFxData>(sampleSources); },
+            L"JOV2 FX Data View", "JOV2 FX Data View", 3),
+        boardShot(
+            "xh_viewer.png", [] { return std::make_unique<CFloatingJOVXHViewer>(); }, L"JOVXH View",
+            "JOVXH View", 4),
         {"tray_menu.png",
          [&] {
              menuOwner = std::make_unique<CWnd>();
@@ -95,6 +139,7 @@ int main(int argc, char** argv) {
             if (msg.message == kShow) shots[msg.wParam].show();
         });
         floating.reset();
+        boards.clear();
         tray.reset();
         menuOwner.reset();
         jov::ui::StopToolkit();
@@ -115,5 +160,6 @@ int main(int argc, char** argv) {
     }
     if (guiThread) PostThreadMessage(guiThread, WM_QUIT, 0, 0);
     gui.join();
+    SetGlobalOptions(nullptr);
     return guiThread && failures == 0 ? 0 : 1;
 }
