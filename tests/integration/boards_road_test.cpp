@@ -55,6 +55,8 @@ class BoardsRoadTest : public ::testing::Test {
         if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
+        // An engine with a display would open Schwab's sign-in page: no page outside this machine.
+        ASSERT_TRUE(jov::test::TurnSchwabOff());
         server_.SetFallback([this](const HttpRequestSeen& request) {
             const std::string prefix = "/v8/finance/chart/";
             const std::string path = request.Path();
@@ -98,10 +100,11 @@ class BoardsRoadTest : public ::testing::Test {
             std::this_thread::sleep_for(100ms);
         }
     }
-    // A picture of the window for review, once it had time to paint.
+    // A picture of the window (and of the whole screen) for review, once it had time to paint.
     void Shot(unsigned long window, const std::string& name) {
         std::this_thread::sleep_for(1500ms);
-        desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, name));
+        desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, name + ".png"));
+        desktop_.SaveScreen(jov::test::ReviewShotPath(home_, name + "_screen.png"));
     }
 
     jov::test::VirtualDesktop desktop_;
@@ -142,7 +145,7 @@ TEST_F(BoardsRoadTest, TheDashboardListsTheStoredSymbolAndStatisticsShowAClients
         20s))
         << (copied ? *copied : std::string("(nothing copied)")) << Output();
     EXPECT_EQ(copied->rfind("YAHOO\t1\tYAHOO\tYAHOO\tYAHOO\tYAHOO\r\n", 0), 0u) << *copied;
-    Shot(dashboard, "road_dashboard.png");
+    Shot(dashboard, "road_dashboard");
 
     // The client's counters: position 0 is 5, position 6 is 7 (the rest 0).
     CRequestArray counters;
@@ -166,9 +169,15 @@ TEST_F(BoardsRoadTest, TheDashboardListsTheStoredSymbolAndStatisticsShowAClients
     // The worker board closes by its caption's close button; the counters show beneath it.
     int rect[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(workers, rect));
-    desktop_.ClickAt(rect[2] - 6, rect[1] + 9, 1);
-    EXPECT_TRUE(desktop_.WaitUntilHidden(workers, 5s));
-    Shot(statistics, "road_statistics.png");
+    // A button takes a click once the pointer is over it: the first may only bring it there.
+    desktop_.MovePointer(rect[2] - 6, rect[1] + 9);
+    bool closed = false;
+    for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
+        desktop_.ClickAt(rect[2] - 6, rect[1] + 9, 1);
+        closed = desktop_.WaitUntilHidden(workers, 1s);
+    }
+    EXPECT_TRUE(closed);
+    Shot(statistics, "road_statistics");
 }
 
 }  // namespace
