@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +21,7 @@
 #include "platform/com/com_runtime.h"
 #include "platform/com/safe_array.h"
 #include "platform/win/message_box.h"
-#include "tests/integration/daily_chart.h"
+#include "tests/integration/daily_chart_host.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/desktop/virtual_desktop.h"
@@ -32,19 +31,10 @@
 
 namespace {
 
-using jov::test::HttpAnswer;
-using jov::test::HttpRequestSeen;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
 constexpr int kBars = 300;
-
-std::string Text(double value) {
-    std::ostringstream out;
-    out.precision(15);
-    out << value;
-    return out.str();
-}
 
 class BoardsRoadTest : public ::testing::Test {
   protected:
@@ -57,13 +47,7 @@ class BoardsRoadTest : public ::testing::Test {
         ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
         // An engine with a display would open Schwab's sign-in page: no page outside this machine.
         ASSERT_TRUE(jov::test::TurnSchwabOff());
-        server_.SetFallback([this](const HttpRequestSeen& request) {
-            const std::string prefix = "/v8/finance/chart/";
-            const std::string path = request.Path();
-            if (path.compare(0, prefix.size(), prefix) != 0) return HttpAnswer::Text(404, "");
-            return HttpAnswer::Text(200, chart_.Json(path.substr(prefix.size())),
-                                    {{"Content-Type", "application/json"}});
-        });
+        jov::test::ServeDailyCharts(server_, chart_);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         ASSERT_EQ(jov::test::RegisterEngineForCom(JOV_ENGINE_PROGRAM, home_), S_OK);
     }
@@ -119,7 +103,9 @@ TEST_F(BoardsRoadTest, TheDashboardListsTheStoredSymbolAndStatisticsShowAClients
     // A first engine fetches and stores IBM, then stops.
     {
         ProgramProcess sheet(JOVSHEET_PROGRAM, {"--timeout", "120", "=jovhClose(\"IBM\",-1,\"YAHOO\")"});
-        ASSERT_EQ(sheet.ReadToEnd(180s), Text(jov::test::DailyChart::Close(kBars - 1)) + "\n") << Output();
+        ASSERT_EQ(sheet.ReadToEnd(180s),
+                  jov::test::SheetNumber(jov::test::DailyChart::Close(kBars - 1)) + "\n")
+            << Output();
         sheet.WaitForExit(10s);
     }
     const pid_t first = jov::test::RegisteredEnginePid(home_);

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
-#include "tests/integration/daily_chart.h"
+#include "tests/integration/daily_chart_host.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -31,20 +30,11 @@
 
 namespace {
 
-using jov::test::HttpAnswer;
-using jov::test::HttpRequestSeen;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
 constexpr int kBars = 300;
 constexpr int kManySymbols = 30;
-
-std::string Text(double value) {
-    std::ostringstream out;
-    out.precision(15);
-    out << value;
-    return out.str();
-}
 
 std::string Formula(const std::string& function, const std::string& symbol, const std::string& arguments) {
     return "=" + function + "(\"" + symbol + "\"," + arguments + ",\"YAHOO\")";
@@ -58,13 +48,7 @@ class StoredHistoryRoadTest : public ::testing::Test {
         home_ = jov::test::TestHome();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
-        server_.SetFallback([this](const HttpRequestSeen& request) {
-            const std::string prefix = "/v8/finance/chart/";
-            const std::string path = request.Path();
-            if (path.compare(0, prefix.size(), prefix) != 0) return HttpAnswer::Text(404, "");
-            return HttpAnswer::Text(200, chart_.Json(path.substr(prefix.size())),
-                                    {{"Content-Type", "application/json"}});
-        });
+        jov::test::ServeDailyCharts(server_, chart_);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         ASSERT_EQ(jov::test::RegisterEngineForCom(JOV_ENGINE_PROGRAM, home_), S_OK);
     }
@@ -79,13 +63,14 @@ class StoredHistoryRoadTest : public ::testing::Test {
     void StoreThenRestart(const std::vector<std::string>& symbols) {
         std::vector<std::string> formulas{"--timeout", "120"};
         for (const std::string& symbol : symbols) formulas.push_back(Formula("jovhClose", symbol, "-1"));
-        ASSERT_EQ(OneShot(formulas), Expected(symbols.size(), Text(jov::test::DailyChart::Close(kBars - 1))));
+        ASSERT_EQ(OneShot(formulas),
+                  Expected(symbols.size(), jov::test::SheetNumber(jov::test::DailyChart::Close(kBars - 1))));
         const pid_t engine = jov::test::RegisteredEnginePid(home_);
         ASSERT_GT(engine, 0);
         kill(engine, SIGTERM);
         ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
         ASSERT_EQ(OneShot({Formula("jovhClose", symbols.front(), "-1")}),
-                  Text(jov::test::DailyChart::Close(kBars - 1)) + "\n");
+                  jov::test::SheetNumber(jov::test::DailyChart::Close(kBars - 1)) + "\n");
     }
 
     static std::string OneShot(const std::vector<std::string>& arguments) {
@@ -144,8 +129,9 @@ TEST_F(StoredHistoryRoadTest, StoredCloseDateAndIndicatorAnswerInThePassThatAsks
         (jov::test::DailyChart::Close(kBars - 1) + jov::test::DailyChart::Close(kBars - 2) +
          jov::test::DailyChart::Close(kBars - 3)) /
         3;
-    const std::vector<std::string> lines = {"A1\t" + Text(jov::test::DailyChart::Close(bar)), "A2\t" + date,
-                                            "A3\t" + Text(average)};
+    const std::vector<std::string> lines = {
+        "A1\t" + jov::test::SheetNumber(jov::test::DailyChart::Close(bar)), "A2\t" + date,
+        "A3\t" + jov::test::SheetNumber(average)};
     const std::string output =
         WatchUntil({Formula("jovhClose", "STORED", date), Formula("jovhDate", "STORED", date),
                     Formula("jovxhSMA", "STORED", "-1,3")},
@@ -166,7 +152,8 @@ TEST_F(StoredHistoryRoadTest, ManySymbolsAnswerTheirStoredClosesAtOnce) {
         const int bar = kBars - 2 - i * 5;
         formulas.push_back(Formula("jovhClose", symbols[static_cast<std::size_t>(i)],
                                    std::to_string(chart_.SheetDate(bar))));
-        lines.push_back("A" + std::to_string(i + 1) + "\t" + Text(jov::test::DailyChart::Close(bar)));
+        lines.push_back("A" + std::to_string(i + 1) + "\t" +
+                        jov::test::SheetNumber(jov::test::DailyChart::Close(bar)));
     }
     const std::string output = WatchUntil(formulas, lines);
     for (const std::string& line : lines) EXPECT_TRUE(Shows(output, line)) << line << output << Logs();

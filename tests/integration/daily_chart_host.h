@@ -1,0 +1,31 @@
+#pragma once
+// A fake Yahoo query host that answers every chart path with the daily chart, for the symbol
+// the path names, and the text a worksheet shows for one of its numbers.
+
+#include <sstream>
+#include <string>
+
+#include "tests/integration/daily_chart.h"
+#include "tests/support/peers/fake_http_server.h"
+
+namespace jov::test {
+
+inline void ServeDailyCharts(FakeHttpServer& server, const DailyChart& chart) {
+    server.SetFallback([&chart](const HttpRequestSeen& request) {
+        const std::string prefix = "/v8/finance/chart/";
+        const std::string path = request.Path();
+        if (path.compare(0, prefix.size(), prefix) != 0) return HttpAnswer::Text(404, "");
+        return HttpAnswer::Text(200, chart.Json(path.substr(prefix.size())),
+                                {{"Content-Type", "application/json"}});
+    });
+}
+
+// A number as jovsheet prints it (shortest exact text of up to 15 digits).
+inline std::string SheetNumber(double value) {
+    std::ostringstream out;
+    out.precision(15);
+    out << value;
+    return out.str();
+}
+
+}  // namespace jov::test
