@@ -419,10 +419,7 @@ void CjovEng1App::OnAppExit() {
     // A client that does not take the event at once (one that is stopped, or busy without
     // reading its connection) holds the exit only briefly.
     jov::com::ThreadCallLimit limit(kExitEventCallMs);
-    for (CDocTemplate* docTemplate : GetDocTemplates())
-        for (CDocument* document : docTemplate->GetDocuments())
-            if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff())
-                doc->FireEventOne(kEngineExitEventCode, kEngineExitEvent);
+    TellSignedOnClients(kEngineExitEventCode, kEngineExitEvent);
     RequestShutdown();
 }
 
@@ -440,10 +437,23 @@ void CjovEng1App::OnHistoryReady(WPARAM, LPARAM) {
     m_bHistoryReadyPosted.store(false, std::memory_order_release);
     if (IsEngineShuttingDown()) return;
     jov::com::ThreadCallLimit limit(kReadyEventCallMs);
+    TellSignedOnClients(kHistoryReadyEventCode, kHistoryReadyEvent);
+}
+
+void CjovEng1App::TellSignedOnClients(short code, const CString& text) {
+    // The engine answers its clients' calls while it waits on one of them, so a client can let
+    // go of its document (or of another's) in the middle of the round: every document is held
+    // until the round is over, and a sign-off that came meanwhile is seen.
+    std::vector<CjovEng1Doc*> held;
     for (CDocTemplate* docTemplate : GetDocTemplates())
         for (CDocument* document : docTemplate->GetDocuments())
-            if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff())
-                doc->FireEventOne(kHistoryReadyEventCode, kHistoryReadyEvent);
+            if (auto* doc = dynamic_cast<CjovEng1Doc*>(document)) {
+                doc->InternalAddRef();
+                held.push_back(doc);
+            }
+    for (CjovEng1Doc* doc : held)
+        if (!doc->IsSignedOff()) doc->FireEventOne(code, text);
+    for (CjovEng1Doc* doc : held) doc->InternalRelease();
 }
 
 void CjovEng1App::OnStopRequest(WPARAM, LPARAM) {

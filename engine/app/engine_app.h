@@ -70,6 +70,8 @@ class CjovEng1App : public CWinApp {
     // any number of rings that came before it was sent).
     void OnHistoryReady(WPARAM, LPARAM);
     void ListenForHistoryReady();
+    // Sends the event to every client that has not signed off.
+    void TellSignedOnClients(short code, const CString& text);
     bool RunEarlyInstallSwitch();
     void WriteServerRegistration();
     void LogAccountDataSwitches();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/client/engine_driver.h"
@@ -364,6 +365,52 @@ TEST_F(EngineProcessTest, StopSignalTellsClientsThatHaveNotSignedOffAndEndsTheEn
     EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(2));
     leaving.Disconnect();
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); })) << EngineOutput();
+}
+
+// An owner that runs something of its own while it hears an event, as a client that ends
+// another of its connections on the engine's exit does.
+class ActingOwner : public CSinkCallBack {
+  public:
+    explicit ActingOwner(std::function<void()> act) : act_(std::move(act)) {}
+    void OnEngineEvent(short code, const CString& text) override {
+        events.emplace_back(code, text);
+        if (act_) std::exchange(act_, nullptr)();
+    }
+    std::vector<std::pair<short, CString>> events;
+
+  private:
+    std::function<void()> act_;
+};
+
+// While the engine tells its clients it ends, the first one lets go of the second: the engine,
+// which answers calls while it waits on its own, loses that client's document in the middle of
+// its round and must still end cleanly, the first client told.
+TEST_F(EngineProcessTest, AClientLeavingWhileTheExitEventGoesRoundLeavesTheEngineEndingCleanly) {
+    const std::filesystem::path output = home_ / "foreground.out";
+    enginePid_ = Spawn({}, output);
+    ASSERT_GT(enginePid_, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        std::filesystem::path program;
+        return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, program)) && program == kEngine;
+    }));
+    CJOVEngineDriver first, second;
+    ActingOwner firstOwner([&] { second.Disconnect(); });
+    RecordingOwner secondOwner;
+    ASSERT_TRUE(first.Connect(&firstOwner));
+    ASSERT_TRUE(second.Connect(&secondOwner));
+    SignOn(first, L"Companion", L"", 0);
+    SignOn(second, L"Script", L"", 0);
+
+    ASSERT_EQ(kill(enginePid_, SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !firstOwner.events.empty(); })) << ReadTextFile(output);
+    EXPECT_EQ(firstOwner.events.front().second, CString(L"joveng exit"));
+    first.Disconnect();
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(enginePid_, &status, WNOHANG) == enginePid_; }, seconds(30)))
+        << ReadTextFile(output);
+    enginePid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadTextFile(output);
+    EXPECT_EQ(ReadTextFile(output).find("Sanitizer"), std::string::npos) << ReadTextFile(output);
 }
 
 TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm) {

@@ -155,7 +155,8 @@ TEST_F(ManyClientsRoadTest, TwentyWatchesStartedTogetherWithARunningEngine) {
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         Round(round, std::to_string(170 + round) + ".75");
         EXPECT_EQ(Running(JOV_ENGINE_PROGRAM), std::vector<pid_t>{engine_->Pid()})
-            << "no other engine started";
+            << "no other engine started, and the one running went on; what it printed:\n"
+            << jov::test::ReadTextFile(output);
     }
 }
 

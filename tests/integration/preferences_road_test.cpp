@@ -250,8 +250,19 @@ class CoinMarketCapRoadTest : public PreferencesRoadTest {
         desktop_.SaveScreenshot(sheet, "coinmarketcap_sheet.png");
         desktop_.PressChord({"Return"});
         std::this_thread::sleep_for(300ms);
-        desktop_.PressChord({"Alt_L", "a"});
+        ApplyUntilStored(249, CString(key.c_str()));
         return sheet;
+    }
+    // Alt+A until the engine has stored the text: on a loaded machine the button can still be
+    // off when the first press arrives (the edit is taken a moment later), as a user would
+    // press again.
+    void ApplyUntilStored(std::int32_t id, const CString& text) {
+        for (int press = 0; press < 5 && StoredText(id) != text; ++press) {
+            desktop_.PressChord({"Alt_L", "a"});
+            const auto deadline = std::chrono::steady_clock::now() + 4s;
+            while (StoredText(id) != text && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(200ms);
+        }
     }
     // Whether the engine has stored the text as the option within 20 seconds.
     bool WaitForStoredText(std::int32_t id, const wchar_t* text) {
@@ -306,7 +317,7 @@ TEST_F(CoinMarketCapRoadTest, ACoinMarketCapTokenAppliedInPreferencesIsTriedAtOn
     for (const std::string& k : KeysOf("fd-second-apply")) desktop_.PressChord({k});
     desktop_.PressChord({"Return"});
     std::this_thread::sleep_for(300ms);
-    desktop_.PressChord({"Alt_L", "a"});
+    ApplyUntilStored(183, L"fd-second-apply");
     ASSERT_TRUE(WaitForStoredText(183, L"fd-second-apply")) << "the second Apply ran";
     std::this_thread::sleep_for(15s);
     EXPECT_EQ(fake_.RequestCount(), fetches);
