@@ -104,6 +104,19 @@ FormulaRequest::FormulaRequest(const char* symbolText, const char* sourceText, s
 
 void FormulaRequest::SetText(RecordText& field, const char* text) {
     if (!text || !*text) return;
+    // Symbols, sources and field names are nearly always short ASCII: widened in place, with
+    // no converted copy on the heap for every formula.
+    wchar_t ascii[64];
+    std::size_t length = 0;
+    while (length + 1 < std::size(ascii) && static_cast<unsigned char>(text[length]) - 1u < 0x7Fu) {
+        ascii[length] = static_cast<wchar_t>(text[length]);
+        ++length;
+    }
+    if (!text[length]) {
+        ascii[length] = L'\0';
+        field = ascii;
+        return;
+    }
     CString wide(text);  // the thread's ANSI code page is UTF-8
     if (!wide.IsEmpty()) field = wide;
 }

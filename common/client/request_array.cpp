@@ -81,9 +81,9 @@ void CRequestArray::PutCell(int cell, LONG row, VARIANT& value) {
         SafeArrayPtrOfIndex(m_psa, indices, &element) == S_OK) {
         // The cell takes the value over: no copy of its text.
         auto* slot = static_cast<VARIANT*>(element);
-        VariantClear(slot);
+        jov::com::ClearVariant(*slot);
         *slot = value;
-        VariantInit(&value);
+        value.vt = VT_EMPTY;
         return;
     }
     if (m_psa) SafeArrayPutElement(m_psa, indices, &value);
@@ -138,7 +138,7 @@ bool CRequestArray::ReuseArray(ULONG rows) {
     void* data = nullptr;
     if (SafeArrayAccessData(m_psa, &data) != S_OK) return false;
     auto* cells = static_cast<VARIANT*>(data);
-    for (ULONG i = 0; i < static_cast<ULONG>(kCellCount) * rows; ++i) VariantClear(&cells[i]);
+    for (ULONG i = 0; i < static_cast<ULONG>(kCellCount) * rows; ++i) jov::com::ClearVariant(cells[i]);
     SafeArrayUnaccessData(m_psa);
     return true;
 }

@@ -37,6 +37,24 @@ inline bool IsValidVariantType(VARTYPE vt) {
     constexpr unsigned kValidBases = 0x00FF7FFCu;
     return base < 32 && ((kValidBases >> base) & 1u) != 0;
 }
+// True for a by-value variant that owns nothing (empty, null, a number, a date, a boolean,
+// an error code): clearing it frees nothing.
+inline bool HoldsPlainValue(const VARIANT& v) {
+    // VT_EMPTY .. VT_DATE (0-7), VT_ERROR and VT_BOOL (10, 11), VT_I1 .. VT_UINT (16-23).
+    constexpr unsigned kPlainTypes = 0x00FF0CFFu;
+    return v.vt < 32 && ((kPlainTypes >> v.vt) & 1u) != 0;
+}
+// VariantClear without a call for a variant that owns nothing, the usual cell of a request
+// array.
+inline void ClearVariant(VARIANT& v) {
+    if (!HoldsPlainValue(v)) {
+        VariantClear(&v);
+        return;
+    }
+    v.vt = VT_EMPTY;
+    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
+    v.llVal = 0;
+}
 // The value a by-reference variant refers to, as a by-value variant that owns nothing (do not
 // clear it). A VT_VARIANT reference gives the referred variant itself.
 JOV_COM_API HRESULT DereferenceVariant(const VARIANTARG* src, VARIANT& out);

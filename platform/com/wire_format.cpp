@@ -117,6 +117,35 @@ bool IsNumericKind(VARTYPE vt) {
     }
 }
 
+// The bytes a variant of a plain value kind carries after its type (the start of its value
+// union, as Writer::Value writes it); -1 for a kind that owns something or is not plain.
+int ScalarPayloadBytes(VARTYPE vt) {
+    if (vt == VT_EMPTY || vt == VT_NULL) return 0;
+    return IsNumericKind(vt) ? static_cast<int>(SafeArrayElementSize(vt)) : -1;
+}
+constexpr std::size_t kMostScalarVariantBytes = 2 + 8;
+
+// A plain value's bytes in one fixed-size copy each (a copy of a size known only at run time
+// would be a library call per element).
+void CopyPayload(void* to, const void* from, int bytes) {
+    switch (bytes) {
+        case 1:
+            std::memcpy(to, from, 1);
+            break;
+        case 2:
+            std::memcpy(to, from, 2);
+            break;
+        case 4:
+            std::memcpy(to, from, 4);
+            break;
+        case 8:
+            std::memcpy(to, from, 8);
+            break;
+        default:
+            break;
+    }
+}
+
 bool IsArrayKind(VARTYPE vt) {
     return IsNumericKind(vt) || vt == VT_BSTR || vt == VT_VARIANT || vt == VT_DISPATCH || vt == VT_UNKNOWN;
 }
@@ -158,7 +187,8 @@ class SpareArrays {
             // Nothing that holds a reference stays held: objects and nested arrays go now.
             auto* elements = static_cast<VARIANT*>(psa->pvData);
             for (std::size_t i = 0, n = SafeArrayElementCount(psa); i < n; ++i)
-                if (elements[i].vt != VT_BSTR && !IsNumericKind(elements[i].vt)) VariantClear(&elements[i]);
+                if (elements[i].vt != VT_BSTR && ScalarPayloadBytes(elements[i].vt) < 0)
+                    VariantClear(&elements[i]);
             slot = psa;
             return true;
         }
@@ -291,15 +321,13 @@ HRESULT Writer::ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* ma
         Raw(data, count * psa->cbElements);
         return S_OK;
     }
+    if (kind == VT_VARIANT)
+        return VariantElements(static_cast<const VARIANT*>(psa->pvData), count, marshaler, depth);
     for (std::size_t i = 0; i < count; ++i) {
         const void* element = data + i * psa->cbElements;
         HRESULT hr = S_OK;
         if (kind == VT_BSTR) {
             Text(*static_cast<const BSTR*>(element));
-        } else if (kind == VT_VARIANT) {
-            const auto& v = *static_cast<const VARIANT*>(element);
-            if (v.vt & VT_BYREF) return DISP_E_BADVARTYPE;
-            hr = VariantAt(v, marshaler, depth + 1);
         } else {
             IUnknown* p = *static_cast<IUnknown* const*>(element);
             U8(p ? 1 : 0);
@@ -308,6 +336,34 @@ HRESULT Writer::ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* ma
         }
         if (FAILED(hr)) return hr;
     }
+    return S_OK;
+}
+
+HRESULT Writer::VariantElements(const VARIANT* elements, std::size_t count, ObjectMarshaler* marshaler,
+                                int depth) {
+    // Most elements of a request array are numbers: their types and values go into room made
+    // for all of them at once, rather than byte by byte; any other element is written as a
+    // variant of its own in its place.
+    const bool plainFits = depth + 1 <= kMaxNesting;
+    std::size_t at = buf_.size();
+    buf_.resize(at + count * kMostScalarVariantBytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        const VARIANT& v = elements[i];
+        const int bytes = plainFits ? ScalarPayloadBytes(v.vt) : -1;
+        if (bytes >= 0) {
+            std::uint8_t* to = buf_.data() + at;
+            std::memcpy(to, &v.vt, 2);
+            CopyPayload(to + 2, &v.llVal, bytes);
+            at += 2 + static_cast<std::size_t>(bytes);
+            continue;
+        }
+        buf_.resize(at);
+        if (v.vt & VT_BYREF) return DISP_E_BADVARTYPE;
+        if (HRESULT hr = VariantAt(v, marshaler, depth + 1); FAILED(hr)) return hr;
+        at = buf_.size();
+        buf_.resize(at + (count - i - 1) * kMostScalarVariantBytes);
+    }
+    buf_.resize(at);
     return S_OK;
 }
 
@@ -542,6 +598,18 @@ HRESULT Reader::ArrayInto(SAFEARRAY*& target, VARTYPE kind, ObjectMarshaler* mar
             VARTYPE vt = 0;
             if (FAILED(hr = Type(vt))) return hr;
             if (vt & VT_BYREF) return kMalformed;
+            // A number over a number (the usual answer in a request array): its bytes go
+            // straight into the element, with nothing to free first.
+            if (const int bytes = ScalarPayloadBytes(vt); bytes >= 0) {
+                if (Remaining() < static_cast<std::size_t>(bytes)) return kMalformed;
+                if (ScalarPayloadBytes(v.vt) < 0) VariantClear(&v);
+                v.vt = vt;
+                v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
+                v.llVal = 0;
+                CopyPayload(&v.llVal, p_, bytes);
+                p_ += bytes;
+                continue;
+            }
             if (vt == VT_BSTR && v.vt == VT_BSTR) {
                 hr = TextInto(v.bstrVal);
             } else {

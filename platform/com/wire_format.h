@@ -73,6 +73,8 @@ class JOV_COM_API Writer {
     HRESULT Value(VARTYPE vt, const VARIANT& byValue, ObjectMarshaler* marshaler, int depth);
     HRESULT VariantAt(const VARIANT& v, ObjectMarshaler* marshaler, int depth);
     HRESULT ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* marshaler, int depth);
+    HRESULT VariantElements(const VARIANT* elements, std::size_t count, ObjectMarshaler* marshaler,
+                            int depth);
 
     std::vector<std::uint8_t>& buf_;
 };

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -264,6 +265,91 @@ TEST(WireFormat, CalleeArraysOfTheSameShapeReuseTheirStorage) {
         blockers.emplace_back(std::malloc(elementBytes), &std::free);
         blockers.emplace_back(std::malloc(sizeof(wchar_t) * 8), &std::free);
     }
+}
+
+// A one-row array of variants of the given kinds: numbers of every width, empty, null, a text
+// and a nested array, each number with bits of its own.
+SAFEARRAY* MakeMixedRow(const std::vector<VARTYPE>& kinds, LONGLONG seed) {
+    SAFEARRAYBOUND b[1] = {{static_cast<ULONG>(kinds.size()), 0}};
+    SAFEARRAY* psa = SafeArrayCreate(VT_VARIANT, 1, b);
+    auto* cells = static_cast<VARIANT*>(psa->pvData);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        VARIANT& v = cells[i];
+        v.vt = kinds[i];
+        v.ullVal = static_cast<ULONGLONG>(seed) * (i + 1);
+        if (kinds[i] == VT_EMPTY || kinds[i] == VT_NULL) v.llVal = 0;
+        if (kinds[i] == VT_BSTR) v.bstrVal = SysAllocString(seed > 0 ? L"text" : L"another text");
+        if (kinds[i] == (VT_ARRAY | VT_VARIANT)) v.parray = MakeRequest(1);
+    }
+    return psa;
+}
+
+const std::vector<VARTYPE> kMixedKinds = {
+    VT_I4,   VT_EMPTY, VT_R8, VT_BSTR, VT_I2,   VT_UI1, VT_NULL, VT_I8,
+    VT_BOOL, VT_ERROR, VT_R4, VT_CY,   VT_DATE, VT_I1,  VT_UI4,  VT_ARRAY | VT_VARIANT,
+    VT_UI8,  VT_INT};
+
+// An array of variants is its header, then each element exactly as a variant of its own is
+// written, whatever the mix of kinds (numbers go in one pass, the others one by one).
+TEST(WireFormat, VariantArrayElementsAreWrittenAsSingleVariants) {
+    SAFEARRAY* psa = MakeMixedRow(kMixedKinds, 0x0102030405060708LL);
+    std::vector<std::uint8_t> whole;
+    ASSERT_EQ(Writer(whole).Array(psa, VT_VARIANT, nullptr), S_OK);
+
+    std::vector<std::uint8_t> expected;
+    Writer one(expected);
+    one.U8(1);
+    one.U16(VT_VARIANT);
+    one.U8(1);
+    one.U32(static_cast<std::uint32_t>(kMixedKinds.size()));
+    one.I32(0);
+    for (std::size_t i = 0; i < kMixedKinds.size(); ++i)
+        ASSERT_EQ(one.Variant(static_cast<VARIANT*>(psa->pvData)[i], nullptr), S_OK) << i;
+    EXPECT_EQ(whole, expected);
+    SafeArrayDestroy(psa);
+}
+
+// An answer written into the caller's array in place, each cell changing its kind: a text
+// over a number, a number over a text, a number over a nested array and the other way round.
+// What the old cells owned is freed (the sanitizers' build finds a leak), and every cell
+// holds what was sent.
+TEST(WireFormat, AnAnswerInPlaceReplacesCellsOfAnotherKind) {
+    std::vector<VARTYPE> answerKinds(kMixedKinds.rbegin(), kMixedKinds.rend());
+    SAFEARRAY* caller = MakeMixedRow(kMixedKinds, 0x0102030405060708LL);
+    SAFEARRAY* answer = MakeMixedRow(answerKinds, -0x1122334455667788LL);
+
+    VARIANT sent;
+    VariantInit(&sent);
+    sent.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
+    sent.pparray = &answer;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(Writer(bytes).Variant(sent, nullptr), S_OK);
+
+    SAFEARRAY* const before = caller;
+    VARIANT target;
+    VariantInit(&target);
+    target.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
+    target.pparray = &caller;
+    Reader in(bytes.data(), bytes.size());
+    ASSERT_EQ(in.VariantInto(target, nullptr), S_OK);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(caller, before) << "same shape: written in place";
+
+    const auto* got = static_cast<const VARIANT*>(caller->pvData);
+    const auto* want = static_cast<const VARIANT*>(answer->pvData);
+    for (std::size_t i = 0; i < answerKinds.size(); ++i) {
+        ASSERT_EQ(got[i].vt, want[i].vt) << "cell " << i;
+        if (want[i].vt == VT_BSTR) {
+            EXPECT_EQ(std::wstring(got[i].bstrVal), std::wstring(want[i].bstrVal)) << "cell " << i;
+        } else if (want[i].vt == (VT_ARRAY | VT_VARIANT)) {
+            ExpectSameArray(got[i].parray, want[i].parray);
+        } else {
+            const ULONG size = want[i].vt <= VT_NULL ? 0 : jov::com::SafeArrayElementSize(want[i].vt);
+            EXPECT_EQ(std::memcmp(&got[i].llVal, &want[i].llVal, size), 0) << "cell " << i;
+        }
+    }
+    SafeArrayDestroy(caller);
+    SafeArrayDestroy(answer);
 }
 
 // A malformed array after a kept one is refused as before, and the kept storage goes with it.
