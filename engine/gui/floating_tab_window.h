@@ -6,10 +6,9 @@
 // rolls up, the active grid's chooser is hidden; Ctrl+Tab (Ctrl+Shift+Tab) activates the next
 // (previous) tab, wrapping round; the window's focus goes to the active tab's grid.
 
-#include <vector>
-
 #include "common/grid/jov_tab_wnd.h"
 #include "engine/gui/floating_window.h"
+#include "engine/gui/tab_grids.h"
 
 class CFloatingTabWindow : public CjovBCGPDockingControlBar {
   public:
@@ -26,8 +25,8 @@ class CFloatingTabWindow : public CjovBCGPDockingControlBar {
     // window owns the grid as its other grids. Returns the tab's index.
     int AddGridTab(CjovBCGPGridCtrl* grid, const CString& label);
     // The grid of a tab, or null for a tab that holds none.
-    CjovBCGPGridCtrl* GetTabGrid(int tab) const;
-    CjovBCGPGridCtrl* GetActiveGrid() const { return GetTabGrid(m_wndTabs.GetActiveTab()); }
+    CjovBCGPGridCtrl* GetTabGrid(int tab) const { return m_tabGrids.Get(tab); }
+    CjovBCGPGridCtrl* GetActiveGrid() const { return m_tabGrids.GetActive(); }
 
     void OnBeforeClose() override;
     void ActivateNextTab(bool previous) override;
@@ -42,8 +41,7 @@ class CFloatingTabWindow : public CjovBCGPDockingControlBar {
     CjovBCGPTabWnd m_wndTabs;
 
   private:
-    // The grid of each tab, in tab order (null for a tab without one).
-    std::vector<CjovBCGPGridCtrl*> m_tabGrids;
+    CTabGrids<CjovBCGPGridCtrl> m_tabGrids{m_wndTabs};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -114,6 +114,9 @@ class CToolBarBCGjov {
     BOOL Create(jov::ui::HostWindow host);
     BOOL IsCreated() const { return m_view.IsCreated(); }
     jov::ui::ToolbarView& GetView() { return m_view; }
+    // Places the buttons and controls again at their present sizes (a list grown with its
+    // items); headless there is nothing to place.
+    void AdjustLayout() { m_view.LayOut(); }
     // The status text of the button under the pointer (empty for none).
     const CString& GetShownStatusText() const { return m_strStatusText; }
 

@@ -54,6 +54,7 @@ bool CBCGPTabWnd::SwapTabs(int first, int second) {
         face_->SwapPages(first, second);
         face_->ShowActive(activeTab_);
     }
+    if (onSwapped_) onSwapped_(first, second);
     return true;
 }
 

@@ -73,6 +73,10 @@ class CBCGPTabWnd {
     // Swaps two tabs with their pages; the active tab stays the same page. False when swapping is
     // off or for no such tabs.
     bool SwapTabs(int first, int second);
+    // What the owner hears once two tabs changed places, so that what it keeps per tab follows.
+    void SetOnTabsSwapped(std::function<void(int first, int second)> handler) {
+        onSwapped_ = std::move(handler);
+    }
     // The tab's place on the screen; false without a face or for no such tab.
     bool GetTabScreenRect(int tab, RECT& rect) const;
 
@@ -124,6 +128,7 @@ class CBCGPTabWnd {
     };
     std::vector<Tab> tabs_;
     std::function<void(int)> onChanging_;
+    std::function<void(int, int)> onSwapped_;
     bool swapEnabled_ = false;
     Face* face_ = nullptr;  // owned by the toolkit once made
     int activeTab_ = -1;

@@ -36,6 +36,10 @@ void ToolbarView::SetDate(int item, double oleDate) {
     if (face_) face_->SetDate(item, oleDate);
 }
 
+void ToolbarView::LayOut() {
+    if (face_) face_->LayOut();
+}
+
 bool ToolbarView::GetItemScreenRect(int item, RECT& rect) const {
     return face_ && face_->GetItemScreenRect(item, rect);
 }

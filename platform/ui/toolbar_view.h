@@ -52,6 +52,9 @@ class ToolbarView {
     void ShowButtonState(int item, bool enabled, bool pressed);
     void SetListItems(int item, const std::vector<CString>& texts, int selection);
     void SetDate(int item, double oleDate);
+    // Lays the items out again at the sizes they need now, and has the host place the bar again
+    // at its height.
+    void LayOut();
 
     // What the face shows, for a test: the item's place on the screen (false without a face or
     // for no such item), whether it shows enabled and pressed, and the bar's height (0 headless).
@@ -67,6 +70,7 @@ class ToolbarView {
         virtual void ShowButtonState(int item, bool enabled, bool pressed) = 0;
         virtual void SetListItems(int item, const std::vector<CString>& texts, int selection) = 0;
         virtual void SetDate(int item, double oleDate) = 0;
+        virtual void LayOut() = 0;
         virtual bool GetItemScreenRect(int item, RECT& rect) const = 0;
         virtual bool IsShownEnabled(int item) const = 0;
         virtual bool IsShownPressed(int item) const = 0;

@@ -142,6 +142,16 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
             if (day.IsValid()) date->SetValue(day);
         }
     }
+    void LayOut() override {
+        for (wxWindow* control : controls_)
+            if (control) control->InvalidateBestSize();
+        InvalidateBestSize();
+        SetMinSize(wxDefaultSize);
+        SetMinSize(GetBestSize());
+        Layout();
+        Refresh();
+        if (wxWindow* host = GetParent()) host->PostSizeEvent();
+    }
     bool GetItemScreenRect(int item, RECT& rect) const override {
         const wxWindow* control = Control(item);
         if (!control) return false;

@@ -36,8 +36,6 @@ LRESULT CSymbolCountsWindow::OnCreate(WPARAM, LPARAM) {
 }
 
 CGridDashboard* CSymbolCountsWindow::GetActiveGrid() const {
-    const int tab = m_wndTabs.GetActiveTab();
-    return tab >= 0 && static_cast<std::size_t>(tab) < m_grids.size()
-               ? m_grids[static_cast<std::size_t>(tab)].get()
-               : nullptr;
+    // Every tab of this window holds one of its dashboard grids.
+    return static_cast<CGridDashboard*>(GetActiveTabGrid());
 }

@@ -4,12 +4,10 @@
 // chooser buttons, which none of these windows handles: they show disabled. Tabs are not
 // swapped by dragging, and Ctrl+Tab does nothing here.
 
-#include <vector>
-
 #include "common/grid/jov_tab_wnd.h"
 #include "engine/gui/floating_window.h"
-
-class CPlainGridCtrl;
+#include "engine/gui/grids/plain_grid_ctrl.h"
+#include "engine/gui/tab_grids.h"
 
 class CTabOnlyWindow : public CjovBCGPDockingControlBar {
   public:
@@ -20,12 +18,15 @@ class CTabOnlyWindow : public CjovBCGPDockingControlBar {
     static constexpr UINT kTabWindowId = 1000;
     static constexpr UINT kFirstGridId = 1;
 
+    CTabOnlyWindow();
     ~CTabOnlyWindow() override;
 
     CjovBCGPTabWnd& GetTabWindow() { return m_wndTabs; }
     // Before another tab becomes active: the toolbar lays itself out again and the change goes
     // ahead (0).
-    LRESULT OnChangingActiveTab(WPARAM, LPARAM) { return 0; }
+    LRESULT OnChangingActiveTab(int tab);
+    // The grid of the active tab, or null.
+    CPlainGridCtrl* GetActiveTabGrid() const { return m_tabGrids.GetActive(); }
 
     // The toolbar's face, then the tab window's and each tab's grid in its page.
     void CreateFaces() override;
@@ -42,5 +43,5 @@ class CTabOnlyWindow : public CjovBCGPDockingControlBar {
     CjovBCGPTabWnd m_wndTabs;
 
   private:
-    std::vector<CPlainGridCtrl*> m_tabGrids;  // in tab order
+    CTabGrids<CPlainGridCtrl> m_tabGrids{m_wndTabs};
 };

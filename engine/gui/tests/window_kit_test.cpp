@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/gui/floating_tab_window.h"
+#include "engine/gui/grids/plain_grid_ctrl.h"
+#include "engine/gui/providerviews/tab_only_window.h"
 #include "engine/gui/window_resources.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
@@ -57,6 +59,8 @@ class WindowKitTest : public ::testing::Test {
     const CToolBarBCGjov::Button& ButtonOf(UINT command) {
         return Bar().GetButtons()[static_cast<size_t>(Bar().CommandToIndex(command))];
     }
+    // Grids for the window's tabs: they outlive the window, which owns them as the data windows do.
+    CjovBCGPGridCtrl left_, right_;
     KitWindow window_;
 };
 
@@ -181,6 +185,57 @@ TEST_F(WindowKitTest, TabsSwapOnlyWhenSwappingIsOn) {
     EXPECT_EQ(tabs.GetTabLabel(1), CString(L"Left"));
     EXPECT_EQ(tabs.GetActiveTab(), 1) << "the active tab moved with its page";
     EXPECT_FALSE(tabs.SwapTabs(0, 2));
+}
+
+TEST_F(WindowKitTest, EachTabKeepsItsGridWhenTabsTradePlaces) {
+    CjovBCGPTabWnd& tabs = window_.GetTabWnd();
+    CjovBCGPGridCtrl* const left = &left_;
+    CjovBCGPGridCtrl* const right = &right_;
+    window_.AddGridTab(left, L"Left");
+    window_.AddGridTab(nullptr, L"Notes");
+    window_.AddGridTab(right, L"Right");
+    EXPECT_EQ(window_.GetGrids(), (std::vector<CjovBCGPGridCtrl*>{left, right}));
+    EXPECT_EQ(window_.GetActiveGrid(), left);
+    EXPECT_EQ(window_.GetTabGrid(3), nullptr);
+    struct Step {
+        bool swapping;
+        int first, second;
+        std::vector<CjovBCGPGridCtrl*> grids;  // by tab, after the step
+        CjovBCGPGridCtrl* active;
+    };
+    for (const Step& step :
+         {Step{false, 0, 2, {left, nullptr, right}, left}, Step{true, 0, 2, {right, nullptr, left}, left},
+          Step{true, 1, 2, {right, left, nullptr}, left}, Step{true, 0, 3, {right, left, nullptr}, left}}) {
+        SCOPED_TRACE(testing::Message() << step.swapping << " " << step.first << "<->" << step.second);
+        tabs.EnableTabSwap(step.swapping);
+        tabs.SwapTabs(step.first, step.second);
+        for (int tab = 0; tab < 3; ++tab)
+            EXPECT_EQ(window_.GetTabGrid(tab), step.grids[static_cast<size_t>(tab)]);
+        EXPECT_EQ(window_.GetActiveGrid(), step.active) << "the active tab moved with its grid";
+    }
+}
+
+// A board of two plain grids.
+class TwoBoardWindow : public CTabOnlyWindow {
+  public:
+    TwoBoardWindow() {
+        AddGridTab(L"First", first);
+        AddGridTab(L"Second", second);
+    }
+    CPlainGridCtrl first, second;
+};
+
+TEST(TabOnlyWindowTest, ATabChangeOnABoardGoesAhead) {
+    TwoBoardWindow window;
+    CjovBCGPTabWnd& tabs = window.GetTabWindow();
+    EXPECT_EQ(window.GetActiveTabGrid(), &window.first);
+    EXPECT_EQ(window.OnChangingActiveTab(1), 0) << "the change is allowed";
+    ASSERT_TRUE(tabs.SetActiveTab(1));
+    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    EXPECT_EQ(window.GetActiveTabGrid(), &window.second);
+    // Board tabs stay where they are.
+    EXPECT_FALSE(tabs.SwapTabs(0, 1));
+    EXPECT_EQ(tabs.GetTabLabel(0), CString(L"First"));
 }
 
 TEST_F(WindowKitTest, TheFieldChooserButtonIsUpWithoutAShownChooser) {
