@@ -1,12 +1,16 @@
 // The window kit on a virtual desktop, in-process with the hidden frame: a floating window with
-// toolbar 173, the field chooser and a requery button, and a tab window of two tabs each holding
-// a grid. The buttons nobody handles show disabled, the handled one enabled; the field chooser
-// opens and closes from its button and shows pressed while open; the active tab's label is
-// drawn bold in its colour; the grid takes Ctrl+A and Ctrl+C.
+// toolbar 173, the field chooser, a requery button, a drop-down list and a date picker, and a
+// tab window of two tabs each holding a grid. The buttons nobody handles show disabled, the
+// handled one enabled; the field chooser opens and closes from its button and shows pressed
+// while open; the active tab's label is drawn bold in its colour; a tab dragged onto the other
+// trades places with it only while swapping is on; the list tells its owner that it opened and
+// what was picked, the date picker the date typed; the grid takes Ctrl+A and Ctrl+C.
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/datetime.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,16 +27,34 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr UINT kRequery = 32943;
+constexpr UINT kDate = 32873;
+constexpr UINT kSource = 32874;
+constexpr double kFirstOfMarch2024 = 45352;
 constexpr char kTitle[] = "Kit Test Window";
 
 class KitTestWindow : public CFloatingTabWindow {
   public:
     int requeries = 0;
+    std::vector<int> listEvents;  // the list's notification codes in order
+    int chosen = -2;
+    double dateSeen = -1;
     void OnRequery() { ++requeries; }
+    // The list's plain command, which keeps it enabled as the data windows' lists are.
+    void OnSource() {}
+    void OnSourceDropDown() { listEvents.push_back(CBN_DROPDOWN); }
+    void OnSourceChosen() {
+        listEvents.push_back(CBN_SELENDOK);
+        chosen = FindToolbarComboBox(kSource)->GetCurSel();
+    }
+    void OnDate() { dateSeen = FindToolbarDateTime(kDate)->GetTime(); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(KitTestWindow, CFloatingTabWindow)
 ON_COMMAND(kRequery, OnRequery)
+ON_COMMAND(kSource, OnSource)
+ON_CONTROL(CBN_DROPDOWN, kSource, OnSourceDropDown)
+ON_CONTROL(CBN_SELENDOK, kSource, OnSourceChosen)
+ON_COMMAND(kDate, OnDate)
 END_MESSAGE_MAP()
 
 // Two rows of a name and a count.
@@ -65,6 +87,15 @@ class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
             bar.AddSeparator();
             bar.AddButton(CFloatingTabWindow::kFieldChooserCommand);
             bar.AddButton(kRequery);
+            bar.AddButton(kSource);
+            bar.AddButton(kDate);
+            auto list = std::make_unique<CBCGPToolbarComboBoxButton>(kSource, 120);
+            for (const wchar_t* source : {L"YAHOO", L"EODHD", L"FMP"}) list->AddItem(source);
+            list->SelectItem(0);
+            bar.ReplaceButton(kSource, std::move(list));
+            auto date = std::make_unique<CBCGPToolbarDateTimeCtrl>(kDate, 130);
+            date->SetTime(kFirstOfMarch2024);
+            bar.ReplaceButton(kDate, std::move(date));
             bar.SetOwner(window_.get());
             made_ = bar.Create(window_->GetBody()) && window_->CreateTabWindow();
             for (const wchar_t* label : {L"Words", L"More Words"}) {
@@ -108,6 +139,9 @@ class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
             limit);
     }
     int IndexOf(UINT command) { return window_->GetToolBar().CommandToIndex(command); }
+    static POINT Middle(const RECT& rect) {
+        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
     jov::ui::ToolbarView& View() { return window_->GetToolBar().GetView(); }
     // How many pixels of the screenshot inside a screen rectangle have exactly this colour.
     int CountColour(const wxImage& shot, const int windowRect[4], const RECT& area, unsigned char red,
@@ -240,6 +274,104 @@ TEST_F(KitDesktopTest, TheActiveTabsLabelIsDrawnInItsColour) {
         EXPECT_EQ(data.location, tabs[active]);
         EXPECT_EQ(data.state, CjovBCGPTabWnd::kActiveTabState);
     }
+}
+
+TEST_F(KitDesktopTest, ATabDraggedOntoTheOtherTradesPlacesOnlyWhileSwappingIsOn) {
+    CjovBCGPTabWnd& tabs = window_->GetTabWnd();
+    for (const bool swapping : {false, true}) {
+        SCOPED_TRACE(swapping);
+        RECT first{}, second{};
+        ASSERT_TRUE(thread_->RunOnThread([&] {
+            tabs.EnableTabSwap(swapping);
+            tabs.SetActiveTab(1);
+            tabs.GetTabScreenRect(0, first);
+            tabs.GetTabScreenRect(1, second);
+        }));
+        // The press activates the tab taken, the drop onto the other swaps them when asked to. A
+        // busy desktop may lose the drag: it is made again until the press showed.
+        const POINT from = Middle(first), to = Middle(second);
+        bool pressed = false;
+        for (int attempt = 0; attempt < 3 && !pressed; ++attempt) {
+            desktop_.DragFromTo(from.x, from.y, to.x, to.y, 1);
+            pressed =
+                WaitOnThread([&] { return tabs.GetActiveTab() == 0 || tabs.GetTabLabel(1) == L"Words"; }, 3s);
+        }
+        ASSERT_TRUE(pressed);
+        if (swapping) {
+            EXPECT_TRUE(WaitOnThread([&] { return tabs.GetTabLabel(0) == L"More Words"; }, 3s));
+        } else {
+            std::this_thread::sleep_for(500ms);
+        }
+        ASSERT_TRUE(thread_->RunOnThread([&] {
+            const int words = swapping ? 1 : 0, more = 1 - words;
+            EXPECT_EQ(tabs.GetTabLabel(words), CString(L"Words"));
+            EXPECT_EQ(tabs.GetTabLabel(more), CString(L"More Words"));
+            EXPECT_EQ(tabs.GetActiveTab(), words) << "the tab taken stays active";
+            // Each grid went with its tab.
+            EXPECT_EQ(window_->GetTabGrid(words), grids_[0].get());
+            EXPECT_EQ(window_->GetTabGrid(more), grids_[1].get());
+            EXPECT_EQ(window_->GetActiveGrid(), grids_[0].get());
+        }));
+    }
+    desktop_.SaveScreenshot(
+        window, jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_swapped_tabs.png"));
+}
+
+TEST_F(KitDesktopTest, TheToolbarListTellsItsOwnerThatItOpenedAndWhatWasPicked) {
+    RECT list{};
+    ASSERT_TRUE(WaitOnThread(
+        [&] { return View().GetItemScreenRect(IndexOf(kSource), list) && list.right > list.left; }));
+    EXPECT_TRUE(WaitOnThread([&] { return View().IsShownEnabled(IndexOf(kSource)); }));
+    // The list opens from its arrow at the right end.
+    const POINT arrow{list.right - 10, (list.top + list.bottom) / 2};
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        desktop_.ClickAt(arrow.x, arrow.y, 1);
+        opened = WaitOnThread([&] { return !window_->listEvents.empty(); }, 3s);
+    }
+    if (!opened)
+        desktop_.SaveScreen(
+            jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_list_lost_click.png"));
+    ASSERT_TRUE(opened);
+    ASSERT_NE(desktop_.FindPopup(5s), 0u) << "the list's entries show";
+    std::this_thread::sleep_for(300ms);
+    desktop_.SaveScreen(
+        jov::test::ReviewShotPath(std::filesystem::current_path(), "window_kit_list_open.png"));
+    // The entry under the one chosen before ("YAHOO"), picked with the keyboard.
+    desktop_.PressChord({"Down"});
+    desktop_.PressChord({"Return"});
+    ASSERT_TRUE(WaitOnThread([&] { return window_->chosen >= 0; }, 5s));
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        EXPECT_EQ(window_->listEvents, (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK}));
+        EXPECT_EQ(window_->chosen, 1);
+        EXPECT_EQ(window_->FindToolbarComboBox(kSource)->GetItem(window_->chosen), CString(L"EODHD"));
+    }));
+}
+
+TEST_F(KitDesktopTest, TheToolbarDatePickerGivesItsOwnerTheDateTyped) {
+    RECT picker{};
+    ASSERT_TRUE(WaitOnThread(
+        [&] { return View().GetItemScreenRect(IndexOf(kDate), picker) && picker.right > picker.left; }));
+    // The day as the picker writes it: the short date of the program's locale with the century.
+    std::string typed;
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        wxString format = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+        format.Replace("%y", "%Y");
+        typed = wxDateTime(15, wxDateTime::Mar, 2024).Format(format).ToStdString();
+    }));
+    constexpr double kFifteenthOfMarch2024 = kFirstOfMarch2024 + 14;
+    bool reached = false;
+    for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+        // Into the text part, left of the calendar button; the text so far goes.
+        desktop_.ClickAt(picker.left + 12, (picker.top + picker.bottom) / 2, 1);
+        std::this_thread::sleep_for(200ms);
+        desktop_.PressChord({"Control_L", "a"});
+        ASSERT_TRUE(desktop_.TypeText(typed)) << typed;
+        reached = WaitOnThread([&] { return window_->dateSeen == kFifteenthOfMarch2024; }, 3s);
+    }
+    EXPECT_TRUE(reached) << "typed " << typed;
+    ASSERT_TRUE(thread_->RunOnThread(
+        [&] { EXPECT_EQ(window_->FindToolbarDateTime(kDate)->GetTime(), kFifteenthOfMarch2024); }));
 }
 
 TEST_F(KitDesktopTest, TheGridInATabCopiesItsRowsWithCtrlC) {

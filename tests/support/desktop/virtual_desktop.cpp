@@ -702,6 +702,23 @@ void VirtualDesktop::ClickAt(int x, int y, int button) {
     XSync(display, False);
 }
 
+void VirtualDesktop::DragFromTo(int fromX, int fromY, int toX, int toY, int button) {
+    Display* display = state_->input;
+    XTestFakeMotionEvent(display, -1, fromX, fromY, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(display, False);
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XTestFakeMotionEvent(display, -1, fromX + (toX - fromX) * step / kSteps,
+                             fromY + (toY - fromY) * step / kSteps, CurrentTime);
+        XSync(display, False);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
 void VirtualDesktop::MovePointer(int x, int y) {
     XTestFakeMotionEvent(state_->input, -1, x, y, CurrentTime);
     XSync(state_->input, False);

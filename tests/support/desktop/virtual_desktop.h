@@ -88,6 +88,9 @@ class VirtualDesktop {
     bool WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit);
     // Clicks a mouse button at a screen point.
     void ClickAt(int x, int y, int button);
+    // Presses the button at one screen point, moves the pointer to another in small steps, as a
+    // hand drags, and releases it there.
+    void DragFromTo(int fromX, int fromY, int toX, int toY, int button);
     // Moves the pointer to a screen point.
     void MovePointer(int x, int y);
     // The pointer's place on the screen.
