@@ -4,7 +4,8 @@
 // handled one enabled; the field chooser opens and closes from its button and shows pressed
 // while open; the active tab's label is drawn bold in its colour; a tab dragged onto the other
 // trades places with it only while swapping is on; the list tells its owner that it opened and
-// what was picked, the date picker the date typed; the grid takes Ctrl+A and Ctrl+C.
+// what was picked, the date picker the date typed; the grid takes Ctrl+A and Ctrl+C. A board's
+// toolbar lays itself out again before another of its tabs shows.
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -16,6 +17,8 @@
 #include <memory>
 
 #include "engine/gui/floating_tab_window.h"
+#include "engine/gui/grids/plain_grid_ctrl.h"
+#include "engine/gui/providerviews/tab_only_window.h"
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tests/door_gui_thread.h"
 #include "engine/gui/window_resources.h"
@@ -71,6 +74,32 @@ class WordGrid : public CjovBCGPGridCtrl {
         row.items[1].m_value = GridCellValue(static_cast<double>(index + 1));
     }
 };
+
+// A board of two plain grids whose toolbar holds, after the board's own buttons, a list as wide
+// as its entries need.
+class TwoTabBoard : public CTabOnlyWindow {
+  public:
+    ~TwoTabBoard() override {
+        if (m_hWnd) DestroyWindow();
+    }
+    LRESULT OnCreate(WPARAM, LPARAM) {
+        CreateBoardToolBar();
+        m_wndToolBar.AddButton(kSource);
+        m_wndToolBar.ReplaceButton(kSource, std::make_unique<CBCGPToolbarComboBoxButton>(kSource, 0));
+        AddGridTab(L"First", first_);
+        AddGridTab(L"Second", second_);
+        return 0;
+    }
+    void OnSource() {}
+    DECLARE_MESSAGE_MAP()
+
+  private:
+    CPlainGridCtrl first_, second_;
+};
+BEGIN_MESSAGE_MAP(TwoTabBoard, CTabOnlyWindow)
+ON_MESSAGE(WM_CREATE, OnCreate)
+ON_COMMAND(kSource, OnSource)
+END_MESSAGE_MAP()
 
 class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
   protected:
@@ -372,6 +401,43 @@ TEST_F(KitDesktopTest, TheToolbarDatePickerGivesItsOwnerTheDateTyped) {
     EXPECT_TRUE(reached) << "typed " << typed;
     ASSERT_TRUE(thread_->RunOnThread(
         [&] { EXPECT_EQ(window_->FindToolbarDateTime(kDate)->GetTime(), kFifteenthOfMarch2024); }));
+}
+
+TEST_F(KitDesktopTest, ABoardsToolbarLaysItselfOutAgainBeforeAnotherTabShows) {
+    std::unique_ptr<TwoTabBoard> board;
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        board = std::make_unique<TwoTabBoard>();
+        board->CreateFloating(L"Board Test Window", frame_, 2, RECT{100, 80, 700, 300}, L"");
+    }));
+    ASSERT_NE(desktop_.FindWindow("Board Test Window", 10s), 0u);
+    const auto listWidth = [&] {
+        RECT list{};
+        CToolBarBCGjov& bar = board->GetToolBar();
+        return bar.GetView().GetItemScreenRect(bar.CommandToIndex(kSource), list) ? list.right - list.left
+                                                                                  : 0;
+    };
+    // The bar settles at the empty list's width.
+    int last = 0, steady = 0;
+    ASSERT_TRUE(WaitOnThread([&] {
+        const int width = listWidth();
+        steady = width > 0 && width == last ? steady + 1 : 0;
+        last = width;
+        return steady >= 10;
+    }));
+    // A long entry: the list would like more room, which it gets when the bar lays itself out.
+    int before = 0;
+    ASSERT_TRUE(thread_->RunOnThread([&] {
+        board->FindToolbarComboBox(kSource)->AddItem(
+            L"A source with a much longer name than the list had room for");
+        before = listWidth();
+    }));
+    std::this_thread::sleep_for(300ms);
+    int still = 0;
+    ASSERT_TRUE(thread_->RunOnThread([&] { still = listWidth(); }));
+    EXPECT_EQ(still, before) << "nothing laid the bar out yet";
+    ASSERT_TRUE(thread_->RunOnThread([&] { board->GetTabWindow().SetActiveTab(1); }));
+    EXPECT_TRUE(WaitOnThread([&] { return listWidth() > before + 50; }, 3s)) << before;
+    ASSERT_TRUE(thread_->RunOnThread([&] { board.reset(); }));
 }
 
 TEST_F(KitDesktopTest, TheGridInATabCopiesItsRowsWithCtrlC) {
