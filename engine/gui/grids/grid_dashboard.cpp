@@ -2,17 +2,14 @@
 
 namespace {
 
-struct DashboardColumn {
-    const wchar_t* caption;
-    int width;
-};
-constexpr DashboardColumn kColumns[] = {{L"Source", 150},    {L"Total Symbols", 150}, {L"Message 1", 150},
-                                        {L"Message 2", 150}, {L"Message 3", 150},     {L"Symbol", 30}};
+constexpr CPlainGridCtrl::ColumnSpec kColumns[] = {{L"Source", 150},    {L"Total Symbols", 150},
+                                                   {L"Message 1", 150}, {L"Message 2", 150},
+                                                   {L"Message 3", 150}, {L"Symbol", 30}};
 
 }  // namespace
 
 void CGridDashboard::InitGrid() {
-    for (const DashboardColumn& column : kColumns) AddColumn(column.caption, column.width);
+    AddColumns(kColumns);
     SetEmptyText(CString());
     EnableHeader(true);
     EnableRowHeader(true, false);

@@ -2,17 +2,14 @@
 
 namespace {
 
-struct StatusColumn {
-    const wchar_t* caption;
-    int width;
-};
-constexpr StatusColumn kColumns[] = {{L"Status", 30},     {L"Name", 30},       {L"Symbol", 30},
-                                     {L"Message 1", 150}, {L"Message 2", 150}, {L"Message 3", 150}};
+constexpr CPlainGridCtrl::ColumnSpec kColumns[] = {{L"Status", 30},     {L"Name", 30},
+                                                   {L"Symbol", 30},     {L"Message 1", 150},
+                                                   {L"Message 2", 150}, {L"Message 3", 150}};
 
 }  // namespace
 
 void CGridStatistics2::InitGrid() {
-    for (const StatusColumn& column : kColumns) AddColumn(column.caption, column.width);
+    AddColumns(kColumns);
     SetEmptyText(CString());
     EnableHeader(true);
     EnableRowHeader(true, true);

@@ -16,6 +16,10 @@ void CPlainGridCtrl::AddColumn(const CString& caption, int width) {
     m_columns.push_back(jov::ui::GridViewColumn{caption, ScaleForDpi(width), jov::ui::GridViewAlign::Left});
 }
 
+void CPlainGridCtrl::AddColumns(std::span<const ColumnSpec> columns) {
+    for (const ColumnSpec& column : columns) AddColumn(column.caption, column.width);
+}
+
 void CPlainGridCtrl::SetEmptyText(const CString& text) {
     m_strEmptyText = text;
     m_pView->SetEmptyText(text);

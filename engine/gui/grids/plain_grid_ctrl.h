@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/ui/grid_view.h"
@@ -30,6 +31,13 @@ class CPlainGridCtrl : private jov::ui::GridViewSource {
 
     // Columns, appended in display order; the width is scaled to the screen's resolution.
     void AddColumn(const CString& caption, int width);
+    // One column of a grid's fixed column table.
+    struct ColumnSpec {
+        const wchar_t* caption;
+        int width;
+    };
+    // Every column of the table, in its order.
+    void AddColumns(std::span<const ColumnSpec> columns);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     const jov::ui::GridViewColumn& GetColumn(int column) const { return m_columns.at(column); }
 

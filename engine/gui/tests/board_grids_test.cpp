@@ -30,12 +30,21 @@ std::vector<std::wstring> Captions(const CPlainGridCtrl& grid) {
     return captions;
 }
 
+// Headless the widths are not scaled: they read as the tables give them.
+std::vector<int> Widths(const CPlainGridCtrl& grid) {
+    std::vector<int> widths;
+    for (int column = 0; column < grid.GetColumnCount(); ++column)
+        widths.push_back(grid.GetColumn(column).width);
+    return widths;
+}
+
 TEST(WorkerStatusGrid, RowsAsBuiltAreIdleWithRowZeroHistoric) {
     CWorkerStatusBoard board;
     CGridStatistics2 grid(board);
     grid.InitGrid();
     EXPECT_EQ(Captions(grid), (std::vector<std::wstring>{L"Status", L"Name", L"Symbol", L"Message 1",
                                                          L"Message 2", L"Message 3"}));
+    EXPECT_EQ(Widths(grid), (std::vector<int>{30, 30, 30, 150, 150, 150}));
     EXPECT_EQ(grid.GetVirtualRowCount(), 11);
     EXPECT_TRUE(grid.IsHeaderEnabled());
     EXPECT_TRUE(grid.HasRowNumbers());
@@ -102,6 +111,7 @@ TEST(DashboardGrid, TenRowsOfNameAndCountBlankPastTheList) {
         grid.InitGrid();
         EXPECT_EQ(Captions(grid), (std::vector<std::wstring>{L"Source", L"Total Symbols", L"Message 1",
                                                              L"Message 2", L"Message 3", L"Symbol"}));
+        EXPECT_EQ(Widths(grid), (std::vector<int>{150, 150, 150, 150, 150, 30}));
         ASSERT_EQ(grid.GetVirtualRowCount(), 10) << c.entries << " entries";
         for (int row = 0; row < 10; ++row) {
             if (row < c.filledRows) {
@@ -129,6 +139,17 @@ class ClipboardGrid : public CPlainGridCtrl {
         return true;
     }
 };
+
+TEST(PlainGrid, AColumnTableIsAppendedInItsOrderAfterTheColumnsThereAre) {
+    CPlainGridCtrl grid;
+    grid.AddColumn(L"First", 40);
+    const CPlainGridCtrl::ColumnSpec table[] = {{L"Second", 10}, {L"Third", 25}};
+    grid.AddColumns(table);
+    grid.AddColumns({});
+    EXPECT_EQ(Captions(grid), (std::vector<std::wstring>{L"First", L"Second", L"Third"}));
+    EXPECT_EQ(Widths(grid), (std::vector<int>{40, 10, 25}));
+    EXPECT_EQ(grid.GetColumn(2).align, jov::ui::GridViewAlign::Left);
+}
 
 TEST(PlainGrid, CtrlACtrlCCopiesEveryRowTabSeparated) {
     ClipboardGrid grid;
