@@ -30,9 +30,10 @@ void BM_StatisticsRefreshUnchanged(benchmark::State& state) {
     CFloatingStatistics window([&thread] { return thread.GetDisplaySettings(); });
     window.BuildPropertyList();
     window.UpdateValues();
-    const int repaints = window.GetItemRepaints();
+    const long repaints = window.GetListView().GetRepaintCount();
     for (auto _ : state) window.UpdateValues();
-    if (window.GetItemRepaints() != repaints) state.SkipWithError("an unchanged value repainted an item");
+    if (window.GetListView().GetRepaintCount() != repaints)
+        state.SkipWithError("an unchanged value repainted an item");
 }
 BENCHMARK(BM_StatisticsRefreshUnchanged);
 

@@ -53,9 +53,7 @@ LRESULT CFloatingStatistics::OnCreate(WPARAM, LPARAM) {
 
 void CFloatingStatistics::CreateFaces() {
     CjovBCGPDockingControlBar::CreateFaces();
-    if (m_listView.IsCreated()) return;
-    m_listView.Attach(m_wndPropList);
-    m_listView.Create(GetBody(), m_listLook.header);
+    if (!m_listView.IsCreated()) m_listView.Create(GetBody(), m_listLook.header);
 }
 
 void CFloatingStatistics::BuildPropertyList() {
@@ -79,6 +77,8 @@ void CFloatingStatistics::BuildPropertyList() {
     for (std::size_t i = 0; i < kStatisticsItems.size(); ++i)
         if (kStatisticsItems[i].shows == StatisticsItem::Shows::Text)
             m_items[i]->SetValue(CString(L"DISABLED"));
+    // The view keeps the texts shown from here on, with its face or without.
+    m_listView.Attach(m_wndPropList);
 }
 
 void CFloatingStatistics::UpdateValues() {
@@ -88,10 +88,9 @@ void CFloatingStatistics::UpdateValues() {
     for (std::size_t i = 0; i < kStatisticsItems.size(); ++i) {
         const StatisticsItem& item = kStatisticsItems[i];
         if (item.shows == StatisticsItem::Shows::Text) continue;
-        if (!m_items[i]->SetDoubleValue(StatisticsItemValue(item, block))) continue;
-        ++m_nItemRepaints;
-        changed = true;
+        changed = m_items[i]->SetDoubleValue(StatisticsItemValue(item, block)) || changed;
     }
-    // The list's face repaints the items whose text changed, and those only.
-    if (changed && m_listView.GetList()) m_listView.RefreshValues();
+    // Unchanged values leave every text as shown: the view need not read them again. Otherwise
+    // it repaints the items whose text changed, and counts them.
+    if (changed) m_listView.RefreshValues();
 }

@@ -45,8 +45,8 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     // Fills the list: the five groups and their items, every number 0, the text item
     // "DISABLED".
     void BuildPropertyList();
-    // Reads the block once and gives every number item its value; an item whose value did not
-    // change is left alone (not repainted).
+    // Reads the block once and gives every number item its value; the list view repaints the
+    // items whose shown text changed and no other.
     void UpdateValues();
     void RefreshEverySecond() override { UpdateValues(); }
     // The toolbar's face, then the list's below it.
@@ -55,10 +55,9 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     jov::ui::CBCGPPropList& GetPropList() { return m_wndPropList; }
     // The item at a position of the build order (0 to 70), null before the list is built.
     CjovBCGPProp* GetItem(std::size_t index) const { return m_items.at(index); }
-    // Items repainted because their value changed, since the window was made.
-    int GetItemRepaints() const { return m_nItemRepaints; }
 
-    // The list's face (its texts and repaints, and its rows on the screen).
+    // The list as shown, attached once the list is built: its texts and its count of repaints
+    // (with a face or without), and its rows on the screen.
     jov::ui::PropertyListView& GetListView() { return m_listView; }
 
   private:
@@ -74,7 +73,6 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     jov::ui::PropertyListView m_listView;
     std::array<CjovBCGPProp*, kItemCount> m_items{};
     ListLook m_listLook;
-    int m_nItemRepaints = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -85,7 +85,7 @@ TEST_F(StatisticsWindowTest, BeforeAnyClientEveryNumberIsZeroAndTheTextItemDisab
         window_->RefreshEverySecond();
     }
     EXPECT_EQ(Shown(L"Connection Ref"), CString(L"0"));
-    EXPECT_EQ(window_->GetItemRepaints(), 0);
+    EXPECT_EQ(window_->GetListView().GetRepaintCount(), 0);
 }
 
 TEST_F(StatisticsWindowTest, CountersGiveSumsAndDifferencesNegativesInParentheses) {
@@ -141,13 +141,17 @@ TEST_F(StatisticsWindowTest, ATickWithUnchangedValuesRepaintsNoItem) {
     window_->RefreshEverySecond();
     // Counter 0 reaches the two adds and the two active counts, counter 6 the two deleted counts
     // and the same two active counts: six items.
-    const int first = window_->GetItemRepaints();
+    const long first = window_->GetListView().GetRepaintCount();
     EXPECT_EQ(first, 6);
+    const jov::ui::CBCGPProp* active =
+        window_->GetPropList().FindItemByName(L"Total Active Topic Count (Historic)");
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(window_->GetListView().GetShownText(*active), CString(L"(2)")) << "the list shows the new text";
     window_->RefreshEverySecond();
-    EXPECT_EQ(window_->GetItemRepaints(), first);
+    EXPECT_EQ(window_->GetListView().GetRepaintCount(), first);
     block_.values[13] = 1;
     window_->RefreshEverySecond();
-    EXPECT_EQ(window_->GetItemRepaints(), first + 1) << "only the excel delete flag changed";
+    EXPECT_EQ(window_->GetListView().GetRepaintCount(), first + 1) << "only the excel delete flag changed";
 }
 
 TEST_F(StatisticsWindowTest, TheLastClientToSendAChangeIsShown) {
