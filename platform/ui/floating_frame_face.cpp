@@ -111,7 +111,9 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
             event.Skip();
             if (event.GetActive() && owner_.events_.onFocus)
                 CallAfter([this] {
-                    if (owner_.events_.onFocus) owner_.events_.onFocus();
+                    // Another frame may have been activated since: focusing a child of a frame
+                    // that is no longer active would bring that frame back to the front.
+                    if (IsActive() && owner_.events_.onFocus) owner_.events_.onFocus();
                 });
         });
     }

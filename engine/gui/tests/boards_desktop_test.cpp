@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/providerviews/floating_dashboard.h"
@@ -41,6 +42,16 @@ class BoardsDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
             },
             limit);
     }
+    // Clicks the first cell of the dashboard's grid once the grid shows it.
+    void ClickFirstCell(CFloatingDashboard& dashboard) {
+        RECT cell{};
+        ASSERT_TRUE(WaitOnThread([&] {
+            CGridDashboard* grid = dashboard.GetActiveGrid();
+            return grid && grid->GetView().IsCreated() && grid->GetView().GetCellScreenRect(0, 0, cell) &&
+                   cell.right > cell.left;
+        }));
+        desktop_.ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 1);
+    }
     // A picture of the window for review, once the toolkit had time to paint it.
     void Shot(unsigned long window, const std::string& name) {
         std::this_thread::sleep_for(500ms);
@@ -66,13 +77,7 @@ TEST_F(BoardsDesktopTest, TheDashboardShowsItsRowsAndCopiesThemWithItsBoardComma
         return true;
     }));
     // The grid sits in the tab's page: a click on its first cell, Ctrl+A and Ctrl+C copy it.
-    RECT cell{};
-    ASSERT_TRUE(WaitOnThread([&] {
-        CGridDashboard* grid = dashboard->GetActiveGrid();
-        return grid && grid->GetView().IsCreated() && grid->GetView().GetCellScreenRect(0, 0, cell) &&
-               cell.right > cell.left;
-    }));
-    desktop_.ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 1);
+    ASSERT_NO_FATAL_FAILURE(ClickFirstCell(*dashboard));
     desktop_.PressChord({"Control_L", "a"});
     desktop_.PressChord({"Control_L", "c"});
     std::optional<std::string> copied;
@@ -132,6 +137,27 @@ TEST_F(BoardsDesktopTest, StatisticsOpensWithItsWorkerBoardInFrontAndTheXhViewer
     EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::JOVXHViewer), made);
     EXPECT_EQ(desktop_.FindWindow("JOVXH View", 1s), viewer) << "the second open shows the same window";
     Shot(viewer, "xh_viewer.png");
+}
+
+TEST_F(BoardsDesktopTest, TheWorkerBoardStaysInFrontOfTheWindowsActivatedOnTheWay) {
+    Command(32906);
+    const unsigned long dashboard = desktop_.FindWindow("JOV Dashboard", 10s);
+    ASSERT_NE(dashboard, 0u);
+    auto* board = Board<CFloatingDashboard>(FloatingSlot::Dashboard);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickFirstCell(*board));
+    Command(32905);
+    const unsigned long statistics = desktop_.FindWindow("JOV Statistics View", 10s);
+    const unsigned long workers = desktop_.FindWindow("JOV Statistics2 View", 10s);
+    ASSERT_NE(statistics, 0u);
+    ASSERT_NE(workers, 0u);
+    // The frames activated on the way (the dashboard, the counters) give the keys to their
+    // child only while they are still the active one: none of them comes back in front.
+    const std::vector<unsigned long> frames = {dashboard, statistics, workers};
+    EXPECT_TRUE(WaitUntilTrue([&] { return desktop_.TopmostOf(frames) == workers; }));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(desktop_.TopmostOf(frames), workers)
+        << "the dashboard " << dashboard << ", the counters " << statistics << " took the front back";
 }
 
 }  // namespace

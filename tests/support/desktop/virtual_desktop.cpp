@@ -682,6 +682,27 @@ unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool
     return found;
 }
 
+unsigned long VirtualDesktop::TopmostOf(const std::vector<unsigned long>& windows) {
+    Display* display = state_->input;
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
+        // Bottom to top: the last match is the topmost.
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (std::find(windows.begin(), windows.end(), children[i]) != windows.end() &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children) XFree(children);
+    }
+    XSetErrorHandler(previous);
+    return found;
+}
+
 bool VirtualDesktop::WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit) {
     Display* display = state_->input;
     return WaitUntil(limit, [&] {

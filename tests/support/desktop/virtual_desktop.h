@@ -84,6 +84,9 @@ class VirtualDesktop {
     // The topmost window shown above the others without the window manager (a drop-down, a
     // menu; tips are not counted), 0 when none shows; waits (bounded).
     unsigned long FindPopup(std::chrono::milliseconds limit);
+    // Of these top-level windows, the one stacked highest among those shown (0 when none shows);
+    // on the bare desktop, where top-level windows are the root's own children.
+    unsigned long TopmostOf(const std::vector<unsigned long>& windows);
     // True when the window no longer shows (unmapped or gone); waits (bounded).
     bool WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit);
     // Clicks a mouse button at a screen point.
