@@ -70,6 +70,12 @@ bool PropertyListView::GetItemScreenRect(const CBCGPProp& item, RECT& rect) cons
     return face_ && row >= 0 && face_->GetRowScreenRect(row, rect);
 }
 
+void PropertyListView::SetFocus() {
+    if (face_) face_->Focus();
+}
+
+bool PropertyListView::HasFocus() const { return face_ && face_->HasFocus(); }
+
 bool PropertyListView::IsReadOnly(const CBCGPProp& item) {
     return !item.IsEnabled() || (!item.IsAllowEdit() && item.GetOptions().empty());
 }

@@ -42,6 +42,11 @@ class PropertyListView {
     // The item's row on the screen; false without a face or for an item not in the list.
     bool GetItemScreenRect(const CBCGPProp& item, RECT& rect) const;
 
+    // Gives the keyboard focus to the list; nothing without a face.
+    void SetFocus();
+    // Whether the keyboard focus is in the list; false without a face.
+    bool HasFocus() const;
+
     // Whether the list lets the user edit the item.
     static bool IsReadOnly(const CBCGPProp& item);
 
@@ -51,6 +56,8 @@ class PropertyListView {
         virtual void ShowHeader(bool show) = 0;
         virtual void ShowText(int row, const CString& text) = 0;
         virtual bool GetRowScreenRect(int row, RECT& rect) const = 0;
+        virtual void Focus() = 0;
+        virtual bool HasFocus() const = 0;
 
       protected:
         ~Face() = default;

@@ -82,6 +82,12 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         rect = RECT{screen.x, screen.y, screen.x + logical.width, screen.y + logical.height};
         return true;
     }
+    // The grid of the rows takes the keys (the manager's other parts are its frame and header).
+    void Focus() override { grid_->SetFocus(); }
+    bool HasFocus() const override {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == this || IsDescendant(focus));
+    }
 
   private:
     static CBCGPProp* ParentOf(const CBCGPProp& item, const std::vector<Row>& rows) {

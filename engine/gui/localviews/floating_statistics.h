@@ -51,6 +51,8 @@ class CFloatingStatistics : public CjovBCGPDockingControlBar, public ITimedRefre
     void RefreshEverySecond() override { UpdateValues(); }
     // The toolbar's face, then the list's below it.
     void CreateFaces() override;
+    // The window became active: the keys go to the list.
+    void OnSetFocus() override { m_listView.SetFocus(); }
 
     jov::ui::CBCGPPropList& GetPropList() { return m_wndPropList; }
     // The item at a position of the build order (0 to 70), null before the list is built.

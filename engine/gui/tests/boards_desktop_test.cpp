@@ -127,6 +127,8 @@ TEST_F(BoardsDesktopTest, StatisticsOpensWithItsWorkerBoardInFrontAndTheXhViewer
         RECT row{};
         return first->GetListView().GetItemScreenRect(*first->GetItem(0), row) && row.bottom > row.top;
     })) << "the counters' list shows its rows";
+    EXPECT_TRUE(WaitOnThread([&] { return first->GetListView().HasFocus(); }))
+        << "the activated window gives the keys to its list";
     Shot(statistics, "statistics.png");
 
     Command(32903);

@@ -73,6 +73,8 @@ TEST_F(PropertyListViewTest, OnlyChangedValuesAreRepainted) {
     EXPECT_EQ(view_.GetRepaintCount(), 3);
     RECT rect{};
     EXPECT_FALSE(view_.GetItemScreenRect(*count_, rect)) << "no face headless";
+    view_.SetFocus();
+    EXPECT_FALSE(view_.HasFocus()) << "no face headless";
     EXPECT_FALSE(view_.Create(jov::ui::HostWindow(), false)) << "no host";
 }
 
