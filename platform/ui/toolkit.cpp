@@ -128,7 +128,13 @@ int RunToolkitLoop(const std::function<void(MSG&)>& handle) {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     int exitCode = 0;
     {
-        glib::GlibQueueSource source(nullptr, handle, [&](int code) {
+        // What the thread's own messages did to the windows is finished by the toolkit's idle
+        // processing before the loop waits again.
+        const auto handleThenIdle = [&handle](MSG& msg) {
+            handle(msg);
+            gFaces->RequestIdleTurn();
+        };
+        glib::GlibQueueSource source(nullptr, handleThenIdle, [&](int code) {
             exitCode = code;
             // A menu open at the quit would keep its own loop, and with it this one, running.
             PopupMenu::DismissAll();

@@ -39,6 +39,9 @@ class ToolkitFaces {
     // refuses. Stop ends it on the same thread.
     virtual bool StartToolkit() = 0;
     virtual void StopToolkit() = 0;
+    // Asks for the toolkit's queued events and idle events at the loop's next free turn (after
+    // what is ready, before the loop waits); from any thread.
+    virtual void RequestIdleTurn() = 0;
 
     virtual bool IsKeyDown(int virtualKey) = 0;
     virtual POINT GetCursorPos() = 0;

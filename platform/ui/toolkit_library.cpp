@@ -10,16 +10,31 @@
 #include <cstdlib>
 
 #include "platform/ui/keyboard.h"
+#include "platform/ui/toolkit_idle.h"
 #include "platform/ui/wx_face.h"
 
 namespace jov::ui {
 
 namespace {
 
+// The toolkit's deferred work, served by the thread's loop (toolkit_idle.h).
+ToolkitIdle gIdle;
+
 // The application object the toolkit needs; the engine's own application lives in platform/win.
 class ToolkitApp : public wxApp {
   public:
     bool OnInit() override { return true; }
+    // Queued events and idle events are served by the thread's loop rather than by the
+    // toolkit's own idle source, which would run them only after everything else of the loop and
+    // spin for as long as a handler asks for more.
+    void WakeUpIdle() override { gIdle.RequestTurn(); }
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override {
+        // No idle events while the report is up, as the toolkit's own idle processing does.
+        gIdle.SetHeld(true);
+        wxApp::OnAssertFailure(file, line, func, cond, msg);
+        gIdle.SetHeld(false);
+    }
 };
 
 wxKeyCode KeyCodeOf(int virtualKey) {
@@ -41,6 +56,7 @@ class Library final : public ToolkitFaces {
   public:
     bool StartToolkit() override { return faces::StartToolkit(); }
     void StopToolkit() override { faces::StopToolkit(); }
+    void RequestIdleTurn() override { gIdle.RequestTurn(); }
     bool IsKeyDown(int virtualKey) override { return wxGetKeyState(KeyCodeOf(virtualKey)); }
     POINT GetCursorPos() override {
         const wxPoint at = wxGetMousePosition();
@@ -116,12 +132,14 @@ bool StartToolkit() {
     }
     // Windows that close must not end the toolkit on their own: the thread's queue decides.
     wxTheApp->SetExitOnFrameDelete(false);
+    gIdle.Attach();
     InstallMessageBoxes();
     return true;
 }
 
 void StopToolkit() {
     RemoveMessageBoxes();
+    gIdle.Detach();
     // Windows destroyed last are deleted by the toolkit's idle processing; what they asked of
     // the display (the tray icon leaving) is sent before the toolkit goes.
     if (wxTheApp) wxTheApp->ProcessIdle();
