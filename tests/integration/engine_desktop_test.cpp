@@ -17,6 +17,7 @@
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -129,17 +130,26 @@ TEST_F(EngineDesktopTest, ExitInTheTrayMenuEndsTheEngine) {
 namespace {
 
 // Every default source on, Schwab included: with no Schwab sign-in stored, the engine opens the
-// broker's sign-in window (an embedded browser) by itself. Its stop signal and the Exit hot key
-// end it cleanly all the same, time after time.
+// broker's sign-in window (an embedded browser) by itself, whose page comes from a Schwab sign-in
+// host of the test's own. Its stop signal and the Exit hot key end it cleanly all the same, time
+// after time.
 class EngineDesktopDefaultSourcesTest : public ::testing::Test {
   protected:
     static constexpr int kRounds = 10;
     static constexpr const char* kSchwabSignIn = "JOV2 Secure Signin - Schwab";
     void SetUp() override {
         if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        // Schwab's sign-in page: its login form, as the browser is sent to it.
+        signInHost_.Route(
+            "/v1/oauth/authorize",
+            jov::test::HttpAnswer::Text(200,
+                                        "<html><body><form><input name=\"username\"><input type=\"password\">"
+                                        "</form></body></html>",
+                                        {{"Content-Type", "text/html; charset=utf-8"}}));
         CRegKey settings;
         ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
         settings.SetStringValue(L"TIMESERVERS", L" ");
+        settings.SetStringValue(L"SCHWABAUTHHOST", CString(signInHost_.BaseUrl().c_str()));
     }
     void TearDown() override {
         if (engine_ > 0) {
@@ -159,6 +169,8 @@ class EngineDesktopDefaultSourcesTest : public ::testing::Test {
             << ReadTextFile(output);
         return output;
     }
+    // Whether the sign-in window asked the test's host for its page (bounded wait).
+    bool SignInPageAsked() const { return signInHost_.WaitForRequests(1, 20s); }
     // Waits for the engine's end; its status, or -1.
     int EndOfRound() {
         int status = 0;
@@ -168,6 +180,7 @@ class EngineDesktopDefaultSourcesTest : public ::testing::Test {
     }
 
     jov::test::VirtualDesktop desktop_;
+    jov::test::FakeHttpServer signInHost_;
     pid_t engine_ = -1;
 };
 
@@ -176,6 +189,7 @@ TEST_F(EngineDesktopDefaultSourcesTest, StopSignalEndsTheEngineWithStatusZero) {
         const std::filesystem::path output = StartRound(round);
         EXPECT_NE(desktop_.FindWindow(kSchwabSignIn, 20s), 0u) << "round " << round << "\n"
                                                                << ReadTextFile(output);
+        if (round == 0) EXPECT_TRUE(SignInPageAsked()) << ReadTextFile(output);
         ASSERT_EQ(kill(engine_, SIGTERM), 0);
         const int status = EndOfRound();
         EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -190,6 +204,7 @@ TEST_F(EngineDesktopDefaultSourcesTest, ExitHotKeyEndsTheEngineWithStatusZero) {
         const std::filesystem::path output = StartRound(round);
         EXPECT_NE(desktop_.FindWindow(kSchwabSignIn, 20s), 0u) << "round " << round << "\n"
                                                                << ReadTextFile(output);
+        if (round == 0) EXPECT_TRUE(SignInPageAsked()) << ReadTextFile(output);
         // Pressed until the engine goes (a key can meet the engine while a window takes focus).
         int status = -1;
         for (int press = 0; press < 10 && status == -1; ++press) {
