@@ -19,7 +19,6 @@ const Calls& GetCalls() {
         Find(found.menuPopup, "gtk_menu_popup");
         Find(found.widgetGetVisible, "gtk_widget_get_visible");
         Find(found.widgetGetPreferredSize, "gtk_widget_get_preferred_size");
-        Find(found.widgetGetType, "gtk_widget_get_type");
         Find(found.currentEventTime, "gtk_get_current_event_time");
         Find(found.binGetChild, "gtk_bin_get_child");
         Find(found.labelGetLabel, "gtk_label_get_label");

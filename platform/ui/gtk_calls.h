@@ -28,8 +28,6 @@ struct Calls {
                       MenuPositionFunc func, gpointer data, guint button, guint32 activateTime) = nullptr;
     gboolean (*widgetGetVisible)(GtkWidget* widget) = nullptr;
     void (*widgetGetPreferredSize)(GtkWidget* widget, Requisition* minimum, Requisition* natural) = nullptr;
-    // The type of every widget, whose signals the idle processing listens to.
-    GType (*widgetGetType)() = nullptr;
     // The time stamp of the event being handled; 0 outside an event.
     guint32 (*currentEventTime)() = nullptr;
     // A menu item's label: the item's one child, its text with '_' before the mnemonic, and the

@@ -2,8 +2,6 @@
 
 #include <wx/app.h>
 
-#include "platform/ui/gtk_calls.h"
-
 namespace jov::ui {
 
 struct ToolkitIdle::Source {
@@ -30,9 +28,9 @@ void ToolkitIdle::Attach() {
     // An idle handler that opens a modal window still gets turns inside it.
     g_source_set_can_recurse(source_, TRUE);
     g_source_attach(source_, g_main_context_default());
-    // What the toolkit's windows receive (input, exposure, a new size) calls for a turn after it.
-    if (const gtk::Calls& calls = gtk::GetCalls(); calls.widgetGetType) {
-        const GType widget = calls.widgetGetType();
+    // What the toolkit's windows receive (input, exposure, a new size) calls for a turn after it;
+    // the toolkit registered the widget type as it started.
+    if (const GType widget = g_type_from_name("GtkWidget")) {
         eventSignal_ = g_signal_lookup("event", widget);
         sizeSignal_ = g_signal_lookup("size-allocate", widget);
         if (eventSignal_)

@@ -1,11 +1,12 @@
 // The toolkit's deferred work on the thread's loop, on a virtual desktop of the test's own: a
 // deferred call runs before the loop waits again, whether it was made on the thread or on
-// another one; the thread's own messages are followed by idle events; and an idle handler that
-// always asks for more still lets the loop wait.
+// another one; the thread's own messages and what a window receives are followed by idle
+// events; and an idle handler that always asks for more still lets the loop wait.
 
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/frame.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,6 +66,9 @@ class LoopThread {
                 started.set_value(0);
                 return;
             }
+            // The thread's queue, before anyone posts to it.
+            MSG peeked{};
+            PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
             gPoll = g_main_context_get_poll_func(nullptr);
             g_main_context_set_poll_func(nullptr, &CountingPoll);
             started.set_value(GetCurrentThreadId());
@@ -105,6 +109,7 @@ class LoopThread {
     DWORD threadId_ = 0;
 };
 
+// What the handlers on the loop's thread record lives in the fixture, which outlives the loop.
 class ToolkitIdleDesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -112,10 +117,28 @@ class ToolkitIdleDesktopTest : public ::testing::Test {
         loop_ = std::make_unique<LoopThread>();
         ASSERT_TRUE(loop_->Running());
     }
-    void TearDown() override { loop_.reset(); }
+    void TearDown() override {
+        if (frame_) loop_->RunAndWait([&] { frame_->Destroy(); });
+        loop_.reset();
+    }
+    // On the loop's thread: from now on the application's idle events are counted, and the
+    // loop's waits noted at the first.
+    void CountIdleEvents() {
+        wxTheApp->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+            event.Skip();
+            if (idleEvents_++ == 0) waitsAtFirstIdle_ = gWaits.load();
+        });
+    }
 
     jov::test::VirtualDesktop desktop_;
     std::unique_ptr<LoopThread> loop_;
+    wxFrame* frame_ = nullptr;
+    std::atomic<int> idleEvents_{0};
+    std::atomic<int> waitsAtFirstIdle_{-1};
+    std::atomic<int> waitsAtCall_{-1};
+    std::atomic<int> waitsAtRun_{-1};
+    std::atomic<bool> ran_{false};
+    std::thread::id ranOn_;
 };
 
 struct CallAfterCase {
@@ -129,25 +152,21 @@ class ToolkitIdleCallAfterTest : public ToolkitIdleDesktopTest,
 TEST_P(ToolkitIdleCallAfterTest, ADeferredCallRunsOnTheLoopsThreadBeforeTheLoopWaitsAgain) {
     // The loop has nothing else to do: it waits, and no event comes to it but the call.
     std::this_thread::sleep_for(200ms);
-    std::atomic<int> waitsAtCall{-1}, waitsAtRun{-1};
-    std::atomic<bool> ran{false};
-    std::thread::id ranOn;
-    const auto call = [&] {
-        waitsAtCall = gWaits.load();
+    std::function<void()> call = [&] {
+        waitsAtCall_ = gWaits.load();
         wxTheApp->CallAfter([&] {
-            ranOn = std::this_thread::get_id();
-            waitsAtRun = gWaits.load();
-            ran = true;
+            ranOn_ = std::this_thread::get_id();
+            waitsAtRun_ = gWaits.load();
+            ran_ = true;
         });
     };
-    std::function<void()> onTheLoop = call;
     if (GetParam().madeOnTheLoopsThread)
-        loop_->Run(onTheLoop);
+        loop_->Run(call);
     else
         call();
-    ASSERT_TRUE(WaitUntil([&] { return ran.load(); }, 10s)) << "the call never ran";
-    EXPECT_EQ(ranOn, loop_->Id());
-    EXPECT_EQ(waitsAtRun.load(), waitsAtCall.load()) << "the loop waited before it ran the call";
+    ASSERT_TRUE(WaitUntil([&] { return ran_.load(); })) << "the call never ran";
+    EXPECT_EQ(ranOn_, loop_->Id());
+    EXPECT_EQ(waitsAtRun_.load(), waitsAtCall_.load()) << "the loop waited before it ran the call";
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, ToolkitIdleCallAfterTest,
@@ -156,23 +175,31 @@ INSTANTIATE_TEST_SUITE_P(Callers, ToolkitIdleCallAfterTest,
                          [](const ::testing::TestParamInfo<CallAfterCase>& info) { return info.param.name; });
 
 TEST_F(ToolkitIdleDesktopTest, TheThreadsOwnMessagesAreFollowedByIdleEventsBeforeTheLoopWaits) {
-    std::atomic<bool> armed{false}, idled{false};
-    std::atomic<int> waitsAtMessage{-1}, waitsAtIdle{-1};
-    loop_->RunAndWait([&] {
-        wxTheApp->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
-            event.Skip();
-            if (armed && !idled.exchange(true)) waitsAtIdle = gWaits.load();
-        });
-    });
     std::this_thread::sleep_for(200ms);
-    // A message that asks nothing of the toolkit.
+    // A message that asks nothing of the toolkit's windows.
     std::function<void()> message = [&] {
-        waitsAtMessage = gWaits.load();
-        armed = true;
+        waitsAtCall_ = gWaits.load();
+        CountIdleEvents();
     };
     loop_->Run(message);
-    ASSERT_TRUE(WaitUntil([&] { return idled.load(); }, 10s)) << "no idle event came";
-    EXPECT_EQ(waitsAtIdle.load(), waitsAtMessage.load()) << "the loop waited before the idle event";
+    ASSERT_TRUE(WaitUntil([&] { return idleEvents_.load() > 0; })) << "no idle event came";
+    EXPECT_EQ(waitsAtFirstIdle_.load(), waitsAtCall_.load()) << "the loop waited before the idle event";
+}
+
+TEST_F(ToolkitIdleDesktopTest, WhatAWindowReceivesIsFollowedByIdleEvents) {
+    loop_->RunAndWait([&] {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "idle frame", wxPoint(100, 100), wxSize(300, 200));
+        frame_->Show();
+    });
+    const unsigned long window = desktop_.FindWindow("idle frame", 10s);
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(300ms);  // what showing it brought is over
+    loop_->RunAndWait([&] { CountIdleEvents(); });
+    std::this_thread::sleep_for(300ms);  // the idle events that follow that message
+    const int before = idleEvents_.load();
+    // The pointer comes into the window: the toolkit gets events, and no message comes.
+    desktop_.PointAt(window);
+    EXPECT_TRUE(WaitUntil([&] { return idleEvents_.load() > before; })) << "no idle event came";
 }
 
 TEST_F(ToolkitIdleDesktopTest, AnIdleHandlerThatAlwaysAsksForMoreStillLetsTheLoopWait) {
