@@ -12,7 +12,8 @@ struct ToolkitIdle::Source {
 ToolkitIdle& ToolkitIdle::OwnerOf(GSource* source) { return *reinterpret_cast<Source*>(source)->owner; }
 
 void ToolkitIdle::RequestTurn() {
-    // The loop may be waiting on another thread's behalf: wake it once per request.
+    // The loop may be waiting (the request comes from another thread): wake it, once until the
+    // turn has come.
     if (!wanted_.exchange(true)) g_main_context_wakeup(g_main_context_default());
 }
 
