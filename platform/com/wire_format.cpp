@@ -120,8 +120,12 @@ bool IsNumericKind(VARTYPE vt) {
 // The bytes a variant of a plain value kind carries after its type (the start of its value
 // union, as Writer::Value writes it); -1 for a kind that owns something or is not plain.
 int ScalarPayloadBytes(VARTYPE vt) {
-    if (vt == VT_EMPTY || vt == VT_NULL) return 0;
-    return IsNumericKind(vt) ? static_cast<int>(SafeArrayElementSize(vt)) : -1;
+    // By type number: VT_EMPTY, VT_NULL, VT_I2, VT_I4, VT_R4, VT_R8, VT_CY, VT_DATE, (VT_BSTR,
+    // VT_DISPATCH), VT_ERROR, VT_BOOL, (VT_VARIANT, VT_UNKNOWN, VT_DECIMAL, 15), VT_I1, VT_UI1,
+    // VT_UI2, VT_UI4, VT_I8, VT_UI8, VT_INT, VT_UINT. A look-up: it is asked for every element.
+    static constexpr std::int8_t kBytes[24] = {0,  0,  2,  4,  4, 8, 8, 8, -1, -1, 4, 2,
+                                               -1, -1, -1, -1, 1, 1, 2, 4, 8,  8,  4, 4};
+    return vt < 24 ? kBytes[vt] : -1;
 }
 constexpr std::size_t kMostScalarVariantBytes = 2 + 8;
 
