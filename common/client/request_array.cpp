@@ -157,10 +157,8 @@ bool CRequestArray::CreateHeader(LONG code, const CString& symbol, LONG source, 
         bounds[1].lLbound = 0;
         bounds[1].cElements = rows;
         m_psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
-    } else if (m_psa2) {
-        if (m_bOwnsResult) SafeArrayDestroy(m_psa2);
-        m_psa2 = nullptr;
-        m_bOwnsResult = false;
+    } else {
+        ReleaseResult();
     }
     if (!m_psa) return false;
     m_bOwns = 1;
@@ -347,29 +345,32 @@ void CRequestArray::SetStatus(SHORT status) { SetCellShort(4, 0, status); }
 
 void CRequestArray::Release() {
     if (m_psa && m_bOwns) SafeArrayDestroy(m_psa);
-    if (m_psa2 && m_bOwnsResult) SafeArrayDestroy(m_psa2);
     m_psa = nullptr;
+    ReleaseResult();
+}
+
+void CRequestArray::ReleaseResult() {
+    if (m_psa2 && m_bOwnsResult) SafeArrayDestroy(m_psa2);
     m_psa2 = nullptr;
     m_bOwnsResult = false;
+}
+
+void CRequestArray::StartOver() {
+    m_bOwns = 1;
+    m_nRows = 1;
+    m_nNextRow = 1;
+    m_nRow1Param = 0;
 }
 
 void CRequestArray::Reset() {
     Release();
-    m_bOwns = 1;
-    m_nRows = 1;
-    m_nNextRow = 1;
-    m_nRow1Param = 0;
+    StartOver();
 }
 
 void CRequestArray::Recycle() {
     if (!m_bOwns) m_psa = nullptr;  // an array that is not ours stays its owner's
-    if (m_psa2 && m_bOwnsResult) SafeArrayDestroy(m_psa2);
-    m_psa2 = nullptr;
-    m_bOwnsResult = false;
-    m_bOwns = 1;
-    m_nRows = 1;
-    m_nNextRow = 1;
-    m_nRow1Param = 0;
+    ReleaseResult();
+    StartOver();
 }
 
 SAFEARRAY* CRequestArray::Detach() {

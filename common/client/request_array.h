@@ -172,6 +172,10 @@ class CRequestArray {
 
     // The owned request array, cleared, when it has the cells and rows asked for.
     bool ReuseArray(ULONG rows);
+    // Destroys the result array when the wrapper owns it, and forgets it.
+    void ReleaseResult();
+    // The counters and owns flag of a new wrapper.
+    void StartOver();
 
     SAFEARRAY* m_psa = nullptr;
     SAFEARRAY* m_psa2 = nullptr;
