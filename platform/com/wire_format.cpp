@@ -258,34 +258,11 @@ HRESULT Writer::VariantAt(const VARIANT& v, ObjectMarshaler* marshaler, int dept
 
 HRESULT Writer::Value(VARTYPE vt, const VARIANT& v, ObjectMarshaler* marshaler, int depth) {
     if (vt & VT_ARRAY) return ArrayAt(v.parray, vt & VT_TYPEMASK, marshaler, depth + 1);
+    if (const int bytes = ScalarPayloadBytes(vt); bytes >= 0) {
+        Raw(&v.llVal, static_cast<std::size_t>(bytes));
+        return S_OK;
+    }
     switch (vt) {
-        case VT_EMPTY:
-        case VT_NULL:
-            return S_OK;
-        case VT_I1:
-        case VT_UI1:
-            U8(v.bVal);
-            return S_OK;
-        case VT_I2:
-        case VT_UI2:
-        case VT_BOOL:
-            U16(v.uiVal);
-            return S_OK;
-        case VT_I4:
-        case VT_UI4:
-        case VT_INT:
-        case VT_UINT:
-        case VT_ERROR:
-        case VT_R4:
-            U32(v.ulVal);
-            return S_OK;
-        case VT_R8:
-        case VT_DATE:
-        case VT_I8:
-        case VT_UI8:
-        case VT_CY:
-            U64(v.ullVal);
-            return S_OK;
         case VT_BSTR:
             Text(v.bstrVal);
             return S_OK;
@@ -458,46 +435,15 @@ HRESULT Reader::Value(VARTYPE vt, VARIANT& out, ObjectMarshaler* marshaler, int 
     }
     VARIANT v;
     VariantInit(&v);
-    bool ok = true;
-    switch (vt) {
-        case VT_EMPTY:
-        case VT_NULL:
-            break;
-        case VT_I1:
-        case VT_UI1:
-            ok = U8(v.bVal);
-            break;
-        case VT_I2:
-        case VT_UI2:
-        case VT_BOOL:
-            ok = U16(v.uiVal);
-            break;
-        case VT_I4:
-        case VT_UI4:
-        case VT_INT:
-        case VT_UINT:
-        case VT_ERROR:
-        case VT_R4:
-            ok = U32(v.ulVal);
-            break;
-        case VT_R8:
-        case VT_DATE:
-        case VT_I8:
-        case VT_UI8:
-        case VT_CY:
-            ok = U64(v.ullVal);
-            break;
-        case VT_BSTR:
-            if (HRESULT hr = Text(v.bstrVal); FAILED(hr)) return hr;
-            break;
-        case VT_DISPATCH:
-        case VT_UNKNOWN:
-            if (HRESULT hr = InterfaceAt(vt, v.punkVal, marshaler); FAILED(hr)) return hr;
-            break;
-        default:
-            return kMalformed;
+    if (const int bytes = ScalarPayloadBytes(vt); bytes >= 0) {
+        if (!Raw(&v.llVal, static_cast<std::size_t>(bytes))) return kMalformed;
+    } else if (vt == VT_BSTR) {
+        if (HRESULT hr = Text(v.bstrVal); FAILED(hr)) return hr;
+    } else if (vt == VT_DISPATCH || vt == VT_UNKNOWN) {
+        if (HRESULT hr = InterfaceAt(vt, v.punkVal, marshaler); FAILED(hr)) return hr;
+    } else {
+        return kMalformed;
     }
-    if (!ok) return kMalformed;
     v.vt = vt;
     out = v;
     return S_OK;
