@@ -110,6 +110,18 @@ BOOL CjovBCGPDockingControlBar::PreTranslateMessage(MSG* pMsg) {
     return CWnd::PreTranslateMessage(pMsg);
 }
 
+BOOL CjovBCGPDockingControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    // A menu item or an accelerator is a plain command; a control sends its notification code.
+    const bool plain = lParam == 0 && code <= 1;
+    AFX_CMDHANDLERINFO handler{};
+    CWnd* parent = GetParent();
+    if (!parent || OnCmdMsg(id, plain ? CN_COMMAND : code, nullptr, &handler))
+        return CWnd::OnCommand(wParam, lParam);
+    return parent->OnCommand(wParam, lParam);
+}
+
 void CjovBCGPDockingControlBar::OnPressCloseButton() { m_miniFrame.PressClose(); }
 
 void CjovBCGPDockingControlBar::OnRollState() {

@@ -43,6 +43,9 @@ class CjovBCGPDockingControlBar : public CWnd {
 
     // The shortcut keys, on WM_KEYDOWN; TRUE when the key was consumed.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A command this window does not handle goes on to the window that made it (the hidden
+    // frame), as a floating bar passes commands to its frame.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The close button: OnBeforeClose, then the window hides.
     void OnPressCloseButton();
 

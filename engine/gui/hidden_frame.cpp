@@ -13,6 +13,7 @@
 #include "engine/gui/grid_intraday_downloads.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
+#include "engine/gui/localviews/floating_day_list.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/open_url.h"
@@ -204,6 +205,11 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::Dashboard, std::make_unique<CFloatingDashboard>());
     SetFloatingWindow(FloatingSlot::FxData, std::make_unique<CFloatingFxData>());
     SetFloatingWindow(FloatingSlot::JOVXHViewer, std::make_unique<CFloatingJOVXHViewer>());
+    SetFloatingWindow(
+        FloatingSlot::DayList,
+        std::make_unique<CFloatingDayList>(CGridDayList::Openers{
+            [this](const CString& symbol, const CString& source) { OpenDayView(symbol, source); },
+            [this](const CString& symbol, const CString& source) { OpenIntradayView(symbol, source); }}));
 }
 
 CHiddenFrame::~CHiddenFrame() {
