@@ -176,6 +176,13 @@ TEST_F(DayListDesktopTest, PickedByKeyboardRefreshedCopiedAndItsFieldChooserShow
     desktop_.SaveScreen(jov::test::ReviewShotPath(jov::test::TestHome(), "day_list_field_chooser.png"));
     ClickMiddle(chooser);
     EXPECT_TRUE(WaitOnThread([&] { return !List()->GetGrid()->IsColumnsChooserShown() && !pressed(); }));
+
+    // Closing the window while the chooser shows hides the chooser too.
+    ClickMiddle(chooser);
+    ASSERT_TRUE(WaitOnThread([&] { return List()->GetGrid()->IsColumnsChooserShown(); }));
+    ASSERT_TRUE(thread_->RunOnThread([&] { List()->OnPressCloseButton(); }));
+    EXPECT_TRUE(WaitOnThread([&] { return !List()->GetGrid()->IsColumnsChooserShown(); }));
+    EXPECT_TRUE(desktop_.WaitUntilHidden(window, 5s));
 }
 
 TEST_F(DayListDesktopTest, CtrlSInTheListOpensTheFramesAddSymbolDialog) {
