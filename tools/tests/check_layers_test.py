@@ -49,6 +49,18 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("no cycle", result.stdout)
 
+    def test_the_tests_of_a_sub_folder_without_a_target_belong_to_its_targets_tests(self):
+        # engine/database/cursors builds no target: its tests are engine/database's test program.
+        self.tree.source("engine/database/cursors/tests/cursor_test.cpp", "engine/providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # Its plain sources are the library's own, below the providers.
+        self.tree.source("engine/database/cursors/cursor.cpp", "engine/providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("engine/database -> engine/providers/fmp  (engine/database/cursors/cursor.cpp:1)",
+                      result.stdout)
+
     def test_an_include_from_the_database_into_a_provider_closes_a_cycle(self):
         self.tree.source("engine/database/store.cpp", "engine/providers/fmp/reader.h")
         result = self.tree.check()
