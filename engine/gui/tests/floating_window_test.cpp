@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/win/app.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/message_map.h"
@@ -125,6 +127,52 @@ TEST(ToolBarBCGjovTest, AButtonWithoutUpdateHandlerStaysEnabled) {
     EXPECT_TRUE(toolbar.GetButtons()[1].enabled);
     EXPECT_FALSE(toolbar.GetButtons()[2].enabled) << "nobody handles the command";
     EXPECT_FALSE(toolbar.AllowShowOnList());
+}
+
+// A floating window that handles one command and one list notification; its parent records every
+// command that reaches it.
+class RoutingWindow : public CjovBCGPDockingControlBar {
+  public:
+    int handled = 0;
+    int picked = 0;
+    void OnHandled() { ++handled; }
+    void OnPicked() { ++picked; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RoutingWindow, CjovBCGPDockingControlBar)
+ON_COMMAND(601, OnHandled)
+ON_CONTROL(CBN_SELENDOK, 602, OnPicked)
+END_MESSAGE_MAP()
+
+class RecordingParent : public CWnd {
+  public:
+    std::vector<WPARAM> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(wParam);
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+TEST_F(FloatingWindowTest, ACommandTheWindowDoesNotHandleGoesOnToItsParent) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.Create(L"frame"));
+    RoutingWindow window;
+    ASSERT_TRUE(window.CreateFloating(L"Routing", &parent, 1, kOpenerRect, L""));
+    window.SendMessage(WM_COMMAND, 601, 0);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(602, CBN_SELENDOK), 0);
+    EXPECT_EQ(window.handled, 1);
+    EXPECT_EQ(window.picked, 1);
+    EXPECT_TRUE(parent.commands.empty()) << "handled here";
+    // The Add Symbol command, and a notification of a list this window does not know.
+    window.SendMessage(WM_COMMAND, 32867, 0);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(601, CBN_SELENDOK), 0);
+    EXPECT_EQ(parent.commands, (std::vector<WPARAM>{32867, MAKEWPARAM(601, CBN_SELENDOK)}));
+    EXPECT_EQ(window.handled, 1);
+    // Without a parent the command ends with the window.
+    RoutingWindow alone;
+    ASSERT_TRUE(alone.CreateFloating(L"Alone", nullptr, 1, kOpenerRect, L""));
+    alone.SendMessage(WM_COMMAND, 32867, 0);
+    EXPECT_EQ(alone.handled, 0);
 }
 
 }  // namespace
