@@ -173,14 +173,15 @@ TEST_F(DayListTest, TwoHundredThirtyOneCatalogueColumnsThirtyThreeShownSymbolFix
 
 TEST_F(DayListTest, RowsComeInSymbolOrderWithEmptyCellsForMissingValuesAndRedNegativeChange) {
     Add(kEodhd, L"MSFT", {{kLastPrice, 420.25}, {kChange, 1.5}}, {{kName, L"Microsoft Corp"}});
-    Add(kEodhd, L"AAPL", {{kLastPrice, 187.5}, {kChange, -2.25}});
+    Add(kEodhd, L"AAPL", {{kLastPrice, 187.5}, {kChange, -2.25}}, {{kName, L"<b>Apple</b> &amp; Co"}});
     CQuote2* ibm = Add(kEodhd, L"IBM", {{kLastPrice, 140}});
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(window_->GetSourceName(), CString(L"EODHD")) << "option 35 names a real-time source";
     EXPECT_EQ(Symbols(), (std::vector<CString>{L"AAPL", L"IBM", L"MSFT"}));
     EXPECT_EQ(Cell(0, kLastPrice), CString(L"187.500"));
     EXPECT_EQ(Cell(2, kName), CString(L"Microsoft Corp"));
-    EXPECT_EQ(Cell(0, kName), CString()) << "an empty text";
+    EXPECT_EQ(Cell(0, kName), CString(L"<b>Apple</b> &amp; Co")) << "a quote text is plain text";
+    EXPECT_EQ(Cell(1, kName), CString()) << "an empty text";
     const GridCellText change = Grid().GetCellText(0, Column(kChange));
     EXPECT_TRUE(change.red) << change.text.ToUtf8();
     EXPECT_FALSE(Grid().GetCellText(2, Column(kChange)).red);
