@@ -1,7 +1,8 @@
 // The day list on a virtual desktop, in-process with the engine's GUI thread: opened by the
 // hidden frame's command, a source picked in its list with the keyboard, a record added shown
 // after Refresh, every row copied with Ctrl+A and Ctrl+C, the field chooser's button drawn
-// pressed while the chooser shows, and Ctrl+S bringing up the frame's Add Symbol dialog.
+// pressed while the chooser shows, Ctrl+R refreshing and Ctrl+S bringing up the frame's Add
+// Symbol dialog.
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ TEST_F(DayListDesktopTest, PickedByKeyboardRefreshedCopiedAndItsFieldChooserShow
     EXPECT_TRUE(desktop_.WaitUntilHidden(window, 5s));
 }
 
-TEST_F(DayListDesktopTest, CtrlSInTheListOpensTheFramesAddSymbolDialog) {
+TEST_F(DayListDesktopTest, CtrlRRefreshesTheListAndCtrlSOpensTheFramesAddSymbolDialog) {
     options_->SetStringOption(35, L"EODHD");
     ASSERT_TRUE(thread_->RunOnThread([&] { frame_->SendMessage(WM_COMMAND, 32852, 0); }));
     const unsigned long window = desktop_.FindWindow("JOV Day List", 10s);
@@ -196,6 +197,11 @@ TEST_F(DayListDesktopTest, CtrlSInTheListOpensTheFramesAddSymbolDialog) {
         return List()->GetGrid()->GetView().GetCellScreenRect(0, 0, cell) && cell.right > cell.left;
     }));
     ClickMiddle(cell);
+    // Ctrl+R refreshes as the button does.
+    ASSERT_TRUE(thread_->RunOnThread([&] { Add(L"NVDA", 135.5, L"NVIDIA Corp"); }));
+    EXPECT_EQ(Rows(), 3);
+    desktop_.PressChordHeld({"Control_L", "r"}, 300ms);
+    EXPECT_TRUE(WaitOnThread([&] { return List()->GetGrid()->GetVirtualRowCount() == 4; }));
     // Held as a hand holds it: the window reads the Control key's state as the S arrives.
     desktop_.PressChordHeld({"Control_L", "s"}, 300ms);
     EXPECT_TRUE(WaitOnThread([&] { return frame_->GetLastCommand() == 32867u; })) << frame_->GetLastCommand();
