@@ -99,6 +99,7 @@ LRESULT CFloatingDayList::OnCreate(WPARAM, LPARAM) {
     m_pGrid = std::make_unique<CGridDayList>(options ? options->GetFieldCatalog() : nullptr, m_findQuoteSet,
                                              m_openers);
     m_pGrid->m_strLayoutKey = CGridDayList::kStateKey;
+    // A window made again gets a new grid: the colour theme reaches that one only.
     m_grids.clear();
     AddGrid(m_pGrid.get());
     m_pGrid->InitGrid();
