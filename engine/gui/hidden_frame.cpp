@@ -14,6 +14,7 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/localviews/floating_day_list.h"
+#include "engine/gui/localviews/floating_day_view.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/open_url.h"
@@ -210,6 +211,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
         std::make_unique<CFloatingDayList>(CGridDayList::Openers{
             [this](const CString& symbol, const CString& source) { OpenDayView(symbol, source); },
             [this](const CString& symbol, const CString& source) { OpenIntradayView(symbol, source); }}));
+    SetFloatingWindow(FloatingSlot::DayView, std::make_unique<CFloatingDayView>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

@@ -341,14 +341,15 @@ bool CDayQuote::ShouldSave() const {
     return option == 0 || QuoteLongOption(option) == 1;
 }
 
+CString CDayQuote::ViewKey(const CString& symbol) const {
+    if (sourceCode_ == L"B") return SplitContractText(symbol).Text;
+    if (sourceCode_ == L"6" || sourceCode_ == L"e") return AddUSExchangeSuffix(symbol);
+    return symbol;
+}
+
 CQuote2* CDayQuote::AttachView(const CString& symbol, HWND view) {
     if (symbol.IsEmpty()) return nullptr;
-    CString key = symbol;
-    if (sourceCode_ == L"B") {
-        key = SplitContractText(symbol).Text;
-    } else if (sourceCode_ == L"6" || sourceCode_ == L"e") {
-        key = AddUSExchangeSuffix(symbol);
-    }
+    const CString key = ViewKey(symbol);
     CSingleLock guard(&lock_, TRUE);
     CQuote2* record = Find(key);
     if (!record && AddSymbol(key, nullptr)) record = Find(key);
@@ -358,12 +359,7 @@ CQuote2* CDayQuote::AttachView(const CString& symbol, HWND view) {
 
 void CDayQuote::DetachView(const CString& symbol, HWND view) {
     if (symbol.IsEmpty()) return;
-    CString key = symbol;
-    if (sourceCode_ == L"B") {
-        key = SplitContractText(symbol).Text;
-    } else if (sourceCode_ == L"6" || sourceCode_ == L"e") {
-        key = AddUSExchangeSuffix(symbol);
-    }
+    const CString key = ViewKey(symbol);
     CSingleLock guard(&lock_, TRUE);
     if (CQuote2* record = Find(key)) record->DetachView(view);
 }

@@ -56,6 +56,8 @@ class CDayQuote : public CObject {
     // Windows that follow a symbol (GUI thread).
     CQuote2* AttachView(const CString& symbol, HWND view);
     void DetachView(const CString& symbol, HWND view);
+    // The key under which a followed symbol's record is kept (the form AttachView looks up).
+    CString ViewKey(const CString& symbol) const;
     // Every symbol followed by "\n".
     void ListSymbols(CString& out) const;
 

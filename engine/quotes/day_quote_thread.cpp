@@ -172,6 +172,29 @@ CDayQuote* CDayQuoteThread::GetOrCreateQuoteSetByName(const CString& sourceName)
     return id < 0 ? nullptr : GetOrCreateQuoteSet(id);
 }
 
+CDayQuote* CDayQuoteThread::FindQuoteSetByName(const CString& sourceName) {
+    IQuoteSettings* settings = GetQuoteSettings();
+    if (!settings) return nullptr;
+    const int id = settings->GetRealtimeSources().GetSourceId(sourceName);
+    return id < 0 ? nullptr : FindQuoteSet(id);
+}
+
+void CDayQuoteThread::ForEachQuoteSet(const std::function<void(CDayQuote&)>& fn) const {
+    CSingleLock guard(&lock_, TRUE);
+    for (const auto& [id, set] : sets_) fn(*set);
+}
+
+CQuote2* CDayQuoteThread::SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+    if (symbol.IsEmpty()) return nullptr;
+    CDayQuote* set = GetOrCreateQuoteSetByName(sourceName);
+    return set ? set->AttachView(symbol, window) : nullptr;
+}
+
+void CDayQuoteThread::UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+    if (symbol.IsEmpty()) return;
+    if (CDayQuote* set = FindQuoteSetByName(sourceName)) set->DetachView(symbol, window);
+}
+
 void CDayQuoteThread::HandleRequest(CRequestArray& request) {
     const int requested = request.GetSourceId();
     const int resolved = requested == 0 ? DefaultSourceId() : requested;

@@ -10,6 +10,7 @@
 // held.
 
 #include <atomic>
+#include <functional>
 #include <map>
 
 #include "engine/core/engine_workers.h"
@@ -53,6 +54,16 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     CDayQuote* GetOrCreateQuoteSet(int sourceId);
     // The set of a source name of the real-time list (made when needed), or null.
     CDayQuote* GetOrCreateQuoteSetByName(const CString& sourceName);
+    // The set of a source name of the real-time list, or null; only looks.
+    CDayQuote* FindQuoteSetByName(const CString& sourceName);
+    // Calls fn for every set under the thread's lock, in the order of the map of sets.
+    void ForEachQuoteSet(const std::function<void(CDayQuote&)>& fn) const;
+    // A window follows the record of a symbol of a named source (made when the set lacks it):
+    // the record posts kMsgQuoteUpdated to it. An empty symbol, or a source without a set,
+    // subscribes nothing and gives null.
+    CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) override;
+    // Ends a subscription; nothing for a pair that was never subscribed or whose record is gone.
+    void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) override;
     // Asks the streaming thread of a source (-1: of every source) for a pass now.
     void WakeStreamThreads(int sourceId) override;
     // Tells the streaming thread of every set that has one that its settings changed (1039).
