@@ -262,13 +262,15 @@ void CDayQuote::Remove(CQuote2* record, int& busy) {
     record->removed = 1;
     counters_[0].fetch_sub(1);
     if (!record->HasSeenFirstUpdate()) counters_[1].fetch_sub(1);
+    // The windows that follow the record hear of its removal now, also when the streaming
+    // thread frees it later: they must not wait on a record the set no longer keeps.
+    if (record->HasViews()) record->NotifyViewsOfRemoval();
     if (record->IsHeldByStream()) {
         ++busy;
         return;
     }
     record->intradayBackfillPending = 0;
     record->historyBackfillPending = 0;
-    if (record->HasViews()) record->NotifyViewsOfRemoval();
     delete record;
 }
 

@@ -192,10 +192,15 @@ TEST_F(DayQuoteTest, DeleteRemovesOneSymbolOrAllAndLeavesHeldRecordsToTheStream)
     EXPECT_EQ(msg.wParam, 0u) << "the window hears that the record went away";
     EXPECT_TRUE(stream.freed.empty());
 
-    // "***" removes the rest; the two the stream still holds are left to it.
+    // "***" removes the rest; the two the stream still holds are left to it, and the window
+    // that follows one of them hears of its removal all the same.
     stream.AttachQuote(set->Find(L"MSFT.US"));
     stream.AttachQuote(set->Find(L"IBM.US"));
+    set->AttachView(L"MSFT", window);
     Ask(L"***", 16, {212});
+    ASSERT_TRUE(PeekMessage(&msg, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, kMsgQuoteUpdated);
+    EXPECT_EQ(msg.wParam, 0u) << "the record the stream holds went away from the set";
     EXPECT_EQ(set->GetSymbolCount(), 0);
     EXPECT_EQ(set->GetUninitialisedCount(), 0);
     EXPECT_EQ(stream.freed, std::vector<int>{2});

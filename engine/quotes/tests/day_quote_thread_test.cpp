@@ -1,6 +1,8 @@
 #include "engine/quotes/day_quote_thread.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/clock.h"
 #include "platform/win/event.h"
+#include "platform/win/window.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -180,6 +183,37 @@ TEST_F(DayQuoteThreadTest, PassesFinishTheBrokerRefreshesWhoseAccountDataIsOn) {
     thread.RunPass();
     EXPECT_EQ(etrade, 2);
     EXPECT_EQ(schwab, 0);
+}
+
+TEST_F(DayQuoteThreadTest, AWindowSubscribesToANamedSourcesRecordAndUnsubscribes) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(L"day view"));
+    CDayQuoteThread thread;
+    EXPECT_EQ(thread.SubscribeQuote(L"EODHD", CString(), window), nullptr) << "an empty symbol";
+    EXPECT_EQ(thread.SubscribeQuote(L"<UNUSED>", L"AAPL", window), nullptr) << "no such source";
+    EXPECT_EQ(thread.FindQuoteSet(16), nullptr) << "nothing made for an empty symbol";
+
+    // The set and the record are made when missing; EODHD keeps AAPL as AAPL.US.
+    CQuote2* record = thread.SubscribeQuote(L"EODHD", L"AAPL", window);
+    ASSERT_NE(record, nullptr);
+    CDayQuote* eodhd = thread.FindQuoteSetByName(L"EODHD");
+    ASSERT_NE(eodhd, nullptr);
+    EXPECT_EQ(eodhd->Find(L"AAPL.US"), record);
+    EXPECT_TRUE(record->HasViews());
+    CQuote2* ibm = thread.SubscribeQuote(L"TRADIER", L"IBM", window);
+    ASSERT_NE(thread.FindQuoteSet(13), nullptr);
+    EXPECT_EQ(ibm, thread.FindQuoteSet(13)->Find(L"IBM"));
+
+    std::vector<std::wstring> names;
+    thread.ForEachQuoteSet([&names](CDayQuote& set) { names.emplace_back(set.GetSourceName().GetString()); });
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"TRADIER", L"EODHD"})) << "in the order of the map of sets";
+
+    thread.UnsubscribeQuote(L"EODHD", L"MSFT", window);  // never subscribed: nothing changes
+    EXPECT_EQ(eodhd->Find(L"MSFT.US"), nullptr);
+    EXPECT_TRUE(record->HasViews());
+    thread.UnsubscribeQuote(L"EODHD", L"AAPL", window);
+    EXPECT_FALSE(record->HasViews());
+    EXPECT_EQ(thread.FindQuoteSetByName(L"FMP"), nullptr) << "looking up makes no set";
 }
 
 }  // namespace
