@@ -101,6 +101,7 @@ void CFloatingDayView::CreateFaces() {
 void CFloatingDayView::BuildPropertyTree() {
     m_wndPropList.RemoveAll();
     m_pTradeTime = nullptr;
+    m_items.clear();
     m_listLook = ListLook{false, true};
     // A catalogue of its own for the labels and formats; the items keep copies of them.
     const auto catalogue = std::make_unique<CFieldCatalog>();
@@ -114,6 +115,7 @@ void CFloatingDayView::BuildPropertyTree() {
                 reinterpret_cast<std::intptr_t>(this));
             item->SetCellFormat(&m_cellFormat);
             if (fieldId == kDayViewTradeTimeId) m_pTradeTime = item.get();
+            m_items.push_back(item.get());
             heading->AddSubItem(std::move(item));
         }
         m_wndPropList.AddProperty(std::move(heading));
@@ -123,10 +125,8 @@ void CFloatingDayView::BuildPropertyTree() {
 }
 
 CjovBCGPProp* CFloatingDayView::FindItem(int fieldId) const {
-    for (const auto& group : m_wndPropList.GetGroups())
-        for (const auto& sub : group->GetSubItems())
-            if (auto* item = dynamic_cast<CjovBCGPProp*>(sub.get()); item && item->GetFieldId() == fieldId)
-                return item;
+    for (CjovBCGPProp* item : m_items)
+        if (item->GetFieldId() == fieldId) return item;
     return nullptr;
 }
 
@@ -199,25 +199,29 @@ CDayQuote* CFloatingDayView::CurrentSet() const {
 
 void CFloatingDayView::ShowQuote(const CQuote2* record) {
     if (!m_pTradeTime) return;
-    m_pTradeTime->SetValueType(m_strSource == kMillisecondSource ? kMillisecondTimeFormat : kTimeFormat);
+    const int timeFormat = m_strSource == kMillisecondSource ? kMillisecondTimeFormat : kTimeFormat;
+    bool changed = m_pTradeTime->GetValueType() != timeFormat;
+    m_pTradeTime->SetValueType(timeFormat);
     if (record) {
         // A record its set no longer keeps for the symbol is left alone: its removal notice
         // follows and empties the view.
         const CDayQuote* set = CurrentSet();
-        if (!set ||
-            !ReadQuoteIfCurrent(*set, m_strSymbol, record, [this](const CQuote2& r) { FillItems(r); }))
-            return;
+        const auto fill = [this, &changed](const CQuote2& current) {
+            changed = FillItems(current) || changed;
+        };
+        if (!set || !ReadQuoteIfCurrent(*set, m_strSymbol, record, fill)) return;
     } else {
         const CQuote2 empty(nullptr, RealtimeSourceId(m_strSource));
-        FillItems(empty);
+        changed = FillItems(empty) || changed;
     }
-    m_listView.RefreshValues();
+    // Unchanged values leave every text as shown: the list need not format them again.
+    if (changed) m_listView.RefreshValues();
 }
 
-void CFloatingDayView::FillItems(const CQuote2& record) {
-    for (const auto& group : m_wndPropList.GetGroups())
-        for (const auto& sub : group->GetSubItems())
-            if (auto* item = dynamic_cast<CjovBCGPProp*>(sub.get())) FillPropItem(record, *item);
+bool CFloatingDayView::FillItems(const CQuote2& record) {
+    bool changed = false;
+    for (CjovBCGPProp* item : m_items) changed = FillPropItem(record, *item) || changed;
+    return changed;
 }
 
 LRESULT CFloatingDayView::OnQuoteNotice(WPARAM record, LPARAM) {

@@ -11,6 +11,7 @@
 // notice that follows such a deletion empties the view.
 
 #include <cstddef>
+#include <vector>
 
 #include "common/grid/grid_cell_format.h"
 #include "engine/gui/floating_window.h"
@@ -82,10 +83,12 @@ class CFloatingDayView : public CjovBCGPDockingControlBar, public ISymbolView {
     // Unsubscribes the old pair, takes the symbol and source (refilling the source list when
     // asked), refills the symbol list, subscribes the new pair and shows its record.
     void FollowPair(const CString& symbol, const CString& sourceName, bool refillSources);
-    void FillItems(const CQuote2& record);
+    // True when an item's value changed.
+    bool FillItems(const CQuote2& record);
     CDayQuote* CurrentSet() const;
 
     CjovBCGPProp* m_pTradeTime = nullptr;
+    std::vector<CjovBCGPProp*> m_items;  // in the tree's order; the list owns them
     jov::ui::CBCGPPropList m_wndPropList;
     jov::ui::PropertyListView m_listView;
     CString m_strSymbol;

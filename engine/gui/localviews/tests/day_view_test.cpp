@@ -265,10 +265,11 @@ TEST_F(DayViewTest, ANoticeCopiesTheRecordsNewValuesAndRewritesNoUnchangedNumber
     EXPECT_EQ(window_->GetListView().GetRepaintCount(), before) << "nothing changed";
     bool changed = false;
     record->SetValue(100, 13.25, changed);
-    record->SetText(112, L"Microsoft", changed);
+    // A quote's text is shown as it came, never read as markup.
+    record->SetText(112, L"<b>Micro&amp;soft</b>", changed);
     EXPECT_EQ(window_->SendMessage(WM_USER + 19, reinterpret_cast<WPARAM>(record), 0), 0);
     EXPECT_EQ(Shown(100), CString(L"13.250"));
-    EXPECT_EQ(Shown(112), CString(L"Microsoft"));
+    EXPECT_EQ(Shown(112), CString(L"<b>Micro&amp;soft</b>"));
     EXPECT_EQ(window_->GetListView().GetRepaintCount(), before + 2);
 }
 
