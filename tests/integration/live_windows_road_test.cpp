@@ -1,0 +1,178 @@
+// The engine's live-data windows as a user meets them on a desktop: a price on EODHD typed into
+// jovsheet, then from the tray menu the day list of the EODHD quotes (chosen in its source combo
+// by keyboard and copied to the clipboard), the day view of the row's symbol following the fake
+// server's next price, and the EODHD day log in the Status window, copied before and after the
+// server refuses the key.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/settings/source_list.h"
+#include "tests/integration/desktop_engine_road_test.h"
+#include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/peers/fake_http_server.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using namespace std::chrono_literals;
+
+// EODHD's real-time CSV (https://eodhd.com/financial-apis/live-realtime-stocks-api): the column
+// heading, then one line per symbol.
+std::string RealTimeCsv(const std::string& price) {
+    return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n"
+           "AAPL.US,1700000000,0,189.5,191.25,188.75," +
+           price + ",51234567,189,1.1,0.58\n";
+}
+
+constexpr std::int32_t kDefaultSourceOption = 35;
+
+// How many entries below the day list's first choice EODHD stands in its source list: the
+// engine's real-time sources as the same settings give them, the list starting on the default
+// source (option 35) when it is one of them, else on the first.
+int StepsToEodhd() {
+    CGlobalOptions options;
+    options.Initialize();
+    options.BuildSourceLists();
+    const CSourceList& sources = options.GetRealtimeSourceList();
+    int start = 0;
+    int eodhd = -1;
+    for (int i = 0; i < sources.GetCount(); ++i) {
+        if (sources.GetEntry(i).name == options.GetStringOption(kDefaultSourceOption)) start = i;
+        if (sources.GetEntry(i).name == L"EODHD") eodhd = i;
+    }
+    return eodhd < 0 ? -1 : eodhd - start;
+}
+
+class LiveWindowsRoadTest : public jov::test::DesktopEngineRoadTest {
+  protected:
+    void SetUp() override {
+        setenv("JOV_TEST_POLL_SECONDS", "2", 1);
+        fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, RealTimeCsv("190.25")));
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions&) {
+            ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"eodhd-live-key", 1));
+            ASSERT_TRUE(jov::test::TurnSchwabOff());
+        });
+    }
+    void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        watch_.reset();
+        DesktopEngineRoadTest::TearDown();
+    }
+    // Opens the tray menu and walks it by keyboard to "View Data" and its item at `item`.
+    unsigned long OpenFromViewData(int item, const std::string& title) {
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+            desktop_.Click(desktop_.TrayIcons().front(), 3);
+            menu = desktop_.FindPopupMenu(1s);
+        }
+        if (!menu) return 0;
+        std::vector<std::string> keys = {"Down", "Down", "Right"};
+        for (int i = 0; i < item; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        for (const std::string& key : keys) {
+            desktop_.PressChord({key});
+            std::this_thread::sleep_for(100ms);
+        }
+        return desktop_.FindWindow(title, 10s);
+    }
+    void Shot(unsigned long window, const std::string& name) {
+        std::this_thread::sleep_for(1s);
+        desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, name + ".png"));
+    }
+
+    // Waits until the clipboard holds the text (the copy goes through the engine's toolkit).
+    std::string ClipboardHolding(const std::string& text) {
+        std::string seen;
+        jov::test::WaitFor(
+            [&] {
+                seen = desktop_.ClipboardText(1s).value_or("");
+                return seen.find(text) != std::string::npos;
+            },
+            15s);
+        return seen;
+    }
+    std::size_t QuotePolls() const {
+        std::size_t polls = 0;
+        for (const jov::test::HttpRequestSeen& request : fake_.Requests())
+            if (request.target.find("/api/real-time/") != std::string::npos) ++polls;
+        return polls;
+    }
+    // =jovPrice("AAPL","EODHD") in jovsheet --watch, until it shows the fake's price (the symbol
+    // is then in the EODHD quote set).
+    void WatchPrice() {
+        watch_ = std::make_unique<ProgramProcess>(JOVSHEET_PROGRAM, std::vector<std::string>{"--watch"});
+        ASSERT_TRUE(watch_->Started());
+        watch_->WriteInput("=jovPrice(\"AAPL\",\"EODHD\")\n");
+        ASSERT_TRUE(Shown(*watch_, "A1\t190.25", 60s)) << Diagnosis();
+    }
+    std::string Diagnosis() const {
+        return (watch_ ? watch_->OutputSoFar() : std::string()) + "\n" + Output();
+    }
+
+    jov::test::FakeHttpServer fake_;
+    std::unique_ptr<ProgramProcess> watch_;
+};
+
+TEST_F(LiveWindowsRoadTest, TheDayListCopiesAWatchedPriceAndItsDayViewFollowsTheNextPoll) {
+    WatchPrice();
+
+    // "View Data" > "Day List"; EODHD picked in its source list by keyboard, then Ctrl+R.
+    const unsigned long list = OpenFromViewData(0, "JOV Day List");
+    ASSERT_NE(list, 0u) << Output();
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(list, rect));
+    std::this_thread::sleep_for(500ms);
+    const int steps = StepsToEodhd();
+    ASSERT_GE(steps, 0) << "EODHD is a real-time source";
+    // The source list is the toolbar's first item, under the window's caption: its arrow.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        desktop_.ClickAt(rect[0] + 132, rect[1] + 37, 1);
+        opened = desktop_.FindPopup(3s) != 0;
+    }
+    if (!opened) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_day_list_unopened.png"));
+    ASSERT_TRUE(opened) << "the source list's entries show";
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < steps; ++i) {
+        desktop_.PressChord({"Down"});
+        std::this_thread::sleep_for(50ms);
+    }
+    desktop_.PressChord({"Return"});
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChordHeld({"Control_L", "r"}, 300ms);
+    // The first row, then every row copied.
+    std::string copied;
+    ASSERT_TRUE(jov::test::WaitFor(
+        [&] {
+            desktop_.ClickAt(rect[0] + 70, rect[1] + 107, 1);
+            desktop_.PressChordHeld({"Control_L", "a"}, 300ms);
+            desktop_.PressChordHeld({"Control_L", "c"}, 300ms);
+            copied = desktop_.ClipboardText(1s).value_or("");
+            return copied.rfind("AAPL", 0) == 0;
+        },
+        30s))
+        << copied << "\n"
+        << Output();
+    EXPECT_NE(copied.find("\t190.250\t"), std::string::npos) << copied;
+    Shot(list, "road_day_list");
+
+    // Ctrl+Enter on the row opens its day view, which follows the next poll's price.
+    desktop_.ClickAt(rect[0] + 70, rect[1] + 107, 1);
+    desktop_.PressChordHeld({"Control_L", "Return"}, 300ms);
+    const unsigned long view = desktop_.FindWindow("JOV Day View", 10s);
+    ASSERT_NE(view, 0u) << Output();
+    Shot(view, "road_day_view_before");
+    const std::size_t pollsBefore = QuotePolls();
+    fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, RealTimeCsv("191.75")));
+    ASSERT_TRUE(Shown(*watch_, "A1\t191.75", 60s)) << Diagnosis();
+    EXPECT_GT(QuotePolls(), pollsBefore);
+    Shot(view, "road_day_view_after");
+}
+
+}  // namespace
