@@ -349,6 +349,10 @@ CString CDayQuote::ViewKey(const CString& symbol) const {
     return symbol;
 }
 
+CQuote2* CDayQuote::FindViewRecord(const CString& symbol) const {
+    return symbol.IsEmpty() ? nullptr : Find(ViewKey(symbol));
+}
+
 CQuote2* CDayQuote::AttachView(const CString& symbol, HWND view) {
     if (symbol.IsEmpty()) return nullptr;
     const CString key = ViewKey(symbol);
@@ -360,10 +364,8 @@ CQuote2* CDayQuote::AttachView(const CString& symbol, HWND view) {
 }
 
 void CDayQuote::DetachView(const CString& symbol, HWND view) {
-    if (symbol.IsEmpty()) return;
-    const CString key = ViewKey(symbol);
     CSingleLock guard(&lock_, TRUE);
-    if (CQuote2* record = Find(key)) record->DetachView(view);
+    if (CQuote2* record = FindViewRecord(symbol)) record->DetachView(view);
 }
 
 void CDayQuote::ListSymbols(CString& out) const {

@@ -58,6 +58,9 @@ class CDayQuote : public CObject {
     void DetachView(const CString& symbol, HWND view);
     // The key under which a followed symbol's record is kept (the form AttachView looks up).
     CString ViewKey(const CString& symbol) const;
+    // The record a window that follows the symbol is attached to, or null; the caller holds the
+    // lock.
+    CQuote2* FindViewRecord(const CString& symbol) const;
     // Every symbol followed by "\n".
     void ListSymbols(CString& out) const;
 

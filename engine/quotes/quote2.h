@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -284,6 +285,9 @@ class CQuote2 {
     bool HasIntradayArray() const;
     // The array, for code that runs while nothing can switch it off (tests, the tick-log save).
     IQuoteIntradayArray* GetIntradayArray() const;
+    // Hands the reader the array's ring under the record's and the array's locks; false (nothing
+    // read) while the record keeps no array.
+    bool ReadIntradayRing(const std::function<void(const CIntraDayRing&)>& reader) const;
     // Writes the intraday array's tick log when the record has one.
     void WriteIntradayTickLog();
     void AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars);

@@ -54,6 +54,13 @@ IQuoteIntradayArray* CQuote2::GetIntradayArray() const {
     return intradayArray_.get();
 }
 
+bool CQuote2::ReadIntradayRing(const std::function<void(const CIntraDayRing&)>& reader) const {
+    std::lock_guard<std::mutex> guard(intradayLock_);
+    if (!intradayArray_) return false;
+    intradayArray_->ReadRing(reader);
+    return true;
+}
+
 void CQuote2::WriteIntradayTickLog() {
     std::lock_guard<std::mutex> guard(intradayLock_);
     if (intradayArray_) intradayArray_->WriteTickLog();

@@ -5,6 +5,7 @@
 // SetIntradayStoreLinks; until it has, a record keeps no intraday array and feeds no history.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,34 @@ struct CIntradayBackfillBar {
     double close = 0;
 };
 
+// One entry of a record's intraday array: a tick, or a bar of the configured length.
+struct CIntraDayRecord {
+    double time = 0;
+    double price = 0;
+    double open = 0;
+    double high = 0;
+    double low = 0;
+    double close = 0;
+    double change = 0;
+    double bid = 0;
+    double ask = 0;
+    double volume = 0;
+    double runningVolume = 0;
+    std::int32_t size = 0;
+    std::int32_t bidSize = 0;
+    std::int32_t askSize = 0;
+};
+
+// The ring of an intraday array as one reader sees it while the array's lock is held: entry
+// `next` is written next, so the newest entry sits just before it (at capacity - 1 once the
+// ring has wrapped and `next` is 0).
+struct CIntraDayRing {
+    std::int32_t capacity = 0;
+    std::int32_t next = 0;
+    std::int32_t wraps = 0;
+    const CIntraDayRecord* records = nullptr;  // `capacity` entries
+};
+
 // The intraday tick array of one record for one session day.
 class IQuoteIntradayArray {
   public:
@@ -49,6 +78,9 @@ class IQuoteIntradayArray {
     virtual int ExportToRequest(CRequestArray& request, int row) = 0;
     virtual void LoadTickLog() = 0;
     virtual void WriteTickLog() = 0;
+    // Hands the reader the ring while it holds the array's lock, so that no entry it reads is
+    // half written; the ring is valid only during the call.
+    virtual void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const = 0;
 
     // Set for the whole of a backfill append; the tick path waits while it is set.
     std::atomic<bool> busy{false};

@@ -185,6 +185,11 @@ void CIntraDayArray::AddTickLocked(double time, double bid, double ask, long bid
     }
 }
 
+void CIntraDayArray::ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    reader(CIntraDayRing{capacity_, next_, wraps_, records_.data()});
+}
+
 void CIntraDayArray::ResetSlotPositions() {
     std::lock_guard<std::mutex> guard(mutex_);
     currentSlot_ = -1;

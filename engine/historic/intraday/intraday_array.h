@@ -4,29 +4,13 @@
 // engine runs as a tick log CSV file.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include "engine/historic/intraday/intraday_array_slots.h"
 #include "engine/historic/intraday/intraday_calculators.h"
 #include "engine/quotes/quote_intraday_links.h"
-
-struct CIntraDayRecord {
-    double time = 0;
-    double price = 0;
-    double open = 0;
-    double high = 0;
-    double low = 0;
-    double close = 0;
-    double change = 0;
-    double bid = 0;
-    double ask = 0;
-    double volume = 0;
-    double runningVolume = 0;
-    std::int32_t size = 0;
-    std::int32_t bidSize = 0;
-    std::int32_t askSize = 0;
-};
 
 class CIntraDayArray : public IQuoteIntradayArray {
   public:
@@ -41,6 +25,7 @@ class CIntraDayArray : public IQuoteIntradayArray {
     int ExportToRequest(CRequestArray& request, int row) override;
     void LoadTickLog() override;
     void WriteTickLog() override;
+    void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const override;
 
     double GetValue(std::int32_t fieldId, std::int32_t record) const;
     // Records held (up to the capacity).

@@ -40,6 +40,8 @@ struct FakeStore {
         }
         void LoadTickLog() override { ++store->tickLogLoads; }
         void WriteTickLog() override {}
+        // Holds no entries that a window would read.
+        void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const override { reader({}); }
         std::vector<Tick> ticks;
         int resets = 0;
     };

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/quotes/tests/quote_test_support.h"
@@ -101,6 +103,35 @@ TEST_F(IntraDayArrayTest, AFullRingOverwritesItsOldestRecord) {
     const CMemoryRequest::Cell beyond = Ask(array, 5006, -1000);
     EXPECT_EQ(beyond.kind, CMemoryRequest::Cell::kShort);
     EXPECT_EQ(beyond.i, 3);
+}
+
+TEST_F(IntraDayArrayTest, AReaderSeesTheRingsPlaceAndRoundsAsItStands) {
+    CIntraDayArray array(L"AAPL", kEodhd);
+    const auto read = [&array] {
+        CIntraDayRing seen;
+        std::vector<double> prices;
+        array.ReadRing([&](const CIntraDayRing& ring) {
+            seen = ring;
+            for (std::int32_t i = 0; i < ring.capacity; ++i) prices.push_back(ring.records[i].price);
+        });
+        return std::pair{seen, prices};
+    };
+    auto [empty, none] = read();
+    EXPECT_EQ(empty.capacity, 1000);
+    EXPECT_EQ(empty.next, 0);
+    EXPECT_EQ(empty.wraps, 0);
+    // Tick i has the price 10 + i: after 1,003 ticks the ring went round once and tick 1,002
+    // sits at index 2, the one written 1,000 ticks before it (tick 2) overwritten there.
+    for (int i = 0; i < 1003; ++i) Tick(array, At(900) + i / 86400.0, 10.0 + i, 1000.0 + i);
+    auto [ring, prices] = read();
+    EXPECT_EQ(ring.capacity, 1000);
+    EXPECT_EQ(ring.next, 3);
+    EXPECT_EQ(ring.wraps, 1);
+    ASSERT_EQ(prices.size(), 1000u);
+    EXPECT_DOUBLE_EQ(prices[2], 1012.0);
+    EXPECT_DOUBLE_EQ(prices[3], 13.0) << "the oldest entry still held";
+    EXPECT_DOUBLE_EQ(ring.records[2].bid, 1011.99);
+    EXPECT_EQ(ring.records[2].bidSize, 100);
 }
 
 TEST_F(IntraDayArrayTest, OneRequestAnswersEveryRowAtTheFirstRowsOffset) {

@@ -27,6 +27,8 @@ struct RecordingArray : IQuoteIntradayArray {
     int ExportToRequest(CRequestArray&, int row) override { return row; }
     void LoadTickLog() override {}
     void WriteTickLog() override {}
+    // Holds no entries that a window would read.
+    void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const override { reader({}); }
     std::vector<double>* closes;
 };
 

@@ -219,6 +219,8 @@ struct RecordedTicks {
         int ExportToRequest(CRequestArray&, int row) override { return row; }
         void LoadTickLog() override {}
         void WriteTickLog() override {}
+        // Holds no entries that a window would read.
+        void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const override { reader({}); }
         RecordedTicks* owner;
     };
     RecordedTicks() {

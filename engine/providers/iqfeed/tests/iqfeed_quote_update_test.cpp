@@ -31,6 +31,8 @@ struct CountingIntradayStore {
         int ExportToRequest(CRequestArray&, int row) override { return row; }
         void LoadTickLog() override {}
         void WriteTickLog() override {}
+        // Holds no entries that a window would read.
+        void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const override { reader({}); }
     };
     CountingIntradayStore() {
         SetIntradayStoreLinks({[this](const CString&, int) { return std::make_unique<Array>(&ticks); },
