@@ -40,6 +40,17 @@ void CBCGPToolbarDateTimeCtrl::SetTime(double oleDate) {
     Changed();
 }
 
+CString CBCGPToolbarEditBoxButton::Kept(const CString& typed) const {
+    CString kept = typed;
+    if (IsUpperCase()) kept.MakeUpper();
+    return kept;
+}
+
+void CBCGPToolbarEditBoxButton::SetContents(const CString& text) {
+    m_strText = Kept(text);
+    Changed();
+}
+
 CToolBarBCGjov::CToolBarBCGjov() = default;
 
 CToolBarBCGjov::~CToolBarBCGjov() { m_view.Destroy(); }
@@ -127,6 +138,9 @@ BOOL CToolBarBCGjov::Create(jov::ui::HostWindow host) {
         } else if (auto* date = dynamic_cast<CBCGPToolbarDateTimeCtrl*>(button.control)) {
             item.kind = jov::ui::ToolbarItemKind::DateTime;
             item.width = date->GetWidth();
+        } else if (auto* edit = dynamic_cast<CBCGPToolbarEditBoxButton*>(button.control)) {
+            item.kind = jov::ui::ToolbarItemKind::EditBox;
+            item.width = edit->GetWidth();
         }
         if (button.commandId != 0) {
             item.tooltip = GetTooltipText(button.commandId);
@@ -139,6 +153,7 @@ BOOL CToolBarBCGjov::Create(jov::ui::HostWindow host) {
     events.onDropDown = [this](int index) { OnListDropDown(index); };
     events.onSelect = [this](int index, int selection) { OnListSelect(index, selection); };
     events.onDateChanged = [this](int index, double date) { OnDateChanged(index, date); };
+    events.onEditChanged = [this](int index, const CString& text) { OnEditChanged(index, text); };
     events.onStatusText = [this](const CString& text) { m_strStatusText = text; };
     events.onUpdateTick = [this] { OnUpdateCmdUI(nullptr, FALSE); };
     if (!m_view.Create(host, m_imageSize, std::move(items), std::move(events))) return FALSE;
@@ -202,6 +217,14 @@ void CToolBarBCGjov::OnDateChanged(int index, double oleDate) {
     Notify(*picker, 0);
 }
 
+void CToolBarBCGjov::OnEditChanged(int index, const CString& text) {
+    if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
+    auto* edit = dynamic_cast<CBCGPToolbarEditBoxButton*>(m_buttons[static_cast<size_t>(index)].control);
+    if (!edit) return;
+    edit->m_strText = edit->Kept(text);
+    if (edit->m_strText != text) ShowControl(*edit);
+}
+
 void CToolBarBCGjov::Notify(const CBCGPToolbarButton& control, int code) {
     CWnd* target = Target();
     if (!target) return;
@@ -217,4 +240,6 @@ void CToolBarBCGjov::ShowControl(const CBCGPToolbarButton& control) {
         m_view.SetListItems(control.m_nIndex, list->GetItems(), list->GetCurSel());
     else if (const auto* date = dynamic_cast<const CBCGPToolbarDateTimeCtrl*>(&control))
         m_view.SetDate(control.m_nIndex, date->GetTime());
+    else if (const auto* edit = dynamic_cast<const CBCGPToolbarEditBoxButton*>(&control))
+        m_view.SetEditText(control.m_nIndex, edit->GetContentsText());
 }

@@ -7,7 +7,8 @@
 //
 // A button may be replaced by a drop-down list (CBCGPToolbarComboBoxButton), which sends its
 // owner CBN_DROPDOWN and CBN_SELENDOK notifications, or by a date picker
-// (CBCGPToolbarDateTimeCtrl), which sends the plain command when its date changes.
+// (CBCGPToolbarDateTimeCtrl), which sends the plain command when its date changes, or by an
+// edit box (CBCGPToolbarEditBoxButton), which keeps what is typed and sends nothing by itself.
 // Made in a host window (a floating window's body) the toolbar gets its face; without one it
 // keeps the same state headless.
 
@@ -46,6 +47,8 @@ class CBCGPToolbarComboBoxButton : public CBCGPToolbarButton {
     CBCGPToolbarComboBoxButton(UINT commandId, int width) : CBCGPToolbarButton(commandId), m_nWidth(width) {}
 
     INT_PTR AddItem(LPCTSTR text);
+    // The lists' fillers hand each entry a data word; the lists here keep none.
+    INT_PTR AddItem(LPCTSTR text, DWORD_PTR /*data*/) { return AddItem(text); }
     INT_PTR GetCount() const { return static_cast<INT_PTR>(m_items.size()); }
     CString GetItem(int index) const;
     void RemoveAllItems();
@@ -75,6 +78,30 @@ class CBCGPToolbarDateTimeCtrl : public CBCGPToolbarButton {
     friend class CToolBarBCGjov;
     double m_date = 0;
     int m_nWidth;
+};
+
+// An edit box in a button's place. With the upper-case style every letter typed is kept and
+// shown in upper case, as the typist's own keys would give it.
+class CBCGPToolbarEditBoxButton : public CBCGPToolbarButton {
+  public:
+    static constexpr DWORD kUpperCase = 0x0008;  // the edit control's ES_UPPERCASE
+
+    CBCGPToolbarEditBoxButton(UINT commandId, int width, DWORD style = 0)
+        : CBCGPToolbarButton(commandId), m_nWidth(width), m_dwStyle(style) {}
+
+    // Puts the text in the box (upper-cased with the style).
+    void SetContents(const CString& text);
+    const CString& GetContentsText() const { return m_strText; }
+    bool IsUpperCase() const { return (m_dwStyle & kUpperCase) != 0; }
+    int GetWidth() const { return m_nWidth; }
+
+  private:
+    friend class CToolBarBCGjov;
+    // The text as the box keeps it.
+    CString Kept(const CString& typed) const;
+    CString m_strText;
+    int m_nWidth;
+    DWORD m_dwStyle;
 };
 
 class CToolBarBCGjov {
@@ -128,10 +155,12 @@ class CToolBarBCGjov {
     void ClickButton(int index);
     // What the face's lists and date pickers report, by button index: the list opened
     // (CBN_DROPDOWN to the owner), a choice made (the selection, then CBN_SELENDOK), a new day
-    // (the date, then the command itself).
+    // (the date, then the command itself), an edit box's new text (kept as the box keeps it,
+    // shown again when that differs).
     void OnListDropDown(int index);
     void OnListSelect(int index, int selection);
     void OnDateChanged(int index, double oleDate);
+    void OnEditChanged(int index, const CString& text);
 
     // The tooltip and status text of a command, from its string resource ("status\ntooltip").
     static CString GetTooltipText(UINT commandId);

@@ -24,6 +24,11 @@ bool FloatingFrame::Create(const CString& caption, const RECT& rect, Events even
     return true;
 }
 
+void FloatingFrame::SetCaption(const CString& caption) {
+    caption_ = caption;
+    if (face_) face_->ShowCaption(caption);
+}
+
 void FloatingFrame::Destroy() {
     if (face_) {
         face_->DestroyFace();

@@ -63,6 +63,8 @@ class FloatingFrame {
     static constexpr bool HasCaptionMenu() { return false; }
 
     const CString& GetCaption() const { return caption_; }
+    // A new caption, shown at once in the caption row and as the frame's title.
+    void SetCaption(const CString& caption);
 
     // The body under the caption, where the window's toolbar and its one content child (a
     // grid, a tab window, a property list) are made; the body lays them out (body_layout.h).
@@ -82,6 +84,7 @@ class FloatingFrame {
         virtual void FocusFace() = 0;
         virtual HostWindow GetBodyHost() const = 0;
         virtual void LayOutBody() = 0;
+        virtual void ShowCaption(const CString& caption) = 0;
     };
     class ToolkitFace;
 

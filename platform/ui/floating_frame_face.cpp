@@ -80,9 +80,9 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         caption_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kCaptionHeight));
         caption_->SetBackgroundColour(wxColour(0x3c, 0x5a, 0x8c));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* title = new wxStaticText(caption_, wxID_ANY, wxString(owner.caption_.GetString()));
-        title->SetForegroundColour(*wxWHITE);
-        row->Add(title, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+        title_ = new wxStaticText(caption_, wxID_ANY, wxString(owner.caption_.GetString()));
+        title_->SetForegroundColour(*wxWHITE);
+        row->Add(title_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
         pin_ =
             AddCaptionButton(row, owner.pinned_ ? "P" : "p", [this] { owner_.SetPinned(!owner_.pinned_); });
         AddCaptionButton(row, "^", [this] { owner_.rolledUp_ ? owner_.Unroll() : owner_.RollUp(); });
@@ -126,6 +126,12 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     void FocusFace() override { SetFocus(); }
     HostWindow GetBodyHost() const override { return HostOf(body_); }
     void LayOutBody() override { body_->LayOutChildren(); }
+    void ShowCaption(const CString& caption) override {
+        const wxString text(caption.GetString());
+        SetTitle(text);
+        // Shown as it stands: an ampersand is no mnemonic here.
+        title_->SetLabelText(text);
+    }
     void Place(const RECT& rect) override {
         SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         body_->Show(rect.bottom - rect.top > kCaptionHeight + 2);
@@ -143,6 +149,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
 
     FloatingFrame& owner_;
     wxPanel* caption_ = nullptr;
+    wxStaticText* title_ = nullptr;
     BodyPanel* body_ = nullptr;
     wxButton* pin_ = nullptr;
 };

@@ -36,6 +36,10 @@ void ToolbarView::SetDate(int item, double oleDate) {
     if (face_) face_->SetDate(item, oleDate);
 }
 
+void ToolbarView::SetEditText(int item, const CString& text) {
+    if (face_) face_->SetEditText(item, text);
+}
+
 void ToolbarView::LayOut() {
     if (face_) face_->LayOut();
 }
@@ -50,6 +54,10 @@ bool ToolbarView::IsShownPressed(int item) const { return face_ && face_->IsShow
 
 CString ToolbarView::GetShownTooltip(int item) const {
     return face_ ? face_->GetShownTooltip(item) : CString();
+}
+
+CString ToolbarView::GetShownEditText(int item) const {
+    return face_ ? face_->GetShownEditText(item) : CString();
 }
 
 int ToolbarView::GetHeight() const { return face_ ? face_->GetHeight() : 0; }

@@ -3,7 +3,9 @@
 // command's picture in the resource table), separators, drop-down lists and date pickers, made
 // inside a host window (the body of a floating frame). Every button shows the enabled and
 // pressed state its owner gives it; the face asks the owner for them once a second. Tooltips
-// are the owner's texts. Without the toolkit nothing is made and the owner's rules run headless.
+// are the owner's texts. An edit box reports every change of its text; its owner may put another
+// text in its place (upper case, say), which the box then shows with the caret where it was. Without the
+// toolkit nothing is made and the owner's rules run headless.
 
 #include <functional>
 #include <vector>
@@ -14,14 +16,14 @@
 
 namespace jov::ui {
 
-enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime };
+enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime, EditBox };
 
 struct ToolbarItem {
     ToolbarItemKind kind = ToolbarItemKind::Button;
     unsigned command = 0;
     CString tooltip;
     CString statusText;  // the longer text shown while the pointer is over the item
-    int width = 0;       // a list's or date picker's width in pixels (0: its own)
+    int width = 0;       // a list's, date picker's or edit box's width in pixels (0: its own)
 };
 
 class ToolbarView {
@@ -32,6 +34,8 @@ class ToolbarView {
         std::function<void(int item)> onDropDown;
         std::function<void(int item, int selection)> onSelect;
         std::function<void(int item, double oleDate)> onDateChanged;
+        // The text of an edit box changed (typed, pasted or erased).
+        std::function<void(int item, const CString& text)> onEditChanged;
         // The pointer went over an item (its status text) or left the bar (empty).
         std::function<void(const CString& statusText)> onStatusText;
         // Once a second while the bar exists: the owner gives every button its state again.
@@ -52,6 +56,8 @@ class ToolbarView {
     void ShowButtonState(int item, bool enabled, bool pressed);
     void SetListItems(int item, const std::vector<CString>& texts, int selection);
     void SetDate(int item, double oleDate);
+    // Shows the text in an edit box without reporting it back as a change.
+    void SetEditText(int item, const CString& text);
     // Lays the items out again at the sizes they need now, and has the host place the bar again
     // at its height.
     void LayOut();
@@ -62,6 +68,8 @@ class ToolbarView {
     bool IsShownEnabled(int item) const;
     bool IsShownPressed(int item) const;
     CString GetShownTooltip(int item) const;
+    // The text an edit box shows (empty without a face or for another item).
+    CString GetShownEditText(int item) const;
     int GetHeight() const;
 
     class Face {
@@ -70,11 +78,13 @@ class ToolbarView {
         virtual void ShowButtonState(int item, bool enabled, bool pressed) = 0;
         virtual void SetListItems(int item, const std::vector<CString>& texts, int selection) = 0;
         virtual void SetDate(int item, double oleDate) = 0;
+        virtual void SetEditText(int item, const CString& text) = 0;
         virtual void LayOut() = 0;
         virtual bool GetItemScreenRect(int item, RECT& rect) const = 0;
         virtual bool IsShownEnabled(int item) const = 0;
         virtual bool IsShownPressed(int item) const = 0;
         virtual CString GetShownTooltip(int item) const = 0;
+        virtual CString GetShownEditText(int item) const = 0;
         virtual int GetHeight() const = 0;
 
       protected:

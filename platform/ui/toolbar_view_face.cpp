@@ -4,9 +4,11 @@
 #include <wx/dateevt.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +37,8 @@ constexpr int kUpdateIntervalMs = 1000;
 }  // namespace
 
 // A row of the toolkit's controls: a toggle button per button (so that it can show pressed), a
-// gap per separator, a read-only combo box per list, a date picker per date.
+// gap per separator, a read-only combo box per list, a date picker per date, a one-line text
+// control per edit box.
 class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face {
   public:
     ToolkitFace(ToolbarView& owner, wxWindow* host, SIZE imageSize, std::vector<ToolbarItem> items,
@@ -83,6 +86,15 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
                         if (auto handler = events_.onDateChanged) handler(index, OleDayOf(event.GetDate()));
                     });
                     control = date;
+                    break;
+                }
+                case ToolbarItemKind::EditBox: {
+                    auto* edit = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                                wxSize(item.width > 0 ? item.width : -1, -1));
+                    edit->Bind(wxEVT_TEXT, [this, index, edit](wxCommandEvent&) {
+                        if (auto handler = events_.onEditChanged) handler(index, FromWx(edit->GetValue()));
+                    });
+                    control = edit;
                     break;
                 }
             }
@@ -142,6 +154,16 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
             if (day.IsValid()) date->SetValue(day);
         }
     }
+    void SetEditText(int item, const CString& text) override {
+        auto* edit = dynamic_cast<wxTextCtrl*>(Control(item));
+        if (!edit) return;
+        const wxString shown = Wx(text);
+        if (edit->GetValue() == shown) return;
+        // The caret stays where the typing left it.
+        const long caret = edit->GetInsertionPoint();
+        edit->ChangeValue(shown);
+        edit->SetInsertionPoint(std::min(caret, edit->GetLastPosition()));
+    }
     void LayOut() override {
         for (wxWindow* control : controls_)
             if (control) control->InvalidateBestSize();
@@ -169,6 +191,10 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
     CString GetShownTooltip(int item) const override {
         const wxWindow* control = Control(item);
         return control ? FromWx(control->GetToolTipText()) : CString();
+    }
+    CString GetShownEditText(int item) const override {
+        const auto* edit = dynamic_cast<const wxTextCtrl*>(Control(item));
+        return edit ? FromWx(edit->GetValue()) : CString();
     }
     int GetHeight() const override { return GetSize().y; }
 
