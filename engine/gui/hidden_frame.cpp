@@ -15,6 +15,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/localviews/floating_day_list.h"
 #include "engine/gui/localviews/floating_day_view.h"
+#include "engine/gui/localviews/floating_intraday.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/open_url.h"
@@ -212,6 +213,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
             [this](const CString& symbol, const CString& source) { OpenDayView(symbol, source); },
             [this](const CString& symbol, const CString& source) { OpenIntradayView(symbol, source); }}));
     SetFloatingWindow(FloatingSlot::DayView, std::make_unique<CFloatingDayView>());
+    SetFloatingWindow(FloatingSlot::Intraday, std::make_unique<CFloatingIntraday>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

@@ -11,10 +11,12 @@ using namespace jov::win;
 
 constexpr std::array<UINT, 3> kBoardToolbarButtons = {32865, 32866, 32911};
 constexpr std::array<UINT, 2> kStatisticsToolbarButtons = {32868, 32869};
+constexpr std::array<UINT, 4> kIntradayToolbarButtons = {32907, 32908, 32909, 32919};
 
 constexpr std::array kToolbars = {
     ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
     ToolbarResource{kStatisticsToolbar, 1, 16, 15, kStatisticsToolbarButtons},
+    ToolbarResource{kIntradayToolbar, 1, 20, 20, kIntradayToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.
@@ -23,8 +25,12 @@ constexpr std::array kStrings = {
     StringResource{32866, L"Open dialog to add symbols\nAdd Symbol"},
     StringResource{32868, L"Choose Symbol\nChoose Symbol"},
     StringResource{32869, L"Chose Data Source\nChoose Data Source"},
+    StringResource{32907, L"Enter Symbol\nEnter Symbol"},
+    StringResource{32908, L"Choose Data Source\nChoose Data Source"},
+    StringResource{32909, L"Update the display, apply symbol entry\nRefresh Data"},
     StringResource{32911, L"Customize columns (using drag and drop)\nField Chooser"},
     StringResource{32912, L"Customize colums (using drag and drop)\nField Chooser"},
+    StringResource{32919, L"Customize columns (using drag and drop)\nField Chooser"},
 };
 
 constexpr ResourceModule kModule{L"jovEng1", {}, {}, kStrings, kToolbars, {}};

@@ -9,6 +9,8 @@
 inline constexpr UINT kBoardToolbar = 173;
 // The statistics window's toolbar: the symbol and data source lists.
 inline constexpr UINT kStatisticsToolbar = 178;
+// The intraday window's: symbol box, source list, refresh, field chooser (20 x 20).
+inline constexpr UINT kIntradayToolbar = 188;
 
 // Adds the engine's table to the resource chain once; later calls do nothing.
 void EnsureWindowResources();

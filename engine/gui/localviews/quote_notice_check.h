@@ -14,4 +14,9 @@ class CQuote2;
 // Calls read with the record, the set's lock held, when it is still the set's record of the
 // symbol; false, without calling read, otherwise (also for a null record or an empty symbol).
 bool ReadQuoteIfCurrent(const CDayQuote& set, const CString& symbol, const CQuote2* record,
-                        const std::function<void(const CQuote2&)>& read);
+                        const std::function<void(CQuote2&)>& read);
+
+// The same for the set of a named real-time source of the engine's day-quote thread: false
+// without the thread or without a set for the source.
+bool ReadCurrentQuoteRecord(const CString& sourceName, const CString& symbol, const CQuote2* record,
+                            const std::function<void(CQuote2&)>& read);
