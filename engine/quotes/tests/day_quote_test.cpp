@@ -259,6 +259,21 @@ TEST_F(DayQuoteTest, WindowsAttachByTheSetsKeyForm) {
     set->DetachView(L"MSFT", window);
     EXPECT_FALSE(record->HasViews());
 
+    // A window's symbol finds its record in the same key form.
+    {
+        CSingleLock guard(&set->GetLock(), TRUE);
+        EXPECT_EQ(set->FindViewRecord(L"MSFT"), record);
+        EXPECT_EQ(set->FindViewRecord(L""), nullptr);
+        EXPECT_EQ(set->FindViewRecord(L"IBM"), nullptr);
+    }
+    // Through the thread, by the source's name: the record of the symbol is followed and left.
+    EXPECT_EQ(thread.SubscribeQuote(L"EODHD", L"MSFT", window), record);
+    EXPECT_TRUE(record->HasViews());
+    thread.UnsubscribeQuote(L"EODHD", L"MSFT", window);
+    EXPECT_FALSE(record->HasViews());
+    EXPECT_EQ(thread.SubscribeQuote(L"NOSUCH", L"MSFT", window), nullptr);
+    thread.UnsubscribeQuote(L"NOSUCH", L"MSFT", window);
+
     CString list;
     Ask(L"IBM", 16, {100});
     set->ListSymbols(list);

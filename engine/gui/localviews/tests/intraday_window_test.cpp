@@ -6,6 +6,8 @@
 
 #include "engine/gui/localviews/floating_intraday.h"
 
+#include "engine/gui/localviews/tests/intraday_ring_fake.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,38 +38,6 @@ constexpr int kFieldTradeTime = 106;
 constexpr int kFieldBid = 107;
 constexpr int kFieldAsk = 108;
 
-// A tick ring in the shape the engine's intraday store keeps one: as many entries as
-// INTRARECORDS says, written in turn, the write position going back to 0 (one round more)
-// when it reaches the end.
-class RingArray : public IQuoteIntradayArray {
-  public:
-    explicit RingArray(std::int32_t capacity) : records_(static_cast<std::size_t>(capacity)) {}
-    void AddTick(double time, double bid, double ask, long bidSize, long askSize, double price, long size,
-                 double runningVolume, double, double, double, double, double, double) override {
-        CIntraDayRecord& entry = records_[static_cast<std::size_t>(next_)];
-        entry = CIntraDayRecord{};
-        entry.time = time, entry.bid = bid, entry.ask = ask, entry.price = price;
-        entry.bidSize = static_cast<std::int32_t>(bidSize),
-        entry.askSize = static_cast<std::int32_t>(askSize);
-        entry.size = static_cast<std::int32_t>(size), entry.runningVolume = runningVolume;
-        entry.open = entry.high = entry.low = entry.close = price;
-        if (++next_ == static_cast<std::int32_t>(records_.size())) next_ = 0, ++wraps_;
-    }
-    void ResetSlotPositions() override {}
-    void ClearTicks() override { next_ = wraps_ = 0; }
-    int ExportToRequest(CRequestArray&, int row) override { return row; }
-    void LoadTickLog() override {}
-    void WriteTickLog() override {}
-    void ReadRing(const std::function<void(const CIntraDayRing&)>& reader) const override {
-        reader(CIntraDayRing{static_cast<std::int32_t>(records_.size()), next_, wraps_, records_.data()});
-    }
-
-  private:
-    std::vector<CIntraDayRecord> records_;
-    std::int32_t next_ = 0;
-    std::int32_t wraps_ = 0;
-};
-
 class IntradayWindowTest : public ::testing::Test {
   protected:
     IntradayWindowTest() : app_(L"JOVEng1") {
@@ -82,7 +52,8 @@ class IntradayWindowTest : public ::testing::Test {
         options_.SetGlobalDoc(&doc_);
         doc_.m_pDayQuote = &quotes_;
         SetIntradayStoreLinks({[](const CString&, int) -> std::unique_ptr<IQuoteIntradayArray> {
-                                   return std::make_unique<RingArray>(GetGlobalOptions()->GetLongOption(30));
+                                   return std::make_unique<jov::test::RingArray>(
+                                       GetGlobalOptions()->GetLongOption(30));
                                },
                                {}});
     }
