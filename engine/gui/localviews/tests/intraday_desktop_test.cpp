@@ -1,7 +1,8 @@
 // The intraday window on a virtual desktop, in-process with the hidden frame: opened on a symbol
 // as the day list's Ctrl+I opens it, a symbol typed in lower case into its box shows in upper
-// case, Refresh follows it, and a trade written to the record by another thread (as a source's
-// streaming thread writes it) reaches row 0 through the record's own notice.
+// case, Refresh follows it, a trade written to the record by another thread (as a source's
+// streaming thread writes it) reaches row 0 through the record's own notice, and Ctrl+R
+// refreshes as the button does.
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,19 @@ TEST_F(IntradayDesktopTest, ATypedSymbolShowsInUpperCaseAndItsNewTradeReachesRow
         << (copied ? *copied : std::string("(no clipboard owner)"));
     std::this_thread::sleep_for(500ms);
     desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(jov::test::TestHome(), "intraday_window.png"));
+
+    // Another symbol typed, then Ctrl+R in the window refreshes as the button does.
+    ASSERT_TRUE(ItemMiddle(CFloatingIntraday::kSymbolCommand, x, y));
+    desktop_.ClickAt(x, y, 1);
+    desktop_.PressChord({"Control_L", "a"});
+    ASSERT_TRUE(desktop_.TypeText("ibm"));
+    // Held as a hand holds it: the window asks whether Ctrl is down when the R arrives.
+    desktop_.HoldKey("Control_L");
+    desktop_.PressChord({"r"});
+    std::this_thread::sleep_for(300ms);
+    desktop_.ReleaseKey("Control_L");
+    EXPECT_EQ(desktop_.FindWindow("JOV IntraDay - IBM (IQFEED)", 10s), window);
+    EXPECT_TRUE(WaitUntilTrue([&] { return !record->HasViews(); })) << "MSFT's record is left";
 }
 
 }  // namespace
