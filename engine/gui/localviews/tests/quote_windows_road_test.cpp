@@ -1,8 +1,8 @@
 // The live-data windows over the engine's own quote path, in-process on a virtual desktop: the
 // document's workers started as the engine starts them, the EODHD poll answered by a fake server
 // on 127.0.0.1 in the provider's real-time CSV shape, a price asked for as a formula asks, and
-// the day list's row of it opening its day view with Ctrl+Enter, which follows the server's next
-// price with no refresh.
+// the day list's row of it opening its day view with Ctrl+Enter and its intraday window with
+// Ctrl+I, which follow the server's next price with no refresh.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,14 @@
 #include "engine/core/engine_workers.h"
 #include "engine/gui/localviews/floating_day_list.h"
 #include "engine/gui/localviews/floating_day_view.h"
+#include "engine/gui/localviews/floating_intraday.h"
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tests/door_gui_thread.h"
+#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/providers/registry.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
+#include "engine/quotes/quote_intraday_links.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/provider_answers.h"
 #include "tests/support/test_home.h"
@@ -52,6 +55,9 @@ class QuoteWindowsRoadTest : public jov::test::DesktopFixture<DoorGuiThread> {
         options_->SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
         options_->SetStringOption(260, L"eodhd-windows-key");
         InstallQuoteSettings(*options_);
+        // As the engine starts: the records' tick rings in the intraday store, the providers'
+        // streaming threads and the day-quote worker.
+        RegisterIntradayStore([this](CRequestArray& request) { doc_.RouteRequest(request); });
         RegisterProviderSources();
         RegisterDayQuoteWorker();
         ASSERT_TRUE(doc_.StartThreads());
@@ -62,6 +68,7 @@ class QuoteWindowsRoadTest : public jov::test::DesktopFixture<DoorGuiThread> {
         DesktopFixture::TearDown();
         doc_.StopThreads();
         SetQuoteSettings(nullptr);
+        SetIntradayStoreLinks({});
         for (int k = 0; k < kEngineWorkerKindCount; ++k)
             RegisterEngineWorkerClass(static_cast<EngineWorkerKind>(k), nullptr);
         unsetenv("JOV_TEST_POLL_SECONDS");
@@ -91,6 +98,9 @@ class QuoteWindowsRoadTest : public jov::test::DesktopFixture<DoorGuiThread> {
     CFloatingDayView* View() {
         return dynamic_cast<CFloatingDayView*>(frame_->GetFloatingWindow(FloatingSlot::DayView));
     }
+    CFloatingIntraday* Intraday() {
+        return dynamic_cast<CFloatingIntraday*>(frame_->GetFloatingWindow(FloatingSlot::Intraday));
+    }
     // The day list opened by the frame's command on EODHD, its first row clicked.
     void OpenListOnFirstRow() {
         options_->SetStringOption(35, L"EODHD");
@@ -116,6 +126,17 @@ class QuoteWindowsRoadTest : public jov::test::DesktopFixture<DoorGuiThread> {
             20s);
     }
 
+    // The price column of the intraday window's row 0 shows the text.
+    bool IntradayRowZeroPriceIs(const CString& text) {
+        return WaitOnThread(
+            [&] {
+                CFloatingIntraday* window = Intraday();
+                return window && window->GetGrid().GetCellText(0, kIntradayPriceColumn).text == text;
+            },
+            20s);
+    }
+    static constexpr int kIntradayPriceColumn = 2;
+
     jov::test::FakeHttpServer server_;
 };
 
@@ -137,6 +158,24 @@ TEST_F(QuoteWindowsRoadTest, TheDayViewOpenedFromTheListFollowsTheNextPollWithou
     std::this_thread::sleep_for(500ms);
     desktop_.SaveScreenshot(view,
                             jov::test::ReviewShotPath(jov::test::TestHome(), "quote_road_day_view.png"));
+}
+
+TEST_F(QuoteWindowsRoadTest, TheIntradayWindowOpenedFromTheListShowsTheNextPollsTickInRowZero) {
+    AskPrice();
+    ASSERT_TRUE(WaitUntilTrue([&] { return AskPrice() == 190.25; }, 30s))
+        << AskPrice() << " after " << server_.RequestCount() << " requests";
+
+    OpenListOnFirstRow();
+    desktop_.PressChordHeld({"Control_L", "i"}, 300ms);
+    const unsigned long window = desktop_.FindWindow("JOV IntraDay - AAPL.US (EODHD)", 10s);
+    ASSERT_NE(window, 0u);
+
+    // The window keeps the record's ticks from its opening on: the next poll's price is row 0.
+    server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, RealTimeCsv("191.75")));
+    EXPECT_TRUE(IntradayRowZeroPriceIs(L"191.750"));
+    std::this_thread::sleep_for(500ms);
+    desktop_.SaveScreenshot(window,
+                            jov::test::ReviewShotPath(jov::test::TestHome(), "quote_road_intraday.png"));
 }
 
 }  // namespace
