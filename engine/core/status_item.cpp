@@ -74,15 +74,25 @@ void CStatusItem::FlushToWindow() {
         hasPending_ = false;
     }
     const int after = control->GetLineCount();
+    if (charHeight == 0) control->GetTextExtent(L"0", charWidth, charHeight);
+    const int visibleLines = charHeight == 0 ? 0 : visibleHeight / charHeight;
+    // The text ends with a line break, so its last line is the empty one after it: the view
+    // followed the end when it showed the line before that one.
+    const bool followedEnd = visibleLines == 0 || firstVisible + visibleLines >= before - 1;
+    if (!followedEnd) return;
     if (firstVisible != 0) {
         control->LineScroll(after - before);
         return;
     }
     // A view at the top: bring the newest lines to the bottom of the visible area.
-    if (charHeight == 0) control->GetTextExtent(L"0", charWidth, charHeight);
-    const int visibleLines = charHeight == 0 ? 0 : visibleHeight / charHeight;
     control->LineScroll(after - before);
     control->LineScroll(-visibleLines);
+}
+
+void CStatusItem::SetControl(CStatusLogControl* shownIn) {
+    CSingleLock lock(&lock_);
+    lock.Lock();
+    control = shownIn;
 }
 
 void CStatusItem::GetText(CString& out) {

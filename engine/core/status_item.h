@@ -28,9 +28,15 @@ class CStatusItem {
     void AddLine(const CString& text, bool dropRepeat);
 
     // Moves the pending lines into the control and scrolls so that a view that followed the
-    // end keeps following it. Does nothing while paused, without pending lines or without a
+    // end keeps following it; a view scrolled up, whose last line was out of sight, stays
+    // where the reader put it. Does nothing while paused, without pending lines or without a
     // control window. GUI thread only.
     void FlushToWindow();
+
+    // Hands the log the control that shows it, or takes it back (null) before the control
+    // goes. Under the log's mutex, so that no reader on another thread meets a control that is
+    // going. GUI thread only.
+    void SetControl(CStatusLogControl* shownIn);
 
     // The whole log as the user would see it after the next flush: the control's text and the
     // pending lines. Any thread.

@@ -18,6 +18,7 @@
 #include "engine/gui/localviews/floating_intraday.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
 #include "engine/gui/localviews/floating_statistics.h"
+#include "engine/gui/localviews/floating_status.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
@@ -204,6 +205,9 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
                           return m_pThread ? m_pThread->GetDisplaySettings() : CFrameDisplayBlock{};
                       }));
     SetFloatingWindow(FloatingSlot::Statistics2, std::make_unique<CFloatingStatistics2>());
+    SetFloatingWindow(FloatingSlot::Status, std::make_unique<CFloatingStatus>([](int sourceId) {
+                          if (CGlobalDoc* doc = GetRunningDoc()) doc->RestartStream(sourceId);
+                      }));
     SetFloatingWindow(FloatingSlot::Dashboard, std::make_unique<CFloatingDashboard>());
     SetFloatingWindow(FloatingSlot::FxData, std::make_unique<CFloatingFxData>());
     SetFloatingWindow(FloatingSlot::JOVXHViewer, std::make_unique<CFloatingJOVXHViewer>());

@@ -76,6 +76,26 @@ constexpr std::array kResources =
         Resource{
             ResourceKind::CommandImage, 32944,
             R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="6.5" y="2" width="3" height="12" fill="#2a9a3a"/><rect x="2" y="6.5" width="12" height="3" fill="#2a9a3a"/></svg>)svg"},
+        // Pause the status display: two bars.
+        Resource{
+            ResourceKind::CommandImage, 32916,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="3.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/><rect x="9.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/></svg>)svg"},
+        // Copy the selection: two sheets.
+        Resource{
+            ResourceKind::CommandImage, 32918,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/><rect x="6.5" y="4.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/></svg>)svg"},
+        // Copy the whole log: a sheet of lines with an arrow.
+        Resource{
+            ResourceKind::CommandImage, 32917,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="9" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M3.5 4.5 H8.5 M3.5 7 H8.5 M3.5 9.5 H8.5 M3.5 12 H8.5" stroke="#7a7a7a"/><polygon points="11,5 15,8.5 11,12" fill="#2a9a3a"/></svg>)svg"},
+        // Empty the log: a red cross over a sheet.
+        Resource{
+            ResourceKind::CommandImage, 32928,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="2.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 4 L13 13 M13 4 L4 13" stroke="#c0302a" stroke-width="2"/></svg>)svg"},
+        // Restart the connection: a broken link and an arrow going round.
+        Resource{
+            ResourceKind::CommandImage, 32929,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#c07a10" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#c07a10"/><circle cx="8" cy="8" r="2" fill="#5a5a5a"/></svg>)svg"},
 };
 
 }  // namespace

@@ -15,13 +15,16 @@
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/info_dialog.h"
+#include "platform/ui/log_text_view.h"
 #include "platform/ui/page_browser.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/property_list_view.h"
 #include "platform/ui/property_sheet_view.h"
+#include "platform/ui/splitter_view.h"
 #include "platform/ui/tab_wnd.h"
 #include "platform/ui/toolbar_view.h"
 #include "platform/ui/tray_icon.h"
+#include "platform/ui/tree_view.h"
 #include "platform/ui/web_sign_in_view.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
@@ -67,6 +70,10 @@ class ToolkitFaces {
                                            std::vector<ToolbarItem> items, ToolbarView::Events events) = 0;
     virtual CBCGPTabWnd::Face* MakeTabWnd(CBCGPTabWnd& owner, HostWindow host) = 0;
     virtual PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host) = 0;
+    // The Status window's controls: its tree, a log's text and the splitter between them.
+    virtual TreeView::Face* MakeTreeView(TreeView& owner, HostWindow host) = 0;
+    virtual LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host) = 0;
+    virtual SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) = 0;
 };
 
 // The browser library's entry: the windows that show web pages.

@@ -109,6 +109,15 @@ class Library final : public ToolkitFaces {
     PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host) override {
         return faces::MakePropertyList(owner, host);
     }
+    TreeView::Face* MakeTreeView(TreeView& owner, HostWindow host) override {
+        return faces::MakeTreeView(owner, host);
+    }
+    LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host) override {
+        return faces::MakeLogTextView(owner, host);
+    }
+    SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) override {
+        return faces::MakeSplitter(owner, host);
+    }
 };
 
 }  // namespace

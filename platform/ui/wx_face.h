@@ -87,6 +87,9 @@ ToolbarView::Face* MakeToolbar(ToolbarView& owner, HostWindow host, SIZE imageSi
                                std::vector<ToolbarItem> items, ToolbarView::Events events);
 CBCGPTabWnd::Face* MakeTabWnd(CBCGPTabWnd& owner, HostWindow host);
 PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host);
+TreeView::Face* MakeTreeView(TreeView& owner, HostWindow host);
+LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host);
+SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host);
 
 }  // namespace faces
 

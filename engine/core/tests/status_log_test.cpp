@@ -208,6 +208,34 @@ TEST_F(StatusLog, FlushMovesPendingLinesIntoTheControlAndFollowsTheEnd) {
     EXPECT_TRUE(control.scrolls.empty()) << "nothing pending: nothing done";
 }
 
+TEST_F(StatusLog, AViewScrolledUpFromTheLastLineStaysWhereTheReaderPutIt) {
+    CStatusItem log;
+    FakeControl control;
+    log.control = &control;
+    log.visibleHeight = 160;                                       // ten lines of 16 pixels
+    for (int i = 0; i < 30; ++i) control.text += L"old line\r\n";  // 31 lines, the last one empty
+    struct Case {
+        int firstVisible;
+        std::vector<int> scrolls;
+    };
+    const Case cases[] = {
+        {20, {1}},  // lines 20 to 29 shown: the last line of text is in view, the view follows
+        {21, {1}},  // scrolled past the end: follows
+        {19, {}},   // line 29 just out of view: stays
+        {3, {}},    // scrolled well up: stays
+        {0, {}},    // at the top of a log longer than the view: stays
+    };
+    const CString thirtyLines = control.text;
+    for (const Case& c : cases) {
+        control.text = thirtyLines;
+        control.firstVisible = c.firstVisible;
+        control.scrolls.clear();
+        log.AddLine(L"new", false);
+        log.FlushToWindow();
+        EXPECT_EQ(control.scrolls, c.scrolls) << "first visible " << c.firstVisible;
+    }
+}
+
 TEST_F(StatusLog, PausedLogsCollectLinesUntilThePauseEnds) {
     CStatusItem log;
     FakeControl control;

@@ -1,0 +1,88 @@
+#include <wx/treectrl.h>
+
+#include <map>
+
+#include "platform/ui/tree_view.h"
+#include "platform/ui/wx_face.h"
+
+namespace jov::ui {
+
+// The toolkit's tree over the view's nodes under a hidden root, so that several roots show;
+// buttons, lines at the root, and the selection drawn while the focus is elsewhere.
+class TreeView::ToolkitFace final : public wxTreeCtrl, public TreeView::Face {
+  public:
+    ToolkitFace(TreeView& owner, wxWindow* host)
+        : wxTreeCtrl(host, wxID_ANY, wxDefaultPosition, host->GetClientSize(),
+                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN),
+          owner_(&owner) {
+        root_ = AddRoot("");
+        // The nodes made before the face, parents before their children.
+        for (Node node = 1; node <= owner.GetCount(); ++node)
+            AddNode(node, owner.GetParentItem(node), owner.GetItemText(node), owner.IsBold(node));
+        for (Node node = 1; node <= owner.GetCount(); ++node)
+            if (owner.IsExpanded(node)) ExpandNode(node);
+        if (owner.GetSelectedItem() != kNoNode) SelectNode(owner.GetSelectedItem());
+        Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+            if (!owner_ || selecting_) return;
+            owner_->OnUserSelected(NodeOf(event.GetItem()));
+        });
+        host->PostSizeEvent();
+    }
+    ~ToolkitFace() override {
+        if (owner_) owner_->face_ = nullptr;
+    }
+
+    void Release() override {
+        owner_ = nullptr;
+        Destroy();
+    }
+    void AddNode(Node node, Node parent, const CString& text, bool bold) override {
+        const auto at = items_.find(parent);
+        const wxTreeItemId item = AppendItem(at == items_.end() ? root_ : at->second, Wx(text));
+        if (bold) SetItemBold(item, true);
+        items_[node] = item;
+    }
+    void ExpandNode(Node node) override {
+        if (const auto at = items_.find(node); at != items_.end()) Expand(at->second);
+    }
+    void SelectNode(Node node) override {
+        selecting_ = true;
+        if (const auto at = items_.find(node); at != items_.end())
+            SelectItem(at->second);
+        else
+            UnselectAll();
+        selecting_ = false;
+    }
+    bool GetNodeRect(Node node, RECT& rect, bool screen) const override {
+        const auto at = items_.find(node);
+        wxRect bounds;
+        if (at == items_.end() || !GetBoundingRect(at->second, bounds, true)) return false;
+        if (screen) bounds.SetPosition(ClientToScreen(bounds.GetPosition()));
+        rect = RECT{bounds.GetLeft(), bounds.GetTop(), bounds.GetRight() + 1, bounds.GetBottom() + 1};
+        return true;
+    }
+    void Focus() override { SetFocus(); }
+    bool HasFocus() const override { return wxWindow::HasFocus(); }
+
+  private:
+    Node NodeOf(const wxTreeItemId& item) const {
+        for (const auto& [node, id] : items_)
+            if (id == item) return node;
+        return kNoNode;
+    }
+
+    TreeView* owner_;
+    wxTreeItemId root_;
+    std::map<Node, wxTreeItemId> items_;
+    bool selecting_ = false;
+};
+
+namespace faces {
+
+TreeView::Face* MakeTreeView(TreeView& owner, HostWindow host) {
+    return new TreeView::ToolkitFace(owner, HostedIn(host));
+}
+
+}  // namespace faces
+
+}  // namespace jov::ui
