@@ -84,8 +84,9 @@ void CStatusItem::FlushToWindow() {
         control->LineScroll(after - before);
         return;
     }
-    // A view at the top: bring the newest lines to the bottom of the visible area.
-    control->LineScroll(after - before);
+    // A view at the top: to the end, then back a page, so that the last line of text is at
+    // the bottom of the visible area (the lines the view showed may be more than none).
+    control->LineScroll(after - 1);
     control->LineScroll(-visibleLines);
 }
 

@@ -216,7 +216,7 @@ void CFloatingStatus::ShowLog(CStatusItem* log) {
     if (m_pShownLog) {
         m_pShownLog->visibleHeight = m_nPaneHeight;
         m_pShownLog->paused = false;
-        m_pShownLog->FlushToWindow();
+        FlushShown();
         if (CStatusLogPane* pane = GetPane(m_pShownLog)) pane->ShowInPane(false);
     }
     m_pShownLog = log;
@@ -226,7 +226,15 @@ void CFloatingStatus::ShowLog(CStatusItem* log) {
     AdjustLayout();
     log->visibleHeight = m_nPaneHeight;
     log->paused = false;
-    log->FlushToWindow();
+    FlushShown();
+}
+
+void CFloatingStatus::FlushShown() {
+    // Before the first layout the pane shows no line: a flush then would scroll the view as if
+    // it were a page of none. The lines wait for the next flush.
+    const CStatusLogPane* pane = GetPane(m_pShownLog);
+    if (!pane || pane->GetView().GetVisibleLineCount() == 0) return;
+    m_pShownLog->FlushToWindow();
 }
 
 void CFloatingStatus::SelectSourcePage(int logId) {
@@ -257,9 +265,10 @@ void CFloatingStatus::UpdateCaption() {
 }
 
 void CFloatingStatus::FlushToWindow() {
-    // Headless no resize tells the window its size: the timer's tick keeps the layout current.
-    if (!m_wndSplitter.IsCreated()) AdjustLayout();
-    if (m_pShownLog) m_pShownLog->FlushToWindow();
+    // The pane's height as it is now, whatever resized it since (headless nothing tells the
+    // window its size).
+    AdjustLayout();
+    FlushShown();
 }
 
 void CFloatingStatus::OnSetFocus() {
@@ -278,8 +287,10 @@ void CFloatingStatus::AdjustLayout() {
         m_wndSplitter.SetSize(size);
     }
     // The log's own text area where there is one, so that a page is what the user sees.
-    const CStatusLogPane* shown = GetPane(m_pShownLog);
+    CStatusLogPane* shown = GetPane(m_pShownLog);
+    const int heightBefore = m_nPaneHeight;
     m_nPaneHeight = shown && shown->GetView().IsCreated() ? shown->GetView().GetClientHeight() : size.cy;
+    if (shown && heightBefore != m_nPaneHeight) KeepLastLineInView(shown->GetView(), heightBefore);
     for (auto& [log, pane] : m_panes)
         if (!pane->GetView().IsCreated()) pane->GetView().SetClientHeight(m_nPaneHeight);
     if (m_pShownLog) m_pShownLog->visibleHeight = m_nPaneHeight;
@@ -288,6 +299,19 @@ void CFloatingStatus::AdjustLayout() {
     const Node reference = ReferenceNodeForTreeWidth();
     if (reference != TreeView::kNoNode)
         m_wndSplitter.SetColumnWidth(m_wndTree.GetLabelRight(reference) + kTreeLabelMargin, kMinTreeWidth);
+}
+
+void CFloatingStatus::KeepLastLineInView(jov::ui::LogTextView& view, int heightBefore) {
+    int width = 0, lineHeight = 0;
+    view.GetTextExtent(L"0", width, lineHeight);
+    if (lineHeight <= 0) return;
+    // The last line of text is the one before the empty line after the last line break.
+    const int last = view.GetLineCount() - 2;
+    const int first = view.GetFirstVisibleLine();
+    const int visibleBefore = heightBefore / lineHeight;
+    const int visibleNow = view.GetVisibleLineCount();
+    const bool shownBefore = last >= first && last < first + visibleBefore;
+    if (shownBefore && last >= first + visibleNow) view.SetFirstVisibleLine(last - visibleNow + 1);
 }
 
 TreeView::Node CFloatingStatus::ReferenceNodeForTreeWidth() const {
@@ -338,7 +362,7 @@ void CFloatingStatus::TogglePause() {
         // The present height, so that the lines that waited scroll as any others do.
         m_pShownLog->visibleHeight = m_nPaneHeight;
         m_pShownLog->paused = false;
-        m_pShownLog->FlushToWindow();
+        FlushShown();
     } else {
         m_pShownLog->paused = true;
     }

@@ -110,10 +110,14 @@ class CFloatingStatus : public CjovBCGPDockingControlBar, public IStatusPages {
     // The listed log whose node is the one given.
     CStatusItem* FindLogOfNode(Node node) const;
     void ShowLog(CStatusItem* log);
+    // The shown log's pending lines into its control, once its pane shows a line.
+    void FlushShown();
     void RefreshToolbar();
     // Every listed log gives its control back, then the controls go.
     void ReleaseLogControls();
     Node ReferenceNodeForTreeWidth() const;
+    // A view that showed its last line at the old height still shows it at the new one.
+    static void KeepLastLineInView(jov::ui::LogTextView& view, int heightBefore);
     void OnUpdatePause(CCmdUI* cmd);
     void OnUpdateDeleteLog(CCmdUI* cmd);
     void OnUpdateResetConnection(CCmdUI* cmd);
