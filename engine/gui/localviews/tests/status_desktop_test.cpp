@@ -191,6 +191,23 @@ TEST_F(StatusDesktopTest, ToolbarPauseContextMenuAndCopyLogWorkAsAUserUsesThem) 
     CString emptied;
     GetStatusLog(kMainStatusLog)->GetText(emptied);
     EXPECT_EQ(emptied.GetLength(), 0);
+
+    // A click on the historic EODHD node shows its log, with the source in the caption.
+    AddStatusLine(1031, L"EODHD ready");
+    RECT node{};
+    ASSERT_TRUE(OnThread([&] {
+        CStatusItem* log = GetStatusLog(1031);
+        Window()->GetTree().GetItemScreenRect(CFloatingStatus::NodeOf(*log), node);
+    }));
+    ASSERT_GT(node.right, node.left);
+    desktop_.ClickAt((node.left + node.right) / 2, (node.top + node.bottom) / 2, 1);
+    EXPECT_TRUE(WaitOnThread([&] {
+        return Window()->GetShownLog() == GetStatusLog(1031) &&
+               ShownView().GetText().Find(L"EODHD ready") >= 0;
+    }));
+    CString caption;
+    ASSERT_TRUE(OnThread([&] { caption = Window()->GetMiniFrame().GetCaption(); }));
+    EXPECT_EQ(caption, L"JOV Status - " + GetGlobalOptions()->GetHistoricSourceList().FindById(1031)->label);
 }
 
 TEST_F(StatusDesktopTest, AThousandLineLogFollowsItsEndUntilTheUserScrollsUp) {
