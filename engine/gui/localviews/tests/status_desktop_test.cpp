@@ -24,6 +24,7 @@
 
 using namespace std::chrono_literals;
 using jov::test::WaitUntilTrue;
+using Node = jov::ui::TreeView::Node;
 
 namespace {
 
@@ -205,6 +206,16 @@ TEST_F(StatusDesktopTest, ToolbarPauseContextMenuAndCopyLogWorkAsAUserUsesThem) 
         return Window()->GetShownLog() == GetStatusLog(1031) &&
                ShownView().GetText().Find(L"EODHD ready") >= 0;
     }));
+    // Ctrl+Tab moves on to the next node of the tree.
+    Node next = jov::ui::TreeView::kNoNode;
+    ASSERT_TRUE(OnThread(
+        [&] { next = Window()->GetTree().GetNextSiblingItem(Window()->GetTree().GetSelectedItem()); }));
+    ASSERT_NE(next, jov::ui::TreeView::kNoNode);
+    desktop_.PressChordHeld({"Control_L", "Tab"}, 300ms);
+    EXPECT_TRUE(WaitOnThread([&] { return Window()->GetTree().GetSelectedItem() == next; }));
+    desktop_.PressChordHeld({"Control_L", "Shift_L", "Tab"}, 300ms);
+    EXPECT_TRUE(WaitOnThread([&] { return Window()->GetShownLog() == GetStatusLog(1031); }))
+        << "Ctrl+Shift+Tab goes back";
     CString caption;
     ASSERT_TRUE(OnThread([&] { caption = Window()->GetMiniFrame().GetCaption(); }));
     EXPECT_EQ(caption, L"JOV Status - " + GetGlobalOptions()->GetHistoricSourceList().FindById(1031)->label);
