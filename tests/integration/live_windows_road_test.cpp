@@ -30,6 +30,7 @@ std::string RealTimeCsv(const std::string& price) {
            price + ",51234567,189,1.1,0.58\n";
 }
 
+constexpr std::int32_t kDefaultDaySourceOption = 19;
 constexpr std::int32_t kDefaultSourceOption = 35;
 
 // How many entries below the day list's first choice EODHD stands in its source list: the
@@ -54,9 +55,11 @@ class LiveWindowsRoadTest : public jov::test::DesktopEngineRoadTest {
     void SetUp() override {
         setenv("JOV_TEST_POLL_SECONDS", "2", 1);
         fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, RealTimeCsv("190.25")));
-        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions&) {
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
             ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"eodhd-live-key", 1));
             ASSERT_TRUE(jov::test::TurnSchwabOff());
+            // EODHD is the user's default day source: the Status window's "Day" stands for it.
+            options.SetStringOption(kDefaultDaySourceOption, L"EODHD");
         });
     }
     void TearDown() override {
@@ -173,6 +176,44 @@ TEST_F(LiveWindowsRoadTest, TheDayListCopiesAWatchedPriceAndItsDayViewFollowsThe
     ASSERT_TRUE(Shown(*watch_, "A1\t191.75", 60s)) << Diagnosis();
     EXPECT_GT(QuotePolls(), pollsBefore);
     Shot(view, "road_day_view_after");
+}
+
+TEST_F(LiveWindowsRoadTest, TheStatusWindowCopiesTheEodhdDayLogAndTheServersRefusal) {
+    WatchPrice();
+
+    // "View Data" > "Status" opens on "General Status".
+    const unsigned long status = OpenFromViewData(4, "JOV Status - ");
+    ASSERT_NE(status, 0u) << Output();
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(status, rect));
+    std::this_thread::sleep_for(500ms);
+    // The keyboard goes to the window by a click on its log pane; Ctrl+Tab then walks the tree
+    // until the caption names the day source EODHD (past the historical sources, "Day" moves
+    // on to the default day source's node).
+    desktop_.ClickAt((rect[0] + 3 * rect[2]) / 4, (rect[1] + rect[3]) / 2, 1);
+    bool onEodhd = false;
+    for (int node = 0; node < 40 && !onEodhd; ++node) {
+        desktop_.PressChordHeld({"Control_L", "Tab"}, 300ms);
+        onEodhd = desktop_.FindWindow("JOV Status - EODHD", 500ms) == status;
+    }
+    ASSERT_TRUE(onEodhd) << Output();
+    desktop_.PressChordHeld({"Control_L", "l"}, 300ms);
+    const std::string log = ClipboardHolding("Connection OK");
+    EXPECT_NE(log.find("Connection OK"), std::string::npos) << log << "\n" << Output();
+
+    // The server refuses the key: the refusal's line is in the log too.
+    fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(403, "Forbidden"));
+    std::string refused;
+    EXPECT_TRUE(jov::test::WaitFor(
+        [&] {
+            desktop_.PressChordHeld({"Control_L", "l"}, 300ms);
+            refused = desktop_.ClipboardText(1s).value_or("");
+            return refused.find("Snapshot Data Feed: No Access") != std::string::npos;
+        },
+        60s))
+        << refused << "\n"
+        << Output();
+    Shot(status, "road_status");
 }
 
 }  // namespace
