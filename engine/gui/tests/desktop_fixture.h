@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
 #include "common/helpers/text_cipher.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/gui/gui_messages.h"
+#include "engine/gui/gui_task_queue.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/gui/start_message.h"
@@ -95,6 +97,29 @@ class DesktopFixture : public ::testing::Test {
         SetGlobalOptions(nullptr);
     }
     HWND FrameWindow() const { return thread_->m_hFrameWnd.load(); }
+    // Runs `call` on the GUI thread, as a window's own code runs (its controls may only be read
+    // there), and waits for it; false when it did not run within ten seconds.
+    bool OnThread(const std::function<void()>& call) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        if (!thread_->GetTasks()->Post([call, done] {
+                call();
+                done->set_value();
+            }))
+            return false;
+        return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    }
+    // Waits (bounded) until `check`, run on the GUI thread, holds.
+    bool WaitOnThread(const std::function<bool()>& check,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return WaitUntilTrue(
+            [&] {
+                bool holds = false;
+                OnThread([&] { holds = check(); });
+                return holds;
+            },
+            limit);
+    }
 
     CWinApp app_;
     DesktopKind kind_;

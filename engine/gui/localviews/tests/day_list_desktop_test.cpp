@@ -72,15 +72,6 @@ class DayListDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
         set->Find(symbol)->SetValue(kLastPrice, price, changed);
         set->Find(symbol)->SetText(kName, name, changed);
     }
-    bool WaitOnThread(const std::function<bool()>& check, std::chrono::milliseconds limit = 10s) {
-        return WaitUntilTrue(
-            [&] {
-                bool done = false;
-                thread_->RunOnThread([&] { done = check(); });
-                return done;
-            },
-            limit);
-    }
     CFloatingDayList* List() {
         return dynamic_cast<CFloatingDayList*>(frame_->GetFloatingWindow(FloatingSlot::DayList));
     }

@@ -57,15 +57,6 @@ class DayViewDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
     CFloatingDayView* View() {
         return dynamic_cast<CFloatingDayView*>(frame_->GetFloatingWindow(FloatingSlot::DayView));
     }
-    bool WaitOnThread(const std::function<bool()>& check, std::chrono::milliseconds limit = 10s) {
-        return WaitUntilTrue(
-            [&] {
-                bool done = false;
-                thread_->RunOnThread([&] { done = check(); });
-                return done;
-            },
-            limit);
-    }
     // The list shows its rows, Last Price's among them.
     bool WaitForRows() {
         return WaitOnThread([&] {

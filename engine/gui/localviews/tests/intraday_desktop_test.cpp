@@ -52,24 +52,6 @@ class IntradayDesktopTest : public jov::test::DesktopFixture<CGuiThread> {
         SetQuoteSettings(nullptr);
     }
     // Runs the call on the GUI thread, as the window's own code runs, and waits for it.
-    bool OnThread(const std::function<void()>& call) {
-        auto done = std::make_shared<CEvent>(FALSE, TRUE);
-        if (!thread_->GetTasks()->Post([call, done] {
-                call();
-                done->SetEvent();
-            }))
-            return false;
-        return done->Lock(10000);
-    }
-    bool WaitOnThread(const std::function<bool()>& check, std::chrono::milliseconds limit = 10s) {
-        return WaitUntilTrue(
-            [&] {
-                bool held = false;
-                OnThread([&] { held = check(); });
-                return held;
-            },
-            limit);
-    }
     CFloatingIntraday* Window() {
         return dynamic_cast<CFloatingIntraday*>(frame_->GetFloatingWindow(FloatingSlot::Intraday));
     }

@@ -83,15 +83,6 @@ class QuoteWindowsRoadTest : public jov::test::DesktopFixture<DoorGuiThread> {
         doc_.RouteRequest(request);
         return request.GetStatus() == 0 ? request.GetRowNumber(1) : 0;
     }
-    bool WaitOnThread(const std::function<bool()>& check, std::chrono::milliseconds limit = 10s) {
-        return WaitUntilTrue(
-            [&] {
-                bool done = false;
-                thread_->RunOnThread([&] { done = check(); });
-                return done;
-            },
-            limit);
-    }
     CFloatingDayList* List() {
         return dynamic_cast<CFloatingDayList*>(frame_->GetFloatingWindow(FloatingSlot::DayList));
     }

@@ -38,25 +38,6 @@ class StatusDesktopTest : public jov::test::DesktopFixture<CGuiThread> {
         jov::test::DesktopFixture<CGuiThread>::SetUp();
     }
     // Runs the call on the GUI thread, where the window's controls may be read, and waits.
-    bool OnThread(const std::function<void()>& call) {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> finished = done->get_future();
-        if (!thread_->GetTasks()->Post([call, done] {
-                call();
-                done->set_value();
-            }))
-            return false;
-        return finished.wait_for(10s) == std::future_status::ready;
-    }
-    bool WaitOnThread(const std::function<bool()>& check, std::chrono::milliseconds limit = 10s) {
-        return WaitUntilTrue(
-            [&] {
-                bool holds = false;
-                OnThread([&] { holds = check(); });
-                return holds;
-            },
-            limit);
-    }
     CFloatingStatus* Window() {
         return dynamic_cast<CFloatingStatus*>(frame_->GetFloatingWindow(FloatingSlot::Status));
     }
