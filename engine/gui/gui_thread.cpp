@@ -117,7 +117,9 @@ int CGuiThread::ExitInstance() {
     // The application's main window lives on the application thread: it gets the exit command
     // as a posted message.
     if (HWND mainWindow = m_hAppMainWnd.load()) ::PostMessage(mainWindow, WM_COMMAND, ID_APP_EXIT, 0);
-    if (CrashReportingOn(options)) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // Whatever the option says now (it may have changed, or the options may be gone): a thread
+    // must not end on the signal stack it installed.
+    jov::win::UninstallCrashHandlerFromCurrentThread();
     // A thread's windows end with it: the hidden frame's object deletes itself as its window goes.
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
     // Tasks that come late find the thread gone; the windows they made go with the toolkit.

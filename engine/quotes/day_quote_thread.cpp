@@ -253,7 +253,9 @@ int CDayQuoteThread::ExitInstance() {
     if (timerId_) ::KillTimer(nullptr, timerId_);
     timerId_ = 0;
     LoadOrSaveConfig(1);
-    if (QuoteLongOption(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // Whatever the option says now (it may have changed, or the options may be gone): a thread
+    // must not end on the signal stack it installed.
+    jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }
 

@@ -62,7 +62,9 @@ int CStreamingThread::ExitInstance() {
         ::KillTimer(nullptr, timerId);
         timerId = 0;
     }
-    if (LongOption(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // Whatever the option says now (it may have changed, or the options may be gone): a thread
+    // must not end on the signal stack it installed.
+    jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }
 

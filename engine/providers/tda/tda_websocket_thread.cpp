@@ -44,7 +44,9 @@ BOOL CWebSocketThread::InitInstance() {
 }
 
 int CWebSocketThread::ExitInstance() {
-    if (LongOption(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // Whatever the option says now (it may have changed, or the options may be gone): a thread
+    // must not end on the signal stack it installed.
+    jov::win::UninstallCrashHandlerFromCurrentThread();
     if (m_nTimerId) {
         ::KillTimer(nullptr, m_nTimerId);
         m_nTimerId = 0;

@@ -14,6 +14,7 @@
 #include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
 #include "engine/providers/tda/threads/streaming_thread_tda.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 #include "engine/streaming/detached_quotes.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_map.h"
@@ -22,6 +23,8 @@
 #include "platform/win/window.h"
 
 namespace {
+
+constexpr std::int32_t kOptionCrashReporting = 139;
 
 class CCountingThread : public CStreamingThread {
     DECLARE_DYNCREATE(CCountingThread)
@@ -181,6 +184,25 @@ TEST_F(StreamingThreadTest, StopEndsTheThreadOnceItsPassSaysItIsDone) {
     EXPECT_FALSE(thread->HasEnded());
     thread->Stop();  // done: WM_QUIT
     ASSERT_TRUE(WaitUntil([&] { return thread->HasEnded(); }));
+}
+
+// Crash reporting turned off while the thread runs (in Preferences, or the options gone at the
+// end): the thread still gives back the signal stack it took, which the sanitizers check as the
+// thread ends.
+TEST_F(StreamingThreadTest, AThreadStartedWithCrashReportingGivesItsSignalStackBackWhenItIsTurnedOff) {
+    CGlobalOptions options;
+    options.Initialize();
+    options.SetLongOption(kOptionCrashReporting, 1);
+    SetGlobalOptions(&options);
+    thread->RequestPass();
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitUntil([&] { return thread->passes.load() > 0; }));
+    options.SetLongOption(kOptionCrashReporting, 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        thread->Stop();
+        return thread->HasEnded();
+    }));
+    SetGlobalOptions(nullptr);
 }
 
 TEST_F(StreamingThreadTest, PassRequestsWaitingInTheQueueAreOne) {

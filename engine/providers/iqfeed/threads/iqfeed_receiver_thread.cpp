@@ -73,7 +73,9 @@ int CIQFeedReceiverThread::ExitInstance() {
     if (timerId_) ::KillTimer(nullptr, timerId_);
     timerId_ = 0;
     CloseSocket();
-    if (IQFeedLongSetting(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // Whatever the option says now (it may have changed, or the options may be gone): a thread
+    // must not end on the signal stack it installed.
+    jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }
 
