@@ -78,6 +78,23 @@ void CVDBCursor::SetKeyRange(std::int32_t a) {
                     name.GetString(), static_cast<long long>(base + 99999));
 }
 
+void CVDBCursor::SetPeriodFilter(std::int32_t first, std::int32_t last, bool retrievedOnly) {
+    if (!table_ || !joinedTable_) return;
+    keyParameters_.clear();
+    keyTerm_.Empty();
+    if (first == 0) return;
+    const CString date = ColumnName(1, true);
+    keyTerm_.Format(L" %s >= %d and %s <= %d", date.GetString(), first, date.GetString(), last);
+    if (!retrievedOnly) return;
+    // Both symbols tables name the column fldStatus, at a different place in each.
+    const std::int32_t statusColumn = joinedTable_->GetTableName() == L"FMPSymbols" ? 17 : 7;
+    keyParameters_.push_back(KitValue(std::string("Retrieved")));
+    CString status;
+    status.Format(L" and  %s = ?%d", joinedTable_->GetFieldName(statusColumn, true).GetString(),
+                  static_cast<int>(keyParameters_.size()));
+    keyTerm_ += status;
+}
+
 CString CVDBCursor::BuildTextTerm(const CString& column, const CString& text, std::int32_t mode) {
     CString lowered = text;
     lowered.MakeLower();

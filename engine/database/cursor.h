@@ -35,6 +35,11 @@ class CVDBCursor {
     virtual CString BuildNumberTerm(const CString& column, double number, std::int32_t mode);
     virtual CString GetExtraCondition() { return CString(); }
     virtual std::int32_t MapColumn(std::int32_t index) { return index; }
+    // The period key of a provider table joined with its symbols table: the primary table's
+    // date column (column 1) from first to last day; with retrievedOnly, only rows whose symbol
+    // has the status "Retrieved". A first day of 0 clears the key; without a joined table it sets
+    // nothing.
+    void SetPeriodFilter(std::int32_t first, std::int32_t last, bool retrievedOnly);
 
     // Builds and runs the statement under the cursor's lock.
     void Open(const CGridColumnFilterList* filters, const CGridColDBSortList* sorts, bool mapColumns);
@@ -69,6 +74,9 @@ class CVDBCursor {
     CString baseSelect_;
     CString defaultOrder_;
     CVDBTableBase* table_;
+    // The table joined into the base select (its columns read through the primary schema's
+    // joined names); null for a single-table cursor.
+    CVDBTableBase* joinedTable_ = nullptr;
 
   private:
     CString DateTerm(const CString& column, double day, std::int32_t mode) const;

@@ -1,7 +1,7 @@
 #include "engine/database/grid_cursor_source.h"
 
 bool CVDBGridCursor::Requery(const CGridColumnFilterList& filters, const CGridColDBSortList& sorts) {
-    cursor_.Open(&filters, &sorts, false);
+    cursor_.Open(&filters, &sorts, mapColumns_);
     return cursor_.HasResult();
 }
 

@@ -3,12 +3,16 @@
 // schema columns directly, so the cursor runs them unmapped; result rows count from 0 here and
 // from 1 in the cursor.
 
+#include <memory>
+
 #include "common/grid/grid_cursor.h"
 #include "engine/database/cursor.h"
 
 class CVDBGridCursor : public IGridCursor {
   public:
-    explicit CVDBGridCursor(CVDBCursor& cursor) : cursor_(cursor) {}
+    // With mapColumns the grid's filters and sorts go through the cursor's column mapping.
+    explicit CVDBGridCursor(CVDBCursor& cursor, bool mapColumns = false)
+        : cursor_(cursor), mapColumns_(mapColumns) {}
 
     bool Requery(const CGridColumnFilterList& filters, const CGridColDBSortList& sorts) override;
     std::int32_t GetRowCount() const override { return cursor_.HasResult() ? cursor_.GetRowCount() : 0; }
@@ -18,4 +22,16 @@ class CVDBGridCursor : public IGridCursor {
 
   private:
     CVDBCursor& cursor_;
+    bool mapColumns_;
+};
+
+// A grid cursor that owns its database cursor: a grid replaces it at every requery.
+class CVDBOwnedGridCursor : public CVDBGridCursor {
+  public:
+    CVDBOwnedGridCursor(std::unique_ptr<CVDBCursor> cursor, bool mapColumns)
+        : CVDBGridCursor(*cursor, mapColumns), owned_(std::move(cursor)) {}
+    CVDBCursor& Cursor() { return *owned_; }
+
+  private:
+    std::unique_ptr<CVDBCursor> owned_;
 };

@@ -1,0 +1,83 @@
+#pragma once
+// CGridDividendPeriod: every dividend of one data source within one calendar month. Over EODHD
+// (1031) or FMP (1037) it reads that provider's Dividends with its symbols table; over any other
+// source the source's historic database. The column set is fixed by the source id the grid is
+// built with (EODHD has no type, currency or franked column); what a row shows follows the
+// source current when it is filled.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/gui/grids/provider_grid.h"
+#include "engine/gui/grids/provider_grid_columns.h"
+
+// What the grid asks for: one month's dividends of one source. Over a provider, retrievedOnly
+// limits the rows to symbols whose status is "Retrieved".
+struct DividendPeriodQuery {
+    CString sourceName;
+    std::int32_t sourceId = -1;
+    std::int32_t firstDay = 0;
+    std::int32_t lastDay = 0;
+    bool retrievedOnly = false;
+};
+// The cursor over the source's tables, or null when they are not open (no rows).
+using DividendPeriodCursorMaker = std::function<std::unique_ptr<IGridCursor>(const DividendPeriodQuery&)>;
+
+class CGridDividendPeriod : public CProviderGridCtrl {
+  public:
+    static constexpr std::int32_t kEODHD = 1031;
+    static constexpr std::int32_t kFMP = 1037;
+    // The thirteen possible columns, in display order.
+    enum Column {
+        kSymbol,
+        kName,
+        kExchange,
+        kCountry,
+        kExDate,
+        kPaidDate,
+        kAmount,
+        kAdjusted,
+        kType,
+        kRecordDate,
+        kDeclaredDate,
+        kCurrency,
+        kFranked,
+        kColumnCount
+    };
+
+    CGridDividendPeriod(std::int32_t sourceId, CProviderGridServices services,
+                        DividendPeriodCursorMaker makeCursor);
+
+    // The historic-window mode is kept for the grid's life: no Retrieve, the pack's double click,
+    // and over a provider only the Retrieved symbols.
+    void InitGrid(bool historicWindow);
+    void InitGrid() override { InitGrid(false); }
+    // The month of an OLE day number, from its 1st to its last day, then a requery.
+    void SetSourceAndMonth(const CString& sourceName, std::int32_t date);
+    void Requery() override;
+    void FillVirtualRow(GridRow& row, std::int32_t index) override;
+    void BuildContextMenu() override;
+    void OnContextCommand(UINT id) override;
+    // A double click on a row retrieves its symbol; true when the grid handled it, false when it
+    // belongs to the pack (historic-window mode, or nothing under the pointer).
+    bool OnDoubleClick(GridHit hit, std::int32_t row);
+
+    std::int32_t GetFirstDay() const { return m_nFirstDay; }
+    std::int32_t GetLastDay() const { return m_nLastDay; }
+    // The grid index of one of the thirteen columns; kNoColumn when not built.
+    std::int32_t ColumnIndex(Column column) const { return m_columns[static_cast<size_t>(column)]; }
+
+    // The first and last day of the month that holds an OLE day number.
+    static void MonthBounds(std::int32_t date, std::int32_t& first, std::int32_t& last);
+
+  private:
+    bool IsProviderSource() const { return m_nSourceId == kEODHD || m_nSourceId == kFMP; }
+
+    DividendPeriodCursorMaker m_makeCursor;
+    bool m_bHistoricWindow = false;
+    std::int32_t m_nFirstDay = 0;
+    std::int32_t m_nLastDay = 0;
+    std::vector<std::int32_t> m_columns;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// CProviderGridCtrl: what every grid over a stored provider table shares. The grid never copies
+// its table: it owns one cursor per binding, runs the query with its header filters and sort,
+// and fills only the rows it is asked for. Retrieve asks the engine for the close history of the
+// selected rows' symbols. The engine's services reach it through CProviderGridServices, so the
+// rules run headless over real database files.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/grid/grid_cursor.h"
+#include "engine/gui/grid_ctrl.h"
+#include "platform/win/cstring.h"
+
+class CFieldCatalog;
+class CRequestArray;
+
+struct CProviderGridServices {
+    // The historic source id of a source name; -1 when the source list does not hold it.
+    std::function<std::int32_t(const CString& sourceName)> sourceIdOf;
+    // Answers a request in the calling thread; the grid frees it as soon as the call returns.
+    std::function<void(CRequestArray& request)> routeRequest;
+    // Long option 69 at 1: the grid draws with the larger font.
+    std::function<bool()> useLargerFont;
+    const CFieldCatalog* catalog = nullptr;
+
+    // The running engine's: its options' historic source list and catalogue, its router.
+    static CProviderGridServices FromEngine();
+};
+
+class CProviderGridCtrl : public CjovBCGPGridCtrl {
+  public:
+    static constexpr UINT kRetrieve = 2000;
+    static constexpr UINT kLastRetrieveCommand = 2003;
+    // The historic close, asked for with the date argument -1.
+    static constexpr LONG kHistoricCloseField = 10000;
+
+    explicit CProviderGridCtrl(CProviderGridServices services);
+
+    // The first column frozen, the context menu on, the larger font with option 69, no rows yet,
+    // then the base's setup (the layout saved under the state key) with two header lines.
+    void InitGrid() override;
+    // Runs the bound cursor again with the current filters and sort; the row count stays.
+    void RerunQuery() override;
+
+    IGridCursor* GetCursor() const { return m_pCursor.get(); }
+    std::int32_t GetSourceId() const { return m_nSourceId; }
+    const CString& GetSourceName() const { return m_strSourceName; }
+
+  protected:
+    // Replaces the cursor (null: no rows) and runs it with the grid's filters and sort.
+    void Bind(std::unique_ptr<IGridCursor> cursor);
+    // Sets the source name and looks its id up.
+    void SetSource(const CString& sourceName);
+    // One close request per symbol, in order, for the grid's source.
+    void SendRetrieve(const std::vector<CString>& symbols);
+    // The texts of a column in the selected rows, in selection order.
+    std::vector<CString> SelectedTexts(std::int32_t column);
+
+    CProviderGridServices m_services;
+    CString m_strSourceName;
+    std::int32_t m_nSourceId = -1;
+
+  private:
+    void RunCursor();
+
+    std::unique_ptr<IGridCursor> m_pCursor;
+};

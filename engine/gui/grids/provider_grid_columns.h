@@ -1,0 +1,34 @@
+#pragma once
+// The column sets of the provider grids as data: one row per column in display order, added to a
+// grid's layout by one builder. A column is named either by its caption (with kind, decimals
+// and its own column id) or by a catalogue id, whose entry gives caption, kind and decimals.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class CGridColumnLayout;
+
+// The number of a column that the grid fills itself: it is neither sorted nor filtered.
+inline constexpr std::int32_t kDisplayOnlyField = -999;
+// The index of a column that this grid does not build.
+inline constexpr std::int32_t kNoColumn = -1;
+
+struct ProviderGridColumn {
+    const wchar_t* caption;    // null for a catalogue column
+    std::int32_t catalogueId;  // 0 for a caption column
+    std::int32_t kind;         // caption columns: 101 text, 102 number, 107 check box, 109, 110 dates
+    std::int32_t decimals;
+    std::int32_t width;
+    std::int32_t columnId;  // caption columns only; a catalogue column's id is its catalogue id
+    std::int32_t cursorField;
+    bool hidden = false;
+    bool fixed = false;
+};
+
+// Adds the columns that `include` accepts (all without it) in table order and answers one index
+// per table row, kNoColumn for a row left out.
+std::vector<std::int32_t> AddProviderGridColumns(
+    CGridColumnLayout& layout, std::span<const ProviderGridColumn> columns,
+    const std::function<bool(const ProviderGridColumn&)>& include = nullptr);
