@@ -14,6 +14,7 @@
 #include "engine/core/json_item.h"
 #include "engine/database/cursor_dividends.h"
 #include "engine/database/database.h"
+#include "engine/database/grid_cursor_source.h"
 #include "engine/database/hist_symbol_index.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/rec_dividends.h"
@@ -104,6 +105,9 @@ class DividendSources : ProviderTableSets {
             return nullptr;
         };
     }
+
+    CVDBTableBase* EODHDTable(const wchar_t* name) { return eodhd_.Table(name); }
+    CVDBTableBase* FMPTable(const wchar_t* name) { return fmp_.Table(name); }
 
     int queries = 0;
     DividendPeriodQuery lastQuery;
@@ -384,6 +388,53 @@ TEST_F(GridDividendPeriodTest, AnUnknownSourceShowsNoRows) {
     grid->SetSourceAndMonth(L"Nowhere", kFeb15);
     EXPECT_EQ(grid->GetSourceId(), -1);
     EXPECT_EQ(grid->GetVirtualRowCount(), 0);
+}
+
+TEST_F(GridDividendPeriodTest, TheStatementCarriesFilterAndStatusOnlyAsBoundValues) {
+    auto grid = MakeGrid(0);
+    grid->InitGrid(true);
+    grid->SetSourceAndMonth(L"EODHD", kFeb15);
+    FilterText(*grid, CGridDividendPeriod::kName, L"O'Neil");
+    auto* cursor = dynamic_cast<CVDBOwnedGridCursor*>(grid->GetCursor());
+    ASSERT_NE(cursor, nullptr);
+    const CString& statement = cursor->Cursor().GetStatement();
+    EXPECT_EQ(statement.Find(L"Neil"), -1) << statement.ToUtf8();
+    EXPECT_EQ(statement.Find(L"Retrieved"), -1) << statement.ToUtf8();
+    EXPECT_NE(statement.Find(L"Dividends.fld_Date >= 45323 and Dividends.fld_Date <= 45351 and  "
+                             L"EODHDSymbols.fldStatus = ?1"),
+              -1)
+        << statement.ToUtf8();
+    std::vector<std::string> bound;
+    for (const auto& value : cursor->Cursor().GetParameters()) bound.push_back(value.AsText());
+    EXPECT_EQ(bound, (std::vector<std::string>{"Retrieved", "%o'neil%"}));
+}
+
+TEST_F(GridDividendPeriodTest, ThePeriodFilterNeedsAJoinAndTakesTheStatusColumnOfItsSymbolsTable) {
+    CVDBCursorEODHDDividendPeriodData fmp(sources_.FMPTable(L"Dividends"), sources_.FMPTable(L"FMPSymbols"));
+    fmp.SetPeriodFilter(kFeb1, kFeb29, true);
+    EXPECT_NE(fmp.GetKeyTerm().Find(L"FMPSymbols.fldStatus = ?1"), -1) << fmp.GetKeyTerm().ToUtf8();
+    fmp.SetPeriodFilter(0, kFeb29, true);
+    EXPECT_TRUE(fmp.GetKeyTerm().IsEmpty());
+
+    CVDBCursor single(sources_.EODHDTable(L"Dividends"), 0);
+    single.SetPeriodFilter(kFeb1, kFeb29, false);
+    EXPECT_TRUE(single.GetKeyTerm().IsEmpty());
+
+    // The grid's historic numbering of the provider columns; what the table lacks maps to -1.
+    const std::pair<int, int> mapped[] = {{2, 1},   {3, 2},   {4, 3},   {5, 4},  {6, 5},   {7, 7},
+                                          {8, 9},   {12, 6},  {13, 15}, {14, 8}, {15, 10}, {17, 0},
+                                          {19, 14}, {20, 13}, {1, -1},  {18, -1}};
+    for (const auto& [grid, provider] : mapped) EXPECT_EQ(fmp.MapColumn(grid), provider) << grid;
+}
+
+TEST_F(GridDividendPeriodTest, AZeroDateOrAmountShowsEmpty) {
+    auto grid = MakeGrid(1037);
+    grid->InitGrid(false);
+    grid->SetSourceAndMonth(L"EODHD", kFeb15);
+    ASSERT_EQ(grid->GetVirtualRowCount(), 2);
+    EXPECT_EQ(grid->GetCellText(1, grid->ColumnIndex(CGridDividendPeriod::kPaidDate)).text, CString());
+    EXPECT_EQ(grid->GetCellText(1, grid->ColumnIndex(CGridDividendPeriod::kFranked)).text, CString());
+    EXPECT_NE(grid->GetCellText(1, grid->ColumnIndex(CGridDividendPeriod::kExDate)).text, CString());
 }
 
 }  // namespace
