@@ -10,6 +10,7 @@
 #include "engine/gui/about_box.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
+#include "engine/gui/global_doc_access.h"
 #include "engine/gui/grid_intraday_downloads.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
@@ -129,12 +130,6 @@ bool SignInDue(std::int32_t sourceId) {
     const auto* holder =
         options ? dynamic_cast<const CSourceInfoBase*>(options->GetBrokerHolder(sourceId)) : nullptr;
     return holder && holder->validityChecked.load() && !holder->signedIn.load();
-}
-
-CGlobalDoc* GetRunningDoc() {
-    CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
-    return doc && !doc->IsStopping() ? doc : nullptr;
 }
 
 // The database updater of a provider, while the global document runs it.

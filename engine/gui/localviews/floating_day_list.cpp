@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/gui/global_doc_access.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
@@ -57,9 +58,7 @@ struct SourcePicker {
 
 // The set of a source in the global document's day-quote thread; none while no day source runs.
 CDayQuote* FindDocumentQuoteSet(int sourceId) {
-    CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
-    auto* quotes = doc ? dynamic_cast<CDayQuoteThread*>(doc->m_pDayQuote) : nullptr;
+    CDayQuoteThread* quotes = GetDayQuoteThread(GetGlobalDocument());
     return quotes ? quotes->FindQuoteSet(sourceId) : nullptr;
 }
 

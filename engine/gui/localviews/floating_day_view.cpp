@@ -5,6 +5,7 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/catalogue/fx.h"
+#include "engine/gui/global_doc_access.h"
 #include "engine/gui/localviews/day_view_items.h"
 #include "engine/gui/localviews/quote_notice_check.h"
 #include "engine/gui/localviews/quote_prop_fill.h"
@@ -31,16 +32,7 @@ namespace {
 // The default historic source, the view's source when the engine runs no day quotes.
 constexpr std::int32_t kOptionDefaultHistoricSource = 35;
 
-CGlobalDoc* RunningDoc() {
-    CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
-    return doc && !doc->IsStopping() ? doc : nullptr;
-}
-
-CDayQuoteThread* DayQuotes() {
-    CGlobalDoc* doc = RunningDoc();
-    return doc ? dynamic_cast<CDayQuoteThread*>(doc->m_pDayQuote) : nullptr;
-}
+CDayQuoteThread* DayQuotes() { return GetDayQuoteThread(GetRunningDoc()); }
 
 int RealtimeSourceId(const CString& name) {
     CGlobalOptions* options = GetGlobalOptions();
@@ -88,7 +80,7 @@ LRESULT CFloatingDayView::OnCreate(WPARAM, LPARAM) {
     if (m_strSource.IsEmpty() && !DayQuotes())
         if (CGlobalOptions* options = GetGlobalOptions())
             m_strSource = options->GetStringOption(kOptionDefaultHistoricSource);
-    CGlobalDoc* doc = RunningDoc();
+    CGlobalDoc* doc = GetRunningDoc();
     ShowQuote(doc ? doc->SubscribeQuote(m_strSource, m_strSymbol, m_hWnd) : nullptr);
     return 0;
 }
@@ -167,7 +159,7 @@ void CFloatingDayView::SetSourceAndSymbol(const CString& symbol, const CString& 
 }
 
 void CFloatingDayView::FollowPair(const CString& symbol, const CString& sourceName, bool refillSources) {
-    CGlobalDoc* doc = RunningDoc();
+    CGlobalDoc* doc = GetRunningDoc();
     if (doc) doc->UnsubscribeQuote(m_strSource, m_strSymbol, m_hWnd);
     m_strSymbol = symbol;
     m_strSource = sourceName;

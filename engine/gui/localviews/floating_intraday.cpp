@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/gui/global_doc_access.h"
 #include "engine/gui/localviews/quote_notice_check.h"
 #include "engine/gui/window_resources.h"
 #include "engine/quotes/quote2.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr std::int32_t kOptionDefaultSource = 19;  // DEF_DATASOURCE
 constexpr const wchar_t* kCaptionStart = L"JOV IntraDay - ";
-
-CGlobalDoc* Document() {
-    CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetGlobalDoc() : nullptr;
-}
 
 }  // namespace
 
@@ -92,7 +88,7 @@ void CFloatingIntraday::FillSourceList() {
 
 void CFloatingIntraday::Unsubscribe() {
     if (m_strSymbol.IsEmpty() || !m_hWnd) return;
-    if (CGlobalDoc* doc = Document()) doc->UnsubscribeQuote(m_strSource, m_strSymbol, m_hWnd);
+    if (CGlobalDoc* doc = GetGlobalDocument()) doc->UnsubscribeQuote(m_strSource, m_strSymbol, m_hWnd);
 }
 
 void CFloatingIntraday::SetSourceAndSymbol(const CString& symbol, const CString& sourceName) {
@@ -107,7 +103,7 @@ void CFloatingIntraday::SetSourceAndSymbol(const CString& symbol, const CString&
         FillSourceList();
     }
     UpdateCaption();
-    CGlobalDoc* doc = Document();
+    CGlobalDoc* doc = GetGlobalDocument();
     CQuote2* record = doc && m_hWnd ? doc->SubscribeQuote(m_strSource, m_strSymbol, m_hWnd) : nullptr;
     ShowRecord(record);
     m_wndToolBar.OnUpdateCmdUI(this, FALSE);

@@ -1,5 +1,6 @@
 #include "engine/gui/localviews/quote_notice_check.h"
 
+#include "engine/gui/global_doc_access.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
@@ -18,9 +19,7 @@ bool ReadQuoteIfCurrent(const CDayQuote& set, const CString& symbol, const CQuot
 
 bool ReadCurrentQuoteRecord(const CString& sourceName, const CString& symbol, const CQuote2* record,
                             const std::function<void(CQuote2&)>& read) {
-    CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
-    auto* quotes = doc ? dynamic_cast<CDayQuoteThread*>(doc->m_pDayQuote) : nullptr;
+    CDayQuoteThread* quotes = GetDayQuoteThread(GetGlobalDocument());
     // An empty name would stand for the default source: only a listed name names a set.
     CDayQuote* set = quotes && !sourceName.IsEmpty() ? quotes->FindQuoteSetByName(sourceName) : nullptr;
     return set && ReadQuoteIfCurrent(*set, symbol, record, read);

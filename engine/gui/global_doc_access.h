@@ -1,0 +1,13 @@
+#pragma once
+// The engine's global document as the GUI thread's windows reach it (through the options), and
+// its day-quote worker as the thread class whose quote sets the windows read.
+
+class CDayQuoteThread;
+class CGlobalDoc;
+
+// The document, or null before it exists and after it went.
+CGlobalDoc* GetGlobalDocument();
+// The same, but null too while it stops (its workers may be going).
+CGlobalDoc* GetRunningDoc();
+// The document's day-quote worker, or null (no document, or no day quotes run).
+CDayQuoteThread* GetDayQuoteThread(const CGlobalDoc* doc);
