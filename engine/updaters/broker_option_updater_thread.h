@@ -28,6 +28,8 @@ class CBrokerOptionUpdaterThread : public CDatabaseUpdaterThread {
     void StoreOptionChain(const CString& symbol);
     // The table of that name once the database opened, else null (the updater's own thread).
     CVDBTableBase* Table(const wchar_t* name) const;
+    // Whether the database is open with its tables (any thread).
+    bool IsDatabaseReady() const { return databaseReady_.load(std::memory_order_acquire); }
     bool IsSignInSeen() const { return signInSeen_; }
 
   protected:
@@ -64,7 +66,7 @@ class CBrokerOptionUpdaterThread : public CDatabaseUpdaterThread {
 
     void OpenDatabase() override;
     bool IsDatabaseOpened() const override { return opened_; }
-    bool HasMasterTable() const override { return databaseReady_.load(std::memory_order_acquire); }
+    bool HasMasterTable() const override { return IsDatabaseReady(); }
     void RunJobs() override;
     void ProcessSymbol(const CString& symbol, std::size_t remaining) override;
     void PostSymbolRefresh() override;

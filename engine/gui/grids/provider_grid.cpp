@@ -2,12 +2,48 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
+#include "engine/core/engine_workers.h"
+#include "engine/gui/grids/provider_grid_columns.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
+#include "engine/providers/schwab/threads/schwab_thread.h"
+#include "engine/providers/tradier/threads/tradier_thread.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 
 namespace {
 constexpr std::int32_t kUseAlternateFont = 69;
 constexpr std::int32_t kHeaderLines = 2;
+constexpr std::int32_t kTradier = 1002;
+constexpr std::int32_t kSchwab = 1028;
+constexpr std::int32_t kWholeDayKind = 110;
+constexpr std::int32_t kDateKind = 109;
+
+CGlobalDoc* RunningDoc() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options ? options->GetGlobalDoc() : nullptr;
+}
+
+// The provider's updater, when it runs with its database open.
+CVDBTableBase* RunningProviderTable(std::int32_t sourceId, const wchar_t* table) {
+    CGlobalDoc* doc = RunningDoc();
+    if (!doc) return nullptr;
+    if (sourceId == CEODHDThread::kSourceId) {
+        auto* thread = dynamic_cast<CEODHDThread*>(doc->m_pEODHD);
+        return thread && thread->IsDatabaseReady() ? thread->Table(table) : nullptr;
+    }
+    if (sourceId == CFMPThread::kSourceId) {
+        auto* thread = dynamic_cast<CFMPThread*>(doc->m_pFMP);
+        return thread && thread->IsDatabaseReady() ? thread->Table(table) : nullptr;
+    }
+    IEngineWorker* broker = sourceId == kSchwab    ? doc->m_pSchwab
+                            : sourceId == kTradier ? doc->m_pTradier
+                                                   : nullptr;
+    auto* thread = dynamic_cast<CBrokerOptionUpdaterThread*>(broker);
+    return thread && thread->IsDatabaseReady() ? thread->Table(table) : nullptr;
+}
 }  // namespace
 
 CProviderGridServices CProviderGridServices::FromEngine() {
@@ -23,6 +59,17 @@ CProviderGridServices CProviderGridServices::FromEngine() {
     services.useLargerFont = [] {
         const CGlobalOptions* options = GetGlobalOptions();
         return options && options->GetLongOption(kUseAlternateFont) == 1;
+    };
+    services.hasHistoricals = [sourceIdOf = services.sourceIdOf](const CString& name) {
+        CGlobalDoc* doc = RunningDoc();
+        const std::int32_t id = sourceIdOf(name);
+        return doc && doc->m_pHistoric && id >= 0 && doc->m_pHistoric->GetHistoricalsObject(id) != nullptr;
+    };
+    services.providerTable = RunningProviderTable;
+    services.symbolListsLoaded = [](std::int32_t sourceId) {
+        if (sourceId == CEODHDThread::kSourceId) return GetEODHDRequestCatalog().StartupJobsDone.load();
+        if (sourceId == CFMPThread::kSourceId) return GetFMPRequestCatalog().symbolListsDone.load();
+        return false;
     };
     if (const CGlobalOptions* options = GetGlobalOptions()) services.catalog = options->GetFieldCatalog();
     return services;
@@ -86,4 +133,30 @@ std::vector<CString> CProviderGridCtrl::SelectedTexts(std::int32_t column) {
         texts.push_back(GetCellText(range.top, column).text);
     }
     return texts;
+}
+
+bool CProviderGridCtrl::FillRowFromColumns(GridRow& row, std::int32_t index,
+                                           std::span<const ProviderGridColumn> columns,
+                                           const std::vector<std::int32_t>& indexes) {
+    IGridCursor* cursor = GetCursor();
+    if (!cursor || !cursor->SeekRow(index)) return false;
+    for (size_t n = 0; n < columns.size() && n < indexes.size(); ++n) {
+        const std::int32_t item = indexes[n];
+        if (item == kNoColumn || static_cast<size_t>(item) >= row.items.size()) continue;
+        const std::int32_t field = columns[n].cursorField;
+        GridCellValue& value = row.items[static_cast<size_t>(item)].m_value;
+        if (columns[n].read == ProviderCellRead::kYesNo) {
+            value = GridCellValue(CString(cursor->GetNumber(field) != 0 ? L"Yes" : L"No"));
+            continue;
+        }
+        if (value.Text()) {
+            value = GridCellValue(cursor->GetText(field));
+            continue;
+        }
+        const CGridColumnInfo* info = GetLayout().GetColumn(item);
+        const bool wholeDay = info && (info->m_nFormat == kWholeDayKind || info->m_nFormat == kDateKind);
+        const double number = cursor->GetNumber(field);
+        value = GridCellValue(wholeDay ? static_cast<double>(static_cast<std::int64_t>(number)) : number);
+    }
+    return true;
 }

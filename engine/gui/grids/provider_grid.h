@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "common/grid/grid_cursor.h"
@@ -16,6 +17,8 @@
 
 class CFieldCatalog;
 class CRequestArray;
+class CVDBTableBase;
+struct ProviderGridColumn;
 
 struct CProviderGridServices {
     // The historic source id of a source name; -1 when the source list does not hold it.
@@ -24,6 +27,15 @@ struct CProviderGridServices {
     std::function<void(CRequestArray& request)> routeRequest;
     // Long option 69 at 1: the grid draws with the larger font.
     std::function<bool()> useLargerFont;
+    // Whether the historic thread holds a historicals object for the source name: a grid shows
+    // rows only for a source the engine knows.
+    std::function<bool(const CString& sourceName)> hasHistoricals;
+    // A table of a provider's database by name (1031 EODHD, 1037 FMP, 1028 Schwab, 1002 Tradier);
+    // null while that provider's updater is not running or its database is not open. A grid asks
+    // again at every requery and keeps no table in between.
+    std::function<CVDBTableBase*(std::int32_t sourceId, const wchar_t* table)> providerTable;
+    // Whether the provider (1031, 1037) has loaded its exchange symbol lists in this run.
+    std::function<bool(std::int32_t sourceId)> symbolListsLoaded;
     const CFieldCatalog* catalog = nullptr;
 
     // The running engine's: its options' historic source list and catalogue, its router.
@@ -58,6 +70,16 @@ class CProviderGridCtrl : public CjovBCGPGridCtrl {
     void SendRetrieve(const std::vector<CString>& symbols);
     // The texts of a column in the selected rows, in selection order.
     std::vector<CString> SelectedTexts(std::int32_t column);
+    bool HasHistoricals(const CString& sourceName) const {
+        return m_services.hasHistoricals && m_services.hasHistoricals(sourceName);
+    }
+    CVDBTableBase* ProviderTable(std::int32_t sourceId, const wchar_t* table) const {
+        return m_services.providerTable ? m_services.providerTable(sourceId, table) : nullptr;
+    }
+    // Positions the cursor on the row and sets each built column of the table from its cursor
+    // field (see ProviderCellRead); false, and nothing set, without a cursor or past its rows.
+    bool FillRowFromColumns(GridRow& row, std::int32_t index, std::span<const ProviderGridColumn> columns,
+                            const std::vector<std::int32_t>& indexes);
 
     CProviderGridServices m_services;
     CString m_strSourceName;

@@ -15,6 +15,10 @@ inline constexpr std::int32_t kDisplayOnlyField = -999;
 // The index of a column that this grid does not build.
 inline constexpr std::int32_t kNoColumn = -1;
 
+// How a cell reads its cursor field. By its column's kind: text columns the text, date columns
+// (109, 110) the whole day number, the others the number; or a flag shown as "Yes" or "No".
+enum class ProviderCellRead : std::uint8_t { kByKind, kYesNo };
+
 struct ProviderGridColumn {
     const wchar_t* caption;    // null for a catalogue column
     std::int32_t catalogueId;  // 0 for a caption column
@@ -25,6 +29,7 @@ struct ProviderGridColumn {
     std::int32_t cursorField;
     bool hidden = false;
     bool fixed = false;
+    ProviderCellRead read = ProviderCellRead::kByKind;
 };
 
 // Adds the columns that `include` accepts (all without it) in table order and answers one index
