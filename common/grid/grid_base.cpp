@@ -83,6 +83,9 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
                                                                                : GridHit::Nothing;
         grid_.OnRightButtonDown(gridHit, row, column, at);
     }
+    bool OnDoubleClick(jov::ui::GridViewHit hit, int row, int /*column*/) override {
+        return grid_.OnDoubleClick(hit == jov::ui::GridViewHit::Cell ? GridHit::Cell : GridHit::Nothing, row);
+    }
     void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) override {
         std::vector<GridRange> ranges;
         for (const auto& b : blocks) ranges.push_back(GridRange{b[0], b[1], b[2], b[3]});

@@ -92,6 +92,9 @@ class CjovBCGPGridCtrl {
     virtual void ShowKeyboardContextMenu();
     virtual void OpenIntradayView() {}
     virtual void OnItemChecked(std::int32_t /*row*/, std::int32_t /*column*/, bool /*state*/) {}
+    // A left double click on a row (hit Cell) or where no item is (hit Nothing); true when the grid
+    // handled it, false to leave it to the toolkit.
+    virtual bool OnDoubleClick(GridHit /*hit*/, std::int32_t /*row*/) { return false; }
     virtual void FillVirtualRow(GridRow& /*row*/, std::int32_t /*index*/) {}
     virtual void RerunQuery() {}
     virtual void BuildFilterList();

@@ -88,6 +88,9 @@ class GridViewSource {
 
     virtual bool OnKeyDown(unsigned key, bool ctrl, bool shift) = 0;
     virtual void OnRightClick(GridViewHit hit, int row, int column, POINT clientPoint) = 0;
+    // A left double click; true when the source handled it (the toolkit's own handling, such as
+    // opening an editor, then does not run).
+    virtual bool OnDoubleClick(GridViewHit /*hit*/, int /*row*/, int /*column*/) { return false; }
     // Selected blocks: top row, left column, bottom row, right column.
     virtual void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) = 0;
     virtual void OnHeaderButton(int column) = 0;

@@ -600,6 +600,18 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
             table_->Editor()->SetEditor(editor);
             e.Skip();
         });
+        grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
+            if (!Src()->OnDoubleClick(GridViewHit::Cell, e.GetRow(), e.GetCol())) e.Skip();
+        });
+        grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+            int x = 0, y = 0;
+            grid_->CalcUnscrolledPosition(e.GetX(), e.GetY(), &x, &y);
+            if (grid_->YToRow(y) != wxNOT_FOUND && grid_->XToCol(x) != wxNOT_FOUND) {
+                e.Skip();
+                return;
+            }
+            if (!Src()->OnDoubleClick(GridViewHit::Nothing, -1, -1)) e.Skip();
+        });
         grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &ToolkitFace::OnLabelRightClick, this);
         grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &ToolkitFace::OnLabelLeftClick, this);
         grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnGridWindowRightDown, this);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/core/date_helpers.h"
 
 namespace {
 
@@ -97,12 +96,6 @@ void CGridDividendPeriod::InitGrid(bool historicWindow) {
     CProviderGridCtrl::InitGrid();
 }
 
-void CGridDividendPeriod::MonthBounds(std::int32_t date, std::int32_t& first, std::int32_t& last) {
-    first = FirstDayOfMonth(date);
-    // 31 days on from the 1st always lands in the next month.
-    last = FirstDayOfMonth(first + 31) - 1;
-}
-
 void CGridDividendPeriod::SetSourceAndMonth(const CString& sourceName, std::int32_t date) {
     SetSource(sourceName);
     MonthBounds(date, m_nFirstDay, m_nLastDay);
@@ -132,22 +125,14 @@ void CGridDividendPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
     }
 }
 
-void CGridDividendPeriod::BuildContextMenu() {
-    AppendContextMenuItem(kCopy, L"Copy");
-    AppendContextMenuItem(kCopyWithHeaders, L"Copy (with headers)");
-    if (!m_bHistoricWindow) AppendContextMenuItem(kRetrieve, L"Retrieve");
-}
+void CGridDividendPeriod::BuildContextMenu() { AppendCopyItems(!m_bHistoricWindow); }
 
 void CGridDividendPeriod::OnContextCommand(UINT id) {
     CProviderGridCtrl::OnContextCommand(id);
-    if (id < kRetrieve || id > kLastRetrieveCommand) return;
-    if (id == kRetrieve) SendRetrieve(SelectedTexts(ColumnIndex(kSymbol)));
-    RedrawRows();
+    RunRetrieveCommand(id, ColumnIndex(kSymbol), m_nSourceId);
 }
 
 bool CGridDividendPeriod::OnDoubleClick(GridHit hit, std::int32_t row) {
-    if (m_bHistoricWindow || hit == GridHit::Nothing) return false;
-    if (hit != GridHit::Cell || row < 0 || row >= GetVirtualRowCount()) return true;
-    SendRetrieve({GetCellText(row, ColumnIndex(kSymbol)).text});
-    return true;
+    if (m_bHistoricWindow) return false;
+    return RetrieveOnDoubleClick(hit, row, ColumnIndex(kSymbol), m_nSourceId);
 }

@@ -62,15 +62,12 @@ class CGridDividendPeriod : public CProviderGridCtrl {
     void OnContextCommand(UINT id) override;
     // A double click on a row retrieves its symbol; true when the grid handled it, false when it
     // belongs to the pack (historic-window mode, or nothing under the pointer).
-    bool OnDoubleClick(GridHit hit, std::int32_t row);
+    bool OnDoubleClick(GridHit hit, std::int32_t row) override;
 
     std::int32_t GetFirstDay() const { return m_nFirstDay; }
     std::int32_t GetLastDay() const { return m_nLastDay; }
     // The grid index of one of the thirteen columns; kNoColumn when not built.
     std::int32_t ColumnIndex(Column column) const { return m_columns[static_cast<size_t>(column)]; }
-
-    // The first and last day of the month that holds an OLE day number.
-    static void MonthBounds(std::int32_t date, std::int32_t& first, std::int32_t& last);
 
   private:
     bool IsProviderSource() const { return m_nSourceId == kEODHD || m_nSourceId == kFMP; }

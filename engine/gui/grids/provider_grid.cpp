@@ -2,6 +2,7 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
+#include "engine/core/date_helpers.h"
 #include "engine/core/engine_workers.h"
 #include "engine/gui/grids/provider_grid_columns.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
@@ -117,13 +118,33 @@ void CProviderGridCtrl::SetSource(const CString& sourceName) {
     m_nSourceId = m_services.sourceIdOf ? m_services.sourceIdOf(sourceName) : -1;
 }
 
-void CProviderGridCtrl::SendRetrieve(const std::vector<CString>& symbols) {
+void CProviderGridCtrl::SendRetrieve(const std::vector<CString>& symbols, std::int32_t sourceId) {
     if (!m_services.routeRequest) return;
     for (const CString& symbol : symbols) {
         CRequestArray request;
-        BuildFieldRequest(request, symbol, m_nSourceId, kHistoricCloseField, -1, 0);
+        BuildFieldRequest(request, symbol, sourceId, kHistoricCloseField, -1, 0);
         m_services.routeRequest(request);
     }
+}
+
+void CProviderGridCtrl::AppendCopyItems(bool withRetrieve) {
+    AppendContextMenuItem(kCopy, L"Copy");
+    AppendContextMenuItem(kCopyWithHeaders, L"Copy (with headers)");
+    if (withRetrieve) AppendContextMenuItem(kRetrieve, L"Retrieve");
+}
+
+void CProviderGridCtrl::RunRetrieveCommand(UINT id, std::int32_t symbolColumn, std::int32_t sourceId) {
+    if (id < kRetrieve || id > kLastRetrieveCommand) return;
+    if (id == kRetrieve) SendRetrieve(SelectedTexts(symbolColumn), sourceId);
+    RedrawRows();
+}
+
+bool CProviderGridCtrl::RetrieveOnDoubleClick(GridHit hit, std::int32_t row, std::int32_t symbolColumn,
+                                              std::int32_t sourceId) {
+    if (hit == GridHit::Nothing) return false;
+    if (hit != GridHit::Cell || row < 0 || row >= GetVirtualRowCount()) return true;
+    SendRetrieve({GetCellText(row, symbolColumn).text}, sourceId);
+    return true;
 }
 
 std::vector<CString> CProviderGridCtrl::SelectedTexts(std::int32_t column) {
@@ -159,4 +180,10 @@ bool CProviderGridCtrl::FillRowFromColumns(GridRow& row, std::int32_t index,
         value = GridCellValue(wholeDay ? static_cast<double>(static_cast<std::int64_t>(number)) : number);
     }
     return true;
+}
+
+void CProviderGridCtrl::MonthBounds(std::int32_t date, std::int32_t& first, std::int32_t& last) {
+    first = FirstDayOfMonth(date);
+    // 31 days on from the 1st always lands in the next month.
+    last = FirstDayOfMonth(first + 31) - 1;
 }

@@ -58,6 +58,8 @@ class CProviderGridCtrl : public CjovBCGPGridCtrl {
     void RerunQuery() override;
 
     IGridCursor* GetCursor() const { return m_pCursor.get(); }
+    // The first and last day of the month that holds an OLE day number.
+    static void MonthBounds(std::int32_t date, std::int32_t& first, std::int32_t& last);
     std::int32_t GetSourceId() const { return m_nSourceId; }
     const CString& GetSourceName() const { return m_strSourceName; }
 
@@ -66,8 +68,18 @@ class CProviderGridCtrl : public CjovBCGPGridCtrl {
     void Bind(std::unique_ptr<IGridCursor> cursor);
     // Sets the source name and looks its id up.
     void SetSource(const CString& sourceName);
-    // One close request per symbol, in order, for the grid's source.
-    void SendRetrieve(const std::vector<CString>& symbols);
+    // One close request per symbol, in order, for the source (the grid's own by default).
+    void SendRetrieve(const std::vector<CString>& symbols, std::int32_t sourceId);
+    void SendRetrieve(const std::vector<CString>& symbols) { SendRetrieve(symbols, m_nSourceId); }
+    // "Copy", "Copy (with headers)" and, when asked, "Retrieve".
+    void AppendCopyItems(bool withRetrieve);
+    // After the base's commands: Retrieve sends one close request per selected row, the symbol
+    // taken from the column; every command of the Retrieve range lays the rows out again.
+    void RunRetrieveCommand(UINT id, std::int32_t symbolColumn, std::int32_t sourceId);
+    // A double click on a row retrieves its symbol. False where no item is (the toolkit's
+    // handling runs); a hit outside the rows does nothing.
+    bool RetrieveOnDoubleClick(GridHit hit, std::int32_t row, std::int32_t symbolColumn,
+                               std::int32_t sourceId);
     // The texts of a column in the selected rows, in selection order.
     std::vector<CString> SelectedTexts(std::int32_t column);
     bool HasHistoricals(const CString& sourceName) const {
