@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace {
 
 constexpr std::int32_t kText = 101;
