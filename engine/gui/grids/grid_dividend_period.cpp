@@ -1,5 +1,7 @@
 #include "engine/gui/grids/grid_dividend_period.h"
 
+#include "engine/database/cursor_dividends.h"
+
 #include <array>
 
 namespace {
@@ -108,7 +110,18 @@ void CGridDividendPeriod::Requery() {
     query.firstDay = m_nFirstDay;
     query.lastDay = m_nLastDay;
     query.retrievedOnly = m_bHistoricWindow && IsProviderSource();
-    Bind(m_makeCursor ? m_makeCursor(query) : nullptr);
+    Bind(MakeCursor(query));
+}
+
+std::unique_ptr<IGridCursor> CGridDividendPeriod::MakeCursor(const DividendPeriodQuery& query) {
+    if (m_makeCursor) return m_makeCursor(query);
+    if (!IsProviderSource()) return nullptr;
+    CVDBTableBase* dividends = ProviderTable(m_nSourceId, L"Dividends");
+    CVDBTableBase* symbols =
+        ProviderTable(m_nSourceId, m_nSourceId == kEODHD ? L"EODHDSymbols" : L"FMPSymbols");
+    if (!dividends || !symbols) return nullptr;
+    return MakeDividendPeriodGridCursor(dividends, symbols, true, query.firstDay, query.lastDay,
+                                        query.retrievedOnly);
 }
 
 void CGridDividendPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {

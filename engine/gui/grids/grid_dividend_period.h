@@ -22,7 +22,8 @@ struct DividendPeriodQuery {
     std::int32_t lastDay = 0;
     bool retrievedOnly = false;
 };
-// The cursor over the source's tables, or null when they are not open (no rows).
+// The cursor over the source's tables, or null when they are not open (no rows). Without one the
+// grid reads a provider's tables through its services.
 using DividendPeriodCursorMaker = std::function<std::unique_ptr<IGridCursor>(const DividendPeriodQuery&)>;
 
 class CGridDividendPeriod : public CProviderGridCtrl {
@@ -71,6 +72,9 @@ class CGridDividendPeriod : public CProviderGridCtrl {
 
   private:
     bool IsProviderSource() const { return m_nSourceId == kEODHD || m_nSourceId == kFMP; }
+    // The owner's maker when it gave one; else over a provider its tables through the services,
+    // and no rows for a historic source.
+    std::unique_ptr<IGridCursor> MakeCursor(const DividendPeriodQuery& query);
 
     DividendPeriodCursorMaker m_makeCursor;
     bool m_bHistoricWindow = false;

@@ -194,7 +194,7 @@ class ShownMenuGrid : public CGridDividendPeriod {
 
 class GridDividendPeriodTest : public ::testing::Test {
   protected:
-    std::unique_ptr<ShownMenuGrid> MakeGrid(std::int32_t builtFor) {
+    std::unique_ptr<ShownMenuGrid> MakeGrid(std::int32_t builtFor, bool withMaker = true) {
         CProviderGridServices services;
         services.sourceIdOf = [](const CString& name) {
             if (name == L"EODHD") return 1031;
@@ -207,7 +207,12 @@ class GridDividendPeriodTest : public ::testing::Test {
                              request.GetRequestCode(), request.GetArgument()});
         };
         services.catalog = &catalog_;
-        return std::make_unique<ShownMenuGrid>(builtFor, std::move(services), sources_.Maker());
+        services.providerTable = [this](std::int32_t sourceId, const wchar_t* table) -> CVDBTableBase* {
+            if (sourceId == CGridDividendPeriod::kEODHD) return sources_.EODHDTable(table);
+            return sourceId == CGridDividendPeriod::kFMP ? sources_.FMPTable(table) : nullptr;
+        };
+        return std::make_unique<ShownMenuGrid>(builtFor, std::move(services),
+                                               withMaker ? sources_.Maker() : DividendPeriodCursorMaker());
     }
     // The texts of one column, row by row.
     static std::vector<CString> Column(CGridDividendPeriod& grid, CGridDividendPeriod::Column column) {
@@ -292,6 +297,17 @@ TEST_F(GridDividendPeriodTest, EODHDRowsOfTheMonthComeWithTheirSymbolsColumns) {
     EXPECT_EQ(*Value(*grid, 0, CGridDividendPeriod::kCurrency).Text(), CString(L"USD"));
     EXPECT_EQ(*Value(*grid, 0, CGridDividendPeriod::kType).Text(), CString(L"Quarterly"));
     EXPECT_DOUBLE_EQ(*Value(*grid, 0, CGridDividendPeriod::kFranked).Number(), 0.0);
+}
+
+TEST_F(GridDividendPeriodTest, WithoutAMakerTheGridReadsTheProvidersTablesAndNoHistoricRows) {
+    auto grid = MakeGrid(0, false);
+    grid->InitGrid();
+    grid->SetSourceAndMonth(L"EODHD", kFeb15);
+    EXPECT_EQ(Column(*grid, CGridDividendPeriod::kSymbol), (std::vector<CString>{L"KO.US", L"ONL.US"}));
+    grid->SetSourceAndMonth(L"FMP", kFeb15);
+    EXPECT_EQ(Column(*grid, CGridDividendPeriod::kSymbol), (std::vector<CString>{L"PEP"}));
+    grid->SetSourceAndMonth(L"Yahoo", kFeb15);
+    EXPECT_EQ(grid->GetVirtualRowCount(), 0);
 }
 
 TEST_F(GridDividendPeriodTest, FMPRowsShowNoCurrencyAndHistoricRowsNoCountry) {
