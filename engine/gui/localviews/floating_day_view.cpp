@@ -184,11 +184,6 @@ void CFloatingDayView::OnSourceSelected() {
     if (chosen != m_strSource) FollowPair(m_strSymbol, chosen, false);
 }
 
-CDayQuote* CFloatingDayView::CurrentSet() const {
-    CDayQuoteThread* quotes = DayQuotes();
-    return quotes ? quotes->FindQuoteSetByName(m_strSource) : nullptr;
-}
-
 void CFloatingDayView::ShowQuote(const CQuote2* record) {
     if (!m_pTradeTime) return;
     const int timeFormat = m_strSource == kMillisecondSource ? kMillisecondTimeFormat : kTimeFormat;
@@ -197,11 +192,10 @@ void CFloatingDayView::ShowQuote(const CQuote2* record) {
     if (record) {
         // A record its set no longer keeps for the symbol is left alone: its removal notice
         // follows and empties the view.
-        const CDayQuote* set = CurrentSet();
         const auto fill = [this, &changed](const CQuote2& current) {
             changed = FillItems(current) || changed;
         };
-        if (!set || !ReadQuoteIfCurrent(*set, m_strSymbol, record, fill)) return;
+        if (!ReadCurrentQuoteRecord(m_strSource, m_strSymbol, record, fill)) return;
     } else {
         const CQuote2 empty(nullptr, RealtimeSourceId(m_strSource));
         changed = FillItems(empty) || changed;

@@ -85,7 +85,6 @@ class CFloatingDayView : public CjovBCGPDockingControlBar, public ISymbolView {
     void FollowPair(const CString& symbol, const CString& sourceName, bool refillSources);
     // True when an item's value changed.
     bool FillItems(const CQuote2& record);
-    CDayQuote* CurrentSet() const;
 
     CjovBCGPProp* m_pTradeTime = nullptr;
     std::vector<CjovBCGPProp*> m_items;  // in the tree's order; the list owns them
