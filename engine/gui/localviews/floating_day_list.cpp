@@ -49,13 +49,6 @@ void EnsureDayListResources() {
     std::call_once(added, [] { AddResourceModule(kModule); });
 }
 
-// The toolbar's list as the source list fills a picker: the names without item data.
-struct SourcePicker {
-    CBCGPToolbarComboBoxButton& list;
-    void RemoveAllItems() { list.RemoveAllItems(); }
-    void AddItem(const CString& name, int /*data*/) { list.AddItem(name); }
-};
-
 // The set of a source in the global document's day-quote thread; none while no day source runs.
 CDayQuote* FindDocumentQuoteSet(int sourceId) {
     CDayQuoteThread* quotes = GetDayQuoteThread(GetGlobalDocument());
@@ -85,8 +78,7 @@ LRESULT CFloatingDayList::OnCreate(WPARAM, LPARAM) {
     if (m_strSourceName.IsEmpty() && options)
         m_strSourceName = options->GetStringOption(kDefaultHistoricSource);
     if (CBCGPToolbarComboBoxButton* list = FindToolbarComboBox(kSourceCommand); list && options) {
-        SourcePicker picker{*list};
-        options->GetRealtimeSourceList().FillToolbarCombo(picker);
+        options->GetRealtimeSourceList().FillToolbarCombo(*list);
         int selected = 0;
         for (int i = 0; i < list->GetCount(); ++i)
             if (!m_strSourceName.IsEmpty() && list->GetItem(i) == m_strSourceName) selected = i;

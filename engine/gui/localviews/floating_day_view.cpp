@@ -39,12 +39,6 @@ int RealtimeSourceId(const CString& name) {
     return options ? options->GetRealtimeSourceList().GetSourceId(name) : -1;
 }
 
-// The toolbar's list in the shape the quote layer fills a symbol picker.
-struct SymbolListFiller {
-    CBCGPToolbarComboBoxButton& list;
-    void RemoveAllItems() { list.RemoveAllItems(); }
-    void AddItem(const CString& text, int) { list.AddItem(text); }
-};
 
 int IndexOf(const CBCGPToolbarComboBoxButton& list, const CString& text) {
     const std::vector<CString>& items = list.GetItems();
@@ -138,10 +132,7 @@ void CFloatingDayView::FillSourceCombo() {
 void CFloatingDayView::FillSymbolCombo() {
     CBCGPToolbarComboBoxButton* list = FindToolbarComboBox(kChooseSymbolCommand);
     if (!list) return;
-    if (CDayQuoteThread* quotes = DayQuotes()) {
-        SymbolListFiller filler{*list};
-        quotes->FillSymbolCombo(m_strSource, filler);
-    }
+    if (CDayQuoteThread* quotes = DayQuotes()) quotes->FillSymbolCombo(m_strSource, *list);
     int index = -1;
     if (!m_strSymbol.IsEmpty()) {
         index = IndexOf(*list, m_strSymbol);
