@@ -39,7 +39,6 @@ int RealtimeSourceId(const CString& name) {
     return options ? options->GetRealtimeSourceList().GetSourceId(name) : -1;
 }
 
-
 int IndexOf(const CBCGPToolbarComboBoxButton& list, const CString& text) {
     const std::vector<CString>& items = list.GetItems();
     for (std::size_t i = 0; i < items.size(); ++i)
