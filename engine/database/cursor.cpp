@@ -10,6 +10,7 @@
 #include "engine/database/lock_holder.h"
 #include "engine/database/log_date_time.h"
 #include "engine/database/table_base.h"
+#include "engine/database/table_schema.h"
 
 using jov::database::GuardedCall;
 using jov::database::kit::KitValue;
@@ -83,7 +84,7 @@ void CVDBCursor::SetPeriodFilter(std::int32_t first, std::int32_t last, bool ret
     keyParameters_.clear();
     keyTerm_.Empty();
     if (first == 0) return;
-    const CString date = ColumnName(1, true);
+    const CString date = ColumnName(periodDateColumn_, true);
     keyTerm_.Format(L" %s >= %d and %s <= %d", date.GetString(), first, date.GetString(), last);
     if (!retrievedOnly) return;
     // Both symbols tables name the column fldStatus, at a different place in each.
@@ -145,16 +146,21 @@ CString CVDBCursor::TermOf(const CGridColumnFilterInfo& filter, bool mapColumns)
     const std::int32_t field = mapColumns ? MapColumn(filter.columnIndex) : filter.columnIndex;
     const CString name = ColumnName(field);
     if (name.IsEmpty()) return CString();
+    // Beside a joined table an own column can share its name with one of the join's (both carry
+    // the symbol key), which SQLite refuses as ambiguous: the term names it with its table.
+    const CVDBFieldNew* declared = table_->GetSchema().FindColumn(field);
+    const bool qualified = joinedTable_ && declared && !declared->joined;
+    const CString column = qualified ? ColumnName(field, true) : name;
     switch (filter.kind) {
         case CGridColumnFilterInfo::kTextFilter:
-            return BuildTextTerm(name, filter.text, filter.textMode);
+            return BuildTextTerm(column, filter.text, filter.textMode);
         case CGridColumnFilterInfo::kNumberFilter:
         case CGridColumnFilterInfo::kWholeNumberFilter: {
             const double number = filter.kind == CGridColumnFilterInfo::kWholeNumberFilter
                                       ? std::trunc(filter.number)
                                       : filter.number;
-            if (name == L"LogDateTime") return DateTerm(name, number, filter.numberMode);
-            return BuildNumberTerm(name, number, filter.numberMode);
+            if (name == L"LogDateTime") return DateTerm(column, number, filter.numberMode);
+            return BuildNumberTerm(column, number, filter.numberMode);
         }
         default:
             return CString();

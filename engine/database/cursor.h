@@ -36,9 +36,9 @@ class CVDBCursor {
     virtual CString GetExtraCondition() { return CString(); }
     virtual std::int32_t MapColumn(std::int32_t index) { return index; }
     // The period key of a provider table joined with its symbols table: the primary table's
-    // date column (column 1) from first to last day; with retrievedOnly, only rows whose symbol
-    // has the status "Retrieved". A first day of 0 clears the key; without a joined table it sets
-    // nothing.
+    // period date column (column 1 unless the cursor names another) from first to last day; with
+    // retrievedOnly, only rows whose symbol has the status "Retrieved". A first day of 0 clears
+    // the key; without a joined table it sets nothing.
     void SetPeriodFilter(std::int32_t first, std::int32_t last, bool retrievedOnly);
 
     // Builds and runs the statement under the cursor's lock.
@@ -77,6 +77,8 @@ class CVDBCursor {
     // The table joined into the base select (its columns read through the primary schema's
     // joined names); null for a single-table cursor.
     CVDBTableBase* joinedTable_ = nullptr;
+    // The primary table's column that SetPeriodFilter limits.
+    std::int32_t periodDateColumn_ = 1;
 
   private:
     CString DateTerm(const CString& column, double day, std::int32_t mode) const;
