@@ -1,0 +1,59 @@
+#pragma once
+// CGridEODHDEarningsPeriod: the earnings reports of every symbol of EODHD or FMP whose report
+// date falls in one calendar month, with the symbol's name, exchange and country from the
+// provider's symbols table. Retrieve and a double click always ask EODHD for the history, in the
+// historic window too, where only the symbols already retrieved are listed.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/gui/grids/provider_grid.h"
+
+class CGridEODHDEarningsPeriod : public CProviderGridCtrl {
+  public:
+    // The layouts of the EODHD period window's grid and the historic period window's.
+    static constexpr const wchar_t* kEODHDStateKey = L"EODHDEarningsM2";
+    static constexpr const wchar_t* kHistoricStateKey = L"HistEarningsM2";
+    // The columns, in display order.
+    enum Column : size_t {
+        kSymbol,
+        kName,
+        kExchange,
+        kCountry,
+        kReportDate,
+        kFiscalEndDate,
+        kEPSActual,
+        kEPSEstimated,
+        kEPSSurprise,
+        kEstimatedChangePercent,
+        kAnnounceTime,
+        kCurrency,
+        kColumnCount
+    };
+
+    CGridEODHDEarningsPeriod(std::int32_t sourceId, CProviderGridServices services);
+
+    // The historic-window mode is kept for the grid's life: only the Retrieved symbols.
+    void InitGrid(bool historicWindow);
+    void InitGrid() override { InitGrid(false); }
+    // The month of an OLE day number, from its 1st to its last day, then a requery.
+    void SetSourceAndMonth(const CString& sourceName, std::int32_t date);
+    // Rows only for the sources named "EODHD" and "FMP", whose updater runs.
+    void Requery() override;
+    void FillVirtualRow(GridRow& row, std::int32_t index) override;
+    void BuildContextMenu() override;
+    void OnContextCommand(UINT id) override;
+    // A double click on a row retrieves its symbol from EODHD; false where nothing is under the
+    // pointer (the pack's handling).
+    bool OnDoubleClick(GridHit hit, std::int32_t row) override;
+
+    std::int32_t GetFirstDay() const { return m_nFirstDay; }
+    std::int32_t GetLastDay() const { return m_nLastDay; }
+    std::int32_t ColumnIndex(Column column) const { return m_columns[column]; }
+
+  private:
+    bool m_bHistoricWindow = false;
+    std::int32_t m_nFirstDay = 0;
+    std::int32_t m_nLastDay = 0;
+    std::vector<std::int32_t> m_columns;
+};
