@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "engine/gui/grids/grid_eodhd_earnings_period.h"
 #include "engine/providers/fmp/data/fmp_event_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
 
@@ -41,11 +40,6 @@ constexpr std::int32_t kMar15 = 45366;  // 15 March 2024
 constexpr std::int32_t kMar1 = 45352;
 constexpr std::int32_t kMar31 = 45382;
 constexpr std::int32_t kFeb15 = 45337;
-
-std::string ReadFMPFixture(const char* name) {
-    std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/fmp/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The providers' table sets, known before their databases open, as at the engine's start.
 struct ProviderTableSets {
@@ -71,7 +65,7 @@ class EarningsSources : ProviderTableSets {
             "INSERT INTO FMPSymbols (fldSymbolKey, fldName, fldExchange, fldCountry, fldStatus) VALUES "
             "('AAPL', 'Apple Inc.', 'NASDAQ', 'US', 'Retrieved'), "
             "('MSFT', 'Microsoft Corporation', 'NASDAQ', 'US', 'Listed')");
-        const std::string fmpEarnings = ReadFMPFixture("earnings_aapl.json");
+        const std::string fmpEarnings = jov::fmp::test::ReadFixture("earnings_aapl.json");
         StoreFMPEarnings(L"AAPL", fmpEarnings);
         StoreFMPEarnings(L"MSFT", EditedText(fmpEarnings, R"("symbol": "AAPL")", R"("symbol": "MSFT")"));
     }
@@ -410,6 +404,20 @@ TEST_F(GridEODHDEarningsTest, TheMarchGridListsTheReportsOfMarchWhateverTheirFis
     grid->SetSourceAndMonth(L"EODHD", kFeb15);
     EXPECT_EQ(Texts(*grid, grid->ColumnIndex(CGridEODHDEarningsPeriod::kSymbol)),
               (std::vector<CString>{L"AAPL.US", L"COST.US"}));
+}
+
+TEST_F(GridEODHDEarningsTest, ThePeriodGridSortsByItsOwnAndItsJoinedColumns) {
+    auto grid = MakePeriodGrid(kEODHD, false, L"EODHD", kMar15);
+    const std::int32_t symbol = grid->ColumnIndex(CGridEODHDEarningsPeriod::kSymbol);
+    grid->Sort(symbol, false, false);
+    EXPECT_EQ(Texts(*grid, symbol),
+              (std::vector<CString>{L"ORCL.US", L"KMX.US", L"HPE.US", L"CTAS.US", L"AVGO.US", L"ADBE.US"}));
+    grid->Sort(grid->ColumnIndex(CGridEODHDEarningsPeriod::kReportDate), true, false);
+    EXPECT_EQ(Texts(*grid, symbol),
+              (std::vector<CString>{L"HPE.US", L"AVGO.US", L"ORCL.US", L"ADBE.US", L"CTAS.US", L"KMX.US"}));
+    grid->Sort(grid->ColumnIndex(CGridEODHDEarningsPeriod::kName), false, false);
+    EXPECT_EQ(Texts(*grid, symbol)[0], CString(L"ORCL.US"));
+    EXPECT_EQ(Texts(*grid, symbol)[1], CString(L"KMX.US"));
 }
 
 TEST_F(GridEODHDEarningsTest, TheHistoricWindowKeepsRetrievedSymbolsAndStillAsksEODHD) {
