@@ -1,0 +1,84 @@
+#pragma once
+// What the provider grids' tests share: services of an engine that knows EODHD and FMP, holds
+// the tables a test gives and records the requests the grid routes; the context menu a right
+// click shows; a column's texts; a header filter typed into a column.
+
+#include <functional>
+#include <vector>
+
+#include "common/catalogue/field_catalog.h"
+#include "common/client/request_array.h"
+#include "engine/gui/grids/provider_grid.h"
+
+namespace jov::grids::test {
+
+// One routed request as the grid built it.
+struct SentRequest {
+    CString symbol;
+    LONG source;
+    LONG field;
+    LONG code;
+    LONG date;
+    bool operator==(const SentRequest&) const = default;
+};
+
+using TableFinder = std::function<CVDBTableBase*(std::int32_t sourceId, const wchar_t* table)>;
+
+inline CProviderGridServices TestServices(const CFieldCatalog& catalog, TableFinder tables,
+                                          std::vector<SentRequest>& sent) {
+    CProviderGridServices services;
+    services.sourceIdOf = [](const CString& name) {
+        if (name == L"EODHD") return 1031;
+        if (name == L"FMP") return 1037;
+        return -1;
+    };
+    services.hasHistoricals = [sourceIdOf = services.sourceIdOf](const CString& name) {
+        return sourceIdOf(name) != -1;
+    };
+    services.providerTable = std::move(tables);
+    services.routeRequest = [&sent](CRequestArray& request) {
+        sent.push_back({request.GetSymbol(), request.GetSourceId(), request.GetFieldId(1),
+                        request.GetRequestCode(), request.GetArgument()});
+    };
+    services.catalog = &catalog;
+    return services;
+}
+
+// The grid with the context menu it showed last kept.
+template <class Grid>
+class MenuRecordingGrid : public Grid {
+  public:
+    using Grid::Grid;
+    // The commands of the menu that a right click on the first row shows.
+    std::vector<CString> MenuTexts() {
+        shown_.clear();
+        this->OnRightButtonDown(GridHit::Cell, 0, 0, POINT{10, 10});
+        std::vector<CString> texts;
+        for (const GridMenuItem& item : shown_) texts.push_back(item.text);
+        return texts;
+    }
+
+  protected:
+    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shown_ = menu; }
+
+  private:
+    GridMenu shown_;
+};
+
+// The shown texts of one column, row by row.
+inline std::vector<CString> ColumnTexts(CjovBCGPGridCtrl& grid, std::int32_t column) {
+    std::vector<CString> texts;
+    for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
+        texts.push_back(grid.GetCellText(row, column).text);
+    return texts;
+}
+
+// A text filter in the contains mode on a column, applied as the filter popup applies it.
+inline void FilterContains(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
+    CGridColumnInfo* info = grid.GetLayout().GetColumn(column);
+    info->m_filter.text = text;
+    info->m_filter.textMode = CGridColumnFilterInfo::kContains;
+    grid.BuildFilterList();
+}
+
+}  // namespace jov::grids::test
