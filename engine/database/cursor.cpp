@@ -142,9 +142,21 @@ CString CVDBCursor::DateTerm(const CString& column, double day, std::int32_t mod
     return term;
 }
 
+CString CVDBCursor::TermColumnName(std::int32_t field) const {
+    const CString name = ColumnName(field);
+    if (name.IsEmpty() || !joinedTable_) return name;
+    const CVDBFieldNew* own = table_->GetSchema().FindColumn(field);
+    if (!own || own->joined) return name;
+    // A column that the joined table names too would make the term ambiguous: it is this table's.
+    for (const auto& joined : joinedTable_->GetSchema().Columns())
+        if (!joined->joined && joined->name.CompareNoCase(name.GetString()) == 0)
+            return ColumnName(field, true);
+    return name;
+}
+
 CString CVDBCursor::TermOf(const CGridColumnFilterInfo& filter, bool mapColumns) {
     const std::int32_t field = mapColumns ? MapColumn(filter.columnIndex) : filter.columnIndex;
-    const CString name = ColumnName(field);
+    const CString name = TermColumnName(field);
     if (name.IsEmpty()) return CString();
     // Beside a joined table an own column can share its name with one of the join's (both carry
     // the symbol key), which SQLite refuses as ambiguous: the term names it with its table.

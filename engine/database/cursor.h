@@ -82,6 +82,9 @@ class CVDBCursor {
 
   private:
     CString DateTerm(const CString& column, double day, std::int32_t mode) const;
+    // The name a filter term gives a column: qualified with the table only when the joined
+    // table has a column of the same name.
+    CString TermColumnName(std::int32_t field) const;
     CString TermOf(const CGridColumnFilterInfo& filter, bool mapColumns);
     const jov::database::kit::KitValue* CurrentValue(std::int32_t column);
     const wchar_t* CopyToTextBuffer(const std::string& utf8);
