@@ -121,6 +121,9 @@ TEST_F(GridConstituentsTest, AnIndexShowsItsMembersBySymbolAndAnyOtherSymbolNone
     EXPECT_EQ(
         Column(*grid, CGridEODHDConstits::kIndustry),
         (std::vector<CString>{L"Consumer Electronics", L"Internet Retail", L"Software - Infrastructure"}));
+    // The index symbol is a bound value; the members come in their symbols' order.
+    EXPECT_EQ(Statement(*grid),
+              CString(L"select * from Constituents WHERE IndexSymbol = ?1 order by Symbol asc"));
     grid->SetSourceAndSymbol(L"EODHD", L"NDX.INDX");
     EXPECT_EQ(Column(*grid, CGridEODHDConstits::kSymbol),
               (std::vector<CString>{L"AAPL.US", L"AMZN.US", L"NVDA.US"}));
@@ -147,6 +150,8 @@ TEST_F(GridConstituentsTest, APastMemberShowsNoUnderIsActiveWithItsEndDate) {
     grid->SetSourceAndSymbol(L"EODHD", L"GSPC.INDX");
     ASSERT_EQ(Column(*grid, CGridEODHDConstitsHist::kSymbol),
               (std::vector<CString>{L"ENRNQ.US", L"MSFT.US"}));
+    EXPECT_EQ(Statement(*grid),
+              CString(L"select * from Constituents_Historic WHERE IndexSymbol = ?1 order by Symbol asc"));
     EXPECT_EQ(Column(*grid, CGridEODHDConstitsHist::kName),
               (std::vector<CString>{L"Enron Corp", L"Microsoft Corporation"}));
     EXPECT_EQ(Column(*grid, CGridEODHDConstitsHist::kIsActive), (std::vector<CString>{L"No", L"Yes"}));

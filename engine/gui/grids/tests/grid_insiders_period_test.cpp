@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,12 @@ TEST_F(GridInsidersPeriodTest, TheMonthSelectsByTheDateWhateverTheTransactionDat
               -1)
         << Cursor(*grid).GetStatement().ToUtf8();
 
+    EXPECT_NE(Cursor(*grid).GetStatement().Find(
+                  L"select * from InsiderTransactions left outer join EODHDSymbols on "
+                  L"InsiderTransactions.fldSymbolKey =EODHDSymbols.fldSymbolKey WHERE"),
+              -1);
+    EXPECT_NE(Cursor(*grid).GetStatement().Find(L" order by fldSymbolKey asc"), -1);
+
     grid->SetSourceAndMonth(L"EODHD", 45352);  // March
     EXPECT_EQ(Texts(*grid, Column::kOwnerName), std::vector<CString>{L"Deirdre O'Brien"});
 }
@@ -312,6 +319,9 @@ TEST_F(GridInsidersPeriodTest, SortingAndFilteringRunInTheQuery) {
         const CString& statement = Cursor(*filtered).GetStatement();
         EXPECT_EQ(statement.Find(L"Neil"), -1) << statement.ToUtf8();
         EXPECT_EQ(statement.Find(L"1=1"), -1) << statement.ToUtf8();
+        if (c.column == Column::kSymbol)
+            EXPECT_NE(statement.Find(L"lower(InsiderTransactions.fldSymbolKey) LIKE ?"), -1)
+                << statement.ToUtf8();
     }
 }
 
