@@ -158,21 +158,16 @@ CString CVDBCursor::TermOf(const CGridColumnFilterInfo& filter, bool mapColumns)
     const std::int32_t field = mapColumns ? MapColumn(filter.columnIndex) : filter.columnIndex;
     const CString name = TermColumnName(field);
     if (name.IsEmpty()) return CString();
-    // Beside a joined table an own column can share its name with one of the join's (both carry
-    // the symbol key), which SQLite refuses as ambiguous: the term names it with its table.
-    const CVDBFieldNew* declared = table_->GetSchema().FindColumn(field);
-    const bool qualified = joinedTable_ && declared && !declared->joined;
-    const CString column = qualified ? ColumnName(field, true) : name;
     switch (filter.kind) {
         case CGridColumnFilterInfo::kTextFilter:
-            return BuildTextTerm(column, filter.text, filter.textMode);
+            return BuildTextTerm(name, filter.text, filter.textMode);
         case CGridColumnFilterInfo::kNumberFilter:
         case CGridColumnFilterInfo::kWholeNumberFilter: {
             const double number = filter.kind == CGridColumnFilterInfo::kWholeNumberFilter
                                       ? std::trunc(filter.number)
                                       : filter.number;
-            if (name == L"LogDateTime") return DateTerm(column, number, filter.numberMode);
-            return BuildNumberTerm(column, number, filter.numberMode);
+            if (name == L"LogDateTime") return DateTerm(name, number, filter.numberMode);
+            return BuildNumberTerm(name, number, filter.numberMode);
         }
         default:
             return CString();
