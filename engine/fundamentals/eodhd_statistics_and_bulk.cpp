@@ -140,8 +140,9 @@ bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHi
 
 bool CVDBRecHistoricBulk::FillFromFMP(const CHistoricBar& bar, bool newRow) {
     if (newRow) StartNewRow(bar.day);
-    const std::pair<std::int32_t, double> values[] = {
-        {2, bar.open}, {3, bar.high}, {4, bar.low}, {5, bar.close}, {6, bar.adjustedClose}, {7, bar.volume}};
+    const std::pair<std::int32_t, double> values[] = {{2, bar.open},  {3, bar.high},
+                                                      {4, bar.low},   {5, bar.unadjustedClose},
+                                                      {6, bar.close}, {7, bar.volume}};
     for (const auto& [column, value] : values) SetColumnNumber(Values(), column, value);
     return HasChanges();
 }

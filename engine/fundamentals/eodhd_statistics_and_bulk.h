@@ -42,8 +42,9 @@ class CVDBRecHistoricBulk : public CVDBRecEODHDLayout {
   public:
     CVDBRecHistoricBulk() : CVDBRecEODHDLayout(eodhd_layouts::kBulkHistoric, StoredChange::kUpdateRow) {}
     // One row of FMP's bulk end-of-day file as a bar: open, high, low, close, adjusted close and
-    // volume (FMP gives none of the EODHD-only columns). Starts a new row of the bar's day when
-    // asked; true when anything changed.
+    // volume (FMP gives none of the EODHD-only columns). The bar is the file's line as parsed
+    // (layout 16): the file's close is the bar's unadjusted close and its adjusted close the
+    // bar's close. Starts a new row of the bar's day when asked; true when anything changed.
     bool FillFromFMP(const CHistoricBar& bar, bool newRow);
 };
 

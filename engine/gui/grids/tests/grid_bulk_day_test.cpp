@@ -267,7 +267,11 @@ TEST_F(GridBulkDayTest, ASymbolMissingFromTheSymbolsTableShowsWithoutName) {
     EXPECT_EQ(Column(*fmp, CGridEODHDPeriod::kSymbol), (std::vector<CString>{L"AAA", L"ZRO"}));
     EXPECT_EQ(Column(*fmp, CGridEODHDPeriod::kName), (std::vector<CString>{L"AAA Corporation", L""}));
     EXPECT_EQ(Column(*fmp, CGridEODHDPeriod::kCountry), (std::vector<CString>{L"US", L""}));
+    // The file's close and adjusted close (11 and 10.9) as the EODHD row of the same prices shows them.
     EXPECT_EQ(Text(*fmp, 0, CGridEODHDPeriod::kChangePercent), CString(L"10.00%"));
+    EXPECT_DOUBLE_EQ(*Value(*fmp, 0, CGridEODHDPeriod::kClose).Number(), 11.0);
+    EXPECT_DOUBLE_EQ(*Value(*fmp, 0, CGridEODHDPeriod::kAdjustedClose).Number(), 10.9);
+    EXPECT_NEAR(*Value(*fmp, 0, CGridEODHDPeriod::kDiffAdjUnadj).Number(), -0.1, 1e-9);
 }
 
 TEST_F(GridBulkDayTest, SortingByChangePercentRunsTheQueryOrderedByIt) {

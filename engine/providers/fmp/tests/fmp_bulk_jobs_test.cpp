@@ -116,8 +116,9 @@ TEST_F(FMPBulkJobsTest, EndOfDayLoadsTheFiveDaysBeforeTodayTwelveSecondsApartOnc
     EXPECT_EQ(RequestedDays(), days);
     EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{12s, 12s, 12s, 12s}));
     EXPECT_EQ(Rows("Bulk_Historic"), 10);
+    // The file's close and adjusted close in their own columns.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'MSFT' AND fld_Open = 20 AND "
-                    "fld_Close = 20.4"),
+                    "fld_Close = 20.5 AND fld_AdjClose = 20.4"),
               5);
     EXPECT_EQ(LedgerRow("D_HIST" + days[0]), 1);
     EXPECT_TRUE(GetFMPRequestCatalog().historicBulkDone.load());

@@ -142,17 +142,21 @@ TEST_F(FMPSharedRecordsTest, DividendCalendarItemsRefreshTheirRowOrAddOne) {
 
 TEST_F(FMPSharedRecordsTest, BulkBarsFillThePriceColumnsOfTheirDaysRow) {
     CVDBTableBase* table = tables_->Table(L"Bulk_Historic");
+    // As a line of the bulk file parses: its close the bar's unadjusted close, its adjusted
+    // close the bar's close.
     CHistoricBar bar;
-    bar.Set(45352, 180.0, 182.5, 179.0, 181.0, 5.2e7, 0, 0);
-    bar.adjustedClose = 180.4;
+    bar.Set(45352, 180.0, 182.5, 179.0, 180.4, 5.2e7, 0, 0);
+    bar.unadjustedClose = 181.0;
     EXPECT_TRUE(StoreFMPHistoricBulk(table, L"AAPL", bar));
     EXPECT_FALSE(StoreFMPHistoricBulk(table, L"AAPL", bar));
-    bar.close = 181.5;
+    bar.unadjustedClose = 181.5;
     EXPECT_TRUE(StoreFMPHistoricBulk(table, L"AAPL", bar));
     EXPECT_FALSE(StoreFMPHistoricBulk(table, L"", bar));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Bulk_Historic"), 1);
     EXPECT_EQ(Text("SELECT fld_High FROM Bulk_Historic WHERE fld_Date = 45352"), "182.5");
     EXPECT_EQ(Number("SELECT fld_Low FROM Bulk_Historic WHERE fld_Date = 45352"), 179);
+    EXPECT_EQ(Text("SELECT fld_Close FROM Bulk_Historic WHERE fld_Date = 45352"), "181.5");
+    EXPECT_EQ(Text("SELECT fld_AdjClose FROM Bulk_Historic WHERE fld_Date = 45352"), "180.4");
     // The computed column reads adjusted close minus close; the EODHD-only columns stay empty.
     auto cursor = tables_->Database().RunSql(L"SELECT calc_DiffAdjUnadj, fld_MarketCap FROM Bulk_Historic");
     ASSERT_TRUE(cursor && cursor->RowCount() == 1);
