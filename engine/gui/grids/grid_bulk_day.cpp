@@ -1,5 +1,7 @@
 #include "engine/gui/grids/grid_bulk_day.h"
 
+#include <iterator>
+
 #include "engine/database/cursor_bulk.h"
 
 namespace {
