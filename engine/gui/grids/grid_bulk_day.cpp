@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::int32_t kText = 101;
 constexpr std::int32_t kNumber = 102;
-// The columns an FMP grid builds: the first thirteen of the table.
+// The columns a grid built for any source but EODHD has: the first thirteen of the table.
 constexpr size_t kSharedColumns = CGridEODHDPeriod::kMarketCap;
 
 // The cursor fields are Bulk_Historic's numbering, its computed change columns (18 to 20) and
