@@ -868,7 +868,9 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         }
         int right = 0, y = 0;
         grid_->CalcScrolledPosition(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0, &right, &y);
-        const int x = event.GetPosition().x;
+        // The event places the click in the grid's client area, where the header starts after
+        // the row header: the button's edges are in the header's own.
+        const int x = event.GetPosition().x - grid_->GetGridColLabelWindow()->GetPosition().x;
         if (Src()->GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
             Src()->OnHeaderButton(col);
         else
