@@ -56,8 +56,9 @@ class GridEODHDStatementsTest : public ::testing::Test {
         services.catalog = &catalog_;
         return services;
     }
+    // The grid as its owner sets it up, bound to the source and symbol.
     template <class Grid>
-    std::unique_ptr<ShownMenuGrid<Grid>> Shown(wchar_t kind, const CString& symbol = L"AAPL.US",
+    std::unique_ptr<ShownMenuGrid<Grid>> Bound(wchar_t kind, const CString& symbol = L"AAPL.US",
                                                const CString& source = L"EODHD") {
         auto grid = std::make_unique<ShownMenuGrid<Grid>>(kind, Services());
         grid->InitGrid();
@@ -133,7 +134,7 @@ TEST_F(GridEODHDStatementsTest, EachStatementHasItsCatalogueColumnsAtItsWidth) {
             EXPECT_FALSE(column->m_bHidden) << column->m_nId;
             EXPECT_FALSE(column->GetCaption().IsEmpty()) << column->m_nId;
         }
-        // The currency and the last column read the table columns their names say.
+        // The dates and the currency read the table columns their names say.
         const std::int32_t currency = layout.FindColumnIndex(c.currency);
         ASSERT_GE(currency, 0);
         CVDBTableBase* table = database_.Table(grid->GetTableName());
@@ -153,7 +154,7 @@ TEST_F(GridEODHDStatementsTest, EachStatementHasItsCatalogueColumnsAtItsWidth) {
 }
 
 TEST_F(GridEODHDStatementsTest, TheQuarterlyBalanceSheetListsTheSymbolsQuartersNewestFirst) {
-    auto grid = Shown<CGridEODHDBalanceSheet>(CGridEODHDBalanceSheet::kQuarterly);
+    auto grid = Bound<CGridEODHDBalanceSheet>(CGridEODHDBalanceSheet::kQuarterly);
     EXPECT_TRUE(grid->IsQuarterly());
     EXPECT_EQ(CString(grid->GetTableName()), CString(L"BalanceSheet_Q"));
     ASSERT_EQ(grid->GetVirtualRowCount(), 3);
@@ -177,7 +178,7 @@ TEST_F(GridEODHDStatementsTest, TheQuarterlyBalanceSheetListsTheSymbolsQuartersN
 }
 
 TEST_F(GridEODHDStatementsTest, SortingByTotalAssetsOrdersByItsTableColumn) {
-    auto grid = Shown<CGridEODHDBalanceSheet>(L'b');
+    auto grid = Bound<CGridEODHDBalanceSheet>(L'b');
     grid->Sort(ColumnOf(*grid, 70412), true, false);
     EXPECT_EQ(Numbers(*grid, 70427), (std::vector<double>{kMar31, kSep30, kDec31}));
     EXPECT_NE(Cursor(*grid).GetStatement().Find(L"order by D_totalAssets asc"), -1)
@@ -197,7 +198,7 @@ TEST_F(GridEODHDStatementsTest, TheCurrencyFilterIsABoundCaseBlindContains) {
         {L"", {kMar31, kDec31, kSep30}},
     };
     for (const Case& c : cases) {
-        auto grid = Shown<CGridEODHDBalanceSheet>(L'b');
+        auto grid = Bound<CGridEODHDBalanceSheet>(L'b');
         FilterText(*grid, 70428, c.text);
         EXPECT_EQ(Numbers(*grid, 70427), c.fiscalDates) << CString(c.text).ToUtf8();
         EXPECT_TRUE(Cursor(*grid).HasResult()) << CString(c.text).ToUtf8();
@@ -213,16 +214,16 @@ TEST_F(GridEODHDStatementsTest, TheKindLetterPicksTheQuarterlyOrTheYearlyTable) 
         const wchar_t* table;
         std::vector<double> fiscalDates;
     } const cases[] = {
-        {[&] { return Shown<CGridEODHDBalanceSheet>(L'B'); }, L"BalanceSheet_Y", {kSep30}},
-        {[&] { return Shown<CGridEODHDBalanceSheet>(L'x'); }, L"BalanceSheet_Y", {kSep30}},
-        {[&] { return Shown<CGridEODHDCashFlow>(L'c'); }, L"CashFlow_Q", {kMar31}},
-        {[&] { return Shown<CGridEODHDCashFlow>(L'C'); }, L"CashFlow_Y", {kSep30}},
-        {[&] { return Shown<CGridEODHDIncomeStatement>(L't'); }, L"IncomeStatement_Q", {kMar31}},
-        {[&] { return Shown<CGridEODHDIncomeStatement>(L'T'); },
+        {[&] { return Bound<CGridEODHDBalanceSheet>(L'B'); }, L"BalanceSheet_Y", {kSep30}},
+        {[&] { return Bound<CGridEODHDBalanceSheet>(L'x'); }, L"BalanceSheet_Y", {kSep30}},
+        {[&] { return Bound<CGridEODHDCashFlow>(L'c'); }, L"CashFlow_Q", {kMar31}},
+        {[&] { return Bound<CGridEODHDCashFlow>(L'C'); }, L"CashFlow_Y", {kSep30}},
+        {[&] { return Bound<CGridEODHDIncomeStatement>(L't'); }, L"IncomeStatement_Q", {kMar31}},
+        {[&] { return Bound<CGridEODHDIncomeStatement>(L'T'); },
          L"IncomeStatement_Y",
          {kSep30, kSep30Of2022}},
         // Another statement's quarterly letter is yearly here.
-        {[&] { return Shown<CGridEODHDIncomeStatement>(L'b'); },
+        {[&] { return Bound<CGridEODHDIncomeStatement>(L'b'); },
          L"IncomeStatement_Y",
          {kSep30, kSep30Of2022}},
     };
@@ -235,10 +236,10 @@ TEST_F(GridEODHDStatementsTest, TheKindLetterPicksTheQuarterlyOrTheYearlyTable) 
         EXPECT_NE(Cursor(*grid).GetStatement().Find(L"from " + table + L" WHERE"), -1)
             << Cursor(*grid).GetStatement().ToUtf8();
     }
-    auto income = Shown<CGridEODHDIncomeStatement>(L'T');
+    auto income = Bound<CGridEODHDIncomeStatement>(L'T');
     EXPECT_DOUBLE_EQ(Number(*income, 0, 70515), 96995000000.0);
     EXPECT_NE(dynamic_cast<CVDBCursorIncomeStatement*>(&Cursor(*income)), nullptr);
-    auto flow = Shown<CGridEODHDCashFlow>(L'c');
+    auto flow = Bound<CGridEODHDCashFlow>(L'c');
     EXPECT_DOUBLE_EQ(Number(*flow, 0, 70633), 20694000000.0);
     EXPECT_DOUBLE_EQ(Number(*flow, 0, 70608), 1996000000.0);
     EXPECT_NE(dynamic_cast<CVDBCursorCashFlow*>(&Cursor(*flow)), nullptr);
@@ -258,14 +259,14 @@ TEST_F(GridEODHDStatementsTest, NoRowsWithoutASymbolAKnownSourceOrTheUpdater) {
     };
     for (const Case& c : cases) {
         updaterRunning_ = c.running;
-        auto grid = Shown<CGridEODHDBalanceSheet>(L'b', c.symbol, c.source);
+        auto grid = Bound<CGridEODHDBalanceSheet>(L'b', c.symbol, c.source);
         EXPECT_EQ(grid->GetVirtualRowCount(), 0) << c.name;
         EXPECT_TRUE(grid->GetVirtualRow(0) == nullptr || Number(*grid, 0, 70427) <= 0) << c.name;
     }
     // Any source the historic thread knows shows the EODHD tables; the table is asked for again
     // at every requery.
     updaterRunning_ = true;
-    auto grid = Shown<CGridEODHDBalanceSheet>(L'b', L"MSFT.US", L"Yahoo");
+    auto grid = Bound<CGridEODHDBalanceSheet>(L'b', L"MSFT.US", L"Yahoo");
     EXPECT_EQ(grid->GetVirtualRowCount(), 2);
     const int before = tableLookups_;
     grid->Requery();
@@ -276,7 +277,7 @@ TEST_F(GridEODHDStatementsTest, NoRowsWithoutASymbolAKnownSourceOrTheUpdater) {
 }
 
 TEST_F(GridEODHDStatementsTest, TheMenuCopiesOnlyAndADoubleClickIsTheToolkits) {
-    auto grid = Shown<CGridEODHDCashFlow>(L'c');
+    auto grid = Bound<CGridEODHDCashFlow>(L'c');
     EXPECT_EQ(grid->MenuTexts(), (std::vector<CString>{L"Copy", L"Copy (with headers)"}));
     EXPECT_FALSE(grid->OnDoubleClick(GridHit::Cell, 0));
 }

@@ -74,7 +74,7 @@ class StatementsDesktopTest : public jov::test::DesktopFixture<CGuiThread> {
         OnThread([&] { rows = grid_->GetVirtualRowCount(); });
         return rows;
     }
-    // The current cell's column, as the grid was last told of the selection.
+    // Waits (bounded) until the selection the grid was last told of starts at the cell.
     bool SelectionStartsAt(std::int32_t row, std::int32_t column) {
         return WaitOnThread([&] {
             const std::vector<GridRange>& selection = grid_->GetSelection();
@@ -135,10 +135,9 @@ TEST_F(StatementsDesktopTest, TheCurrencyFilterNarrowsTheRowsAndCtrlShiftCCopies
     EXPECT_EQ(image, 3) << "the header shows its filter on";
 
     // The first four columns of both rows selected from the top-left cell, copied with captions.
-    const RECT back = CellRect(0, 0);
     desktop_.PointAt(window);
     desktop_.PressChord({"Control_L", "Home"});
-    ASSERT_TRUE(SelectionStartsAt(0, 0)) << back.left;
+    ASSERT_TRUE(SelectionStartsAt(0, 0));
     desktop_.HoldKey("Shift_L");
     Press("Right", 3);
     Press("Down", 1);
