@@ -23,6 +23,7 @@
 #include "engine/gui/grids/grid_eodhd_constituents.h"
 #include "engine/gui/grids/grid_eodhd_earnings.h"
 #include "engine/gui/grids/grid_eodhd_earnings_period.h"
+#include "engine/gui/grids/grid_eodhd_statements.h"
 #include "engine/gui/grids/grid_insiders_period.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
@@ -154,6 +155,11 @@ class OpenGrids {
     OpenGrids() {
         const auto services = CProviderGridServices::FromEngine();
         const CString symbol = L"TEST.US";
+        balanceSheet_ = Add<CGridEODHDBalanceSheet>(L'b', services);
+        Add<CGridEODHDBalanceSheet>(L'B', services);
+        for (const wchar_t kind : {L'c', L'C'}) Add<CGridEODHDCashFlow>(kind, services);
+        for (const wchar_t kind : {L't', L'T'}) Add<CGridEODHDIncomeStatement>(kind, services);
+        for (auto& grid : grids_) grid->SetSourceAndSymbol(L"EODHD", symbol);
         Add<CGridEODHDEarnings>(services)->SetSourceAndSymbol(L"EODHD", symbol);
         Add<CGridEODHDEarningsY>(services)->SetSourceAndSymbol(L"EODHD", symbol);
         Add<CGridEODHDEarningsTrend>(services)->SetSourceAndSymbol(L"EODHD", symbol);
@@ -176,6 +182,7 @@ class OpenGrids {
         for (auto& grid : grids_) grid->Requery();
     }
     CGridEODHDPeriod& Bulk() { return *bulk_; }
+    CGridEODHDBalanceSheet& BalanceSheet() { return *balanceSheet_; }
 
   private:
     template <class Grid, class... Args>
@@ -188,6 +195,7 @@ class OpenGrids {
     }
     std::vector<std::unique_ptr<CProviderGridCtrl>> grids_;
     CGridEODHDPeriod* bulk_ = nullptr;
+    CGridEODHDBalanceSheet* balanceSheet_ = nullptr;
 };
 
 TEST_F(ProviderGridsRoadTest, TheEngineShutsDownCleanWithEveryGridOpenOverTheEODHDDatabase) {
@@ -206,6 +214,14 @@ TEST_F(ProviderGridsRoadTest, TheEngineShutsDownCleanWithEveryGridOpenOverTheEOD
             grids.ReadAll();
             std::this_thread::sleep_for(100ms);
         }
+        grids.ReadAll();
+        // The symbol's quarters, stored from its fundamentals, are in the balance sheet.
+        EXPECT_TRUE(WaitUntilTrue(
+            [&] {
+                grids.BalanceSheet().Requery();
+                return grids.BalanceSheet().GetVirtualRowCount() > 0;
+            },
+            30s));
         grids.ReadAll();
         // The windows close before the document stops its workers, as the frame closes them.
     }
