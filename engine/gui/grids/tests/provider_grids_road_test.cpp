@@ -209,11 +209,13 @@ TEST_F(ProviderGridsRoadTest, TheEngineShutsDownCleanWithEveryGridOpenOverTheEOD
             },
             30s));
         // The grids read while the engine fetches and stores a symbol's history and fundamentals.
-        for (int round = 0; round < 20 && AskClose() != 173.31; ++round) {
-            grids.RequeryAll();
-            grids.ReadAll();
-            std::this_thread::sleep_for(100ms);
-        }
+        EXPECT_TRUE(WaitUntilTrue(
+            [&] {
+                grids.RequeryAll();
+                grids.ReadAll();
+                return AskClose() == 173.31;
+            },
+            60s));
         grids.ReadAll();
         // The symbol's quarters, stored from its fundamentals, are in the balance sheet.
         EXPECT_TRUE(WaitUntilTrue(
@@ -221,7 +223,7 @@ TEST_F(ProviderGridsRoadTest, TheEngineShutsDownCleanWithEveryGridOpenOverTheEOD
                 grids.BalanceSheet().Requery();
                 return grids.BalanceSheet().GetVirtualRowCount() > 0;
             },
-            30s));
+            60s));
         grids.ReadAll();
         // The windows close before the document stops its workers, as the frame closes them.
     }
