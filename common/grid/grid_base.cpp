@@ -260,13 +260,7 @@ void CjovBCGPGridCtrl::SetUpView() {
     m_pView->SetHeaderLines(m_extendedColumns.GetHeaderLineCount());
     m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
     m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
-    // Fixed columns shown first stay in place while the others scroll.
-    std::int32_t frozen = 0;
-    for (const std::int32_t column : m_headlessColumns.GetShownColumns()) {
-        if (!IsFixed(column)) break;
-        ++frozen;
-    }
-    if (frozen > 0) m_pView->SetFrozenColumns(frozen);
+    if (const std::int32_t frozen = GetFrozenColumnCount(); frozen > 0) m_pView->SetFrozenColumns(frozen);
     // Rows are filtered by the query: a filter that leaves none says so.
     if (m_bDatabaseMode) m_pView->SetEmptyText(L"No items match your search.");
     FitRowHeaderWidth(m_nVirtualRows);
@@ -758,6 +752,22 @@ bool CjovBCGPGridCtrl::IsFilterActive(std::int32_t column) const {
 bool CjovBCGPGridCtrl::IsFixed(std::int32_t column) const {
     const CGridColumnInfo* info = Column(column);
     return info && info->m_bFixed;
+}
+
+std::int32_t CjovBCGPGridCtrl::GetFrozenColumnCount() const {
+    if (m_nFrozenColumns >= 0) return m_nFrozenColumns;
+    // Fixed columns shown first stay in place while the others scroll.
+    std::int32_t frozen = 0;
+    for (const std::int32_t column : m_headlessColumns.GetShownColumns()) {
+        if (!IsFixed(column)) break;
+        ++frozen;
+    }
+    return frozen;
+}
+
+void CjovBCGPGridCtrl::FreezeColumns(std::int32_t count) {
+    m_nFrozenColumns = count < 0 ? 0 : count;
+    m_pView->SetFrozenColumns(m_nFrozenColumns);
 }
 
 bool CjovBCGPGridCtrl::CanDropColumn(std::int32_t from, std::int32_t to) const {

@@ -155,7 +155,10 @@ class CjovBCGPGridCtrl {
     CString GetHeaderMenuButtonDescription(std::int32_t column) const;
     bool IsFilterActive(std::int32_t column) const;
 
-    // Fixed columns.
+    // Fixed columns. The view keeps the leading fixed columns in place while the rest scroll,
+    // unless the grid froze a count of its own (a grid whose every column is fixed).
+    std::int32_t GetFrozenColumnCount() const;
+    void FreezeColumns(std::int32_t count);
     bool CanDropColumn(std::int32_t from, std::int32_t to) const;
     bool CanDropColumnToColumnChooser(std::int32_t column) const { return !IsFixed(column); }
     bool CanHideColumn(std::int32_t column) const { return !IsFixed(column) && m_bHeaderAllowsHide; }
@@ -334,6 +337,7 @@ class CjovBCGPGridCtrl {
     GridCell m_editCell;
     std::int32_t m_nCalendarRow = -1;
     std::int32_t m_nCalendarColumn = -1;
+    std::int32_t m_nFrozenColumns = -1;  // -1: the leading fixed columns
 };
 
 // The header menu (sort and clear) comes from the resource library; without it the grids offer
