@@ -126,11 +126,8 @@ void CVDBRecBase::SelectSorted(const CGridColumnFilterList* filters, const CGrid
     if (!table_ || !table_->GetKitTable()) return;
     LockTable();
     GuardedCall("select sorted", [&] {
-        CVDBTableBase::OptionalSet set = table_->GetKitTable()->SelectAll();
-        set = table_->ApplyFilters(filters, std::move(set));
-        set = table_->SortByList(KeyColumn(), true, sorts, set);
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
-            set.value_or(CVDBTableBase::RecIdSet{}), &table_->GetSchema());
+            table_->SelectFilteredSorted(KeyColumn(), true, filters, sorts), &table_->GetSchema());
         selection->Rebind(table_->GetField(KeyColumn()), {}, {});
         ReplaceSelection(selection);
     });

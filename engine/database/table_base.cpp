@@ -11,6 +11,7 @@
 
 using jov::database::CVDBInvalidArgument;
 using jov::database::kit::KitBound;
+using jov::database::kit::KitCondition;
 using jov::database::kit::KitRange;
 using jov::database::kit::KitSortItem;
 using jov::database::kit::KitTable;
@@ -164,12 +165,10 @@ CVDBTableBase::RecIdSet CVDBTableBase::SortSet(std::int32_t column, std::int32_t
     return Table().Sort(set, {KitSortItem{ColumnName(column), direction == 1}});
 }
 
-CVDBTableBase::OptionalSet CVDBTableBase::SortByList(std::int32_t column, bool ascending,
-                                                     const CGridColDBSortList* sortList,
-                                                     const OptionalSet& set) {
-    if (!set) return std::nullopt;
+std::vector<KitSortItem> CVDBTableBase::SortItems(std::int32_t column, bool ascending,
+                                                  const CGridColDBSortList* sortList) const {
+    std::vector<KitSortItem> order;
     if (sortList && !sortList->empty()) {
-        std::vector<KitSortItem> order;
         for (const CGridColDBSortInfo* item : *sortList) {
             // The kit sorts by field number: the column declared at that position.
             const CVDBFieldNew* field =
@@ -177,10 +176,18 @@ CVDBTableBase::OptionalSet CVDBTableBase::SortByList(std::int32_t column, bool a
             if (!field) throw CVDBInvalidArgument("sort column without a stored field");
             order.push_back(KitSortItem{field->NameUtf8(), item->ascending == 1});
         }
-        return Table().Sort(*set, order);
+        return order;
     }
     if (column < 0) throw CVDBInvalidArgument("negative sort column");
-    return Table().Sort(*set, {KitSortItem{ColumnName(column), ascending}});
+    order.push_back(KitSortItem{ColumnName(column), ascending});
+    return order;
+}
+
+CVDBTableBase::OptionalSet CVDBTableBase::SortByList(std::int32_t column, bool ascending,
+                                                     const CGridColDBSortList* sortList,
+                                                     const OptionalSet& set) {
+    if (!set) return std::nullopt;
+    return Table().Sort(*set, SortItems(column, ascending, sortList));
 }
 
 CVDBTableBase::OptionalSet CVDBTableBase::SortByKeyAndColumn5(const CGridColDBSortList* sortList,
@@ -197,8 +204,7 @@ CVDBSelection* CVDBTableBase::SelectAllSorted(std::int32_t column) {
     return sorted;
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::ApplyTextFilter(const CGridColumnFilterInfo& filter,
-                                                       const RecIdSet& set) {
+std::string CVDBTableBase::TextFilterPattern(const CGridColumnFilterInfo& filter) const {
     static const wchar_t* const kPatterns[] = {L"(?i)^%s", L"(?i)%s", L"(?i)^%s$"};
     CString text = filter.text;
     text.MakeUpper();
@@ -214,40 +220,72 @@ CVDBTableBase::RecIdSet CVDBTableBase::ApplyTextFilter(const CGridColumnFilterIn
                        CString(jov::database::kit::LiteralPattern(text.ToUtf8())).GetString());
         utf8 = literal.ToUtf8();
     }
-    return Table().FindRegEx(ColumnName(filter.columnIndex), utf8, &set);
+    return utf8;
 }
 
 CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterList* filters,
                                                        OptionalSet set) {
     if (!set) return std::nullopt;
-    if (!filters) return set;
-    for (const CGridColumnFilterInfo* filter : *filters) {
-        if (!filter) continue;
-        if (filter->kind == CGridColumnFilterInfo::kTextFilter) {
-            if (filter->textMode < 0 || filter->textMode > 2) continue;
-            set = ApplyTextFilter(*filter, *set);
-        } else if (filter->kind == CGridColumnFilterInfo::kNumberFilter ||
-                   filter->kind == CGridColumnFilterInfo::kWholeNumberFilter) {
-            const double number = filter->kind == CGridColumnFilterInfo::kWholeNumberFilter
-                                      ? std::trunc(filter->number)
-                                      : filter->number;
-            switch (filter->numberMode) {
-                case CGridColumnFilterInfo::kEqual:
-                    set = FindDouble(filter->columnIndex, number, &*set);
-                    break;
-                case CGridColumnFilterInfo::kGreater:
-                    set = FindDoubleAbove(filter->columnIndex, number, &*set);
-                    break;
-                case CGridColumnFilterInfo::kLess:
-                    set = FindDoubleBelow(filter->columnIndex, number, &*set);
-                    break;
-                default:
-                    continue;
-            }
+    for (const KitCondition& condition : FilterConditions(filters)) {
+        switch (condition.compare) {
+            case KitCondition::Compare::kRegexp:
+                set = Table().FindRegEx(condition.column, condition.value.AsText(), &*set);
+                break;
+            case KitCondition::Compare::kEqual:
+                set = Table().FindValue(condition.column, condition.value, &*set);
+                break;
+            case KitCondition::Compare::kGreater:
+                set = Table().FindRange(condition.column,
+                                        KitRange{KitBound{condition.value, false}, std::nullopt}, &*set);
+                break;
+            case KitCondition::Compare::kLess:
+                set = Table().FindRange(condition.column,
+                                        KitRange{std::nullopt, KitBound{condition.value, false}}, &*set);
+                break;
         }
         if (set->empty()) break;
     }
     return set;
+}
+
+std::vector<KitCondition> CVDBTableBase::FilterConditions(const CGridColumnFilterList* filters) const {
+    std::vector<KitCondition> conditions;
+    for (const CGridColumnFilterInfo* filter : filters ? *filters : CGridColumnFilterList{}) {
+        if (!filter) continue;
+        if (filter->kind == CGridColumnFilterInfo::kTextFilter) {
+            if (filter->textMode < 0 || filter->textMode > 2) continue;
+            conditions.push_back(KitCondition{ColumnName(filter->columnIndex), KitCondition::Compare::kRegexp,
+                                              KitValue(TextFilterPattern(*filter))});
+            continue;
+        }
+        if (filter->kind != CGridColumnFilterInfo::kNumberFilter &&
+            filter->kind != CGridColumnFilterInfo::kWholeNumberFilter)
+            continue;
+        const double number = filter->kind == CGridColumnFilterInfo::kWholeNumberFilter
+                                  ? std::trunc(filter->number)
+                                  : filter->number;
+        KitCondition::Compare compare = KitCondition::Compare::kEqual;
+        switch (filter->numberMode) {
+            case CGridColumnFilterInfo::kEqual:
+                break;
+            case CGridColumnFilterInfo::kGreater:
+                compare = KitCondition::Compare::kGreater;
+                break;
+            case CGridColumnFilterInfo::kLess:
+                compare = KitCondition::Compare::kLess;
+                break;
+            default:
+                continue;  // no such comparison: no filter
+        }
+        conditions.push_back(KitCondition{ColumnName(filter->columnIndex), compare, KitValue(number)});
+    }
+    return conditions;
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::SelectFilteredSorted(std::int32_t column, bool ascending,
+                                                            const CGridColumnFilterList* filters,
+                                                            const CGridColDBSortList* sortList) {
+    return Table().SelectWhere(FilterConditions(filters), SortItems(column, ascending, sortList));
 }
 
 CVDBSelection* CVDBTableBase::SelectByKeyText(const CString& text) {

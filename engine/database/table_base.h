@@ -77,6 +77,10 @@ class CVDBTableBase : public CVDBHelper {
     CVDBSelection* SelectAllSorted(std::int32_t column);
 
     OptionalSet ApplyFilters(const CGridColumnFilterList* filters, OptionalSet set);
+    // Every row that passes the filters, in the order of the sort list (of the column without
+    // one): what ApplyFilters on all rows and then SortByList give, in one statement.
+    RecIdSet SelectFilteredSorted(std::int32_t column, bool ascending, const CGridColumnFilterList* filters,
+                                  const CGridColDBSortList* sortList);
 
     CVDBSelection* SelectByKeyText(const CString& text);
     bool FindKeyAndNumber(const CString& text, std::int32_t n, RecId& recId);
@@ -99,7 +103,16 @@ class CVDBTableBase : public CVDBHelper {
     void MakeRowCurrent(RecId id);
 
   private:
-    RecIdSet ApplyTextFilter(const CGridColumnFilterInfo& filter, const RecIdSet& set);
+    // The grid's filters as terms on the table's columns, in list order; an entry of no known
+    // kind or comparison is no filter.
+    std::vector<jov::database::kit::KitCondition> FilterConditions(
+        const CGridColumnFilterList* filters) const;
+    // The PCRE2 pattern of a text filter in its mode; a text that is no valid pattern is matched
+    // literally.
+    std::string TextFilterPattern(const CGridColumnFilterInfo& filter) const;
+    // The sort list's columns (the column's without one) as the kit sorts by them.
+    std::vector<jov::database::kit::KitSortItem> SortItems(std::int32_t column, bool ascending,
+                                                           const CGridColDBSortList* sortList) const;
     std::string ColumnName(std::int32_t column) const;
     jov::database::kit::KitTable& Table() const;
 

@@ -262,6 +262,36 @@ RecIdSet KitTable::FindRegEx(const std::string& column, const std::string& patte
                    {KitValue(pattern)}, within);
 }
 
+RecIdSet KitTable::SelectWhere(const std::vector<KitCondition>& conditions,
+                               const std::vector<KitSortItem>& order) {
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE 1";
+    std::vector<KitValue> parameters;
+    for (const KitCondition& condition : conditions) {
+        const std::string quoted = QuoteIdentifier(condition.column);
+        parameters.push_back(condition.value);
+        const std::string place = "?" + std::to_string(parameters.size());
+        switch (condition.compare) {
+            case KitCondition::Compare::kRegexp:
+                sql += " AND " + quoted + " REGEXP " + place;
+                break;
+            case KitCondition::Compare::kEqual:
+                sql += " AND " + quoted + "=" + place;
+                break;
+            case KitCondition::Compare::kGreater:
+                sql += " AND " + quoted + " IS NOT NULL AND " + quoted + ">" + place;
+                break;
+            case KitCondition::Compare::kLess:
+                sql += " AND " + quoted + " IS NOT NULL AND " + quoted + "<" + place;
+                break;
+        }
+    }
+    sql += " ORDER BY ";
+    for (const KitSortItem& item : order)
+        sql += QuoteIdentifier(item.column) + (item.ascending ? " ASC," : " DESC,");
+    sql += "rowid";
+    return Collect(sql, parameters, nullptr);
+}
+
 RecIdSet KitTable::Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order) {
     std::string sql =
         "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE 1" + RowIdCondition(&ids) + " ORDER BY ";

@@ -36,6 +36,14 @@ struct KitSortItem {
     bool ascending = true;
 };
 
+// One term of a select over the whole table: the column compared with a bound value.
+struct KitCondition {
+    enum class Compare { kRegexp, kEqual, kGreater, kLess };
+    std::string column;
+    Compare compare = Compare::kEqual;
+    KitValue value;
+};
+
 // The items of found that are also in within, in the order of found.
 RecIdSet Restrict(const RecIdSet& found, const RecIdSet& within);
 
@@ -89,6 +97,11 @@ class KitTable {
     // Rows whose column text the PCRE2 pattern matches, in RecID order.
     RecIdSet FindRegEx(const std::string& column, const std::string& pattern,
                        const RecIdSet* within = nullptr);
+    // The rows meeting every condition, ordered by the items (ties in RecID order): the searches
+    // and the sort of the whole table in one statement, so that no set of every row is built,
+    // narrowed and sorted in steps. A greater or less term leaves out rows without a value, as
+    // FindRange does.
+    RecIdSet SelectWhere(const std::vector<KitCondition>& conditions, const std::vector<KitSortItem>& order);
     // The set's RecIDs ordered by the items (ties in RecID order).
     RecIdSet Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order);
 

@@ -237,6 +237,64 @@ TEST_F(RecordTest, SelectSortedFiltersAndSortsByTheGridList) {
     EXPECT_EQ(order, "ABC");
 }
 
+TEST_F(RecordTest, TheOneStatementSelectionGivesWhatTheStepwiseFiltersAndSortGive) {
+    const struct {
+        const wchar_t* symbol;
+        double close;
+    } rows[] = {{L"ABC", 3.0}, {L"abd", 2.5}, {L"XABY", 1.0}, {L"Q", 9.0}, {L"AB", 2.0}, {L"Z", 2.0}};
+    std::int64_t id = kSymbolId;
+    for (const auto& row : rows) ASSERT_TRUE(AddBar(*bars_, row.symbol, id++, 45000, row.close));
+    owner_.Kit()->Execute("INSERT INTO Bars (fldAB, fld_String_Symbol) VALUES (1, 'ABN')");  // no close
+
+    using Info = CGridColumnFilterInfo;
+    auto text = [](const wchar_t* value, std::int32_t mode) {
+        Info filter;
+        filter.text = value;
+        filter.textMode = mode;
+        filter.columnIndex = TestBarsTable::kSymbol;
+        return filter;
+    };
+    auto number = [](std::int32_t kind, double value, std::int32_t mode) {
+        Info filter;
+        filter.kind = kind;
+        filter.number = value;
+        filter.numberMode = mode;
+        filter.columnIndex = TestBarsTable::kClose;
+        return filter;
+    };
+    const std::vector<std::vector<Info>> cases = {
+        {},
+        {text(L"ab", Info::kContains)},
+        {text(L"AB", Info::kBeginsWith), number(Info::kNumberFilter, 2.0, Info::kGreater)},
+        {number(Info::kNumberFilter, 2.5, Info::kLess)},
+        {number(Info::kWholeNumberFilter, 2.7, Info::kEqual)},
+        {number(Info::kNumberFilter, 2.0, 7), text(L"Z", 5)},  // no such comparison or mode: no filter
+        {text(L"A.B", Info::kEquals)},
+    };
+    CGridColDBSortInfo byClose;
+    byClose.cursorField = TestBarsTable::kClose;
+    byClose.ascending = 0;
+    const CGridColDBSortList closeDown{&byClose};
+    for (size_t n = 0; n < cases.size(); ++n) {
+        std::vector<Info> held = cases[n];
+        CGridColumnFilterList filters;
+        for (Info& filter : held) filters.push_back(&filter);
+        for (const CGridColDBSortList* sorts :
+             {static_cast<const CGridColDBSortList*>(nullptr), &closeDown}) {
+            const auto stepwise =
+                bars_->SortByList(TestBarsTable::kSymbol, true, sorts,
+                                  bars_->ApplyFilters(&filters, bars_->GetKitTable()->SelectAll()));
+            ASSERT_TRUE(stepwise.has_value());
+            EXPECT_EQ(bars_->SelectFilteredSorted(TestBarsTable::kSymbol, true, &filters, sorts), *stepwise)
+                << "case " << n << (sorts ? " by close" : " by symbol");
+        }
+    }
+    CGridColumnFilterList above{};
+    Info two = number(Info::kNumberFilter, 2.0, Info::kGreater);
+    above.push_back(&two);
+    EXPECT_EQ(bars_->SelectFilteredSorted(TestBarsTable::kSymbol, true, &above, nullptr).size(), 3u);
+}
+
 TEST_F(RecordTest, TruncateEmptiesTheTableUnderItsLock) {
     ASSERT_TRUE(AddBar(*bars_, L"IBM", kSymbolId, 45000, 1.0));
     const auto locks = owner_.LockCount().load();
