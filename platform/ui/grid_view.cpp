@@ -73,6 +73,10 @@ int GridView::MeasureText(const CString& text) const {
     return face_ ? face_->MeasureText(text) : 8 * text.GetLength();
 }
 
+void GridView::SelectCell(int row, int column) {
+    if (face_) face_->SelectCell(row, column);
+}
+
 bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
     return face_ ? face_->GetCellScreenRect(row, column, rect) : false;
 }

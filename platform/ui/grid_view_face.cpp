@@ -653,6 +653,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     void SetFrozenColumns(int count) override;
     int MeasureText(const CString& text) const override;
     bool GetCellScreenRect(int row, int column, RECT& rect) const override;
+    void SelectCell(int row, int column) override;
     void FocusGrid() override { grid_->SetFocus(); }
     int GetFontHeight() const override;
     void SetFontHeight(int height) override;
@@ -1007,6 +1008,14 @@ int GridView::ToolkitFace::MeasureText(const CString& text) const {
     wxClientDC dc(Grid());
     dc.SetFont(Grid()->GetLabelFont());
     return dc.GetTextExtent(Wx(text)).GetWidth();
+}
+
+void GridView::ToolkitFace::SelectCell(int row, int column) {
+    wxGrid* grid = Grid();
+    if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols()) return;
+    grid->SetGridCursor(row, column);
+    grid->SelectBlock(row, column, row, column);
+    grid->MakeCellVisible(row, column);
 }
 
 bool GridView::ToolkitFace::GetCellScreenRect(int row, int column, RECT& rect) const {

@@ -111,6 +111,7 @@ void CSymbolListGridCtrl::Requery() {
     if (keepCell) {
         const GridRange& current = selection.back();
         SetSelection({GridRange{current.top, current.left, current.top, current.left}});
+        GetView().SelectCell(current.top, current.left);
     } else {
         ClearSelection();
     }

@@ -302,6 +302,26 @@ TEST_F(GridDesktopTest, EnterStoresTheTypedTextAndEditingGoesOnBelow) {
     EXPECT_EQ(after, below);
 }
 
+TEST_F(GridDesktopTest, ACellSelectedByTheGridIsTheViewsCurrentCellAndReportedBack) {
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->GetView().SelectCell(4, 1);
+        grid_->GetView().SelectCell(99, 1);  // no such row: nothing changes
+    }));
+    bool reported = false;
+    for (int wait = 0; wait < 250 && !reported; ++wait) {
+        toolkit_->Run([&] {
+            const std::vector<GridRange>& selection = grid_->GetSelection();
+            reported = selection.size() == 1 && selection[0].top == 4 && selection[0].left == 1 &&
+                       selection[0].bottom == 4 && selection[0].right == 1;
+        });
+        if (!reported) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(reported);
+    std::int32_t current = -1;
+    ASSERT_TRUE(toolkit_->Run([&] { current = grid_->GetCurrentRow(); }));
+    EXPECT_EQ(current, 4);
+}
+
 // The larger font: four pixels above the face's own default font, in the cells and the headers.
 TEST_F(GridDesktopTest, TheLargerFontGrowsFromTheDefaultFont) {
     int plain = 0, larger = 0;
