@@ -25,6 +25,8 @@
 #include "engine/gui/grids/grid_eodhd_earnings_period.h"
 #include "engine/gui/grids/grid_eodhd_statements.h"
 #include "engine/gui/grids/grid_insiders_period.h"
+#include "engine/gui/grids/grid_symbol_lists.h"
+#include "engine/gui/grids/symbol_list_owner.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/eodhd/threads/eodhd_thread.h"
@@ -111,7 +113,8 @@ class ProviderGridsRoadTest : public ::testing::Test {
         ASSERT_TRUE(WaitUntilTrue(
             [&] {
                 auto* eodhd = dynamic_cast<CEODHDThread*>(doc_.m_pEODHD);
-                return eodhd && eodhd->IsDatabaseReady() && GetEODHDRequestCatalog().StartupJobsDone.load();
+                return eodhd && eodhd->IsDatabaseReady() && GetEODHDRequestCatalog().StartupJobsDone.load() &&
+                       doc_.m_pHistoric && doc_.m_pHistoric->initialised.load();
             },
             60s))
             << "the EODHD updater's start-up jobs did not finish";
@@ -149,8 +152,9 @@ class ProviderGridsRoadTest : public ::testing::Test {
 
 }  // namespace
 
-// Every grid over the EODHD database, bound as its window binds it, each row read once.
-class OpenGrids {
+// Every grid over the EODHD database, bound as its window binds it: the symbol list, as the
+// EODHD window's left pane, tells the per-symbol grids its current row's symbol.
+class OpenGrids : public ISymbolListOwner {
   public:
     OpenGrids() {
         const auto services = CProviderGridServices::FromEngine();
@@ -159,12 +163,15 @@ class OpenGrids {
         Add<CGridEODHDBalanceSheet>(L'B', services);
         for (const wchar_t kind : {L'c', L'C'}) Add<CGridEODHDCashFlow>(kind, services);
         for (const wchar_t kind : {L't', L'T'}) Add<CGridEODHDIncomeStatement>(kind, services);
-        for (auto& grid : grids_) grid->SetSourceAndSymbol(L"EODHD", symbol);
-        Add<CGridEODHDEarnings>(services)->SetSourceAndSymbol(L"EODHD", symbol);
-        Add<CGridEODHDEarningsY>(services)->SetSourceAndSymbol(L"EODHD", symbol);
-        Add<CGridEODHDEarningsTrend>(services)->SetSourceAndSymbol(L"EODHD", symbol);
-        Add<CGridEODHDConstits>(services)->SetSourceAndSymbol(L"EODHD", symbol);
-        Add<CGridEODHDConstitsHist>(services)->SetSourceAndSymbol(L"EODHD", symbol);
+        Add<CGridEODHDEarnings>(services);
+        Add<CGridEODHDEarningsY>(services);
+        Add<CGridEODHDEarningsTrend>(services);
+        Add<CGridEODHDConstits>(services);
+        Add<CGridEODHDConstitsHist>(services);
+        for (auto& grid : grids_) views_.push_back({grid.get(), nullptr});
+        list_ = std::make_unique<CGridEODHD>(services);
+        list_->SetOwner(this);
+        list_->InitGrid();
         const auto today = static_cast<std::int32_t>(std::floor(COleDateTime::GetCurrentTime().m_dt));
         Add<CGridEODHDEarningsPeriod>(kEODHD, services)->SetSourceAndMonth(L"EODHD", today);
         Add<CGridEODHDInsidersPeriod>(services)->SetSourceAndMonth(L"EODHD", today);
@@ -181,6 +188,12 @@ class OpenGrids {
     void RequeryAll() {
         for (auto& grid : grids_) grid->Requery();
     }
+    CGridEODHD& List() { return *list_; }
+
+    const CString& GetCurrentSymbol() const override { return symbol_; }
+    void SetCurrentSymbol(const CString& symbol) override { symbol_ = symbol; }
+    std::vector<SymbolListViewEntry> GetViewEntries() override { return views_; }
+    void UpdateCaption() override {}
     CGridEODHDPeriod& Bulk() { return *bulk_; }
     CGridEODHDBalanceSheet& BalanceSheet() { return *balanceSheet_; }
 
@@ -196,6 +209,10 @@ class OpenGrids {
     std::vector<std::unique_ptr<CProviderGridCtrl>> grids_;
     CGridEODHDPeriod* bulk_ = nullptr;
     CGridEODHDBalanceSheet* balanceSheet_ = nullptr;
+    std::vector<SymbolListViewEntry> views_;
+    CString symbol_;
+    // Released first, as the window's pane goes before its tabs.
+    std::unique_ptr<CGridEODHD> list_;
 };
 
 TEST_F(ProviderGridsRoadTest, TheEngineShutsDownCleanWithEveryGridOpenOverTheEODHDDatabase) {
@@ -230,4 +247,25 @@ TEST_F(ProviderGridsRoadTest, TheEngineShutsDownCleanWithEveryGridOpenOverTheEOD
     doc_.StopThreads();
     EXPECT_EQ(doc_.m_pEODHD, nullptr);
     EXPECT_EQ(doc_.m_pHistoric, nullptr);
+}
+
+TEST_F(ProviderGridsRoadTest, RetrieveOnTheSymbolListDownloadsTheHistoryOnceAndTheCloseAnswersFromIt) {
+    OpenGrids grids;
+    CGridEODHD& list = grids.List();
+    ASSERT_TRUE(WaitUntilTrue(
+        [&] {
+            list.Requery();
+            return list.GetVirtualRowCount() == 1;
+        },
+        30s));
+    // The row picked in the list is the symbol every other view of the window shows.
+    list.OnSelChanged({GridRange{0, 0, 0, 0}}, true);
+    EXPECT_EQ(grids.GetCurrentSymbol(), CString(L"TEST.US"));
+    EXPECT_EQ(grids.BalanceSheet().GetSymbol(), CString(L"TEST.US"));
+
+    list.OnContextCommand(CProviderGridCtrl::kRetrieve);
+    EXPECT_TRUE(WaitUntilTrue([&] { return HistoryDownloads() == 1; }, 60s)) << HistoryDownloads();
+    // The close formula asked afterwards is answered from what Retrieve stored.
+    EXPECT_TRUE(WaitUntilTrue([&] { return AskClose() == 173.31; }, 60s)) << AskClose();
+    EXPECT_EQ(HistoryDownloads(), 1u);
 }
