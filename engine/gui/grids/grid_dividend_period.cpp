@@ -81,7 +81,7 @@ GridCellValue ReadCell(IGridCursor& cursor, const RowField& field, bool textColu
 
 CGridDividendPeriod::CGridDividendPeriod(std::int32_t sourceId, CProviderGridServices services,
                                          DividendPeriodCursorMaker makeCursor)
-    : CProviderGridCtrl(std::move(services)), m_makeCursor(std::move(makeCursor)) {
+    : CProviderMonthGridCtrl(std::move(services)), m_makeCursor(std::move(makeCursor)) {
     m_nSourceId = sourceId;
     m_columns =
         AddProviderGridColumns(GetLayout(), kDividendColumns, [sourceId](const ProviderGridColumn& column) {
@@ -94,13 +94,7 @@ CGridDividendPeriod::CGridDividendPeriod(std::int32_t sourceId, CProviderGridSer
 
 void CGridDividendPeriod::InitGrid(bool historicWindow) {
     m_bHistoricWindow = historicWindow;
-    CProviderGridCtrl::InitGrid();
-}
-
-void CGridDividendPeriod::SetSourceAndMonth(const CString& sourceName, std::int32_t date) {
-    SetSource(sourceName);
-    MonthBounds(date, m_nFirstDay, m_nLastDay);
-    Requery();
+    CProviderMonthGridCtrl::InitGrid();
 }
 
 void CGridDividendPeriod::Requery() {
@@ -140,7 +134,7 @@ void CGridDividendPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
 void CGridDividendPeriod::BuildContextMenu() { AppendCopyItems(!m_bHistoricWindow); }
 
 void CGridDividendPeriod::OnContextCommand(UINT id) {
-    CProviderGridCtrl::OnContextCommand(id);
+    CProviderMonthGridCtrl::OnContextCommand(id);
     RunRetrieveCommand(id, ColumnIndex(kSymbol), m_nSourceId);
 }
 

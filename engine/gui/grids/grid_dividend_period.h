@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/gui/grids/provider_grid.h"
 #include "engine/gui/grids/provider_grid_columns.h"
+#include "engine/gui/grids/provider_month_grid.h"
 
 // What the grid asks for: one month's dividends of one source. Over a provider, retrievedOnly
 // limits the rows to symbols whose status is "Retrieved".
@@ -26,7 +26,7 @@ struct DividendPeriodQuery {
 // grid reads a provider's tables through its services.
 using DividendPeriodCursorMaker = std::function<std::unique_ptr<IGridCursor>(const DividendPeriodQuery&)>;
 
-class CGridDividendPeriod : public CProviderGridCtrl {
+class CGridDividendPeriod : public CProviderMonthGridCtrl {
   public:
     static constexpr std::int32_t kEODHD = 1031;
     static constexpr std::int32_t kFMP = 1037;
@@ -55,8 +55,6 @@ class CGridDividendPeriod : public CProviderGridCtrl {
     // and over a provider only the Retrieved symbols.
     void InitGrid(bool historicWindow);
     void InitGrid() override { InitGrid(false); }
-    // The month of an OLE day number, from its 1st to its last day, then a requery.
-    void SetSourceAndMonth(const CString& sourceName, std::int32_t date);
     void Requery() override;
     void FillVirtualRow(GridRow& row, std::int32_t index) override;
     void BuildContextMenu() override;
@@ -65,8 +63,6 @@ class CGridDividendPeriod : public CProviderGridCtrl {
     // belongs to the pack (historic-window mode, or nothing under the pointer).
     bool OnDoubleClick(GridHit hit, std::int32_t row) override;
 
-    std::int32_t GetFirstDay() const { return m_nFirstDay; }
-    std::int32_t GetLastDay() const { return m_nLastDay; }
     // The grid index of one of the thirteen columns; kNoColumn when not built.
     std::int32_t ColumnIndex(Column column) const { return m_columns[static_cast<size_t>(column)]; }
 
@@ -78,7 +74,5 @@ class CGridDividendPeriod : public CProviderGridCtrl {
 
     DividendPeriodCursorMaker m_makeCursor;
     bool m_bHistoricWindow = false;
-    std::int32_t m_nFirstDay = 0;
-    std::int32_t m_nLastDay = 0;
     std::vector<std::int32_t> m_columns;
 };

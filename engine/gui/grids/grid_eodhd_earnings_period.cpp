@@ -32,20 +32,14 @@ const ProviderGridColumn kPeriodColumns[] = {
 }  // namespace
 
 CGridEODHDEarningsPeriod::CGridEODHDEarningsPeriod(std::int32_t sourceId, CProviderGridServices services)
-    : CProviderGridCtrl(std::move(services)) {
+    : CProviderMonthGridCtrl(std::move(services)) {
     m_nSourceId = sourceId;
     m_columns = AddProviderGridColumns(GetLayout(), kPeriodColumns);
 }
 
 void CGridEODHDEarningsPeriod::InitGrid(bool historicWindow) {
     m_bHistoricWindow = historicWindow;
-    CProviderGridCtrl::InitGrid();
-}
-
-void CGridEODHDEarningsPeriod::SetSourceAndMonth(const CString& sourceName, std::int32_t date) {
-    SetSource(sourceName);
-    MonthBounds(date, m_nFirstDay, m_nLastDay);
-    Requery();
+    CProviderMonthGridCtrl::InitGrid();
 }
 
 void CGridEODHDEarningsPeriod::Requery() {
@@ -71,7 +65,7 @@ void CGridEODHDEarningsPeriod::FillVirtualRow(GridRow& row, std::int32_t index) 
 void CGridEODHDEarningsPeriod::BuildContextMenu() { AppendCopyItems(true); }
 
 void CGridEODHDEarningsPeriod::OnContextCommand(UINT id) {
-    CProviderGridCtrl::OnContextCommand(id);
+    CProviderMonthGridCtrl::OnContextCommand(id);
     RunRetrieveCommand(id, ColumnIndex(kSymbol), CEODHDThread::kSourceId);
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gui/grids/provider_grid.h"
+#include "engine/gui/grids/provider_month_grid.h"
 
-class CGridEODHDEarningsPeriod : public CProviderGridCtrl {
+class CGridEODHDEarningsPeriod : public CProviderMonthGridCtrl {
   public:
     // The layouts of the EODHD period window's grid and the historic period window's.
     static constexpr const wchar_t* kEODHDStateKey = L"EODHDEarningsM2";
@@ -36,8 +36,6 @@ class CGridEODHDEarningsPeriod : public CProviderGridCtrl {
     // The historic-window mode is kept for the grid's life: only the Retrieved symbols.
     void InitGrid(bool historicWindow);
     void InitGrid() override { InitGrid(false); }
-    // The month of an OLE day number, from its 1st to its last day, then a requery.
-    void SetSourceAndMonth(const CString& sourceName, std::int32_t date);
     // Rows only for the sources named "EODHD" and "FMP", whose updater runs.
     void Requery() override;
     void FillVirtualRow(GridRow& row, std::int32_t index) override;
@@ -47,13 +45,9 @@ class CGridEODHDEarningsPeriod : public CProviderGridCtrl {
     // pointer (the pack's handling).
     bool OnDoubleClick(GridHit hit, std::int32_t row) override;
 
-    std::int32_t GetFirstDay() const { return m_nFirstDay; }
-    std::int32_t GetLastDay() const { return m_nLastDay; }
     std::int32_t ColumnIndex(Column column) const { return m_columns[column]; }
 
   private:
     bool m_bHistoricWindow = false;
-    std::int32_t m_nFirstDay = 0;
-    std::int32_t m_nLastDay = 0;
     std::vector<std::int32_t> m_columns;
 };

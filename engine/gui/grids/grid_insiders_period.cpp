@@ -34,14 +34,8 @@ static_assert(std::size(kInsiderColumns) == CGridInsidersPeriod::kColumnCount);
 }  // namespace
 
 CGridInsidersPeriod::CGridInsidersPeriod(const InsidersPeriodMember& member, CProviderGridServices services)
-    : CProviderGridCtrl(std::move(services)), m_member(member) {
+    : CProviderMonthGridCtrl(std::move(services)), m_member(member) {
     m_columns = AddProviderGridColumns(GetLayout(), kInsiderColumns);
-}
-
-void CGridInsidersPeriod::SetSourceAndMonth(const CString& sourceName, std::int32_t date) {
-    SetSource(sourceName);
-    MonthBounds(date, m_nFirstDay, m_nLastDay);
-    Requery();
 }
 
 void CGridInsidersPeriod::Requery() {
@@ -62,7 +56,7 @@ void CGridInsidersPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
 void CGridInsidersPeriod::BuildContextMenu() { AppendCopyItems(true); }
 
 void CGridInsidersPeriod::OnContextCommand(UINT id) {
-    CProviderGridCtrl::OnContextCommand(id);
+    CProviderMonthGridCtrl::OnContextCommand(id);
     RunRetrieveCommand(id, ColumnIndex(kSymbol), m_member.sourceId);
 }
 

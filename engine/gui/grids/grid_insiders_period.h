@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gui/grids/provider_grid.h"
 #include "engine/gui/grids/provider_grid_columns.h"
+#include "engine/gui/grids/provider_month_grid.h"
 
 // What makes one member of the family.
 struct InsidersPeriodMember {
@@ -19,7 +19,7 @@ struct InsidersPeriodMember {
     const wchar_t* stateKey;
 };
 
-class CGridInsidersPeriod : public CProviderGridCtrl {
+class CGridInsidersPeriod : public CProviderMonthGridCtrl {
   public:
     static constexpr const wchar_t* kTabCaption = L"Insiders (Month)";
     // Rows of the column table, in display order.
@@ -46,8 +46,6 @@ class CGridInsidersPeriod : public CProviderGridCtrl {
 
     CGridInsidersPeriod(const InsidersPeriodMember& member, CProviderGridServices services);
 
-    // The month of an OLE day number, from its 1st to its last day, then a requery.
-    void SetSourceAndMonth(const CString& sourceName, std::int32_t date);
     // No rows for any source name but the accepted one, or one the historic thread does not know.
     void Requery() override;
     void FillVirtualRow(GridRow& row, std::int32_t index) override;
@@ -56,14 +54,10 @@ class CGridInsidersPeriod : public CProviderGridCtrl {
     bool OnDoubleClick(GridHit hit, std::int32_t row) override;
 
     const InsidersPeriodMember& GetMember() const { return m_member; }
-    std::int32_t GetFirstDay() const { return m_nFirstDay; }
-    std::int32_t GetLastDay() const { return m_nLastDay; }
     std::int32_t ColumnIndex(Column column) const { return m_columns[static_cast<size_t>(column)]; }
 
   private:
     InsidersPeriodMember m_member;
-    std::int32_t m_nFirstDay = 0;
-    std::int32_t m_nLastDay = 0;
     std::vector<std::int32_t> m_columns;
 };
 
