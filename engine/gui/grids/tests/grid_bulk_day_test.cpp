@@ -21,6 +21,7 @@
 #include "engine/fundamentals/eodhd_statistics_and_bulk.h"
 #include "engine/fundamentals/eodhd_table_access.h"
 #include "engine/fundamentals/tests/eodhd_test_support.h"
+#include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/model/bars/historic_bar_parse.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
@@ -31,6 +32,13 @@ namespace {
 
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
+using jov::grids::test::ColumnTexts;
+using jov::grids::test::MenuRecordingGrid;
+using jov::grids::test::ProviderTableSets;
+using jov::grids::test::SentRequest;
+using jov::grids::test::StoreSymbolTexts;
+using jov::grids::test::TestDatabasePath;
+using jov::grids::test::TestServices;
 
 constexpr std::int32_t kFriday = 45296;  // 5 January 2024
 constexpr std::int32_t kSaturday = 45297;
@@ -42,33 +50,25 @@ std::string ReadFMPFixture(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The providers' table sets, known before their databases open, as at the engine's start.
-struct ProviderTableSets {
-    ProviderTableSets() {
-        RegisterEODHDTableSets();
-        RegisterFMPTableSets();
-    }
-};
-
 // Both providers' databases with their bulk days stored as the updaters store them, and the
 // symbols tables of all but the symbol the EODHD file adds unknown (MISS.US).
 class BulkSources : ProviderTableSets {
   public:
     BulkSources()
-        : eodhd_(Path("h2_eodhd2"), 4, CGridEODHDPeriod::kEODHD),
-          fmp_(Path("h2_fmp2"), 5, CGridEODHDPeriod::kFMP) {
+        : eodhd_(TestDatabasePath("h2_eodhd2"), 4, CGridEODHDPeriod::kEODHD),
+          fmp_(TestDatabasePath("h2_fmp2"), 5, CGridEODHDPeriod::kFMP) {
         ParsedAnswer answer(ReadFixture("bulk_eod_us.json"));
         CHistoricBulkStore eodhdStore(eodhd_.Table(L"Bulk_Historic"));
         for (rapidjson::Value& element : answer.document.GetArray())
             EXPECT_TRUE(eodhdStore.Store(CEODHDData_HistoricBulk(std::make_unique<CJsonItem>(&element))));
-        AddSymbol(LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), L"AAA.US", true, found_),
-                  {{1, L"AAA Corp"}, {2, L"USA"}, {3, L"NYSE"}});
-        AddSymbol(LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), L"ZRO.US", true, found_),
-                  {{1, L"Zero Open Inc"}, {2, L"USA"}, {3, L"NASDAQ"}});
+        StoreSymbolTexts(LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), L"AAA.US", true, found_),
+                         {{1, L"AAA Corp"}, {2, L"USA"}, {3, L"NYSE"}});
+        StoreSymbolTexts(LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), L"ZRO.US", true, found_),
+                         {{1, L"Zero Open Inc"}, {2, L"USA"}, {3, L"NASDAQ"}});
 
         StoreFMPBulkFile(ReadFMPFixture("batch_eod_prices_20240105.csv"));
-        AddSymbol(LoadFMPSymbolRecord(fmp_.Table(L"FMPSymbols"), L"AAA", true, found_),
-                  {{1, L"AAA Corporation"}, {2, L"New York Stock Exchange"}, {16, L"US"}});
+        StoreSymbolTexts(LoadFMPSymbolRecord(fmp_.Table(L"FMPSymbols"), L"AAA", true, found_),
+                         {{1, L"AAA Corporation"}, {2, L"New York Stock Exchange"}, {16, L"US"}});
     }
 
     // The tables the running updaters would hand out; none while "stopped".
@@ -82,17 +82,6 @@ class BulkSources : ProviderTableSets {
     bool stopped = false;
 
   private:
-    static CString Path(const char* name) { return CString((jov::test::TestHome() / name).string()); }
-
-    template <class Record>
-    static void AddSymbol(std::unique_ptr<Record> record,
-                          std::initializer_list<std::pair<int, const wchar_t*>> values) {
-        ASSERT_NE(record, nullptr);
-        for (const auto& [slot, text] : values)
-            static_cast<CVDBFieldValNewCString*>(record->Values().Slot(slot))->SetIfDifferent(text);
-        ASSERT_TRUE(record->Store());
-    }
-
     // The lines of FMP's bulk file after its header, each stored as the FMP updater stores it.
     void StoreFMPBulkFile(const std::string& text) {
         CHistoricBulkStore store(fmp_.Table(L"Bulk_Historic"));
@@ -113,60 +102,24 @@ class BulkSources : ProviderTableSets {
     bool found_ = false;
 };
 
-struct SentRequest {
-    CString symbol;
-    LONG source;
-    LONG field;
-    LONG code;
-    LONG date;
-};
-
 // The grid with the context menu it showed kept.
-class ShownMenuGrid : public CGridEODHDPeriod {
-  public:
-    using CGridEODHDPeriod::CGridEODHDPeriod;
-    std::vector<CString> MenuTexts() {
-        shown_.clear();
-        OnRightButtonDown(GridHit::Cell, 0, 0, POINT{10, 10});
-        std::vector<CString> texts;
-        for (const GridMenuItem& item : shown_) texts.push_back(item.text);
-        return texts;
-    }
-
-  protected:
-    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shown_ = menu; }
-
-  private:
-    GridMenu shown_;
-};
+using ShownMenuGrid = MenuRecordingGrid<CGridEODHDPeriod>;
 
 class GridBulkDayTest : public ::testing::Test {
   protected:
     std::unique_ptr<ShownMenuGrid> MakeGrid(std::int32_t builtFor) {
-        CProviderGridServices services;
-        services.sourceIdOf = [](const CString& name) {
-            if (name == L"EODHD") return 1031;
-            if (name == L"FMP") return 1037;
-            return -1;
-        };
-        services.hasHistoricals = [](const CString& name) { return name == L"EODHD" || name == L"FMP"; };
-        services.providerTable = [this](std::int32_t sourceId, const wchar_t* table) {
-            return sources_.Table(sourceId, table);
-        };
-        services.routeRequest = [this](CRequestArray& request) {
-            sent_.push_back({request.GetSymbol(), request.GetSourceId(), request.GetFieldId(1),
-                             request.GetRequestCode(), request.GetArgument()});
-        };
-        services.catalog = &catalog_;
-        auto grid = std::make_unique<ShownMenuGrid>(builtFor, std::move(services));
+        auto grid = std::make_unique<ShownMenuGrid>(builtFor,
+                                                    TestServices(
+                                                        catalog_,
+                                                        [this](std::int32_t sourceId, const wchar_t* table) {
+                                                            return sources_.Table(sourceId, table);
+                                                        },
+                                                        sent_));
         grid->InitGrid();
         return grid;
     }
     static std::vector<CString> Column(CGridEODHDPeriod& grid, CGridEODHDPeriod::Column column) {
-        std::vector<CString> texts;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
-            texts.push_back(grid.GetCellText(row, grid.ColumnIndex(column)).text);
-        return texts;
+        return ColumnTexts(grid, grid.ColumnIndex(column));
     }
     static CString Text(CGridEODHDPeriod& grid, std::int32_t row, CGridEODHDPeriod::Column column) {
         return grid.GetCellText(row, grid.ColumnIndex(column)).text;

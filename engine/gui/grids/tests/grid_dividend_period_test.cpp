@@ -27,6 +27,7 @@
 #include "engine/fundamentals/eodhd_table_access.h"
 #include "engine/fundamentals/rec_eodhd_dividends.h"
 #include "engine/fundamentals/tests/eodhd_test_support.h"
+#include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
@@ -36,31 +37,31 @@
 namespace {
 
 using jov::eodhd::test::ParsedAnswer;
+using jov::grids::test::AddEODHDSymbol;
+using jov::grids::test::ColumnTexts;
+using jov::grids::test::FilterContains;
+using jov::grids::test::MenuRecordingGrid;
+using jov::grids::test::ProviderTableSets;
+using jov::grids::test::SentRequest;
+using jov::grids::test::TestDatabasePath;
+using jov::grids::test::TestServices;
 
 constexpr std::int32_t kFeb15 = 45337;  // 15 February 2024
 constexpr std::int32_t kFeb1 = 45323;
 constexpr std::int32_t kFeb29 = 45351;
 
-// The providers' table sets, known before their databases open, as at the engine's start.
-struct ProviderTableSets {
-    ProviderTableSets() {
-        RegisterEODHDTableSets();
-        RegisterFMPTableSets();
-    }
-};
-
 // The stored tables of the three kinds of source, with the rows the tests read.
 class DividendSources : ProviderTableSets {
   public:
     DividendSources()
-        : eodhd_(Path("h2_eodhd2"), 4, CGridDividendPeriod::kEODHD),
-          fmp_(Path("h2_fmp2"), 5, CGridDividendPeriod::kFMP) {
+        : eodhd_(TestDatabasePath("h2_eodhd2"), 4, CGridDividendPeriod::kEODHD),
+          fmp_(TestDatabasePath("h2_fmp2"), 5, CGridDividendPeriod::kFMP) {
         OpenLocalDatabase(&historic_, CString(), 1);
         histSymbols_ = std::make_unique<CVDBTableSymbols>(&historic_, 1005);
         histDividends_ = std::make_unique<CVDBTableHistDividends>(&historic_);
 
-        AddEODHDSymbol(L"KO.US", L"Coca-Cola", L"USA", L"NYSE", L"Retrieved");
-        AddEODHDSymbol(L"ONL.US", L"O'Neil Corp", L"USA", L"NYSE", L"");
+        AddEODHDSymbol(eodhd_.Table(L"EODHDSymbols"), L"KO.US", L"Coca-Cola", L"USA", L"NYSE", L"Retrieved");
+        AddEODHDSymbol(eodhd_.Table(L"EODHDSymbols"), L"ONL.US", L"O'Neil Corp", L"USA", L"NYSE", L"");
         StoreDividends(eodhd_, L"KO.US",
                        R"([{"date":"2024-01-31","value":0.40,"unadjustedValue":0.40,"currency":"USD"},
             {"date":"2024-02-14","value":0.46,"unadjustedValue":0.485,"currency":"USD","period":"Quarterly"},
@@ -113,19 +114,6 @@ class DividendSources : ProviderTableSets {
     DividendPeriodQuery lastQuery;
 
   private:
-    static CString Path(const char* name) { return CString((jov::test::TestHome() / name).string()); }
-
-    void AddEODHDSymbol(const wchar_t* symbol, const wchar_t* name, const wchar_t* country,
-                        const wchar_t* exchange, const wchar_t* status) {
-        bool found = false;
-        auto record = LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), symbol, true, found);
-        ASSERT_NE(record, nullptr);
-        const std::pair<int, const wchar_t*> values[] = {{1, name}, {2, country}, {3, exchange}, {7, status}};
-        for (const auto& [slot, text] : values)
-            static_cast<CVDBFieldValNewCString*>(record->Values().Slot(slot))->SetIfDifferent(text);
-        ASSERT_TRUE(record->Store());
-    }
-
     // The provider's dividend list stored as a retrieval stores it.
     static void StoreDividends(CEODHDDatabaseTables& tables, const wchar_t* symbol, const std::string& json,
                                bool fmp) {
@@ -163,63 +151,29 @@ class DividendSources : ProviderTableSets {
     CHistSymbolIndex index_;
 };
 
-// One routed request as the grid built it.
-struct SentRequest {
-    CString symbol;
-    LONG source;
-    LONG field;
-    LONG code;
-    LONG date;
-};
-
 // The grid with its context menu kept as it was shown.
-class ShownMenuGrid : public CGridDividendPeriod {
-  public:
-    using CGridDividendPeriod::CGridDividendPeriod;
-    // The commands of the menu that a right click on the first row shows.
-    std::vector<CString> MenuTexts() {
-        shown_.clear();
-        OnRightButtonDown(GridHit::Cell, 0, 0, POINT{10, 10});
-        std::vector<CString> texts;
-        for (const GridMenuItem& item : shown_) texts.push_back(item.text);
-        return texts;
-    }
-
-  protected:
-    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shown_ = menu; }
-
-  private:
-    GridMenu shown_;
-};
+using ShownMenuGrid = MenuRecordingGrid<CGridDividendPeriod>;
 
 class GridDividendPeriodTest : public ::testing::Test {
   protected:
     std::unique_ptr<ShownMenuGrid> MakeGrid(std::int32_t builtFor, bool withMaker = true) {
-        CProviderGridServices services;
-        services.sourceIdOf = [](const CString& name) {
-            if (name == L"EODHD") return 1031;
-            if (name == L"FMP") return 1037;
-            if (name == L"Yahoo") return 1005;
-            return -1;
-        };
-        services.routeRequest = [this](CRequestArray& request) {
-            sent_.push_back({request.GetSymbol(), request.GetSourceId(), request.GetFieldId(1),
-                             request.GetRequestCode(), request.GetArgument()});
-        };
-        services.catalog = &catalog_;
-        services.providerTable = [this](std::int32_t sourceId, const wchar_t* table) -> CVDBTableBase* {
-            if (sourceId == CGridDividendPeriod::kEODHD) return sources_.EODHDTable(table);
-            return sourceId == CGridDividendPeriod::kFMP ? sources_.FMPTable(table) : nullptr;
+        CProviderGridServices services = TestServices(
+            catalog_,
+            [this](std::int32_t sourceId, const wchar_t* table) -> CVDBTableBase* {
+                if (sourceId == CGridDividendPeriod::kEODHD) return sources_.EODHDTable(table);
+                return sourceId == CGridDividendPeriod::kFMP ? sources_.FMPTable(table) : nullptr;
+            },
+            sent_);
+        // The historic database answers for Yahoo.
+        services.sourceIdOf = [testSourceIdOf = services.sourceIdOf](const CString& name) {
+            return name == L"Yahoo" ? 1005 : testSourceIdOf(name);
         };
         return std::make_unique<ShownMenuGrid>(builtFor, std::move(services),
                                                withMaker ? sources_.Maker() : DividendPeriodCursorMaker());
     }
     // The texts of one column, row by row.
     static std::vector<CString> Column(CGridDividendPeriod& grid, CGridDividendPeriod::Column column) {
-        std::vector<CString> texts;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
-            texts.push_back(grid.GetCellText(row, grid.ColumnIndex(column)).text);
-        return texts;
+        return ColumnTexts(grid, grid.ColumnIndex(column));
     }
     static const GridCellValue& Value(CGridDividendPeriod& grid, std::int32_t row,
                                       CGridDividendPeriod::Column column) {
@@ -227,10 +181,7 @@ class GridDividendPeriodTest : public ::testing::Test {
     }
     static void FilterText(CGridDividendPeriod& grid, CGridDividendPeriod::Column column,
                            const CString& text) {
-        CGridColumnInfo* info = grid.GetLayout().GetColumn(grid.ColumnIndex(column));
-        info->m_filter.text = text;
-        info->m_filter.textMode = CGridColumnFilterInfo::kContains;
-        grid.BuildFilterList();
+        FilterContains(grid, grid.ColumnIndex(column), text);
     }
 
     CFieldCatalog catalog_;

@@ -21,6 +21,7 @@
 #include "engine/fundamentals/rec_eodhd_layout.h"
 #include "engine/fundamentals/tests/eodhd_test_support.h"
 #include "engine/gui/grids/grid_eodhd_earnings_period.h"
+#include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/providers/fmp/data/fmp_event_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
@@ -32,6 +33,14 @@ namespace {
 using jov::eodhd::test::EditedText;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
+using jov::grids::test::AddEODHDSymbol;
+using jov::grids::test::ColumnTexts;
+using jov::grids::test::FilterContains;
+using jov::grids::test::MenuRecordingGrid;
+using jov::grids::test::ProviderTableSets;
+using jov::grids::test::SentRequest;
+using jov::grids::test::TestDatabasePath;
+using jov::grids::test::TestServices;
 
 constexpr std::int32_t kEODHD = 1031;
 constexpr std::int32_t kFMP = 1037;
@@ -41,25 +50,19 @@ constexpr std::int32_t kMar1 = 45352;
 constexpr std::int32_t kMar31 = 45382;
 constexpr std::int32_t kFeb15 = 45337;
 
-// The providers' table sets, known before their databases open, as at the engine's start.
-struct ProviderTableSets {
-    ProviderTableSets() {
-        RegisterEODHDTableSets();
-        RegisterFMPTableSets();
-    }
-};
-
 // The stored earnings of both providers, as their updaters store them.
 class EarningsSources : ProviderTableSets {
   public:
-    EarningsSources() : eodhd_(Path("h2_eodhd2"), 4, kEODHD), fmp_(Path("h2_fmp2"), 5, kFMP) {
+    EarningsSources()
+        : eodhd_(TestDatabasePath("h2_eodhd2"), 4, kEODHD), fmp_(TestDatabasePath("h2_fmp2"), 5, kFMP) {
         // The oldest quarter is announced without its report date.
         StoreFundamentals(EditedText(ReadFixture("fundamentals_aapl.json"), R"("reportDate": "2023-11-02")",
                                      R"("reportDate": null)"));
         StoreCalendar(ReadFixture("calendar_earnings_2024q1.json"));
-        AddEODHDSymbol(L"ORCL.US", L"Oracle Corporation", L"USA", L"NYSE", L"Retrieved");
-        AddEODHDSymbol(L"AVGO.US", L"Broadcom Inc", L"USA", L"NASDAQ", L"");
-        AddEODHDSymbol(L"KMX.US", L"CarMax Inc", L"USA", L"NYSE", L"Retrieved");
+        CVDBTableBase* symbols = eodhd_.Table(L"EODHDSymbols");
+        AddEODHDSymbol(symbols, L"ORCL.US", L"Oracle Corporation", L"USA", L"NYSE", L"Retrieved");
+        AddEODHDSymbol(symbols, L"AVGO.US", L"Broadcom Inc", L"USA", L"NASDAQ", L"");
+        AddEODHDSymbol(symbols, L"KMX.US", L"CarMax Inc", L"USA", L"NYSE", L"Retrieved");
 
         fmp_.Database().Kit()->Execute(
             "INSERT INTO FMPSymbols (fldSymbolKey, fldName, fldExchange, fldCountry, fldStatus) VALUES "
@@ -81,8 +84,6 @@ class EarningsSources : ProviderTableSets {
     bool running = true;
 
   private:
-    static CString Path(const char* name) { return CString((jov::test::TestHome() / name).string()); }
-
     void StoreFundamentals(const std::string& text) {
         ParsedAnswer answer(text);
         CEODHDData_Fundamentals_Earnings earnings(answer.Section("Earnings"));
@@ -117,69 +118,26 @@ class EarningsSources : ProviderTableSets {
         }
     }
 
-    void AddEODHDSymbol(const wchar_t* symbol, const wchar_t* name, const wchar_t* country,
-                        const wchar_t* exchange, const wchar_t* status) {
-        bool found = false;
-        auto record = LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), symbol, true, found);
-        ASSERT_NE(record, nullptr);
-        const std::pair<int, const wchar_t*> values[] = {{1, name}, {2, country}, {3, exchange}, {7, status}};
-        for (const auto& [slot, text] : values)
-            static_cast<CVDBFieldValNewCString*>(record->Values().Slot(slot))->SetIfDifferent(text);
-        ASSERT_TRUE(record->Store());
-    }
-
     CEODHDDatabaseTables eodhd_;
     CEODHDDatabaseTables fmp_;
 };
 
-// One routed request as the grid built it.
-struct SentRequest {
-    CString symbol;
-    LONG source;
-    LONG field;
-    LONG code;
-    LONG date;
-};
-
 // The period grid with its context menu kept as it was shown.
-class ShownMenuPeriodGrid : public CGridEODHDEarningsPeriod {
-  public:
-    using CGridEODHDEarningsPeriod::CGridEODHDEarningsPeriod;
-    std::vector<CString> MenuTexts() {
-        shown_.clear();
-        OnRightButtonDown(GridHit::Cell, 0, 0, POINT{10, 10});
-        std::vector<CString> texts;
-        for (const GridMenuItem& item : shown_) texts.push_back(item.text);
-        return texts;
-    }
-
-  protected:
-    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shown_ = menu; }
-
-  private:
-    GridMenu shown_;
-};
+using ShownMenuPeriodGrid = MenuRecordingGrid<CGridEODHDEarningsPeriod>;
 
 class GridEODHDEarningsTest : public ::testing::Test {
   protected:
     CProviderGridServices Services() {
-        CProviderGridServices services;
-        services.sourceIdOf = [](const CString& name) {
-            if (name == L"EODHD") return kEODHD;
-            if (name == L"FMP") return kFMP;
+        CProviderGridServices services = TestServices(
+            catalog_,
+            [this](std::int32_t sourceId, const wchar_t* table) { return sources_.Table(sourceId, table); },
+            sent_);
+        // Schwab's updater and the historic database answer too; every source but one has historicals.
+        services.sourceIdOf = [testSourceIdOf = services.sourceIdOf](const CString& name) {
             if (name == L"SCHWAB") return kSchwab;
-            if (name == L"Yahoo") return 1005;
-            return -1;
+            return name == L"Yahoo" ? 1005 : testSourceIdOf(name);
         };
         services.hasHistoricals = [](const CString& name) { return name != L"Nowhere"; };
-        services.providerTable = [this](std::int32_t sourceId, const wchar_t* table) {
-            return sources_.Table(sourceId, table);
-        };
-        services.routeRequest = [this](CRequestArray& request) {
-            sent_.push_back({request.GetSymbol(), request.GetSourceId(), request.GetFieldId(1),
-                             request.GetRequestCode(), request.GetArgument()});
-        };
-        services.catalog = &catalog_;
         return services;
     }
     template <class Grid>
@@ -199,10 +157,7 @@ class GridEODHDEarningsTest : public ::testing::Test {
 
     // The texts and the numbers of one grid column, row by row.
     static std::vector<CString> Texts(CjovBCGPGridCtrl& grid, std::int32_t column) {
-        std::vector<CString> texts;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
-            texts.push_back(grid.GetCellText(row, column).text);
-        return texts;
+        return ColumnTexts(grid, column);
     }
     static std::vector<double> Numbers(CjovBCGPGridCtrl& grid, std::int32_t column) {
         std::vector<double> numbers;
@@ -214,10 +169,7 @@ class GridEODHDEarningsTest : public ::testing::Test {
         return numbers;
     }
     static void FilterText(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
-        CGridColumnInfo* info = grid.GetLayout().GetColumn(column);
-        info->m_filter.text = text;
-        info->m_filter.textMode = CGridColumnFilterInfo::kContains;
-        grid.BuildFilterList();
+        FilterContains(grid, column, text);
     }
     static void FilterNumber(CjovBCGPGridCtrl& grid, std::int32_t column, double number, std::int32_t mode) {
         CGridColumnInfo* info = grid.GetLayout().GetColumn(column);

@@ -1,7 +1,7 @@
 #pragma once
 // What the provider grids' tests share: services of an engine that knows EODHD and FMP, holds
-// the tables a test gives and records the requests the grid routes; the context menu a right
-// click shows; a column's texts; a header filter typed into a column.
+// the tables a test gives and records the requests the grid routes; the providers' table sets;
+// the context menu a right click shows; a column's texts; a header filter typed into a column.
 
 #include <functional>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "engine/gui/grids/provider_grid.h"
+#include "engine/gui/grids/tests/provider_test_databases.h"
+#include "engine/providers/fmp/data/fmp_period_tables.h"
 
 namespace jov::grids::test {
 
@@ -20,6 +22,11 @@ struct SentRequest {
     LONG code;
     LONG date;
     bool operator==(const SentRequest&) const = default;
+};
+
+// The EODHD and FMP table sets, known before their databases open, as at the engine's start.
+struct ProviderTableSets : EODHDTableSets {
+    ProviderTableSets() { RegisterFMPTableSets(); }
 };
 
 using TableFinder = std::function<CVDBTableBase*(std::int32_t sourceId, const wchar_t* table)>;
@@ -73,12 +80,17 @@ inline std::vector<CString> ColumnTexts(CjovBCGPGridCtrl& grid, std::int32_t col
     return texts;
 }
 
-// A text filter in the contains mode on a column, applied as the filter popup applies it.
-inline void FilterContains(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
+// A text filter in that mode on a column, applied as the filter popup applies it.
+inline void FilterText(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text, std::int32_t mode) {
     CGridColumnInfo* info = grid.GetLayout().GetColumn(column);
     info->m_filter.text = text;
-    info->m_filter.textMode = CGridColumnFilterInfo::kContains;
+    info->m_filter.textMode = mode;
     grid.BuildFilterList();
+}
+
+// A text filter in the contains mode on a column.
+inline void FilterContains(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
+    FilterText(grid, column, text, CGridColumnFilterInfo::kContains);
 }
 
 }  // namespace jov::grids::test

@@ -10,7 +10,7 @@
 #include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/fundamentals/eodhd_fundamentals_sections.h"
 #include "engine/fundamentals/tests/eodhd_test_support.h"
-#include "tests/support/test_home.h"
+#include "engine/gui/grids/tests/provider_test_databases.h"
 
 namespace jov::grids::test {
 
@@ -34,15 +34,11 @@ inline const std::string kEuroQuarter = R"("quarterly": {
     },
     "2023-12-31": {)";
 
-struct ProviderTableSets {
-    ProviderTableSets() { RegisterEODHDTableSets(); }
-};
-
 // The EODHD database with AAPL.US's statements (three quarters of balance sheet, one of them in
 // euros) and MSFT.US's, as the updater stores a fundamentals answer.
-class StatementDatabase : ProviderTableSets {
+class StatementDatabase : EODHDTableSets {
   public:
-    StatementDatabase() : eodhd_(CString((jov::test::TestHome() / "h2_eodhd2").string()), 4, 1031) {
+    StatementDatabase() : eodhd_(TestDatabasePath("h2_eodhd2"), 4, 1031) {
         const std::string answer = ReadFixture("fundamentals_aapl_us.json");
         Store(L"AAPL.US", EditedText(answer, "\"quarterly\": {\n    \"2023-12-31\": {", kEuroQuarter));
         Store(L"MSFT.US", answer);
