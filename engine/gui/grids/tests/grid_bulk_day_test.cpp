@@ -26,19 +26,12 @@
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
-using jov::grids::test::ColumnTexts;
-using jov::grids::test::MenuRecordingGrid;
-using jov::grids::test::ProviderTableSets;
-using jov::grids::test::SentRequest;
-using jov::grids::test::StoreSymbolTexts;
-using jov::grids::test::TestDatabasePath;
-using jov::grids::test::TestServices;
+using namespace jov::grids::test;
 
 constexpr std::int32_t kFriday = 45296;  // 5 January 2024
 constexpr std::int32_t kSaturday = 45297;
@@ -128,11 +121,7 @@ class GridBulkDayTest : public ::testing::Test {
                                       CGridEODHDPeriod::Column column) {
         return grid.GetVirtualRow(row)->items[static_cast<size_t>(grid.ColumnIndex(column))].m_value;
     }
-    static const CVDBCursor& Cursor(CGridEODHDPeriod& grid) {
-        auto* cursor = dynamic_cast<CVDBOwnedGridCursor*>(grid.GetCursor());
-        EXPECT_NE(cursor, nullptr);
-        return cursor->Cursor();
-    }
+    static const CVDBCursor& Cursor(CGridEODHDPeriod& grid) { return OwnedCursorOf(grid); }
 
     CFieldCatalog catalog_;
     BulkSources sources_;

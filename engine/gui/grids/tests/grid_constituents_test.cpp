@@ -14,26 +14,17 @@
 #include "engine/gui/grids/grid_eodhd_constituents.h"
 #include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using jov::eodhd::test::EditedText;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
-using jov::grids::test::ColumnTexts;
-using jov::grids::test::FilterContains;
-using jov::grids::test::MenuRecordingGrid;
-using jov::grids::test::SentRequest;
-using jov::grids::test::TestServices;
+using namespace jov::grids::test;
 
 constexpr std::int32_t kEnronStart = 20883;  // 4 March 1957
 constexpr std::int32_t kEnronEnd = 37224;    // 29 November 2001
 constexpr std::int32_t kMicrosoftStart = 34486;
-
-struct EODHDTableSets {
-    EODHDTableSets() { RegisterEODHDTableSets(); }
-};
 
 class GridConstituentsTest : public ::testing::Test, EODHDTableSets {
   protected:
@@ -59,12 +50,10 @@ class GridConstituentsTest : public ::testing::Test, EODHDTableSets {
     std::vector<CString> Column(Grid& grid, typename Grid::Column column) {
         return ColumnTexts(grid, grid.ColumnIndex(column));
     }
-    static const CString& Statement(CProviderGridCtrl& grid) {
-        return dynamic_cast<CVDBOwnedGridCursor&>(*grid.GetCursor()).Cursor().GetStatement();
-    }
+    static const CString& Statement(CProviderGridCtrl& grid) { return OwnedCursorOf(grid).GetStatement(); }
 
     CFieldCatalog catalog_;
-    CEODHDDatabaseTables eodhd_{CString((jov::test::TestHome() / "h2_eodhd2").string()), 4, 1031};
+    CEODHDDatabaseTables eodhd_{TestDatabasePath("h2_eodhd2"), 4, 1031};
     bool updaterRunning_ = true;
     std::vector<SentRequest> sent_;
 

@@ -32,19 +32,11 @@
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using jov::eodhd::test::ParsedAnswer;
-using jov::grids::test::AddEODHDSymbol;
-using jov::grids::test::ColumnTexts;
-using jov::grids::test::FilterContains;
-using jov::grids::test::MenuRecordingGrid;
-using jov::grids::test::ProviderTableSets;
-using jov::grids::test::SentRequest;
-using jov::grids::test::TestDatabasePath;
-using jov::grids::test::TestServices;
+using namespace jov::grids::test;
 
 constexpr std::int32_t kFeb15 = 45337;  // 15 February 2024
 constexpr std::int32_t kFeb1 = 45323;

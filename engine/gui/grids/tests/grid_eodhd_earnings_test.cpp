@@ -26,25 +26,14 @@
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using jov::eodhd::test::EditedText;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
-using jov::grids::test::AddEODHDSymbol;
-using jov::grids::test::ColumnTexts;
-using jov::grids::test::FilterContains;
-using jov::grids::test::MenuRecordingGrid;
-using jov::grids::test::ProviderTableSets;
-using jov::grids::test::SentRequest;
-using jov::grids::test::TestDatabasePath;
-using jov::grids::test::TestServices;
+using namespace jov::grids::test;
 
-constexpr std::int32_t kEODHD = 1031;
-constexpr std::int32_t kFMP = 1037;
-constexpr std::int32_t kSchwab = 1028;
 constexpr std::int32_t kMar15 = 45366;  // 15 March 2024
 constexpr std::int32_t kMar1 = 45352;
 constexpr std::int32_t kMar31 = 45382;
@@ -177,11 +166,7 @@ class GridEODHDEarningsTest : public ::testing::Test {
         info->m_filter.numberMode = mode;
         grid.BuildFilterList();
     }
-    static CVDBCursor& CursorOf(CProviderGridCtrl& grid) {
-        auto* cursor = dynamic_cast<CVDBOwnedGridCursor*>(grid.GetCursor());
-        EXPECT_NE(cursor, nullptr);
-        return cursor->Cursor();
-    }
+    static CVDBCursor& CursorOf(CProviderGridCtrl& grid) { return OwnedCursorOf(grid); }
 
     CFieldCatalog catalog_;
     EarningsSources sources_;

@@ -13,6 +13,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "engine/database/cursor_statements.h"
 #include "engine/database/grid_cursor_source.h"
+#include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/gui/grids/tests/statement_database.h"
 #include "platform/win/app.h"
 #include "tests/support/cstring_print.h"
@@ -23,23 +24,7 @@ using namespace jov::grids::test;
 
 // The grid with its context menu kept as it was shown.
 template <class Grid>
-class ShownMenuGrid : public Grid {
-  public:
-    using Grid::Grid;
-    std::vector<CString> MenuTexts() {
-        shown_.clear();
-        this->OnRightButtonDown(GridHit::Cell, 0, 0, POINT{10, 10});
-        std::vector<CString> texts;
-        for (const GridMenuItem& item : shown_) texts.push_back(item.text);
-        return texts;
-    }
-
-  protected:
-    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shown_ = menu; }
-
-  private:
-    GridMenu shown_;
-};
+using ShownMenuGrid = MenuRecordingGrid<Grid>;
 
 class GridEODHDStatementsTest : public ::testing::Test {
   protected:
@@ -80,16 +65,9 @@ class GridEODHDStatementsTest : public ::testing::Test {
             numbers.push_back(Number(grid, row, id));
         return numbers;
     }
-    static CVDBCursor& Cursor(CGridEODHDStatement& grid) {
-        auto* cursor = dynamic_cast<CVDBOwnedGridCursor*>(grid.GetCursor());
-        EXPECT_NE(cursor, nullptr);
-        return cursor->Cursor();
-    }
+    static CVDBCursor& Cursor(CGridEODHDStatement& grid) { return OwnedCursorOf(grid); }
     static void FilterText(CGridEODHDStatement& grid, std::int32_t id, const CString& text) {
-        CGridColumnInfo* info = grid.GetLayout().GetColumn(ColumnOf(grid, id));
-        info->m_filter.text = text;
-        info->m_filter.textMode = CGridColumnFilterInfo::kContains;
-        grid.BuildFilterList();
+        FilterContains(grid, ColumnOf(grid, id), text);
     }
 
     CWinApp app_;

@@ -21,17 +21,12 @@
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using jov::eodhd::test::EditedText;
 using jov::eodhd::test::ParsedAnswer;
-using jov::grids::test::ColumnTexts;
-using jov::grids::test::FilterContains;
-using jov::grids::test::MenuRecordingGrid;
-using jov::grids::test::SentRequest;
-using jov::grids::test::TestServices;
+using namespace jov::grids::test;
 using Column = CGridInsidersPeriod::Column;
 
 constexpr std::int32_t kFeb15 = 45337;  // 15 February 2024
@@ -66,17 +61,10 @@ constexpr const char* kUndated = R"({"InsiderTransactions": {
           "transactionCode": "S", "transactionAmount": 7, "transactionPrice": 1.0,
           "transactionAcquiredDisposed": "D", "postTransactionAmount": 0, "secLink": ""}}})";
 
-struct ProviderTableSets {
-    ProviderTableSets() {
-        RegisterEODHDTableSets();
-        RegisterFMPTableSets();
-    }
-};
-
 class GridInsidersPeriodTest : public ::testing::Test, ProviderTableSets {
   protected:
     GridInsidersPeriodTest() {
-        AddEODHDSymbol(L"AAPL.US", L"Apple Inc", L"USA", L"NASDAQ");
+        AddEODHDSymbol(eodhd_.Table(L"EODHDSymbols"), L"AAPL.US", L"Apple Inc", L"USA", L"NASDAQ");
         StoreEODHD(L"AAPL.US", AppleSection());
         StoreEODHD(L"AAPL.US", kMoreApple);
         StoreEODHD(L"MISS.US", kUnlisted);
@@ -120,28 +108,14 @@ class GridInsidersPeriodTest : public ::testing::Test, ProviderTableSets {
             grid.GetVirtualRow(row)->items[static_cast<size_t>(grid.ColumnIndex(column))].m_value;
         return value.Number() ? *value.Number() : -1.0;
     }
-    static CVDBCursor& Cursor(CGridInsidersPeriod& grid) {
-        return dynamic_cast<CVDBOwnedGridCursor&>(*grid.GetCursor()).Cursor();
-    }
+    static CVDBCursor& Cursor(CGridInsidersPeriod& grid) { return OwnedCursorOf(grid); }
 
     CFieldCatalog catalog_;
-    CEODHDDatabaseTables eodhd_{Path("h2_eodhd2"), 4, 1031};
-    CEODHDDatabaseTables fmp_{Path("h2_fmp2"), 5, 1037};
+    CEODHDDatabaseTables eodhd_{TestDatabasePath("h2_eodhd2"), 4, 1031};
+    CEODHDDatabaseTables fmp_{TestDatabasePath("h2_fmp2"), 5, 1037};
     std::vector<SentRequest> sent_;
 
   private:
-    static CString Path(const char* name) { return CString((jov::test::TestHome() / name).string()); }
-
-    void AddEODHDSymbol(const wchar_t* symbol, const wchar_t* name, const wchar_t* country,
-                        const wchar_t* exchange) {
-        bool found = false;
-        auto record = LoadEODHDSymbolRecord(eodhd_.Table(L"EODHDSymbols"), symbol, true, found);
-        ASSERT_NE(record, nullptr);
-        const std::pair<int, const wchar_t*> values[] = {{1, name}, {2, country}, {3, exchange}};
-        for (const auto& [slot, text] : values)
-            static_cast<CVDBFieldValNewCString*>(record->Values().Slot(slot))->SetIfDifferent(text);
-        ASSERT_TRUE(record->Store());
-    }
     // The fundamentals' insider section stored as the EODHD updater stores it.
     void StoreEODHD(const wchar_t* symbol, const std::string& answerText) {
         ParsedAnswer answer(answerText);

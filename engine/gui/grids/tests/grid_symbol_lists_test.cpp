@@ -18,34 +18,28 @@
 #include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/fundamentals/eodhd_table_access.h"
 #include "engine/fundamentals/tests/eodhd_test_support.h"
+#include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/providers/eodhd/threads/eodhd_exchange_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_profile.h"
 #include "engine/providers/fmp/data/fmp_profile_fills.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using jov::eodhd::test::EditedText;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
-
-constexpr std::int32_t kEODHD = 1031;
-constexpr std::int32_t kFMP = 1037;
-constexpr std::int32_t kSchwab = 1028;
-constexpr std::int32_t kTradier = 1002;
-
-CString PathOf(const char* name) { return CString((jov::test::TestHome() / name).string()); }
+using namespace jov::grids::test;
 
 // The four providers' databases as their updaters open them.
-class SymbolTables {
+class SymbolTables : ProviderTableSets {
   public:
     SymbolTables()
-        : eodhd_(Registered(PathOf("h2_eodhd2")), 4, kEODHD),
-          fmp_(PathOf("h2_fmp2"), 5, kFMP),
-          schwab_(PathOf("h2_schwab2"), 6, kSchwab),
-          tradier_(PathOf("h2_tradier2"), 7, kTradier) {}
+        : eodhd_(TestDatabasePath("h2_eodhd2"), 4, kEODHD),
+          fmp_(TestDatabasePath("h2_fmp2"), 5, kFMP),
+          schwab_(TestDatabasePath("h2_schwab2"), 6, kSchwab),
+          tradier_(TestDatabasePath("h2_tradier2"), 7, kTradier) {}
 
     CVDBTableBase* Table(std::int32_t sourceId, const wchar_t* name) {
         switch (sourceId) {
@@ -102,12 +96,6 @@ class SymbolTables {
     }
 
   private:
-    static const CString& Registered(const CString& path) {
-        RegisterEODHDTableSets();
-        RegisterFMPTableSets();
-        return path;
-    }
-
     CEODHDDatabaseTables eodhd_;
     CEODHDDatabaseTables fmp_;
     CEODHDDatabaseTables schwab_;
@@ -155,33 +143,9 @@ class TestOwner : public ISymbolListOwner {
     std::vector<CString> captions;
 };
 
-struct SentRequest {
-    CString symbol;
-    LONG source;
-    LONG field;
-    LONG code;
-    LONG date;
-};
-
 // The list with its context menu kept as it was shown.
 template <class Grid>
-class ShownMenu : public Grid {
-  public:
-    using Grid::Grid;
-    std::vector<CString> MenuTexts() {
-        shown_.clear();
-        this->OnRightButtonDown(GridHit::Cell, 0, 0, POINT{10, 10});
-        std::vector<CString> texts;
-        for (const GridMenuItem& item : shown_) texts.push_back(item.text);
-        return texts;
-    }
-
-  protected:
-    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shown_ = menu; }
-
-  private:
-    GridMenu shown_;
-};
+using ShownMenu = MenuRecordingGrid<Grid>;
 
 class GridSymbolListsTest : public ::testing::Test {
   protected:
@@ -195,19 +159,18 @@ class GridSymbolListsTest : public ::testing::Test {
     }
 
     CProviderGridServices Services() {
-        CProviderGridServices services;
+        CProviderGridServices services = TestServices(
+            catalog_,
+            [this](std::int32_t sourceId, const wchar_t* name) -> CVDBTableBase* {
+                return providersRunning_ ? tables_.Table(sourceId, name) : nullptr;
+            },
+            sent_);
+        // The lists know their provider by the source they were built for, never by its name.
         services.sourceIdOf = [](const CString&) { return -1; };
-        services.routeRequest = [this](CRequestArray& request) {
-            sent_.push_back({request.GetSymbol(), request.GetSourceId(), request.GetFieldId(1),
-                             request.GetRequestCode(), request.GetArgument()});
-        };
-        services.providerTable = [this](std::int32_t sourceId, const wchar_t* name) -> CVDBTableBase* {
-            return providersRunning_ ? tables_.Table(sourceId, name) : nullptr;
-        };
+        services.hasHistoricals = nullptr;
         services.symbolListsLoaded = [this](std::int32_t sourceId) {
             return sourceId == kEODHD || sourceId == kFMP ? listsLoaded_ : false;
         };
-        services.catalog = &catalog_;
         return services;
     }
     template <class Grid>
@@ -218,16 +181,10 @@ class GridSymbolListsTest : public ::testing::Test {
         return grid;
     }
     static std::vector<CString> Symbols(CSymbolListGridCtrl& grid) {
-        std::vector<CString> texts;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
-            texts.push_back(grid.GetCellText(row, grid.ColumnIndex(0)).text);
-        return texts;
+        return ColumnTexts(grid, grid.ColumnIndex(0));
     }
     static void Filter(CSymbolListGridCtrl& grid, size_t tableRow, const CString& text, std::int32_t mode) {
-        CGridColumnInfo* info = grid.GetLayout().GetColumn(grid.ColumnIndex(tableRow));
-        info->m_filter.text = text;
-        info->m_filter.textMode = mode;
-        grid.BuildFilterList();
+        FilterText(grid, grid.ColumnIndex(tableRow), text, mode);
     }
     // Every symbol stored in the EODHD table, in the table's own order of texts.
     std::vector<CString> StoredEODHDSymbols() {

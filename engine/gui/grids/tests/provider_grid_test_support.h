@@ -3,16 +3,25 @@
 // the tables a test gives and records the requests the grid routes; the providers' table sets;
 // the context menu a right click shows; a column's texts; a header filter typed into a column.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
+#include "engine/database/grid_cursor_source.h"
 #include "engine/gui/grids/provider_grid.h"
 #include "engine/gui/grids/tests/provider_test_databases.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 
 namespace jov::grids::test {
+
+// The providers' source ids.
+inline constexpr std::int32_t kEODHD = 1031;
+inline constexpr std::int32_t kFMP = 1037;
+inline constexpr std::int32_t kSchwab = 1028;
+inline constexpr std::int32_t kTradier = 1002;
 
 // One routed request as the grid built it.
 struct SentRequest {
@@ -35,8 +44,8 @@ inline CProviderGridServices TestServices(const CFieldCatalog& catalog, TableFin
                                           std::vector<SentRequest>& sent) {
     CProviderGridServices services;
     services.sourceIdOf = [](const CString& name) {
-        if (name == L"EODHD") return 1031;
-        if (name == L"FMP") return 1037;
+        if (name == L"EODHD") return kEODHD;
+        if (name == L"FMP") return kFMP;
         return -1;
     };
     services.hasHistoricals = [sourceIdOf = services.sourceIdOf](const CString& name) {
@@ -78,6 +87,13 @@ inline std::vector<CString> ColumnTexts(CjovBCGPGridCtrl& grid, std::int32_t col
     for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
         texts.push_back(grid.GetCellText(row, column).text);
     return texts;
+}
+
+// The database cursor the grid reads through.
+inline CVDBCursor& OwnedCursorOf(CProviderGridCtrl& grid) {
+    auto* cursor = dynamic_cast<CVDBOwnedGridCursor*>(grid.GetCursor());
+    EXPECT_NE(cursor, nullptr);
+    return cursor->Cursor();
 }
 
 // A text filter in that mode on a column, applied as the filter popup applies it.

@@ -12,6 +12,7 @@
 
 #include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/fundamentals/eodhd_table_access.h"
+#include "engine/fundamentals/eodhd_tables.h"
 #include "tests/support/test_home.h"
 
 namespace jov::grids::test {
