@@ -29,8 +29,6 @@
 
 namespace {
 
-using jov::eodhd::test::ParsedAnswer;
-using jov::eodhd::test::ReadFixture;
 using namespace jov::grids::test;
 
 constexpr std::int32_t kFriday = 45296;  // 5 January 2024

@@ -17,9 +17,6 @@
 
 namespace {
 
-using jov::eodhd::test::EditedText;
-using jov::eodhd::test::ParsedAnswer;
-using jov::eodhd::test::ReadFixture;
 using namespace jov::grids::test;
 
 constexpr std::int32_t kEnronStart = 20883;  // 4 March 1957

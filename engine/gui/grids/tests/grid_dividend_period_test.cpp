@@ -35,7 +35,6 @@
 
 namespace {
 
-using jov::eodhd::test::ParsedAnswer;
 using namespace jov::grids::test;
 
 constexpr std::int32_t kFeb15 = 45337;  // 15 February 2024

@@ -29,9 +29,6 @@
 
 namespace {
 
-using jov::eodhd::test::EditedText;
-using jov::eodhd::test::ParsedAnswer;
-using jov::eodhd::test::ReadFixture;
 using namespace jov::grids::test;
 
 constexpr std::int32_t kMar15 = 45366;  // 15 March 2024

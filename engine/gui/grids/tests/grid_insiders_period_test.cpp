@@ -24,8 +24,6 @@
 
 namespace {
 
-using jov::eodhd::test::EditedText;
-using jov::eodhd::test::ParsedAnswer;
 using namespace jov::grids::test;
 using Column = CGridInsidersPeriod::Column;
 

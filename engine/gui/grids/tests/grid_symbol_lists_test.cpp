@@ -27,9 +27,6 @@
 
 namespace {
 
-using jov::eodhd::test::EditedText;
-using jov::eodhd::test::ParsedAnswer;
-using jov::eodhd::test::ReadFixture;
 using namespace jov::grids::test;
 
 // The four providers' databases as their updaters open them.

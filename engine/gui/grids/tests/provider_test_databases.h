@@ -1,7 +1,7 @@
 #pragma once
-// What the grids' tests share to set up the providers' database files: the EODHD table sets
-// known before a database opens, a file's place in the test's home, and symbol rows stored
-// through the symbols tables' records.
+// What the grids' tests share to set up the providers' database files: EODHD's recorded answers,
+// the EODHD table sets known before a database opens, a file's place in the test's home, and
+// symbol rows stored through the symbols tables' records.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,15 @@
 #include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/fundamentals/eodhd_table_access.h"
 #include "engine/fundamentals/eodhd_tables.h"
+#include "engine/fundamentals/tests/eodhd_test_support.h"
 #include "tests/support/test_home.h"
 
 namespace jov::grids::test {
+
+// The recorded answers of EODHD, read and parsed.
+using jov::eodhd::test::EditedText;
+using jov::eodhd::test::ParsedAnswer;
+using jov::eodhd::test::ReadFixture;
 
 // The EODHD table sets, known before a database opens, as at the engine's start.
 struct EODHDTableSets {

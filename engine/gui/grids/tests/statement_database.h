@@ -14,10 +14,6 @@
 
 namespace jov::grids::test {
 
-using jov::eodhd::test::EditedText;
-using jov::eodhd::test::ParsedAnswer;
-using jov::eodhd::test::ReadFixture;
-
 inline constexpr std::int32_t kMar31 = 45382;  // 31 March 2024, reported 3 May 2024 (45415)
 inline constexpr std::int32_t kDec31 = 45291;  // 31 December 2023
 inline constexpr std::int32_t kSep30 = 45199;  // 30 September 2023
