@@ -37,10 +37,6 @@ namespace {
 
 using namespace jov::grids::test;
 
-constexpr std::int32_t kFeb15 = 45337;  // 15 February 2024
-constexpr std::int32_t kFeb1 = 45323;
-constexpr std::int32_t kFeb29 = 45351;
-
 // The stored tables of the three kinds of source, with the rows the tests read.
 class DividendSources : ProviderTableSets {
   public:

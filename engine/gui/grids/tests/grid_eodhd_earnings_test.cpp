@@ -34,7 +34,6 @@ using namespace jov::grids::test;
 constexpr std::int32_t kMar15 = 45366;  // 15 March 2024
 constexpr std::int32_t kMar1 = 45352;
 constexpr std::int32_t kMar31 = 45382;
-constexpr std::int32_t kFeb15 = 45337;
 
 // The stored earnings of both providers, as their updaters store them.
 class EarningsSources : ProviderTableSets {

@@ -27,9 +27,6 @@ namespace {
 using namespace jov::grids::test;
 using Column = CGridInsidersPeriod::Column;
 
-constexpr std::int32_t kFeb15 = 45337;  // 15 February 2024
-constexpr std::int32_t kFeb1 = 45323;
-constexpr std::int32_t kFeb29 = 45351;
 constexpr std::int32_t kApr2 = 45384;
 
 // AAPL's recorded trades, one dated the last day of February (traded 2 April), one the 1st of

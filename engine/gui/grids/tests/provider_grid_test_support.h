@@ -23,6 +23,11 @@ inline constexpr std::int32_t kFMP = 1037;
 inline constexpr std::int32_t kSchwab = 1028;
 inline constexpr std::int32_t kTradier = 1002;
 
+// Days of February 2024, the month most period grids' tests show.
+inline constexpr std::int32_t kFeb1 = 45323;
+inline constexpr std::int32_t kFeb15 = 45337;
+inline constexpr std::int32_t kFeb29 = 45351;
+
 // One routed request as the grid built it.
 struct SentRequest {
     CString symbol;
