@@ -1,7 +1,8 @@
 #pragma once
-// What the provider grids' tests share: services of an engine that knows EODHD and FMP, holds
-// the tables a test gives and records the requests the grid routes; the providers' table sets;
-// the context menu a right click shows; a column's texts; a header filter typed into a column.
+// What the provider grids' tests share: the providers' source ids and table sets; services of an
+// engine that knows EODHD and FMP, holds the tables a test gives and records the requests the grid
+// routes; the context menu a right click shows; a column's texts; the database cursor a grid reads
+// through; a header filter typed into a column.
 
 #include <gtest/gtest.h>
 
