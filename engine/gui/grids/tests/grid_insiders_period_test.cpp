@@ -288,9 +288,10 @@ TEST_F(GridInsidersPeriodTest, SortingAndFilteringRunInTheQuery) {
         const CString& statement = Cursor(*filtered).GetStatement();
         EXPECT_EQ(statement.Find(L"Neil"), -1) << statement.ToUtf8();
         EXPECT_EQ(statement.Find(L"1=1"), -1) << statement.ToUtf8();
-        if (c.column == Column::kSymbol)
+        if (c.column == Column::kSymbol) {
             EXPECT_NE(statement.Find(L"lower(InsiderTransactions.fldSymbolKey) LIKE ?"), -1)
                 << statement.ToUtf8();
+        }
     }
 }
 
