@@ -5,14 +5,7 @@
 
 namespace {
 
-// Every column comes from the catalogue (caption, kind, decimals) at the statement's width; its
-// cursor field is the column of the statement table.
-template <std::int32_t width>
-constexpr ProviderGridColumn Item(std::int32_t catalogueId, std::int32_t tableColumn) {
-    return {nullptr, catalogueId, 0, 0, width, 0, tableColumn};
-}
-
-constexpr auto Sheet = Item<140>;
+constexpr auto Sheet = StatementColumn<140>;
 // clang-format off
 const ProviderGridColumn kBalanceSheetColumns[] = {
     Sheet(70427, 1), Sheet(70400, 2), Sheet(70401, 3), Sheet(70402, 4), Sheet(70403, 5),
@@ -30,7 +23,7 @@ const ProviderGridColumn kBalanceSheetColumns[] = {
     Sheet(70462, 60), Sheet(70463, 61), Sheet(70465, 63), Sheet(70466, 64), Sheet(70467, 65),
 };
 
-constexpr auto Flow = Item<80>;
+constexpr auto Flow = StatementColumn<80>;
 const ProviderGridColumn kCashFlowColumns[] = {
     Flow(70617, 1), Flow(70601, 2), Flow(70602, 3), Flow(70603, 4), Flow(70604, 5),
     Flow(70605, 6), Flow(70606, 7), Flow(70608, 9), Flow(70609, 10), Flow(70610, 11),
@@ -41,7 +34,7 @@ const ProviderGridColumn kCashFlowColumns[] = {
     Flow(70634, 32), Flow(70638, 36),
 };
 
-constexpr auto Income = Item<140>;
+constexpr auto Income = StatementColumn<140>;
 const ProviderGridColumn kIncomeStatementColumns[] = {
     Income(70517, 1), Income(70501, 2), Income(70502, 3), Income(70503, 4), Income(70504, 5),
     Income(70505, 6), Income(70506, 7), Income(70507, 8), Income(70508, 9), Income(70509, 10),
@@ -53,31 +46,7 @@ const ProviderGridColumn kIncomeStatementColumns[] = {
 };
 // clang-format on
 
-template <class Cursor>
-std::unique_ptr<CVDBCursorStatement> MakeCursor(CVDBTableBase* table) {
-    return std::make_unique<Cursor>(table);
-}
-
 }  // namespace
-
-CGridEODHDStatement::CGridEODHDStatement(const Statement& statement, wchar_t kind,
-                                         CProviderGridServices services)
-    : CProviderSymbolGridCtrl(
-          services, statement.columns,
-          CursorsOver(services,
-                      kind == statement.quarterlyKind ? statement.quarterlyTable : statement.yearlyTable,
-                      statement.makeCursor)),
-      m_bQuarterly(kind == statement.quarterlyKind),
-      m_pTableName(m_bQuarterly ? statement.quarterlyTable : statement.yearlyTable) {}
-
-CProviderSymbolGridCtrl::CursorMaker CGridEODHDStatement::CursorsOver(const CProviderGridServices& services,
-                                                                      const wchar_t* table,
-                                                                      CursorFactory makeCursor) {
-    return [providerTable = services.providerTable, table, makeCursor](const CString& symbol) {
-        CVDBTableBase* open = providerTable ? providerTable(kEODHD, table) : nullptr;
-        return MakeStatementGridCursor(makeCursor(open), symbol);
-    };
-}
 
 CGridEODHDBalanceSheet::CGridEODHDBalanceSheet(wchar_t kind, CProviderGridServices services)
     : CGridEODHDStatement({kBalanceSheetColumns, kQuarterly, eodhd_layouts::kBalanceSheet.tableName,

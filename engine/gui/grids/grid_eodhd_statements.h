@@ -5,42 +5,17 @@
 // letter). The owner window keeps both grids of a statement, each under its own state key, and
 // hands them the same symbol.
 
-#include <memory>
-#include <span>
+#include <utility>
 
-#include "engine/gui/grids/provider_symbol_grid.h"
+#include "engine/gui/grids/provider_statement_grid.h"
 
-class CVDBCursorStatement;
-class CVDBTableBase;
-
-class CGridEODHDStatement : public CProviderSymbolGridCtrl {
+class CGridEODHDStatement : public CProviderStatementGridCtrl {
   public:
     static constexpr std::int32_t kEODHD = 1031;
 
-    bool IsQuarterly() const { return m_bQuarterly; }
-    // The statement table the grid reads (its quarterly or yearly one).
-    const wchar_t* GetTableName() const { return m_pTableName; }
-
   protected:
-    // The cursor of the grid's class over the table.
-    using CursorFactory = std::unique_ptr<CVDBCursorStatement> (*)(CVDBTableBase* table);
-    struct Statement {
-        std::span<const ProviderGridColumn> columns;
-        wchar_t quarterlyKind;
-        const wchar_t* quarterlyTable;
-        const wchar_t* yearlyTable;
-        CursorFactory makeCursor;
-    };
-    CGridEODHDStatement(const Statement& statement, wchar_t kind, CProviderGridServices services);
-
-  private:
-    // The cursor of a symbol over the table as the EODHD updater holds it at the time of the
-    // query (a cursor without rows while the updater is not running).
-    static CursorMaker CursorsOver(const CProviderGridServices& services, const wchar_t* table,
-                                   CursorFactory makeCursor);
-
-    bool m_bQuarterly;
-    const wchar_t* m_pTableName;
+    CGridEODHDStatement(const Statement& statement, wchar_t kind, CProviderGridServices services)
+        : CProviderStatementGridCtrl(kEODHD, statement, kind, std::move(services)) {}
 };
 
 class CGridEODHDBalanceSheet : public CGridEODHDStatement {

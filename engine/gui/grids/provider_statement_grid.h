@@ -1,0 +1,55 @@
+#pragma once
+// CProviderStatementGridCtrl: the financial statements a provider's updater stored for one symbol,
+// one statement per row, newest fiscal period first. A grid is fixed at construction to the
+// quarterly table of its statement (built with the statement's lower-case kind letter) or to the
+// yearly one (any other letter); it asks its provider for that table at every query.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/gui/grids/provider_symbol_grid.h"
+
+class CVDBCursorStatement;
+class CVDBTableBase;
+
+class CProviderStatementGridCtrl : public CProviderSymbolGridCtrl {
+  public:
+    bool IsQuarterly() const { return m_bQuarterly; }
+    // The statement table the grid reads (its quarterly or yearly one).
+    const wchar_t* GetTableName() const { return m_pTableName; }
+
+  protected:
+    // The cursor of the grid's class over the table.
+    using CursorFactory = std::unique_ptr<CVDBCursorStatement> (*)(CVDBTableBase* table);
+    struct Statement {
+        std::span<const ProviderGridColumn> columns;
+        wchar_t quarterlyKind;
+        const wchar_t* quarterlyTable;
+        const wchar_t* yearlyTable;
+        CursorFactory makeCursor;
+    };
+    CProviderStatementGridCtrl(std::int32_t providerId, const Statement& statement, wchar_t kind,
+                               CProviderGridServices services);
+
+    template <class Cursor>
+    static std::unique_ptr<CVDBCursorStatement> MakeCursor(CVDBTableBase* table) {
+        return std::make_unique<Cursor>(table);
+    }
+
+  private:
+    // The cursor of a symbol over the table as the provider's updater holds it at the time of the
+    // query (a cursor without rows while the updater is not running).
+    static CursorMaker CursorsOver(const CProviderGridServices& services, std::int32_t providerId,
+                                   const wchar_t* table, CursorFactory makeCursor);
+
+    bool m_bQuarterly;
+    const wchar_t* m_pTableName;
+};
+
+// A statement column: caption, kind and decimals from the catalogue, the statement's width, and
+// the column of the statement table as its cursor field.
+template <std::int32_t width>
+constexpr ProviderGridColumn StatementColumn(std::int32_t catalogueId, std::int32_t tableColumn) {
+    return {nullptr, catalogueId, 0, 0, width, 0, tableColumn};
+}
