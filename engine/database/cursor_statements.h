@@ -1,7 +1,8 @@
 #pragma once
 // The queries behind the statement grids: one symbol's rows of a balance sheet, cash flow or
-// income statement table (quarterly or yearly), newest fiscal period first. The three tables
-// share their key (the symbol, column 0) and their period column (the fiscal end date, column 1).
+// income statement table, or of one of FMP's growth tables (quarterly or yearly), newest period
+// first. These tables share their key (the symbol, column 0) and their period column (the
+// fiscal end date or the period's date, column 1).
 
 #include <memory>
 
@@ -27,6 +28,26 @@ class CVDBCursorCashFlow : public CVDBCursorStatement {
 };
 
 class CVDBCursorIncomeStatement : public CVDBCursorStatement {
+  public:
+    using CVDBCursorStatement::CVDBCursorStatement;
+};
+
+class CVDBCursorGrowthBalanceSheet : public CVDBCursorStatement {
+  public:
+    using CVDBCursorStatement::CVDBCursorStatement;
+};
+
+class CVDBCursorGrowthIncomeStatement : public CVDBCursorStatement {
+  public:
+    using CVDBCursorStatement::CVDBCursorStatement;
+};
+
+class CVDBCursorGrowthCashFlow : public CVDBCursorStatement {
+  public:
+    using CVDBCursorStatement::CVDBCursorStatement;
+};
+
+class CVDBCursorGrowthFinancials : public CVDBCursorStatement {
   public:
     using CVDBCursorStatement::CVDBCursorStatement;
 };
