@@ -9,14 +9,6 @@ constexpr std::int32_t kSymbolKey = 0;
 constexpr std::int32_t kFiscalEndDate = 1;
 // The symbols tables' key.
 constexpr std::int32_t kSymbolsKey = 0;
-
-template <class Cursor>
-std::unique_ptr<IGridCursor> MakeSymbolGridCursor(CVDBTableBase* table, const CString& symbol) {
-    if (!table) return nullptr;
-    auto cursor = std::make_unique<Cursor>(table);
-    cursor->SetKey(symbol);
-    return std::make_unique<CVDBOwnedGridCursor>(std::move(cursor), false);
-}
 }  // namespace
 
 CVDBCursorNewestFiscalFirst::CVDBCursorNewestFiscalFirst(CVDBTableBase* table)
