@@ -158,6 +158,7 @@ class GridInsidersMarketCapSplitsTest : public ::testing::Test, ProviderTableSet
             bool added = false;
             EXPECT_TRUE(StoreBulkSplit(splits, *split, added));
         }
+        // The per-symbol answer's "historical" list, the only array of it.
         const std::string apple = jov::fmp::test::ReadFixture("stock_split_aapl.json");
         const auto appleSplits = jov::fmp::test::ReadList<CFMPData_Splits>(
             apple.substr(apple.find('['), apple.rfind(']') - apple.find('[') + 1));
