@@ -93,7 +93,9 @@ class ProviderGridsRoadTest : public ::testing::Test {
         options_.Initialize();
         SetGlobalOptions(&options_);
         ConnectNetworkLayerToOptions();
-        const auto home = jov::test::TestHome();
+        // Each engine of the process keeps its databases and caches in a folder of its own.
+        const auto home =
+            jov::test::TestHome() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(home / "data");
         options_.SetStringOption(22, CString(((home / "data").wstring() + L"/").c_str()));
         options_.SetStringOption(289, CString((home / "eodhd").wstring().c_str()));
@@ -103,7 +105,14 @@ class ProviderGridsRoadTest : public ::testing::Test {
         options_.SetLongOption(10001, 1);  // the US exchange's symbol list
         options_.BuildSourceLists();
         options_.SetGlobalDoc(&doc_);
-        GetEODHDRequestCatalog().StartupJobsDone = false;
+        // The catalogue's flags live as long as the process: an earlier engine of this process set
+        // them as it ran and stopped.
+        CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+        for (std::atomic<bool>* flag :
+             {&catalog.StartupJobsDone, &catalog.HistoricalsClosed, &catalog.BulkHistoricDone,
+              &catalog.HistoricRefused, &catalog.BulkDividendsDone, &catalog.DividendsRefused,
+              &catalog.InsiderTransactionsDone, &catalog.EarningsCalendarDone, &catalog.CalendarRefused})
+            *flag = false;
         for (CEODHDDataExchange* exchange : GetEODHDRequestCatalog().GetExchangeList())
             exchange->m_nEnabled = exchange->m_strCode == L"US" ? 1 : 0;
 
