@@ -35,15 +35,15 @@ CVDBCursorEODHDEarningsPeriod::CVDBCursorEODHDEarningsPeriod(CVDBTableBase* earn
 }
 
 std::unique_ptr<IGridCursor> MakeEarningsGridCursor(CVDBTableBase* earnings, const CString& symbol) {
-    return MakeSymbolGridCursor<CVDBCursorEODHDEarnings>(earnings, symbol);
+    return MakeSymbolKeyedGridCursor<CVDBCursorEODHDEarnings>(earnings, symbol);
 }
 
 std::unique_ptr<IGridCursor> MakeEarningsYGridCursor(CVDBTableBase* earningsY, const CString& symbol) {
-    return MakeSymbolGridCursor<CVDBCursorEODHDEarningsY>(earningsY, symbol);
+    return MakeSymbolKeyedGridCursor<CVDBCursorEODHDEarningsY>(earningsY, symbol);
 }
 
 std::unique_ptr<IGridCursor> MakeEarningsTrendGridCursor(CVDBTableBase* trend, const CString& symbol) {
-    return MakeSymbolGridCursor<CVDBCursorEODHDEarningsTrend>(trend, symbol);
+    return MakeSymbolKeyedGridCursor<CVDBCursorEODHDEarningsTrend>(trend, symbol);
 }
 
 std::unique_ptr<IGridCursor> MakeEarningsPeriodGridCursor(CVDBTableBase* earnings, CVDBTableBase* symbols,

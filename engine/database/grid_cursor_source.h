@@ -35,3 +35,13 @@ class CVDBOwnedGridCursor : public CVDBGridCursor {
   private:
     std::unique_ptr<CVDBCursor> owned_;
 };
+
+// The grid cursor over one symbol's rows of a table keyed by symbol; null for a table that is
+// not open (no rows).
+template <class Cursor>
+std::unique_ptr<IGridCursor> MakeSymbolKeyedGridCursor(CVDBTableBase* table, const CString& symbol) {
+    if (!table) return nullptr;
+    auto cursor = std::make_unique<Cursor>(table);
+    cursor->SetKey(symbol);
+    return std::make_unique<CVDBOwnedGridCursor>(std::move(cursor), false);
+}
