@@ -24,11 +24,11 @@ CVDBCursorBulkSplitsPeriodData::CVDBCursorBulkSplitsPeriodData(CVDBTableBase* sp
 
 std::unique_ptr<IGridCursor> MakeInsiderTransactionsGridCursor(CVDBTableBase* insiders,
                                                                const CString& symbol) {
-    return MakeSymbolGridCursor<CVDBCursorInsiderTransactions>(insiders, symbol);
+    return MakeSymbolKeyedGridCursor<CVDBCursorInsiderTransactions>(insiders, symbol);
 }
 
 std::unique_ptr<IGridCursor> MakeMarketCapGridCursor(CVDBTableBase* marketCaps, const CString& symbol) {
-    return MakeSymbolGridCursor<CVDBCursorMarketCap>(marketCaps, symbol);
+    return MakeSymbolKeyedGridCursor<CVDBCursorMarketCap>(marketCaps, symbol);
 }
 
 std::unique_ptr<IGridCursor> MakeBulkSplitsPeriodGridCursor(CVDBTableBase* splits, CVDBTableBase* symbols,

@@ -47,16 +47,6 @@ class CVDBCursorEODHDEarningsPeriod : public CVDBCursor {
     CVDBCursorEODHDEarningsPeriod(CVDBTableBase* earnings, CVDBTableBase* symbols);
 };
 
-// The grid cursor of a symbol's rows over a cursor of that class (its columns unmapped); null
-// for a table that is not open (no rows).
-template <class Cursor>
-std::unique_ptr<IGridCursor> MakeSymbolGridCursor(CVDBTableBase* table, const CString& symbol) {
-    if (!table) return nullptr;
-    auto cursor = std::make_unique<Cursor>(table);
-    cursor->SetKey(symbol);
-    return std::make_unique<CVDBOwnedGridCursor>(std::move(cursor), false);
-}
-
 // Grid cursors over one symbol's rows; null for a table that is not open (no rows).
 std::unique_ptr<IGridCursor> MakeEarningsGridCursor(CVDBTableBase* earnings, const CString& symbol);
 std::unique_ptr<IGridCursor> MakeEarningsYGridCursor(CVDBTableBase* earningsY, const CString& symbol);
