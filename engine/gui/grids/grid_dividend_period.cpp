@@ -92,11 +92,6 @@ CGridDividendPeriod::CGridDividendPeriod(std::int32_t sourceId, CProviderGridSer
         });
 }
 
-void CGridDividendPeriod::InitGrid(bool historicWindow) {
-    m_bHistoricWindow = historicWindow;
-    CProviderMonthGridCtrl::InitGrid();
-}
-
 void CGridDividendPeriod::Requery() {
     DividendPeriodQuery query;
     query.sourceName = m_strSourceName;

@@ -51,10 +51,6 @@ class CGridDividendPeriod : public CProviderMonthGridCtrl {
     CGridDividendPeriod(std::int32_t sourceId, CProviderGridServices services,
                         DividendPeriodCursorMaker makeCursor);
 
-    // The historic-window mode is kept for the grid's life: no Retrieve, the pack's double click,
-    // and over a provider only the Retrieved symbols.
-    void InitGrid(bool historicWindow);
-    void InitGrid() override { InitGrid(false); }
     void Requery() override;
     void FillVirtualRow(GridRow& row, std::int32_t index) override;
     void BuildContextMenu() override;
@@ -73,6 +69,5 @@ class CGridDividendPeriod : public CProviderMonthGridCtrl {
     std::unique_ptr<IGridCursor> MakeCursor(const DividendPeriodQuery& query);
 
     DividendPeriodCursorMaker m_makeCursor;
-    bool m_bHistoricWindow = false;
     std::vector<std::int32_t> m_columns;
 };

@@ -37,11 +37,6 @@ CGridEODHDEarningsPeriod::CGridEODHDEarningsPeriod(std::int32_t sourceId, CProvi
     m_columns = AddProviderGridColumns(GetLayout(), kPeriodColumns);
 }
 
-void CGridEODHDEarningsPeriod::InitGrid(bool historicWindow) {
-    m_bHistoricWindow = historicWindow;
-    CProviderMonthGridCtrl::InitGrid();
-}
-
 void CGridEODHDEarningsPeriod::Requery() {
     const bool provider = m_strSourceName == L"EODHD" || m_strSourceName == L"FMP";
     if (!provider || !HasHistoricals(m_strSourceName)) {

@@ -33,9 +33,6 @@ class CGridEODHDEarningsPeriod : public CProviderMonthGridCtrl {
 
     CGridEODHDEarningsPeriod(std::int32_t sourceId, CProviderGridServices services);
 
-    // The historic-window mode is kept for the grid's life: only the Retrieved symbols.
-    void InitGrid(bool historicWindow);
-    void InitGrid() override { InitGrid(false); }
     // Rows only for the sources named "EODHD" and "FMP", whose updater runs.
     void Requery() override;
     void FillVirtualRow(GridRow& row, std::int32_t index) override;
@@ -48,6 +45,5 @@ class CGridEODHDEarningsPeriod : public CProviderMonthGridCtrl {
     std::int32_t ColumnIndex(Column column) const { return m_columns[column]; }
 
   private:
-    bool m_bHistoricWindow = false;
     std::vector<std::int32_t> m_columns;
 };
