@@ -110,6 +110,14 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
         for (const auto& point : sparkline->GetData()) values.push_back(point.value);
         return true;
     }
+    bool GetCellBackground(int row, int column, int& red, int& green, int& blue) override {
+        const CjovBCGPGridItem0* item = grid_.GetItem(row, column);
+        if (!item || !item->m_background) return false;
+        red = item->m_background->red;
+        green = item->m_background->green;
+        blue = item->m_background->blue;
+        return true;
+    }
     bool CanEditCell(int row, int column) override { return grid_.CanEditCell(row, column); }
     int GetEditorStyle(int row, int column) override {
         const CjovBCGPGridItem0* item = grid_.GetItem(row, column);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/grid/grid_cell_value.h"
+#include "common/grid/grid_colors.h"
 #include "common/grid/grid_inplace_edit.h"
 #include "platform/win/cstring.h"
 
@@ -60,6 +61,8 @@ class CjovBCGPGridItem0 {
     bool m_bMultiLine = false;
     bool m_bWordWrap = false;
     bool m_bChanged = false;
+    // A cell marked by its grid draws on this background; the others on the grid's own.
+    std::optional<GridRgb> m_background;
     // Where the cell sits, for the grid's check notification.
     CjovBCGPGridCtrl* m_pGrid = nullptr;
     std::int32_t m_nRow = -1;

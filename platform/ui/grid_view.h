@@ -85,6 +85,10 @@ class GridViewSource {
     virtual int GetCheckState(int row, int column) = 0;
     // A sparkline cell's values; false for other cells.
     virtual bool GetSparkline(int /*row*/, int /*column*/, std::vector<double>& /*values*/) { return false; }
+    // The background of a cell that has one of its own; false for a cell on the grid's own.
+    virtual bool GetCellBackground(int /*row*/, int /*column*/, int& /*red*/, int& /*green*/, int& /*blue*/) {
+        return false;
+    }
 
     virtual bool OnKeyDown(unsigned key, bool ctrl, bool shift) = 0;
     virtual void OnRightClick(GridViewHit hit, int row, int column, POINT clientPoint) = 0;

@@ -282,6 +282,9 @@ class VirtualTable : public wxGridTableBase {
         bool red = false;
         if (*source_) (*source_)->GetCellText(row, col, red);
         if (red) attr->SetTextColour(wxColour(255, 0, 0));
+        if (int r = 0, g = 0, b = 0; *source_ && (*source_)->GetCellBackground(row, col, r, g, b))
+            attr->SetBackgroundColour(wxColour(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                               static_cast<unsigned char>(b)));
         return attr;
     }
 
