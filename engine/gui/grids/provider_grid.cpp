@@ -5,6 +5,8 @@
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_workers.h"
 #include "engine/gui/grids/provider_grid_columns.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/historicals.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
@@ -67,6 +69,16 @@ CProviderGridServices CProviderGridServices::FromEngine() {
         return doc && doc->m_pHistoric && id >= 0 && doc->m_pHistoric->GetHistoricalsObject(id) != nullptr;
     };
     services.providerTable = RunningProviderTable;
+    services.historicDatabase = [](std::int32_t sourceId) -> CHistDBManager* {
+        CGlobalDoc* doc = RunningDoc();
+        auto* thread = doc ? dynamic_cast<CHistoricThread*>(doc->m_pHistoric) : nullptr;
+        CHistoricals* historicals = thread ? thread->GetHistoricalsById(sourceId) : nullptr;
+        return historicals ? &historicals->GetDatabase() : nullptr;
+    };
+    services.positionsDatabase = []() -> CPositionsDatabase* {
+        CGlobalDoc* doc = RunningDoc();
+        return doc ? doc->GetPositionsDatabase() : nullptr;
+    };
     services.symbolListsLoaded = [](std::int32_t sourceId) {
         if (sourceId == CEODHDThread::kSourceId) return GetEODHDRequestCatalog().StartupJobsDone.load();
         if (sourceId == CFMPThread::kSourceId) return GetFMPRequestCatalog().symbolListsDone.load();
@@ -119,10 +131,15 @@ void CProviderGridCtrl::SetSource(const CString& sourceName) {
 }
 
 void CProviderGridCtrl::SendRetrieve(const std::vector<CString>& symbols, std::int32_t sourceId) {
+    SendFieldRequests(symbols, sourceId, kHistoricCloseField);
+}
+
+void CProviderGridCtrl::SendFieldRequests(const std::vector<CString>& symbols, std::int32_t sourceId,
+                                          LONG fieldId) {
     if (!m_services.routeRequest) return;
     for (const CString& symbol : symbols) {
         CRequestArray request;
-        BuildFieldRequest(request, symbol, sourceId, kHistoricCloseField, -1, 0);
+        BuildFieldRequest(request, symbol, sourceId, fieldId, -1, 0);
         m_services.routeRequest(request);
     }
 }

@@ -16,6 +16,8 @@
 #include "platform/win/cstring.h"
 
 class CFieldCatalog;
+class CHistDBManager;
+class CPositionsDatabase;
 class CRequestArray;
 class CVDBTableBase;
 struct ProviderGridColumn;
@@ -36,6 +38,11 @@ struct CProviderGridServices {
     std::function<CVDBTableBase*(std::int32_t sourceId, const wchar_t* table)> providerTable;
     // Whether the provider (1031, 1037) has loaded its exchange symbol lists in this run.
     std::function<bool(std::int32_t sourceId)> symbolListsLoaded;
+    // The historic database of a historical source id (1000: the default source); null while
+    // the historic thread holds no historicals object for it.
+    std::function<CHistDBManager*(std::int32_t sourceId)> historicDatabase;
+    // The engine's scratch database of positions and intraday bars; null when it did not open.
+    std::function<CPositionsDatabase*()> positionsDatabase;
     const CFieldCatalog* catalog = nullptr;
 
     // The running engine's: its options' historic source list and catalogue, its router.
@@ -71,6 +78,8 @@ class CProviderGridCtrl : public CjovBCGPGridCtrl {
     // One close request per symbol, in order, for the source (the grid's own by default).
     void SendRetrieve(const std::vector<CString>& symbols, std::int32_t sourceId);
     void SendRetrieve(const std::vector<CString>& symbols) { SendRetrieve(symbols, m_nSourceId); }
+    // One request per symbol for the field's history from its start (date argument -1).
+    void SendFieldRequests(const std::vector<CString>& symbols, std::int32_t sourceId, LONG fieldId);
     // "Copy", "Copy (with headers)" and, when asked, "Retrieve".
     void AppendCopyItems(bool withRetrieve);
     // After the base's commands: Retrieve sends one close request per selected row, the symbol
@@ -87,6 +96,12 @@ class CProviderGridCtrl : public CjovBCGPGridCtrl {
     }
     CVDBTableBase* ProviderTable(std::int32_t sourceId, const wchar_t* table) const {
         return m_services.providerTable ? m_services.providerTable(sourceId, table) : nullptr;
+    }
+    CHistDBManager* HistoricDatabase(std::int32_t sourceId) const {
+        return m_services.historicDatabase ? m_services.historicDatabase(sourceId) : nullptr;
+    }
+    CPositionsDatabase* PositionsDatabase() const {
+        return m_services.positionsDatabase ? m_services.positionsDatabase() : nullptr;
     }
     // Positions the cursor on the row and sets each built column of the table from its cursor
     // field (see ProviderCellRead); false, and nothing set, without a cursor or past its rows.

@@ -142,6 +142,8 @@ class CHistDBManager {
     CHistDataTables* GetDataTables() const { return tables_.get(); }
     CCalcRegistry* GetCalcRegistry() const { return registry_.get(); }
     CSymbolPeriodCache* GetPeriodCache() const { return cache_.get(); }
+    // The symbols' stored intraday days, one row per day; null until the database is open.
+    CVDBTableHistIntraday* GetIntradayTable() const { return intraday_.get(); }
     const CFieldCatalog* GetCatalog() const { return settings_.catalog; }
 
   private:
