@@ -1,6 +1,7 @@
 #include "engine/gui/grids/grid_hist_intraday.h"
 
 #include <memory>
+#include <mutex>
 
 #include "engine/database/cursor_intraday.h"
 #include "engine/database/positions_database.h"

@@ -292,6 +292,19 @@ TEST_F(HistIntradayGridTest, FiveMinuteBarsAreMadeFromTheDaysMinuteBars) {
     EXPECT_EQ(one->GetVirtualRowCount(), kRegularMinutes);
 }
 
+// A sort on a column orders the rows in the table: the latest day first, the highest close first.
+TEST_F(HistIntradayGridTest, ASortOnAColumnReplacesTheOldestFirstOrder) {
+    StoreDays(L"AAPL");
+    std::unique_ptr<DateList> dates = MakeDateList(L"AAPL", kAllBars);
+    dates->Sort(dates->DateColumn(), false, false);
+    EXPECT_EQ(ColumnTexts(*dates, dates->DateColumn()),
+              (std::vector<CString>(kStoredDayTexts.rbegin(), kStoredDayTexts.rend())));
+    std::unique_ptr<CGridHistoricIntra> bars = MakeBars(*dates, kStoredDays[0], 1, kRegularHoursOnly);
+    bars->Sort(bars->ColumnIndex(3), false, false);
+    EXPECT_EQ(Column(*bars, 1),
+              (std::vector<CString>{L"09:36", L"09:35", L"09:34", L"09:33", L"09:32", L"09:31", L"09:30"}));
+}
+
 // EODHD stores a symbol without an exchange as a US one; other sources keep what they are given.
 TEST_F(HistIntradayGridTest, SymbolsTakeTheFormTheSourceStores) {
     struct Case {
