@@ -305,15 +305,18 @@ TEST_F(HistIntradayGridTest, ASortOnAColumnReplacesTheOldestFirstOrder) {
               (std::vector<CString>{L"09:36", L"09:35", L"09:34", L"09:33", L"09:32", L"09:31", L"09:30"}));
 }
 
-// EODHD stores a symbol without an exchange as a US one; other sources keep what they are given.
+// EODHD stores a symbol without an exchange as a US one, Interactive Brokers a contract by its
+// symbol; other sources keep what they are given.
 TEST_F(HistIntradayGridTest, SymbolsTakeTheFormTheSourceStores) {
     struct Case {
         std::int32_t source;
         const wchar_t* given;
         const wchar_t* stored;
     };
-    for (const Case& c : {Case{kEODHD, L"AAPL", L"AAPL.US"}, Case{kEODHD, L"BRK.B", L"BRK.B"},
-                          Case{kEODHD, L"VOD.LSE", L"VOD.LSE"}, Case{1001, L"AAPL", L"AAPL"}})
+    for (const Case& c :
+         {Case{kEODHD, L"AAPL", L"AAPL.US"}, Case{kEODHD, L"BRK.B", L"BRK.B"},
+          Case{kEODHD, L"VOD.LSE", L"VOD.LSE"}, Case{1004, L"IBM[SMART&NYSE,STK,USD]", L"IBM"},
+          Case{1001, L"AAPL", L"AAPL"}, Case{1001, L"BRK.B", L"BRK.B"}})
         EXPECT_EQ(CGridHistIntraDateList::NormaliseSymbol(c.source, c.given), CString(c.stored)) << c.given;
 
     StoreDays(L"AAPL");
