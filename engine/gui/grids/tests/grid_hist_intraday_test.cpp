@@ -229,6 +229,8 @@ TEST_F(HistIntradayGridTest, StoredDaysAndTheLiveDayListOldestFirst) {
     EXPECT_EQ(owner_.shown.back().date, kStoredDays[1]);
     EXPECT_EQ(marked(1)->m_background, CGridHistIntraDateList::kSelectedDateBackground);
     EXPECT_FALSE(marked(5)->m_background);
+    // The live day reached the manager before its stored days: they are there all the same.
+    EXPECT_EQ(MakeBars(*dates, kStoredDays[1], 1, kAllBars)->GetVirtualRowCount(), kMinutes);
     EXPECT_EQ(dates->MenuTexts(), (std::vector<CString>{L"Copy", L"Copy (with headers)"}));
 }
 
