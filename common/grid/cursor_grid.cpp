@@ -12,7 +12,9 @@ void CCursorGridCtrl::Requery() {
 }
 
 void CCursorGridCtrl::FillVirtualRow(GridRow& row, std::int32_t index) {
-    if (!m_pCursor || !m_pCursor->SeekRow(index)) return;
+    if (!m_pCursor) return;
+    const GridCursorRowReads reads(*m_pCursor);
+    if (!m_pCursor->SeekRow(index)) return;
     for (CjovBCGPGridItem0& item : row.items) {
         const CGridColumnInfo* column = item.m_pColumn;
         if (!column || column->CursorField() < 0) continue;

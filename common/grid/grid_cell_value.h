@@ -4,6 +4,7 @@
 // the columns that mark them.
 
 #include <cstdint>
+#include <utility>
 #include <variant>
 
 #include "common/grid/grid_column_info.h"
@@ -14,7 +15,7 @@ struct GridCellValue {
 
     GridCellValue() = default;
     GridCellValue(double number) : value(number) {}
-    GridCellValue(const CString& text) : value(text) {}
+    GridCellValue(CString text) : value(std::move(text)) {}
     GridCellValue(bool state) : value(state) {}
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }

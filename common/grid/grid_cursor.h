@@ -19,4 +19,22 @@ class IGridCursor {
     virtual bool SeekRow(std::int32_t row) = 0;
     virtual CString GetText(std::int32_t field) = 0;
     virtual double GetNumber(std::int32_t field) = 0;
+
+    // A grid reads every cell of a row in a burst: a cursor that locks its source for each read
+    // can hold the lock once for the whole row between these. Reads outside them stay safe on
+    // their own; a cursor without a lock ignores them.
+    virtual void BeginRowReads() {}
+    virtual void EndRowReads() {}
+};
+
+// Holds a cursor's row reads for a scope (a row's seek and the reads of its cells).
+class GridCursorRowReads {
+  public:
+    explicit GridCursorRowReads(IGridCursor& cursor) : cursor_(cursor) { cursor_.BeginRowReads(); }
+    ~GridCursorRowReads() { cursor_.EndRowReads(); }
+    GridCursorRowReads(const GridCursorRowReads&) = delete;
+    GridCursorRowReads& operator=(const GridCursorRowReads&) = delete;
+
+  private:
+    IGridCursor& cursor_;
 };

@@ -1,7 +1,10 @@
 #include "engine/database/cursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <string>
+#include <variant>
 
 #include "engine/core/date_helpers.h"
 #include "engine/database/database.h"
@@ -265,6 +268,19 @@ const wchar_t* CVDBCursor::CopyToTextBuffer(const std::string& utf8) {
 const wchar_t* CVDBCursor::GetText(std::int32_t column) {
     const KitValue* value = CurrentValue(column);
     return CopyToTextBuffer(value ? value->AsText() : std::string());
+}
+
+CString CVDBCursor::GetTextString(std::int32_t column) {
+    const KitValue* value = CurrentValue(column);
+    if (!value) return CString();
+    // A stored text converts straight from the result; other values through their text.
+    const std::string* stored = std::get_if<std::string>(&value->Get());
+    CString text = stored ? CString(*stored) : CString(value->AsText());
+    std::wstring& wide = text.str();
+    // GetText's buffer holds kTextBufferLength - 1 characters and ends the text at a NUL.
+    const size_t end = std::min(wide.find(L'\0'), static_cast<size_t>(kTextBufferLength - 1));
+    if (end < wide.size()) wide.resize(end);
+    return text;
 }
 
 std::int32_t CVDBCursor::GetLong(std::int32_t column) {

@@ -51,6 +51,8 @@ class CVDBCursor {
     // outside it. Read under the cursor's lock.
     bool SetCurrentRow(std::int32_t row);
     const wchar_t* GetText(std::int32_t column);
+    // The same text as GetText (as long and cut where it cuts) in a string of its own.
+    CString GetTextString(std::int32_t column);
     std::int32_t GetLong(std::int32_t column);
     double GetDouble(std::int32_t column);
     bool GetBool(std::int32_t column);

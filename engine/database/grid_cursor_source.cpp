@@ -5,23 +5,41 @@ bool CVDBGridCursor::Requery(const CGridColumnFilterList& filters, const CGridCo
     return cursor_.HasResult();
 }
 
+// The cursor's lock for one seek or read, unless the row's reads hold it already.
+class CVDBGridCursor::ReadLock {
+  public:
+    explicit ReadLock(CVDBGridCursor& owner) : cursor_(owner.rowReads_ == 0 ? &owner.cursor_ : nullptr) {
+        if (cursor_) cursor_->LockTable();
+    }
+    ~ReadLock() {
+        if (cursor_) cursor_->UnlockTable();
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+  private:
+    CVDBCursor* cursor_;
+};
+
 bool CVDBGridCursor::SeekRow(std::int32_t row) {
-    cursor_.LockTable();
-    const bool found = cursor_.SetCurrentRow(row + 1);
-    cursor_.UnlockTable();
-    return found;
+    const ReadLock lock(*this);
+    return cursor_.SetCurrentRow(row + 1);
 }
 
 CString CVDBGridCursor::GetText(std::int32_t field) {
-    cursor_.LockTable();
-    CString text(cursor_.GetText(field));
-    cursor_.UnlockTable();
-    return text;
+    const ReadLock lock(*this);
+    return cursor_.GetTextString(field);
 }
 
 double CVDBGridCursor::GetNumber(std::int32_t field) {
-    cursor_.LockTable();
-    const double number = cursor_.GetDouble(field);
-    cursor_.UnlockTable();
-    return number;
+    const ReadLock lock(*this);
+    return cursor_.GetDouble(field);
+}
+
+void CVDBGridCursor::BeginRowReads() {
+    if (rowReads_++ == 0) cursor_.LockTable();
+}
+
+void CVDBGridCursor::EndRowReads() {
+    if (rowReads_ > 0 && --rowReads_ == 0) cursor_.UnlockTable();
 }

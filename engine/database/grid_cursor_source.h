@@ -19,10 +19,17 @@ class CVDBGridCursor : public IGridCursor {
     bool SeekRow(std::int32_t row) override;
     CString GetText(std::int32_t field) override;
     double GetNumber(std::int32_t field) override;
+    // A row's seek and reads under one hold of the cursor's lock.
+    void BeginRowReads() override;
+    void EndRowReads() override;
 
   private:
+    class ReadLock;
+
     CVDBCursor& cursor_;
     bool mapColumns_;
+    // Row reads begun and not yet ended; while any are, single reads take no lock of their own.
+    std::int32_t rowReads_ = 0;
 };
 
 // A grid cursor that owns its database cursor: a grid replaces it at every requery.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/log_date_time.h"
@@ -136,6 +138,34 @@ TEST_F(CursorTest, ReadersCutLongTextsAndFailOutsideTheResult) {
     empty.Open(nullptr, nullptr, false);
     EXPECT_FALSE(empty.HasResult());
     EXPECT_EQ(empty.GetRowCount(), 0);
+}
+
+// The grids read texts as strings of their own: the same texts the shared buffer gives, cut at
+// the same length and at a NUL, numbers in their text form, nothing for an unknown column.
+TEST_F(CursorTest, TextStringsReadAsTheBufferedTexts) {
+    ASSERT_TRUE(AddBar(*bars_, L"AAPL", 1, 45000, 1.5));
+    ASSERT_TRUE(AddBar(*bars_, CString(L'Q', 400), 2, 45001, -2.25));
+    ASSERT_TRUE(AddBar(*bars_, L"Z\u00fcrich", 3, 45002, 0));
+    ASSERT_TRUE(AddBar(*bars_, L"NUL", 4, 45003, 7));
+    owner_.Kit()->Execute(
+        "UPDATE Bars SET fld_String_Symbol = 'AB' || char(0) || 'CD' WHERE fld_String_Symbol = 'NUL'");
+    CVDBCursor cursor(bars_.get(), TestBarsTable::kSymbol);
+    cursor.Open(nullptr, nullptr, false);
+    ASSERT_EQ(cursor.GetRowCount(), 4);
+    const std::int32_t columns[] = {TestBarsTable::kSymbol, TestBarsTable::kClose, TestBarsTable::kDay,
+                                    TestBarsTable::kCount + 3};
+    std::vector<std::wstring> symbols;
+    for (std::int32_t row = 1; cursor.SetCurrentRow(row); ++row) {
+        for (const std::int32_t column : columns) {
+            const std::wstring buffered = cursor.GetText(column);
+            EXPECT_EQ(cursor.GetTextString(column).str(), buffered) << "row " << row << " column " << column;
+        }
+        symbols.push_back(cursor.GetTextString(TestBarsTable::kSymbol).str());
+    }
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ(symbols, (std::vector<std::wstring>{L"AAPL", L"AB", std::wstring(256, L'Q'), L"Z\u00fcrich"}));
+    ASSERT_TRUE(cursor.SetCurrentRow(1));
+    EXPECT_TRUE(cursor.GetTextString(TestBarsTable::kCount + 3).IsEmpty());
 }
 
 TEST_F(CursorTest, LogDateTimeFiltersCompareSortableTexts) {

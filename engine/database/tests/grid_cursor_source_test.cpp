@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "common/grid/cursor_grid.h"
 #include "engine/database/tests/test_tables.h"
 #include "platform/com/ole_date_time.h"
@@ -102,6 +104,41 @@ TEST_F(GridOverDatabaseTest, CopiesTheShownTextsOfTheSelectedBlock) {
               L"(2.25)\t29-Feb-24\t-2.3\r\n"
               L"1,234.50\t01-Mar-24\t1,234.5\r\n"
               L"7.00\t02-Mar-24\t7.0");
+}
+
+// Whether another thread can take the database's table lock right now.
+bool TableLockIsFree(CVDBDatabase& owner) {
+    return std::async(std::launch::async,
+                      [&owner] {
+                          const bool taken = owner.TableLock().Lock(0);
+                          if (taken) owner.TableLock().Unlock();
+                          return taken;
+                      })
+        .get();
+}
+
+TEST_F(GridOverDatabaseTest, ARowsReadsHoldTheTableLockUntilTheLastOneEnds) {
+    ASSERT_TRUE(TableLockIsFree(owner_));
+    {
+        const GridCursorRowReads row(*source_);
+        EXPECT_FALSE(TableLockIsFree(owner_));
+        ASSERT_TRUE(source_->SeekRow(2));
+        EXPECT_EQ(source_->GetText(TestBarsTable::kSymbol).str(), L"XAB");
+        EXPECT_FALSE(TableLockIsFree(owner_)) << "a read inside the row keeps the row's lock";
+        {
+            const GridCursorRowReads nested(*source_);
+            EXPECT_DOUBLE_EQ(source_->GetNumber(TestBarsTable::kClose), 1234.5);
+        }
+        EXPECT_FALSE(TableLockIsFree(owner_)) << "the inner reads end, the outer ones still hold it";
+    }
+    EXPECT_TRUE(TableLockIsFree(owner_));
+    // Reads outside a row take and release the lock each.
+    ASSERT_TRUE(source_->SeekRow(0));
+    EXPECT_EQ(source_->GetText(TestBarsTable::kSymbol).str(), L"ABC");
+    EXPECT_TRUE(TableLockIsFree(owner_));
+    // Filling rows through the grid leaves it free too.
+    EXPECT_EQ(grid_->GetCellText(5, 0).text.str(), L"MSFT");
+    EXPECT_TRUE(TableLockIsFree(owner_));
 }
 
 }  // namespace

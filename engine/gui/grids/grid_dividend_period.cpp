@@ -115,7 +115,9 @@ std::unique_ptr<IGridCursor> CGridDividendPeriod::MakeCursor(const DividendPerio
 
 void CGridDividendPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
     IGridCursor* cursor = GetCursor();
-    if (!cursor || !cursor->SeekRow(index)) return;
+    if (!cursor) return;
+    const GridCursorRowReads reads(*cursor);
+    if (!cursor->SeekRow(index)) return;
     RowFields fields = IsProviderSource() ? kProviderFields : kHistoricFields;
     if (m_nSourceId == kFMP) fields[kCurrency] = {RowField::kNone, 0};
     for (std::int32_t column = 0; column < kColumnCount; ++column) {

@@ -177,12 +177,15 @@ bool CProviderGridCtrl::FillRowFromColumns(GridRow& row, std::int32_t index,
                                            std::span<const ProviderGridColumn> columns,
                                            const std::vector<std::int32_t>& indexes) {
     IGridCursor* cursor = GetCursor();
-    if (!cursor || !cursor->SeekRow(index)) return false;
+    if (!cursor) return false;
+    const GridCursorRowReads reads(*cursor);
+    if (!cursor->SeekRow(index)) return false;
     for (size_t n = 0; n < columns.size() && n < indexes.size(); ++n) {
         const std::int32_t item = indexes[n];
         if (item == kNoColumn || static_cast<size_t>(item) >= row.items.size()) continue;
         const std::int32_t field = columns[n].cursorField;
-        GridCellValue& value = row.items[static_cast<size_t>(item)].m_value;
+        CjovBCGPGridItem0& cell = row.items[static_cast<size_t>(item)];
+        GridCellValue& value = cell.m_value;
         if (columns[n].read == ProviderCellRead::kYesNo) {
             value = GridCellValue(CString(cursor->GetNumber(field) != 0 ? L"Yes" : L"No"));
             continue;
@@ -191,7 +194,8 @@ bool CProviderGridCtrl::FillRowFromColumns(GridRow& row, std::int32_t index,
             value = GridCellValue(cursor->GetText(field));
             continue;
         }
-        const CGridColumnInfo* info = GetLayout().GetColumn(item);
+        // The row's items were made from the layout: each knows its column.
+        const CGridColumnInfo* info = cell.m_pColumn;
         const bool wholeDay = info && (info->m_nFormat == kWholeDayKind || info->m_nFormat == kDateKind);
         const double number = cursor->GetNumber(field);
         value = GridCellValue(wholeDay ? static_cast<double>(static_cast<std::int64_t>(number)) : number);
