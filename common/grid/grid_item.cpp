@@ -69,13 +69,13 @@ bool CjovBCGPGridItem0::OnEdit() const { return m_bAllowEdit || m_nDatePicker !=
 std::optional<GridInPlaceEditor> CjovBCGPGridItem0::CreateInPlaceEdit(bool editEmptyValue) const {
     if (m_value.IsEmpty() && !editEmptyValue) return std::nullopt;
     GridInPlaceEditor editor;
-    editor.masked = !m_strEditMask.IsEmpty() || !m_strEditTemplate.IsEmpty() || !m_strValidChars.IsEmpty();
+    editor.masked = !EditMask().IsEmpty() || !EditTemplate().IsEmpty() || !ValidChars().IsEmpty();
     if (editor.masked) {
-        if (!m_strEditMask.IsEmpty() && !m_strEditTemplate.IsEmpty()) {
-            editor.mask = m_strEditMask;
-            editor.maskTemplate = m_strEditTemplate;
+        if (!EditMask().IsEmpty() && !EditTemplate().IsEmpty()) {
+            editor.mask = EditMask();
+            editor.maskTemplate = EditTemplate();
         }
-        editor.validChars = m_strValidChars;
+        editor.validChars = ValidChars();
     }
     editor.multiLine = m_bMultiLine;
     editor.autoHScroll = !m_bWordWrap;
@@ -86,6 +86,38 @@ std::optional<GridInPlaceEditor> CjovBCGPGridItem0::CreateInPlaceEdit(bool editE
     if (editor.masked && !editor.mask.IsEmpty())
         editor.text = CGridEditMask(editor.mask, editor.maskTemplate, editor.validChars).Apply(editor.text);
     return editor;
+}
+
+CjovBCGPGridItem0::EditMaskTexts& CjovBCGPGridItem0::OwnEditMaskTexts() {
+    auto own =
+        m_pEditMask ? std::make_shared<EditMaskTexts>(*m_pEditMask) : std::make_shared<EditMaskTexts>();
+    EditMaskTexts& texts = *own;
+    m_pEditMask = std::move(own);
+    return texts;
+}
+
+void CjovBCGPGridItem0::SetEditMask(const CString& mask, const CString& maskTemplate) {
+    EditMaskTexts& texts = OwnEditMaskTexts();
+    texts.mask = mask;
+    texts.maskTemplate = maskTemplate;
+}
+
+void CjovBCGPGridItem0::SetValidChars(const CString& validChars) {
+    OwnEditMaskTexts().validChars = validChars;
+}
+
+namespace {
+const CString kNoEditText;
+}  // namespace
+
+const CString& CjovBCGPGridItem0::EditMask() const { return m_pEditMask ? m_pEditMask->mask : kNoEditText; }
+
+const CString& CjovBCGPGridItem0::EditTemplate() const {
+    return m_pEditMask ? m_pEditMask->maskTemplate : kNoEditText;
+}
+
+const CString& CjovBCGPGridItem0::ValidChars() const {
+    return m_pEditMask ? m_pEditMask->validChars : kNoEditText;
 }
 
 CString CjovBCGPGridItem0::EditText() const {

@@ -3,6 +3,7 @@
 // check boxes and date cells (toggling, the calendar's pick, reading typed text).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "common/grid/grid_cell_value.h"
@@ -46,28 +47,42 @@ class CjovBCGPGridItem0 {
     bool IsCheckBox() const { return m_bCheckBox; }
     bool AllowsEdit() const { return m_bAllowEdit; }
 
+    // The masked editor's mask and template, and the characters it accepts: few items edit
+    // through a mask, so an item keeps them apart and a row of plain cells stays small.
+    void SetEditMask(const CString& mask, const CString& maskTemplate);
+    void SetValidChars(const CString& validChars);
+    const CString& EditMask() const;
+    const CString& EditTemplate() const;
+    const CString& ValidChars() const;
+
     GridCellValue m_value;
     const CGridColumnInfo* m_pColumn = nullptr;
+    std::int32_t m_nDatePicker = 0;
     bool m_bCheckBox = false;
     bool m_bNotifyOnToggle = false;
     bool m_bReadOnlyEditor = false;
-    std::int32_t m_nDatePicker = 0;
     bool m_bAllowEdit = false;
     bool m_bEnabled = true;
-    // The masked editor's mask and template, and the characters it accepts.
-    CString m_strEditMask;
-    CString m_strEditTemplate;
-    CString m_strValidChars;
     bool m_bMultiLine = false;
     bool m_bWordWrap = false;
     bool m_bChanged = false;
     // A cell marked by its grid draws on this background; the others on the grid's own.
     std::optional<GridRgb> m_background;
     // Where the cell sits, for the grid's check notification.
-    CjovBCGPGridCtrl* m_pGrid = nullptr;
     std::int32_t m_nRow = -1;
+    CjovBCGPGridCtrl* m_pGrid = nullptr;
 
   private:
+    struct EditMaskTexts {
+        CString mask;
+        CString maskTemplate;
+        CString validChars;
+    };
+
     bool Toggle();
     bool ToggleAndNotify();
+    // Copies of an item share the texts; setting them gives the item texts of its own.
+    EditMaskTexts& OwnEditMaskTexts();
+
+    std::shared_ptr<const EditMaskTexts> m_pEditMask;
 };

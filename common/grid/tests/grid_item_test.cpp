@@ -126,14 +126,13 @@ TEST_F(GridItemTest, EditorsByItem) {
     EXPECT_TRUE(plain.CreateInPlaceEdit(true)->readOnly);
 
     CjovBCGPGridItem0 code(&price, CString(L"12"));
-    code.m_strEditMask = L"DD DD";
-    code.m_strEditTemplate = L"__-__";
+    code.SetEditMask(L"DD DD", L"__-__");
     editor = code.CreateInPlaceEdit(true);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->masked);
     EXPECT_EQ(editor->text.str(), L"12-  ");
     CjovBCGPGridItem0 digits(&price, CString());
-    digits.m_strValidChars = L"0123456789";
+    digits.SetValidChars(L"0123456789");
     editor = digits.CreateInPlaceEdit(true);
     EXPECT_TRUE(editor->masked);
     EXPECT_TRUE(editor->mask.IsEmpty());
@@ -148,6 +147,26 @@ TEST_F(GridItemTest, EditorsByItem) {
     fixed.m_nDatePicker = 1;  // a button lets editing start, the editor stays read-only
     EXPECT_TRUE(fixed.OnEdit());
     EXPECT_TRUE(fixed.CreateInPlaceEdit(true)->readOnly);
+}
+
+TEST_F(GridItemTest, ACopiedItemKeepsTheMaskAndChangesItsOwn) {
+    CGridColumnInfo& code = *layout_.GetColumn(layout_.AddColumn(L"C", 101, 0, 50, 4002, 0));
+    code.m_bEditable = true;
+    CjovBCGPGridItem0 original(&code, CString(L"12"));
+    EXPECT_TRUE(original.EditMask().IsEmpty());
+    EXPECT_FALSE(original.CreateInPlaceEdit(true)->masked);
+    original.SetEditMask(L"DD DD", L"__-__");
+    original.SetValidChars(L"0123456789");
+    CjovBCGPGridItem0 copy = original;
+    EXPECT_EQ(copy.CreateInPlaceEdit(true)->text.str(), L"12-  ");
+    copy.SetValidChars(L"01");
+    copy.SetEditMask(L"D", L"_");
+    EXPECT_EQ(copy.ValidChars().str(), L"01");
+    EXPECT_EQ(copy.EditMask().str(), L"D");
+    EXPECT_EQ(original.ValidChars().str(), L"0123456789");
+    EXPECT_EQ(original.EditMask().str(), L"DD DD");
+    EXPECT_EQ(original.EditTemplate().str(), L"__-__");
+    EXPECT_EQ(original.CreateInPlaceEdit(true)->text.str(), L"12-  ");
 }
 
 TEST(GridSparklineTest, ASparklineColumnsCellsAreSparklinesTheGridFills) {
