@@ -3,7 +3,14 @@
 #include "common/client/request_array.h"
 #include "common/settings/source_ids.h"
 #include "engine/brokers/portfolio_handler.h"
+#include "engine/database/rec_hist_data.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/gui/grids/grid_portfolio.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/historicals.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
@@ -21,6 +28,23 @@ CGlobalDoc* RunningDoc() {
 
 // The brokers in the order the account command begins them.
 constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
+
+// A historic source's stored daily closes of a symbol, newest first; the symbol is added to the
+// source when it is missing, so its history is fetched later.
+std::vector<double> StoredDailyCloses(const CString& source, const CString& symbol, std::size_t count) {
+    CGlobalDoc* doc = RunningDoc();
+    auto* thread = doc ? dynamic_cast<CHistoricThread*>(doc->m_pHistoric) : nullptr;
+    CHistoricals* historicals = thread ? thread->GetHistoricalsForSource(source) : nullptr;
+    if (!historicals) return {};
+    CHistDBManager& database = historicals->GetDatabase();
+    const std::unique_ptr<CVDBRecHistSymbol> record = database.FindSymbol(symbol, L'D', true);
+    CHistDataTables* tables = database.GetDataTables();
+    if (!record || !tables) return {};
+    bool found = false;
+    const std::unique_ptr<CVDBRecHistData> rows =
+        tables->LoadRecord(record.get(), L'D', record->GetSymbolId(), false, found);
+    return rows && found ? NewestCloses(*rows, count) : std::vector<double>();
+}
 
 }  // namespace
 
@@ -52,6 +76,7 @@ void InstallBrokerAccounts(CHiddenFrame* frame) {
                        : 0;
     };
     InstallPortfolioHandler(routes);
+    SetStoredClosesReader(&StoredDailyCloses);
 
     CQuoteEngineLinks links = GetQuoteEngineLinks();
     links.finishETradeAccountRefresh = [] {

@@ -366,3 +366,14 @@ double CVDBRecHistData::GetCalcInput(std::int32_t kind) const {
             return c;
     }
 }
+
+std::vector<double> NewestCloses(CVDBRecHistData& selected, std::size_t count) {
+    std::vector<double> closes;
+    const CVDBSelection* selection = selected.GetSelection();
+    const std::int32_t rows = selection ? selection->Count() : 0;
+    for (std::int32_t n = rows - 1; n >= 0 && closes.size() < count; --n) {
+        if (!selected.GoToSelectionItem(n)) break;
+        closes.push_back(selected.Get(hist_columns::kClose));
+    }
+    return closes;
+}

@@ -4,7 +4,9 @@
 // symbol's whole history, and answers field ids and calculator inputs from the row it holds.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/database/rec_base.h"
 #include "engine/database/table_hist_data.h"
@@ -71,3 +73,7 @@ class CVDBRecHistData : public CVDBRecBase {
     wchar_t letter_ = L'D';
     CVDBRecHistSymbol* lockOwner_ = nullptr;
 };
+
+// The closes of the record's selected rows from the newest back, at most `count` of them; none
+// without a selection.
+std::vector<double> NewestCloses(CVDBRecHistData& selected, std::size_t count);
