@@ -854,4 +854,22 @@ bool VirtualDesktop::SaveScreenshot(unsigned long window, const std::filesystem:
     return static_cast<bool>(out);
 }
 
+std::vector<std::uint32_t> VirtualDesktop::ScreenPixels(const int rect[4]) {
+    const int width = rect[2] - rect[0];
+    const int height = rect[3] - rect[1];
+    if (width <= 0 || height <= 0) return {};
+    Display* display = state_->input;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), rect[0], rect[1], static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+    XDestroyImage(image);
+    return pixels;
+}
+
 }  // namespace jov::test

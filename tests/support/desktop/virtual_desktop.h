@@ -10,6 +10,7 @@
 // must be installed (tools/install-deps installs them); a test that asks for them fails without them.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -110,6 +111,9 @@ class VirtualDesktop {
     bool SaveScreenshot(unsigned long window, const std::filesystem::path& path);
     // The same for the whole screen (menus, panel and all).
     bool SaveScreen(const std::filesystem::path& path);
+    // The screen's pixels in a rectangle (left, top, right, bottom; the right and bottom edges
+    // outside), row by row, each as 0xRRGGBB; empty when the rectangle cannot be read.
+    std::vector<std::uint32_t> ScreenPixels(const int rect[4]);
 
   private:
     struct State;

@@ -53,12 +53,10 @@ struct ClosesRead {
     bool operator==(const ClosesRead&) const = default;
 };
 
-class PortfolioGridTest : public ::testing::Test {
-  protected:
-    PortfolioGridTest() {
-        options_.Initialize();
-        options_.BuildSourceLists();
-        SetGlobalOptions(&options_);
+// The brokers' accounts and what the grids read of them, over the options the engine runs with.
+class PortfolioAccounts {
+  public:
+    explicit PortfolioAccounts(CGlobalOptions& options) : options_(options) {
         CPortfolioRoutes routes;
         routes.holder = [this](std::int32_t sourceId) { return Holder(sourceId); };
         routes.route = [](CRequestArray& request) {
@@ -77,7 +75,6 @@ class PortfolioGridTest : public ::testing::Test {
             std::make_unique<CVDBTableSymbols>(&history_, GetSourceIdByName(L"SCHWAB", kHistoricNumbering));
         day_ = std::make_unique<CVDBTableHistData>(&history_, L"HistDataDay", symbols_->GetSourceId());
     }
-    ~PortfolioGridTest() override { SetGlobalOptions(nullptr); }
 
     // The pending list of the broker; Install makes it current.
     CAccountList& Fill(std::int32_t sourceId) {
@@ -166,7 +163,7 @@ class PortfolioGridTest : public ::testing::Test {
     }
 
     jov::historic::test::FakeHistoricSettings settings_;
-    CGlobalOptions options_;
+    CGlobalOptions& options_;
     CFieldCatalog catalog_;
     std::mutex holdersLock_;
     std::map<std::int32_t, std::unique_ptr<CSourceInfoBase>> holders_;
@@ -179,6 +176,22 @@ class PortfolioGridTest : public ::testing::Test {
     std::vector<SentRequest> sent_;
     std::mutex readsLock_;
     std::vector<ClosesRead> reads_;
+};
+
+// Options of the test's own, installed as the engine's while it lives.
+struct OwnOptions {
+    OwnOptions() {
+        options.Initialize();
+        options.BuildSourceLists();
+        SetGlobalOptions(&options);
+    }
+    ~OwnOptions() { SetGlobalOptions(nullptr); }
+    CGlobalOptions options;
+};
+
+class PortfolioGridTest : public ::testing::Test, protected OwnOptions, protected PortfolioAccounts {
+  protected:
+    PortfolioGridTest() : PortfolioAccounts(options) {}
 };
 
 }  // namespace jov::grids::test
