@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/brokers/transaction_info.h"
 #include "engine/database/cursor_positions.h"
 #include "engine/gui/grids/grid_transactions.h"
 #include "engine/gui/grids/tests/portfolio_grid_support.h"
+#include "engine/net/tests/net_test_env.h"
+#include "engine/providers/etrade/etrade_info.h"
+#include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "platform/win/clock.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -86,6 +92,72 @@ TEST_F(GridPortfolioTest, AnAccountsThreePositionsComeWithItsSummaryRowsAndMargi
             EXPECT_TRUE(chart->GetData().empty());
         }
     }
+}
+
+std::string ETradeAnswer(const std::string& file) {
+    std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/etrade/" + file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << file;
+    return text.str();
+}
+
+// E*Trade's accounts as its refresh reads them from a fake E*Trade answering in the documented
+// shapes: the margin account holds MSFT, GOOG and IBM, the Roth account nothing.
+class GridPortfolioETradeTest : public GridPortfolioTest {
+  protected:
+    GridPortfolioETradeTest() {
+        jov::net::test::UseTestNetSettings();
+        jov::test::UseFakeETrade(options, fake_);
+        InstallBrokerHolders();
+        // An earlier run's sign-in, valid for a day; account data on.
+        options.SetStringOption(433, L"A1/x");
+        options.SetStringOption(435, L"AS1");
+        SetDoubleOption(438, jov::Clock::OleNow() + 1);
+        options.SetLongOption(CSourceInfoBase::AccountOptionOf(kETradeDay), 1);
+        fake_.SetBody("/v1/accounts/list.json", 200, ETradeAnswer("account_list.json"));
+        fake_.SetBody("/v1/accounts/JIdOIAcSpwR1Jva7RQBraQ/balance.json", 200,
+                      ETradeAnswer("balance_margin.json"));
+        fake_.SetBody("/v1/accounts/kFDwOQ9kA7IqzqiOlZyvHg/balance.json", 200,
+                      ETradeAnswer("balance_cash.json"));
+        fake_.SetBody("/v1/accounts/JIdOIAcSpwR1Jva7RQBraQ/portfolio.json", 200,
+                      ETradeAnswer("portfolio_three.json"));
+        fake_.SetBody("/v1/accounts/kFDwOQ9kA7IqzqiOlZyvHg/portfolio.json", 204, "");
+        for (const char* key : {"JIdOIAcSpwR1Jva7RQBraQ", "kFDwOQ9kA7IqzqiOlZyvHg"})
+            fake_.SetBody(std::string("/v1/accounts/") + key + "/transactions.json", 200,
+                          ETradeAnswer("transactions_empty.json"));
+    }
+    ~GridPortfolioETradeTest() override { jov::Clock::ResetToReal(); }
+
+    jov::test::FakeETradeServer fake_;
+};
+
+TEST_F(GridPortfolioETradeTest, TheRefreshedAccountsThreePositionsComeWithItsSummaryRowsAskingSchwab) {
+    CSourceInfoBase* holder = GetETradeHolder();
+    ASSERT_NE(holder, nullptr);
+    holder->signedIn.store(true);
+    holder->BeginAccountRequest();
+    ASSERT_TRUE(holder->FinishAccountRefresh());
+    StoreCloses(L"IBM", Closes(6));
+    auto grid = MakeGrid();
+    ShowAll(*grid);
+    std::vector<CString> symbols;
+    std::vector<double> ibmPoints;
+    for (std::int32_t row = 0; row < grid->GetVirtualRowCount(); ++row) {
+        if (grid->GetCellText(row, grid->ColumnIndex(CGridPortfolio::kAccount)).text != L"84010429") continue;
+        EXPECT_EQ(grid->GetCellText(row, grid->ColumnIndex(CGridPortfolio::kSource)).text, L"ETRADE");
+        symbols.push_back(grid->GetCellText(row, grid->ColumnIndex(CGridPortfolio::kSymbol)).text);
+        if (symbols.back() == L"IBM")
+            ibmPoints = Points(*grid, row, grid->ColumnIndex(CGridPortfolio::kTenDays));
+    }
+    EXPECT_EQ(symbols, (std::vector<CString>{L"GOOG", L"IBM", L"MSFT", L"{All}", L"{Cash}", L"{Positions}"}));
+    // The positions' history comes from the Schwab source; no summary row asks.
+    const LONG schwab = GetSourceIdByName(L"SCHWAB", kHistoricNumbering);
+    EXPECT_EQ(sent_, (std::vector<SentRequest>{{L"GOOG", schwab, 10000, 1000, kHistoryFrom},
+                                               {L"IBM", schwab, 10000, 1000, kHistoryFrom},
+                                               {L"MSFT", schwab, 10000, 1000, kHistoryFrom}}));
+    EXPECT_EQ(ibmPoints, (std::vector<double>{100, 101, 102, 103, 104}));
+    EXPECT_EQ(fake_.BadSignatures(), 0);
 }
 
 TEST_F(GridPortfolioTest, AChartShowsTheStoredClosesBeforeTheNewestOldestFirst) {

@@ -90,10 +90,11 @@ class PortfolioAccounts {
         holder->BeginAccountRequest();
         ASSERT_TRUE(holder->FinishAccountRefresh());
     }
+    // The test's own holder of the broker, else the one installed in the options.
     CSourceInfoBase* Holder(std::int32_t sourceId) {
         std::lock_guard guard(holdersLock_);
         const auto found = holders_.find(sourceId);
-        return found == holders_.end() ? nullptr : found->second.get();
+        return found == holders_.end() ? FindAccountHolder(sourceId) : found->second.get();
     }
     static CPosition* AddPosition(CAccountList& list, const wchar_t* account, const wchar_t* symbol,
                                   double quantity, double cost) {
