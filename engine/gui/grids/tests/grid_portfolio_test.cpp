@@ -330,30 +330,32 @@ TEST_F(GridPortfolioTest, WithoutAPositionsTableTheGridShowsNoRows) {
 }
 
 TEST_F(GridPortfolioTest, AHolderSwappingItsAccountsDuringFillsFreesNothingTheGridReads) {
-    auto fillAccounts = [this] {
-        CAccountList& pending = Fill(kSchwabDay);
-        for (const wchar_t* symbol : {L"IBM", L"MSFT", L"ORCL"}) AddPosition(pending, L"S1", symbol, 1, 100);
-    };
-    fillAccounts();
+    CAccountList& first = Fill(kSchwabDay);
+    for (const wchar_t* symbol : {L"IBM", L"MSFT", L"ORCL"}) AddPosition(first, L"S1", symbol, 1, 100);
     Install(kSchwabDay);
     for (const wchar_t* symbol : {L"IBM", L"MSFT", L"ORCL"}) StoreCloses(symbol, Closes(5));
+    CSourceInfoBase* holder = Holder(kSchwabDay);
     auto grid = MakeGrid();
     std::atomic<bool> stop{false};
     std::atomic<int> refreshes{0};
+    // The broker's thread refreshes again and again: each refresh makes new position objects
+    // current and drops the list the grid may be reading.
     std::thread broker([&] {
         while (!stop.load()) {
-            fillAccounts();
-            CSourceInfoBase* holder = Holder(kSchwabDay);
+            for (const wchar_t* symbol : {L"IBM", L"MSFT", L"ORCL"})
+                AddPosition(holder->GetPendingAccounts(), L"S1", symbol, 1, 100);
             holder->BeginAccountRequest();
             if (holder->FinishAccountRefresh()) refreshes.fetch_add(1);
         }
     });
-    for (int pass = 0; pass < 200 || refreshes.load() < 20; ++pass) {
+    // Each sort makes new rows, which find and fill the positions of whichever list is current.
+    for (int pass = 0; pass < 200 || (refreshes.load() < 20 && pass < 20000); ++pass) {
         grid->Sort(grid->ColumnIndex(CGridPortfolio::kSymbol), pass % 2 == 0, false);
         ShowAll(*grid);
     }
     stop.store(true);
     broker.join();
+    EXPECT_GE(refreshes.load(), 20);
     ASSERT_EQ(grid->GetVirtualRowCount(), 6);
     for (std::int32_t row = 0; row < grid->GetVirtualRowCount(); ++row) {
         const CString symbol = grid->GetCellText(row, grid->ColumnIndex(CGridPortfolio::kSymbol)).text;
