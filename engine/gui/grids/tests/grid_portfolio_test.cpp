@@ -318,6 +318,30 @@ TEST_F(GridPortfolioTest, ASortMakesNewRowsThatAskAgainWhileThePositionKeepsItsC
     EXPECT_EQ(reads_.size(), 3u);
 }
 
+TEST_F(GridPortfolioTest, APositionGoneFromTheLiveAccountsLeavesItsChartToBeFilledAgain) {
+    CAccountList& pending = Fill(kSchwabDay);
+    for (const wchar_t* symbol : {L"IBM", L"MSFT"}) {
+        AddPosition(pending, L"S1", symbol, 1, 100);
+        StoreCloses(symbol, Closes(3));
+    }
+    Install(kSchwabDay);
+    auto grid = MakeGrid();
+    // The broker's next refresh no longer holds IBM, before the grid's rows are filled.
+    AddPosition(Fill(kSchwabDay), L"S1", L"MSFT", 1, 100);
+    Install(kSchwabDay);
+    ShowAll(*grid);
+    ASSERT_EQ(Texts(*grid, CGridPortfolio::kSymbol).front(), L"IBM");
+    const std::int32_t tenDays = grid->ColumnIndex(CGridPortfolio::kTenDays);
+    EXPECT_FALSE(grid->GetSparkline(0, tenDays)->m_bMarked);
+    EXPECT_TRUE(grid->GetSparkline(1, tenDays)->m_bMarked);
+    EXPECT_EQ(Points(*grid, 1, tenDays), (std::vector<double>{100, 101}));
+    EXPECT_EQ(reads_, (std::vector<ClosesRead>{{L"SCHWAB", L"MSFT"}}));
+    // Rows made anew from the table rebuilt without IBM: MSFT's chart asks again.
+    grid->RerunQuery();
+    ShowAll(*grid);
+    EXPECT_EQ(RequestedSymbols(), (std::vector<CString>{L"IBM", L"MSFT", L"MSFT"}));
+}
+
 TEST_F(GridPortfolioTest, WithoutAPositionsTableTheGridShowsNoRows) {
     AddPosition(Fill(kSchwabDay), L"S1", L"IBM", 1, 100);
     Install(kSchwabDay);
