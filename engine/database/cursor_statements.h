@@ -1,8 +1,8 @@
 #pragma once
 // The queries behind the statement grids: one symbol's rows of a balance sheet, cash flow or
-// income statement table, or of one of FMP's growth tables (quarterly or yearly), newest period
-// first. These tables share their key (the symbol, column 0) and their period column (the
-// fiscal end date or the period's date, column 1).
+// income statement table, or of one of FMP's growth, key metrics or ratios tables (quarterly or
+// yearly), newest period first. These tables share their key (the symbol, column 0) and their
+// period column (the fiscal end date or the period's date, column 1).
 
 #include <memory>
 
@@ -48,6 +48,16 @@ class CVDBCursorGrowthCashFlow : public CVDBCursorStatement {
 };
 
 class CVDBCursorGrowthFinancials : public CVDBCursorStatement {
+  public:
+    using CVDBCursorStatement::CVDBCursorStatement;
+};
+
+class CVDBCursorHistKeyMetrics : public CVDBCursorStatement {
+  public:
+    using CVDBCursorStatement::CVDBCursorStatement;
+};
+
+class CVDBCursorHistRatios : public CVDBCursorStatement {
   public:
     using CVDBCursorStatement::CVDBCursorStatement;
 };

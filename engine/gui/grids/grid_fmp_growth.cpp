@@ -1,29 +1,15 @@
 #include "engine/gui/grids/grid_fmp_growth.h"
 
-#include <array>
-#include <cstddef>
-
 #include "engine/database/cursor_statements.h"
 #include "engine/providers/fmp/data/fmp_period_layouts.h"
 
 namespace {
 
-// Every growth table holds the symbol, then the date, the period and the figures: column c reads
-// table field c + 1 and takes its caption, kind and decimals from catalogue id firstId + c.
-template <std::int32_t firstId, std::size_t count>
-constexpr std::array<ProviderGridColumn, count> GrowthColumns() {
-    std::array<ProviderGridColumn, count> columns{};
-    for (std::size_t column = 0; column < count; ++column) {
-        const auto offset = static_cast<std::int32_t>(column);
-        columns[column] = StatementColumn<130>(firstId + offset, offset + 1);
-    }
-    return columns;
-}
-
-constexpr auto kBalanceSheetGrowthColumns = GrowthColumns<CGridFMPGrowthBS::kFirstCatalogueId, 41>();
-constexpr auto kIncomeStatementGrowthColumns = GrowthColumns<CGridFMPGrowthIS::kFirstCatalogueId, 28>();
-constexpr auto kCashFlowGrowthColumns = GrowthColumns<CGridFMPGrowthCF::kFirstCatalogueId, 32>();
-constexpr auto kFinancialGrowthColumns = GrowthColumns<CGridFMPGrowthFinancials::kFirstCatalogueId, 36>();
+constexpr auto kBalanceSheetGrowthColumns = PeriodTableColumns<CGridFMPGrowthBS::kFirstCatalogueId, 41>();
+constexpr auto kIncomeStatementGrowthColumns = PeriodTableColumns<CGridFMPGrowthIS::kFirstCatalogueId, 28>();
+constexpr auto kCashFlowGrowthColumns = PeriodTableColumns<CGridFMPGrowthCF::kFirstCatalogueId, 32>();
+constexpr auto kFinancialGrowthColumns =
+    PeriodTableColumns<CGridFMPGrowthFinancials::kFirstCatalogueId, 36>();
 
 }  // namespace
 

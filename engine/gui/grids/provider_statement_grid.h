@@ -4,6 +4,8 @@
 // quarterly table of its statement (built with the statement's lower-case kind letter) or to the
 // yearly one (any other letter); it asks its provider for that table at every query.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -52,4 +54,17 @@ class CProviderStatementGridCtrl : public CProviderSymbolGridCtrl {
 template <std::int32_t width>
 constexpr ProviderGridColumn StatementColumn(std::int32_t catalogueId, std::int32_t tableColumn) {
     return {nullptr, catalogueId, 0, 0, width, 0, tableColumn};
+}
+
+// The columns of a table that holds the symbol, then the period's date and one value per field
+// (FMP's growth, key metrics and ratios tables, its estimates): column c reads table field c + 1
+// and takes its caption, kind and decimals from catalogue id firstId + c.
+template <std::int32_t firstId, std::size_t count, std::int32_t width = 130>
+constexpr std::array<ProviderGridColumn, count> PeriodTableColumns() {
+    std::array<ProviderGridColumn, count> columns{};
+    for (std::size_t column = 0; column < count; ++column) {
+        const auto offset = static_cast<std::int32_t>(column);
+        columns[column] = StatementColumn<width>(firstId + offset, offset + 1);
+    }
+    return columns;
 }
