@@ -1,7 +1,8 @@
 #pragma once
 // The queries behind the earnings grids: one symbol's quarterly earnings, yearly EPS and
-// analysts' estimates (newest fiscal period first), and the earnings reports of every symbol of
-// a provider within a period of report dates, joined with that provider's symbols table.
+// analysts' estimates, and FMP's estimates and analyst ratings (newest fiscal period first), and
+// the earnings reports of every symbol of a provider within a period of report dates, joined with
+// that provider's symbols table.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,18 @@ class CVDBCursorEODHDEarningsY : public CVDBCursorNewestFiscalFirst {
 
 // EODHDEarnings_Trend.
 class CVDBCursorEODHDEarningsTrend : public CVDBCursorNewestFiscalFirst {
+  public:
+    using CVDBCursorNewestFiscalFirst::CVDBCursorNewestFiscalFirst;
+};
+
+// FMP's Estimates.
+class CVDBCursorHistEstimates : public CVDBCursorNewestFiscalFirst {
+  public:
+    using CVDBCursorNewestFiscalFirst::CVDBCursorNewestFiscalFirst;
+};
+
+// FMP's AnalystRatings.
+class CVDBCursorHistAnalystRatings : public CVDBCursorNewestFiscalFirst {
   public:
     using CVDBCursorNewestFiscalFirst::CVDBCursorNewestFiscalFirst;
 };

@@ -34,10 +34,9 @@ const ProviderGridColumn kTrendColumns[] = {
 
 }  // namespace
 
-CGridEODHDEarnings::CGridEODHDEarnings(CProviderGridServices services)
-    : CProviderSymbolGridCtrl(std::move(services), kEarningsColumns, [this](const CString& symbol) {
-          // FMP keeps its earnings in a table of the same shape in its own database; no other
-          // source has them.
+CProviderEarningsGridCtrl::CProviderEarningsGridCtrl(CProviderGridServices services,
+                                                     std::span<const ProviderGridColumn> columns)
+    : CProviderSymbolGridCtrl(std::move(services), columns, [this](const CString& symbol) {
           const std::int32_t source = GetSourceId();
           if (source != CEODHDThread::kSourceId && source != CFMPThread::kSourceId)
               return std::unique_ptr<IGridCursor>();
@@ -45,6 +44,9 @@ CGridEODHDEarnings::CGridEODHDEarnings(CProviderGridServices services)
       }) {
     m_nSourceId = 0;
 }
+
+CGridEODHDEarnings::CGridEODHDEarnings(CProviderGridServices services)
+    : CProviderEarningsGridCtrl(std::move(services), kEarningsColumns) {}
 
 CGridEODHDEarningsY::CGridEODHDEarningsY(CProviderGridServices services)
     : CProviderSymbolGridCtrl(std::move(services), kEarningsYColumns, [this](const CString& symbol) {

@@ -4,10 +4,19 @@
 // period (both always from the EODHD database). Each lists the newest fiscal period first.
 
 #include <cstdint>
+#include <span>
 
 #include "engine/gui/grids/provider_symbol_grid.h"
 
-class CGridEODHDEarnings : public CProviderSymbolGridCtrl {
+// The quarterly earnings reports of one symbol from the EODHDEarnings table of the database of
+// the grid's source: EODHD's, or FMP's, which keeps its earnings in a table of the same shape;
+// no other source has them. The source id stays 0 until the first source is set.
+class CProviderEarningsGridCtrl : public CProviderSymbolGridCtrl {
+  protected:
+    CProviderEarningsGridCtrl(CProviderGridServices services, std::span<const ProviderGridColumn> columns);
+};
+
+class CGridEODHDEarnings : public CProviderEarningsGridCtrl {
   public:
     static constexpr const wchar_t* kStateKey = L"EODHDEARNQ";
     // The columns, in display order.

@@ -1,10 +1,5 @@
 #include "engine/gui/grids/grid_eodhd_earnings_period.h"
 
-#include "engine/database/cursor_earnings.h"
-#include "engine/gui/grids/provider_grid_columns.h"
-#include "engine/providers/eodhd/threads/eodhd_thread.h"
-#include "engine/providers/fmp/threads/fmp_thread.h"
-
 namespace {
 
 constexpr std::int32_t kText = 101;
@@ -32,38 +27,4 @@ const ProviderGridColumn kPeriodColumns[] = {
 }  // namespace
 
 CGridEODHDEarningsPeriod::CGridEODHDEarningsPeriod(std::int32_t sourceId, CProviderGridServices services)
-    : CProviderMonthGridCtrl(std::move(services)) {
-    m_nSourceId = sourceId;
-    m_columns = AddProviderGridColumns(GetLayout(), kPeriodColumns);
-}
-
-void CGridEODHDEarningsPeriod::Requery() {
-    const bool provider = m_strSourceName == L"EODHD" || m_strSourceName == L"FMP";
-    if (!provider || !HasHistoricals(m_strSourceName)) {
-        Bind(nullptr);
-        return;
-    }
-    CVDBTableBase* earnings = nullptr;
-    CVDBTableBase* symbols = nullptr;
-    if (m_nSourceId == CEODHDThread::kSourceId || m_nSourceId == CFMPThread::kSourceId) {
-        earnings = ProviderTable(m_nSourceId, L"EODHDEarnings");
-        symbols = ProviderTable(m_nSourceId,
-                                m_nSourceId == CEODHDThread::kSourceId ? L"EODHDSymbols" : L"FMPSymbols");
-    }
-    Bind(MakeEarningsPeriodGridCursor(earnings, symbols, m_nFirstDay, m_nLastDay, m_bHistoricWindow));
-}
-
-void CGridEODHDEarningsPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
-    FillRowFromColumns(row, index, kPeriodColumns, m_columns);
-}
-
-void CGridEODHDEarningsPeriod::BuildContextMenu() { AppendCopyItems(true); }
-
-void CGridEODHDEarningsPeriod::OnContextCommand(UINT id) {
-    CProviderMonthGridCtrl::OnContextCommand(id);
-    RunRetrieveCommand(id, ColumnIndex(kSymbol), CEODHDThread::kSourceId);
-}
-
-bool CGridEODHDEarningsPeriod::OnDoubleClick(GridHit hit, std::int32_t row) {
-    return RetrieveOnDoubleClick(hit, row, ColumnIndex(kSymbol), CEODHDThread::kSourceId);
-}
+    : CProviderEarningsPeriodGridCtrl(sourceId, std::move(services), kPeriodColumns, true) {}

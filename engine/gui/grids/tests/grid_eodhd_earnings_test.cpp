@@ -54,8 +54,9 @@ class EarningsSources : ProviderTableSets {
             "('AAPL', 'Apple Inc.', 'NASDAQ', 'US', 'Retrieved'), "
             "('MSFT', 'Microsoft Corporation', 'NASDAQ', 'US', 'Listed')");
         const std::string fmpEarnings = jov::fmp::test::ReadFixture("earnings_aapl.json");
-        StoreFMPEarnings(L"AAPL", fmpEarnings);
-        StoreFMPEarnings(L"MSFT", EditedText(fmpEarnings, R"("symbol": "AAPL")", R"("symbol": "MSFT")"));
+        StoreFMPEarnings(fmp_.Table(L"EODHDEarnings"), fmpEarnings, L"AAPL");
+        StoreFMPEarnings(fmp_.Table(L"EODHDEarnings"),
+                         EditedText(fmpEarnings, R"("symbol": "AAPL")", R"("symbol": "MSFT")"), L"MSFT");
     }
 
     // What the engine's updaters hand out; Schwab's database holds an earnings table too.
@@ -86,19 +87,6 @@ class EarningsSources : ProviderTableSets {
             record.LockTable();
             bool added = false;
             ASSERT_TRUE(record.StoreCalendarEntry(entry.Text(L"code"), entry, added));
-            record.UnlockTable();
-        }
-    }
-
-    void StoreFMPEarnings(const wchar_t* symbol, const std::string& text) {
-        ParsedAnswer answer(text);
-        for (auto& element : answer.document.GetArray()) {
-            const CFMPData_Earnings item(std::make_unique<CJsonItem>(&element));
-            CVDBRecEODHDEarnings record;
-            record.SetTable(fmp_.Table(L"EODHDEarnings"));
-            record.LockTable();
-            bool added = false;
-            ASSERT_TRUE(record.StoreFMPEntry(symbol, item, added));
             record.UnlockTable();
         }
     }

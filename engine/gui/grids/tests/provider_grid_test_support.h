@@ -2,19 +2,23 @@
 // What the provider grids' tests share: the providers' source ids and table sets; services of an
 // engine that knows EODHD and FMP, holds the tables a test gives and records the requests the grid
 // routes; the context menu a right click shows; a column's texts; the database cursor a grid reads
-// through; a header filter typed into a column.
+// through; a header filter typed into a column; FMP's earnings stored as its updater stores them.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "engine/database/grid_cursor_source.h"
+#include "engine/fundamentals/rec_eodhd_layout.h"
 #include "engine/gui/grids/provider_grid.h"
 #include "engine/gui/grids/tests/provider_test_databases.h"
+#include "engine/providers/fmp/data/fmp_event_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 
 namespace jov::grids::test {
 
@@ -113,6 +117,22 @@ inline void FilterText(CjovBCGPGridCtrl& grid, std::int32_t column, const CStrin
 // A text filter in the contains mode on a column.
 inline void FilterContains(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
     FilterText(grid, column, text, CGridColumnFilterInfo::kContains);
+}
+
+// FMP's earnings answer stored report by report into the FMP database's EODHDEarnings as the
+// updater stores it: under the symbol asked for, or, for the earnings calendar (no symbol given),
+// under each report's own symbol.
+inline void StoreFMPEarnings(CVDBTableBase* earnings, const std::string& answer, const CString& symbol = {}) {
+    ASSERT_NE(earnings, nullptr);
+    for (const auto& item : jov::fmp::test::ReadList<CFMPData_Earnings>(answer)) {
+        CVDBRecEODHDEarnings record;
+        record.SetTable(earnings);
+        record.LockTable();
+        bool added = false;
+        const CString& own = item->At(CFMPData_Earnings::kSymbol).text;
+        EXPECT_TRUE(record.StoreFMPEntry(symbol.IsEmpty() ? own : symbol, *item, added)) << own.ToUtf8();
+        record.UnlockTable();
+    }
 }
 
 }  // namespace jov::grids::test
