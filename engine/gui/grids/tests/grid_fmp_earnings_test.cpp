@@ -113,15 +113,6 @@ class GridFMPEarningsTest : public ::testing::Test {
         grid->SetSourceAndMonth(source, date);
         return grid;
     }
-    static std::vector<double> Numbers(CjovBCGPGridCtrl& grid, std::int32_t column) {
-        std::vector<double> numbers;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row) {
-            const double* number =
-                grid.GetVirtualRow(row)->items[static_cast<size_t>(column)].m_value.Number();
-            numbers.push_back(number ? *number : -1);
-        }
-        return numbers;
-    }
 
     CWinApp app_;
     CFieldCatalog catalog_;
@@ -209,7 +200,7 @@ TEST_F(GridFMPEarningsTest, EstimatesListNewestFirstWithTheAnalystCountsAsWholeN
 
     auto grid = Bound<CGridFMPEstimates>();
     const std::int32_t sgaLow = 13, epsAvg = 16, epsLow = 18, revenueAnalysts = 19, epsAnalysts = 20;
-    EXPECT_EQ(Numbers(*grid, 0), (std::vector<double>{kSep28, kJun29}));
+    EXPECT_EQ(ColumnNumbers(*grid, 0), (std::vector<double>{kSep28, kJun29}));
     EXPECT_EQ(ColumnTexts(*grid, 0), (std::vector<CString>{L"28-Sep-24", L"29-Jun-24"}));
     EXPECT_EQ(ColumnTexts(*grid, revenueAnalysts), (std::vector<CString>{L"24", L"25"}));
     EXPECT_EQ(ColumnTexts(*grid, epsAnalysts), (std::vector<CString>{L"27", L"26"}));
@@ -260,7 +251,7 @@ TEST_F(GridFMPEarningsTest, RatingsSortOnTheTableFieldOfEachColumn) {
     };
     for (const Case& c : cases) {
         grid->Sort(column(c.sorted), c.ascending, false);
-        EXPECT_EQ(Numbers(*grid, column(CGridFMPAnalystRatings::kDate)), c.dates)
+        EXPECT_EQ(ColumnNumbers(*grid, column(CGridFMPAnalystRatings::kDate)), c.dates)
             << CString(c.order).ToUtf8();
         const CString statement = OwnedCursorOf(*grid).GetStatement();
         EXPECT_NE(statement.Find(c.order), -1) << statement.ToUtf8();
@@ -275,14 +266,15 @@ TEST_F(GridFMPEarningsTest, EarningsReadTheEarningsTableOfTheNamedSourcesDatabas
     EXPECT_EQ(grid->GetSourceId(), kFMP);
     EXPECT_EQ(lookups_, (std::vector<Lookup>{{kFMP, L"EODHDEarnings"}}));
     const auto column = [&](CGridFMPEarnings::Column c) { return grid->ColumnIndex(c); };
-    EXPECT_EQ(Numbers(*grid, column(CGridFMPEarnings::kFiscalEndDate)), (std::vector<double>{45381, 45290}));
+    EXPECT_EQ(ColumnNumbers(*grid, column(CGridFMPEarnings::kFiscalEndDate)),
+              (std::vector<double>{45381, 45290}));
     EXPECT_EQ(ColumnTexts(*grid, column(CGridFMPEarnings::kReportDate)),
               (std::vector<CString>{L"02-May-24", L"01-Feb-24"}));
     EXPECT_EQ(ColumnTexts(*grid, column(CGridFMPEarnings::kAnnounceTime)),
               (std::vector<CString>{L"amc", L"amc"}));
-    EXPECT_EQ(Numbers(*grid, column(CGridFMPEarnings::kRevenue)),
+    EXPECT_EQ(ColumnNumbers(*grid, column(CGridFMPEarnings::kRevenue)),
               (std::vector<double>{90753000000, 119575000000}));
-    EXPECT_EQ(Numbers(*grid, column(CGridFMPEarnings::kRevenueEstimated)),
+    EXPECT_EQ(ColumnNumbers(*grid, column(CGridFMPEarnings::kRevenueEstimated)),
               (std::vector<double>{90010000000, 117910000000}));
     // The store works the surprise out from the actual and the estimate.
     EXPECT_EQ(grid->GetCellText(0, column(CGridFMPEarnings::kEPSSurprise)).text, CString(L"0.030"));
@@ -376,13 +368,14 @@ TEST_F(GridFMPEarningsTest, ThePeriodIsTheWholeMonthOfTheDateAndListsEverySymbol
     EXPECT_EQ(texts(CGridFMPEarningsPeriod::kExchange),
               (std::vector<CString>{L"NASDAQ", L"NYSE", L"NYSE", L""}));
     EXPECT_EQ(texts(CGridFMPEarningsPeriod::kCountry), (std::vector<CString>{L"US", L"US", L"US", L""}));
-    EXPECT_EQ(Numbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kReportDate)),
+    EXPECT_EQ(ColumnNumbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kReportDate)),
               (std::vector<double>{kFeb1, kFeb29, 45349, kFeb29}));
-    EXPECT_EQ(Numbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kFiscalEndDate)),
+    EXPECT_EQ(ColumnNumbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kFiscalEndDate)),
               (std::vector<double>{45290, kFeb2, kJan31, kJan31}));
     EXPECT_EQ(texts(CGridFMPEarningsPeriod::kReportDate)[1], CString(L"29-Feb-24"));
-    EXPECT_EQ(Numbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kRevenue))[1], 22318000000);
-    EXPECT_EQ(Numbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kRevenueEstimated))[3], 505000000);
+    EXPECT_EQ(ColumnNumbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kRevenue))[1], 22318000000);
+    EXPECT_EQ(ColumnNumbers(*grid, grid->ColumnIndex(CGridFMPEarningsPeriod::kRevenueEstimated))[3],
+              505000000);
     EXPECT_EQ(texts(CGridFMPEarningsPeriod::kEPSActual)[1], CString(L"2.200"));
     EXPECT_EQ(texts(CGridFMPEarningsPeriod::kAnnounceTime)[3], CString(L"amc"));
 

@@ -75,15 +75,6 @@ class GridFMPGrowthTest : public ::testing::Test {
         grid->SetSourceAndSymbol(L"FMP", symbol);
         return grid;
     }
-    static std::vector<double> Numbers(CjovBCGPGridCtrl& grid, std::int32_t column) {
-        std::vector<double> numbers;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row) {
-            const double* number =
-                grid.GetVirtualRow(row)->items[static_cast<size_t>(column)].m_value.Number();
-            numbers.push_back(number ? *number : -1);
-        }
-        return numbers;
-    }
 
     CWinApp app_;
     CFieldCatalog catalog_;
@@ -163,7 +154,7 @@ TEST_F(GridFMPGrowthTest, TheQuarterlyCodesReadTheQuarterlyTablesAndAnyOtherTheY
         auto grid = c.make();
         const CString table(c.table);
         EXPECT_EQ(CString(grid->GetTableName()), table);
-        EXPECT_EQ(Numbers(*grid, 0), c.dates) << table.ToUtf8();
+        EXPECT_EQ(ColumnNumbers(*grid, 0), c.dates) << table.ToUtf8();
         const CString statement = OwnedCursorOf(*grid).GetStatement();
         EXPECT_NE(statement.Find(L"from " + table + L" WHERE Symbol = ?1 order by L_Date desc"), -1)
             << statement.ToUtf8();
@@ -184,7 +175,7 @@ TEST_F(GridFMPGrowthTest, AGrowthShowsWithThreeDecimalsInTheNormalColourAndZeroE
     auto grid = Bound<CGridFMPGrowthBS>(CGridFMPGrowthBS::kQuarterly);
     const std::int32_t totalAssets = 18, goodwill = 10, netDebt = 40, period = 1;
     EXPECT_EQ(ColumnTexts(*grid, period), (std::vector<CString>{L"Q2", L"Q1"}));
-    EXPECT_EQ(Numbers(*grid, totalAssets), (std::vector<double>{-0.25, 0.0026}));
+    EXPECT_EQ(ColumnNumbers(*grid, totalAssets), (std::vector<double>{-0.25, 0.0026}));
     const GridCellText shrink = grid->GetCellText(0, totalAssets);
     EXPECT_EQ(shrink.text, CString(L"-0.250"));
     EXPECT_FALSE(shrink.red);
@@ -195,9 +186,9 @@ TEST_F(GridFMPGrowthTest, AGrowthShowsWithThreeDecimalsInTheNormalColourAndZeroE
 
     // Sorting sorts the query on the column's table field.
     grid->Sort(totalAssets, true, false);
-    EXPECT_EQ(Numbers(*grid, totalAssets), (std::vector<double>{-0.25, 0.0026}));
+    EXPECT_EQ(ColumnNumbers(*grid, totalAssets), (std::vector<double>{-0.25, 0.0026}));
     grid->Sort(totalAssets, false, false);
-    EXPECT_EQ(Numbers(*grid, totalAssets), (std::vector<double>{0.0026, -0.25}));
+    EXPECT_EQ(ColumnNumbers(*grid, totalAssets), (std::vector<double>{0.0026, -0.25}));
     EXPECT_NE(OwnedCursorOf(*grid).GetStatement().Find(L"order by growthTotalAssets desc"), -1)
         << OwnedCursorOf(*grid).GetStatement().ToUtf8();
 }

@@ -88,15 +88,6 @@ class GridFMPMetricsTest : public ::testing::Test {
         grid->SetSourceAndSymbol(L"FMP", L"AAPL");
         return grid;
     }
-    static std::vector<double> Numbers(CjovBCGPGridCtrl& grid, std::int32_t column) {
-        std::vector<double> numbers;
-        for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row) {
-            const double* number =
-                grid.GetVirtualRow(row)->items[static_cast<size_t>(column)].m_value.Number();
-            numbers.push_back(number ? *number : -1);
-        }
-        return numbers;
-    }
 
     CWinApp app_;
     CFieldCatalog catalog_;
@@ -184,7 +175,7 @@ TEST_F(GridFMPMetricsTest, TheQuarterlyCodesReadTheQuarterlyTablesAndAnyOtherThe
         const CString table(c.table);
         EXPECT_EQ(CString(grid->GetTableName()), table);
         EXPECT_EQ(grid->IsQuarterly(), table.Find(L"_Q") != -1);
-        EXPECT_EQ(Numbers(*grid, 0), c.dates) << table.ToUtf8();
+        EXPECT_EQ(ColumnNumbers(*grid, 0), c.dates) << table.ToUtf8();
         const CString statement = OwnedCursorOf(*grid).GetStatement();
         EXPECT_NE(statement.Find(L"from " + table + L" WHERE Symbol = ?1 order by L_Date desc"), -1)
             << statement.ToUtf8();
@@ -218,16 +209,16 @@ TEST_F(GridFMPMetricsTest, AMetricShowsAsStoredWithANormalColouredMinusAndZeroEm
     EXPECT_FALSE(negative.red);
     EXPECT_EQ(grid->GetCellText(0, capexPerShare).text, CString(L"-0.699"));
     // Unscaled: the full amount, and a yield of 0.58 % as its stored fraction.
-    EXPECT_EQ(Numbers(*grid, marketCap), (std::vector<double>{2676736000000, 2439367314090}));
+    EXPECT_EQ(ColumnNumbers(*grid, marketCap), (std::vector<double>{2676736000000, 2439367314090}));
     EXPECT_EQ(ColumnTexts(*grid, dividendYield), (std::vector<CString>{L"", L"0.006"}));
 
     // Sorting sorts the query on the column's table field.
     grid->Sort(grahamNetNet, true, false);
-    EXPECT_EQ(Numbers(*grid, grahamNetNet), (std::vector<double>{-6.1, -0.25}));
+    EXPECT_EQ(ColumnNumbers(*grid, grahamNetNet), (std::vector<double>{-6.1, -0.25}));
     EXPECT_NE(OwnedCursorOf(*grid).GetStatement().Find(L"order by grahamNetNet asc"), -1)
         << OwnedCursorOf(*grid).GetStatement().ToUtf8();
     grid->Sort(grahamNetNet, false, false);
-    EXPECT_EQ(Numbers(*grid, grahamNetNet), (std::vector<double>{-0.25, -6.1}));
+    EXPECT_EQ(ColumnNumbers(*grid, grahamNetNet), (std::vector<double>{-0.25, -6.1}));
 }
 
 TEST_F(GridFMPMetricsTest, NoRowsWithoutASymbolStoredRowsOrTheUpdaterAndOnlyCopyInTheMenu) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the provider grids' tests share: the providers' source ids and table sets; services of an
 // engine that knows EODHD and FMP, holds the tables a test gives and records the requests the grid
-// routes; the context menu a right click shows; a column's texts; the database cursor a grid reads
-// through; a header filter typed into a column; FMP's earnings stored as its updater stores them.
+// routes; the context menu a right click shows; a column's texts and numbers; the database cursor
+// a grid reads through; a header filter typed into a column; FMP's earnings stored as its updater
+// stores them.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,16 @@ inline std::vector<CString> ColumnTexts(CjovBCGPGridCtrl& grid, std::int32_t col
     for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row)
         texts.push_back(grid.GetCellText(row, column).text);
     return texts;
+}
+
+// The filled numbers of one column, row by row; -1 for a cell that holds no number.
+inline std::vector<double> ColumnNumbers(CjovBCGPGridCtrl& grid, std::int32_t column) {
+    std::vector<double> numbers;
+    for (std::int32_t row = 0; row < grid.GetVirtualRowCount(); ++row) {
+        const double* number = grid.GetVirtualRow(row)->items[static_cast<size_t>(column)].m_value.Number();
+        numbers.push_back(number ? *number : -1);
+    }
+    return numbers;
 }
 
 // The database cursor the grid reads through.
