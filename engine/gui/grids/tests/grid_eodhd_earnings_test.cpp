@@ -144,12 +144,6 @@ class GridEODHDEarningsTest : public ::testing::Test {
     static void FilterText(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
         FilterContains(grid, column, text);
     }
-    static void FilterNumber(CjovBCGPGridCtrl& grid, std::int32_t column, double number, std::int32_t mode) {
-        CGridColumnInfo* info = grid.GetLayout().GetColumn(column);
-        info->m_filter.number = number;
-        info->m_filter.numberMode = mode;
-        grid.BuildFilterList();
-    }
     static CVDBCursor& CursorOf(CProviderGridCtrl& grid) { return OwnedCursorOf(grid); }
 
     CFieldCatalog catalog_;

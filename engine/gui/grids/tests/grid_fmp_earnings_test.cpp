@@ -256,6 +256,13 @@ TEST_F(GridFMPEarningsTest, RatingsSortOnTheTableFieldOfEachColumn) {
         const CString statement = OwnedCursorOf(*grid).GetStatement();
         EXPECT_NE(statement.Find(c.order), -1) << statement.ToUtf8();
     }
+
+    // A header filter on "Strong Buy" filters the strong buys.
+    FilterNumber(*grid, column(CGridFMPAnalystRatings::kStrongBuy), 10, CGridColumnFilterInfo::kGreater);
+    EXPECT_EQ(ColumnNumbers(*grid, column(CGridFMPAnalystRatings::kDate)),
+              (std::vector<double>{kMar1, 45323}));
+    const CString filtered = OwnedCursorOf(*grid).GetStatement();
+    EXPECT_NE(filtered.Find(L"analystRatingsStrongBuy >"), -1) << filtered.ToUtf8();
 }
 
 TEST_F(GridFMPEarningsTest, EarningsReadTheEarningsTableOfTheNamedSourcesDatabase) {

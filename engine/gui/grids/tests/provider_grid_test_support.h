@@ -2,8 +2,8 @@
 // What the provider grids' tests share: the providers' source ids and table sets; services of an
 // engine that knows EODHD and FMP, holds the tables a test gives and records the requests the grid
 // routes; the context menu a right click shows; a column's texts and numbers; the database cursor
-// a grid reads through; a header filter typed into a column; FMP's earnings stored as its updater
-// stores them.
+// a grid reads through; a text or number filter typed into a column; FMP's earnings stored as its
+// updater stores them.
 
 #include <gtest/gtest.h>
 
@@ -128,6 +128,15 @@ inline void FilterText(CjovBCGPGridCtrl& grid, std::int32_t column, const CStrin
 // A text filter in the contains mode on a column.
 inline void FilterContains(CjovBCGPGridCtrl& grid, std::int32_t column, const CString& text) {
     FilterText(grid, column, text, CGridColumnFilterInfo::kContains);
+}
+
+// A number filter in that mode (CGridColumnFilterInfo::NumberMode) on a column, applied as the
+// filter popup applies it.
+inline void FilterNumber(CjovBCGPGridCtrl& grid, std::int32_t column, double number, std::int32_t mode) {
+    CGridColumnInfo* info = grid.GetLayout().GetColumn(column);
+    info->m_filter.number = number;
+    info->m_filter.numberMode = mode;
+    grid.BuildFilterList();
 }
 
 // FMP's earnings answer stored report by report into the FMP database's EODHDEarnings as the
