@@ -7,13 +7,16 @@
 namespace {
 
 constexpr std::int32_t kText = 101;
-// The grid's cursor fields are the historic Dividends numbering; the provider cursor maps them.
+using DividendColumns = std::array<ProviderGridColumn, CGridDividendPeriod::kColumnCount>;
+// The columns as the grid builds them. Their cursor fields are the historic Dividends numbering,
+// which sorts and filters use over every source (the provider cursor maps it) and which a
+// historic row reads, but for its country and currency: those show empty.
 // clang-format off
-const ProviderGridColumn kDividendColumns[] = {
+constexpr DividendColumns kDividendColumns = {{
     {L"Symbol", 0, kText, 0, 80, 300605, 17},
     {L"Name", 0, kText, 0, 80, 300606, 20},
     {L"Exchange", 0, kText, 0, 80, 300607, 19},
-    {L"Country", 0, kText, 0, 100, 300702, 13},
+    {L"Country", 0, kText, 0, 100, 300702, 13, false, false, ProviderCellRead::kEmpty},
     {nullptr, 70000, 0, 0, 100, 0, 2},
     {nullptr, 70001, 0, 0, 100, 0, 3},
     {nullptr, 70002, 0, 0, 100, 0, 7},
@@ -21,61 +24,29 @@ const ProviderGridColumn kDividendColumns[] = {
     {nullptr, 70004, 0, 0, 100, 0, 6},
     {nullptr, 70005, 0, 0, 100, 0, 4},
     {nullptr, 70006, 0, 0, 100, 0, 5},
-    {nullptr, 70010, 0, 0, 100, 0, 14},
+    {nullptr, 70010, 0, 0, 100, 0, 14, false, false, ProviderCellRead::kEmpty},
     {nullptr, 70003, 0, 0, 100, 0, 8, true},
-};
+}};
 // clang-format on
 constexpr std::array kNotForEODHD = {70004, 70010, 70003};
 
-// Where a cell's value comes from in a result row: a text, a whole number (dates) or an amount
-// of a cursor column, or nothing (an empty text or a 0).
-struct RowField {
-    enum Kind { kNone, kTextField, kLongField, kDoubleField } kind;
-    std::int32_t column;
-};
-using RowFields = std::array<RowField, CGridDividendPeriod::kColumnCount>;
-// Both read by the cursor's own numbering; the currency of an FMP row is empty.
-const RowFields kProviderFields = {{{RowField::kTextField, 0},
-                                    {RowField::kTextField, 13},
-                                    {RowField::kTextField, 14},
-                                    {RowField::kTextField, 15},
-                                    {RowField::kLongField, 1},
-                                    {RowField::kLongField, 2},
-                                    {RowField::kDoubleField, 7},
-                                    {RowField::kDoubleField, 6},
-                                    {RowField::kTextField, 5},
-                                    {RowField::kLongField, 3},
-                                    {RowField::kLongField, 4},
-                                    {RowField::kTextField, 8},
-                                    {RowField::kNone, 0}}};
-const RowFields kHistoricFields = {{{RowField::kTextField, 17},
-                                    {RowField::kTextField, 20},
-                                    {RowField::kTextField, 19},
-                                    {RowField::kNone, 0},
-                                    {RowField::kLongField, 2},
-                                    {RowField::kLongField, 3},
-                                    {RowField::kDoubleField, 7},
-                                    {RowField::kDoubleField, 12},
-                                    {RowField::kTextField, 6},
-                                    {RowField::kLongField, 4},
-                                    {RowField::kLongField, 5},
-                                    {RowField::kNone, 0},
-                                    {RowField::kDoubleField, 8}}};
-
-GridCellValue ReadCell(IGridCursor& cursor, const RowField& field, bool textColumn) {
-    switch (field.kind) {
-        case RowField::kTextField:
-            return GridCellValue(cursor.GetText(field.column));
-        case RowField::kLongField:
-            return GridCellValue(
-                static_cast<double>(static_cast<std::int32_t>(cursor.GetNumber(field.column))));
-        case RowField::kDoubleField:
-            return GridCellValue(cursor.GetNumber(field.column));
-        case RowField::kNone:
-            break;
+// The field a provider row does not hold: its cell shows empty.
+constexpr std::int32_t kNotHeld = -1;
+// The grid's columns read by the provider cursor's own numbering, one field per column.
+constexpr DividendColumns ProviderReading(
+    const std::array<std::int32_t, CGridDividendPeriod::kColumnCount>& fields) {
+    DividendColumns columns = kDividendColumns;
+    for (size_t n = 0; n < columns.size(); ++n) {
+        columns[n].cursorField = fields[n];
+        columns[n].read = fields[n] == kNotHeld ? ProviderCellRead::kEmpty : ProviderCellRead::kByKind;
     }
-    return textColumn ? GridCellValue(CString()) : GridCellValue(0.0);
+    return columns;
 }
+// Both providers' Dividends joined with their symbols tables; neither holds a franked share, and
+// an FMP row carries no currency.
+constexpr DividendColumns kEODHDReading = ProviderReading({0, 13, 14, 15, 1, 2, 7, 6, 5, 3, 4, 8, kNotHeld});
+constexpr DividendColumns kFMPReading =
+    ProviderReading({0, 13, 14, 15, 1, 2, 7, 6, 5, 3, 4, kNotHeld, kNotHeld});
 
 }  // namespace
 
@@ -114,18 +85,11 @@ std::unique_ptr<IGridCursor> CGridDividendPeriod::MakeCursor(const DividendPerio
 }
 
 void CGridDividendPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
-    IGridCursor* cursor = GetCursor();
-    if (!cursor) return;
-    const GridCursorRowReads reads(*cursor);
-    if (!cursor->SeekRow(index)) return;
-    RowFields fields = IsProviderSource() ? kProviderFields : kHistoricFields;
-    if (m_nSourceId == kFMP) fields[kCurrency] = {RowField::kNone, 0};
-    for (std::int32_t column = 0; column < kColumnCount; ++column) {
-        const std::int32_t item = m_columns[static_cast<size_t>(column)];
-        if (item == kNoColumn || static_cast<size_t>(item) >= row.items.size()) continue;
-        GridCellValue& value = row.items[static_cast<size_t>(item)].m_value;
-        value = ReadCell(*cursor, fields[static_cast<size_t>(column)], value.Text() != nullptr);
-    }
+    // What a row reads follows the source current now, whatever the columns were built for.
+    const DividendColumns& reading = m_nSourceId == kEODHD ? kEODHDReading
+                                     : m_nSourceId == kFMP ? kFMPReading
+                                                           : kDividendColumns;
+    FillRowFromColumns(row, index, reading, m_columns);
 }
 
 void CGridDividendPeriod::BuildContextMenu() { AppendCopyItems(!m_bHistoricWindow); }

@@ -186,6 +186,10 @@ bool CProviderGridCtrl::FillRowFromColumns(GridRow& row, std::int32_t index,
         const std::int32_t field = columns[n].cursorField;
         CjovBCGPGridItem0& cell = row.items[static_cast<size_t>(item)];
         GridCellValue& value = cell.m_value;
+        if (columns[n].read == ProviderCellRead::kEmpty) {
+            value = value.Text() ? GridCellValue(CString()) : GridCellValue(0.0);
+            continue;
+        }
         if (columns[n].read == ProviderCellRead::kYesNo) {
             value = GridCellValue(CString(cursor->GetNumber(field) != 0 ? L"Yes" : L"No"));
             continue;

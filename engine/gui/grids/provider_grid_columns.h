@@ -16,8 +16,9 @@ inline constexpr std::int32_t kDisplayOnlyField = -999;
 inline constexpr std::int32_t kNoColumn = -1;
 
 // How a cell reads its cursor field. By its column's kind: text columns the text, date columns
-// (109, 110) the whole day number, the others the number; or a flag shown as "Yes" or "No".
-enum class ProviderCellRead : std::uint8_t { kByKind, kYesNo };
+// (109, 110) the whole day number, the others the number; or a flag shown as "Yes" or "No"; or
+// not at all, where the rows of a source do not hold the column: an empty text or 0 by its kind.
+enum class ProviderCellRead : std::uint8_t { kByKind, kYesNo, kEmpty };
 
 struct ProviderGridColumn {
     const wchar_t* caption;    // null for a catalogue column

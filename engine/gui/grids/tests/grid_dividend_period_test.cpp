@@ -74,6 +74,9 @@ class DividendSources : ProviderTableSets {
         item.type = L"Cash";
         bool found = false;
         CVDBRecDividends::CreateForSymbol(histDividends_.get(), ibm, found)->MergeFromSymbolBlock({item});
+        // A historic row may hold a country and currency; the grid shows neither.
+        historic_.Kit()->Execute(
+            "UPDATE Dividends SET fld_String_Country = 'US', fld_String_Currency = 'US'");
     }
 
     // What the engine's maker does with its updaters and historicals, over these tables.
