@@ -1,35 +1,28 @@
 #include "engine/gui/grids/grid_insiders_period.h"
 
-#include <iterator>
+#include <array>
 
 #include "engine/database/cursor_insiders.h"
+#include "engine/gui/grids/grid_insiders.h"
+#include "engine/gui/grids/insider_columns.h"
 
 namespace {
 
 constexpr std::int32_t kText = 101;
 // The cursor fields are the InsiderTransactions columns; 16 to 18 are the joined symbol columns.
 // clang-format off
-const ProviderGridColumn kInsiderColumns[] = {
+constexpr std::array<ProviderGridColumn, 4> kSymbolColumns = {{
     {L"Symbol", 0, kText, 0, 100, 300605, 0, false, true},
     {L"Name", 0, kText, 0, 140, 300606, 18},
     {L"Exchange", 0, kText, 0, 100, 300607, 16},
     {L"Country", 0, kText, 0, 100, 300702, 17},
-    {nullptr, 72000, 0, 0, 100, 0, 1},
-    {nullptr, 72001, 0, 0, 100, 0, 2},
-    {nullptr, 72002, 0, 0, 100, 0, 3},
-    {nullptr, 72013, 0, 0, 100, 0, 12},
-    {nullptr, 72014, 0, 0, 100, 0, 13},
-    {nullptr, 72003, 0, 0, 100, 0, 4},
-    {nullptr, 72012, 0, 0, 100, 0, 11},
-    {nullptr, 72004, 0, 0, 100, 0, 5},
-    {nullptr, 72005, 0, 0, 100, 0, 6},
-    {nullptr, 72006, 0, 0, 100, 0, 7},
-    {nullptr, 72007, 0, 0, 100, 0, 8},
-    {nullptr, 72008, 0, 0, 100, 0, 9},
-    {nullptr, 72009, 0, 0, 100, 0, 10},
-};
+}};
 // clang-format on
-static_assert(std::size(kInsiderColumns) == CGridInsidersPeriod::kColumnCount);
+constexpr auto kInsiderColumns = JoinColumns(kSymbolColumns, insider_columns::kTransactions<100>);
+static_assert(kInsiderColumns.size() == CGridInsidersPeriod::kColumnCount);
+// The transaction columns follow the symbol's in the order of the per-symbol grid.
+static_assert(CGridInsidersPeriod::kDate == kSymbolColumns.size() + CGridInsiderTransactions::kDate);
+static_assert(CGridInsidersPeriod::kSecLink == kSymbolColumns.size() + CGridInsiderTransactions::kSecLink);
 
 }  // namespace
 

@@ -3,6 +3,9 @@
 // grid's layout by one builder. A column is named either by its caption (with kind, decimals
 // and its own column id) or by a catalogue id, whose entry gives caption, kind and decimals.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -32,6 +35,24 @@ struct ProviderGridColumn {
     bool fixed = false;
     ProviderCellRead read = ProviderCellRead::kByKind;
 };
+
+// A catalogue column of the given width: caption, kind and decimals come from the catalogue; the
+// cursor field is the table column shown.
+template <std::int32_t width>
+constexpr ProviderGridColumn CatalogueColumn(std::int32_t catalogueId, std::int32_t tableColumn) {
+    return {nullptr, catalogueId, 0, 0, width, 0, tableColumn};
+}
+
+// Two column tables one after the other.
+template <std::size_t First, std::size_t Second>
+constexpr std::array<ProviderGridColumn, First + Second> JoinColumns(
+    const std::array<ProviderGridColumn, First>& first,
+    const std::array<ProviderGridColumn, Second>& second) {
+    std::array<ProviderGridColumn, First + Second> joined{};
+    std::copy(first.begin(), first.end(), joined.begin());
+    std::copy(second.begin(), second.end(), joined.begin() + First);
+    return joined;
+}
 
 // Adds the columns that `include` accepts (all without it) in table order and answers one index
 // per table row, kNoColumn for a row left out.

@@ -2,22 +2,9 @@
 // The statement columns EODHD's and FMP's databases share: FMP's balance sheet and income
 // statement tables begin with EODHD's columns, in the same places, and add their own after them.
 
-#include <algorithm>
 #include <array>
-#include <cstddef>
 
 #include "engine/gui/grids/provider_statement_grid.h"
-
-// Two column tables one after the other.
-template <std::size_t First, std::size_t Second>
-constexpr std::array<ProviderGridColumn, First + Second> JoinColumns(
-    const std::array<ProviderGridColumn, First>& first,
-    const std::array<ProviderGridColumn, Second>& second) {
-    std::array<ProviderGridColumn, First + Second> joined{};
-    std::copy(first.begin(), first.end(), joined.begin());
-    std::copy(second.begin(), second.end(), joined.begin() + First);
-    return joined;
-}
 
 namespace statement_columns {
 constexpr auto Sheet = StatementColumn<140>;

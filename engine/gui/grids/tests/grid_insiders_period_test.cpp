@@ -151,6 +151,12 @@ TEST_F(GridInsidersPeriodTest, BothMembersBuildTheSameSeventeenColumns) {
         ASSERT_EQ(layout.GetColumnCount(), 17);
         for (std::int32_t n = 0; n < 17; ++n)
             EXPECT_EQ(layout.GetColumn(n)->GetCaption(), CString(captions[n])) << n;
+        // After the symbol's columns, each transaction column over its table column at 100 wide.
+        const std::int32_t fields[] = {1, 2, 3, 12, 13, 4, 11, 5, 6, 7, 8, 9, 10};
+        for (std::int32_t n = 4; n < 17; ++n) {
+            EXPECT_EQ(layout.GetColumn(n)->CursorField(), fields[n - 4]) << n;
+            EXPECT_EQ(layout.GetColumn(n)->m_nWidth, 100) << n;
+        }
         EXPECT_TRUE(layout.GetColumn(0)->m_bFixed);
         EXPECT_EQ(layout.GetColumn(0)->m_nId, 300605);
         EXPECT_EQ(layout.GetColumn(grid->ColumnIndex(CGridInsidersPeriod::kName))->m_nWidth, 140);
