@@ -147,17 +147,14 @@ using ShownMenuGrid = MenuRecordingGrid<CGridDividendPeriod>;
 class GridDividendPeriodTest : public ::testing::Test {
   protected:
     std::unique_ptr<ShownMenuGrid> MakeGrid(std::int32_t builtFor, bool withMaker = true) {
+        // The historic database answers for Yahoo.
         CProviderGridServices services = TestServices(
             catalog_,
             [this](std::int32_t sourceId, const wchar_t* table) -> CVDBTableBase* {
                 if (sourceId == CGridDividendPeriod::kEODHD) return sources_.EODHDTable(table);
                 return sourceId == CGridDividendPeriod::kFMP ? sources_.FMPTable(table) : nullptr;
             },
-            sent_);
-        // The historic database answers for Yahoo.
-        services.sourceIdOf = [testSourceIdOf = services.sourceIdOf](const CString& name) {
-            return name == L"Yahoo" ? 1005 : testSourceIdOf(name);
-        };
+            sent_, {{L"Yahoo", 1005}});
         return std::make_unique<ShownMenuGrid>(builtFor, std::move(services),
                                                withMaker ? sources_.Maker() : DividendPeriodCursorMaker());
     }

@@ -101,15 +101,11 @@ using ShownMenuPeriodGrid = MenuRecordingGrid<CGridEODHDEarningsPeriod>;
 class GridEODHDEarningsTest : public ::testing::Test {
   protected:
     CProviderGridServices Services() {
+        // Schwab's updater and the historic database answer too; every source but one has historicals.
         CProviderGridServices services = TestServices(
             catalog_,
             [this](std::int32_t sourceId, const wchar_t* table) { return sources_.Table(sourceId, table); },
-            sent_);
-        // Schwab's updater and the historic database answer too; every source but one has historicals.
-        services.sourceIdOf = [testSourceIdOf = services.sourceIdOf](const CString& name) {
-            if (name == L"SCHWAB") return kSchwab;
-            return name == L"Yahoo" ? 1005 : testSourceIdOf(name);
-        };
+            sent_, {{L"SCHWAB", kSchwab}, {L"Yahoo", 1005}});
         services.hasHistoricals = [](const CString& name) { return name != L"Nowhere"; };
         return services;
     }

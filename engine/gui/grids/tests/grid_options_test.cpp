@@ -154,19 +154,10 @@ using ShownMenuChainGrid = MenuRecordingGrid<CGridOptionsAll>;
 class GridOptionsTest : public ::testing::Test {
   protected:
     CProviderGridServices Services() {
-        CProviderGridServices services = TestServices(
+        return TestServices(
             catalog_,
             [this](std::int32_t sourceId, const wchar_t* table) { return sources_.Table(sourceId, table); },
-            sent_);
-        services.sourceIdOf = [testSourceIdOf = services.sourceIdOf](const CString& name) {
-            if (name == L"TRADIER") return kTradier;
-            if (name == L"SCHWAB") return kSchwab;
-            return testSourceIdOf(name);
-        };
-        services.hasHistoricals = [sourceIdOf = services.sourceIdOf](const CString& name) {
-            return sourceIdOf(name) != -1;
-        };
-        return services;
+            sent_, {{L"TRADIER", kTradier}, {L"SCHWAB", kSchwab}});
     }
     std::unique_ptr<ShownMenuChainGrid> MakeChain(std::int32_t kind, const CString& source,
                                                   const CString& symbol) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the provider grids' tests share: the providers' source ids and table sets; services of an
-// engine that knows EODHD and FMP, holds the tables a test gives and records the requests the grid
-// routes; the context menu a right click shows; a column's texts and numbers; the database cursor
-// a grid reads through; a text or number filter typed into a column; FMP's earnings stored as its
-// updater stores them.
+// engine that knows EODHD, FMP and the sources a test adds, holds the tables a test gives and
+// records the requests the grid routes; the context menu a right click shows; a column's texts and
+// numbers; the database cursor a grid reads through; a text or number filter typed into a column;
+// FMP's earnings stored as its updater stores them.
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,22 @@ struct ProviderTableSets : EODHDTableSets {
 
 using TableFinder = std::function<CVDBTableBase*(std::int32_t sourceId, const wchar_t* table)>;
 
+// A source name the test's engine knows beside EODHD and FMP, with its source id.
+struct TestSource {
+    const wchar_t* name;
+    std::int32_t id;
+};
+
+// The engine knows EODHD, FMP and the further sources, and holds historicals for each of them.
 inline CProviderGridServices TestServices(const CFieldCatalog& catalog, TableFinder tables,
-                                          std::vector<SentRequest>& sent) {
+                                          std::vector<SentRequest>& sent,
+                                          std::vector<TestSource> moreSources = {}) {
     CProviderGridServices services;
-    services.sourceIdOf = [](const CString& name) {
+    services.sourceIdOf = [moreSources = std::move(moreSources)](const CString& name) {
         if (name == L"EODHD") return kEODHD;
         if (name == L"FMP") return kFMP;
+        for (const TestSource& source : moreSources)
+            if (name == source.name) return source.id;
         return -1;
     };
     services.hasHistoricals = [sourceIdOf = services.sourceIdOf](const CString& name) {
