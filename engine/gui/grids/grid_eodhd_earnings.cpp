@@ -6,13 +6,7 @@
 
 namespace {
 
-constexpr std::int32_t kWidth = 130;
-
-// Catalogue columns: caption, kind and decimals come from the catalogue; the cursor field is the
-// table column shown.
-constexpr ProviderGridColumn Catalogued(std::int32_t id, std::int32_t tableColumn) {
-    return {nullptr, id, 0, 0, kWidth, 0, tableColumn};
-}
+constexpr auto Catalogued = CatalogueColumn<130>;
 
 const ProviderGridColumn kEarningsColumns[] = {
     Catalogued(70201, 1), Catalogued(70200, 2), Catalogued(70202, 3), Catalogued(70204, 4),

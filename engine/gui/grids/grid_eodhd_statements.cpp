@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr auto Flow = StatementColumn<80>;
+constexpr auto Flow = CatalogueColumn<80>;
 // clang-format off
 const ProviderGridColumn kCashFlowColumns[] = {
     Flow(70617, 1), Flow(70601, 2), Flow(70602, 3), Flow(70603, 4), Flow(70604, 5),

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr auto Catalogued = StatementColumn<130>;
+constexpr auto Catalogued = CatalogueColumn<130>;
 
 // The catalogue columns over EODHDEarnings' fields; the currency (field 8) FMP does not send.
 const ProviderGridColumn kEarningsColumns[] = {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr auto Sheet = StatementColumn<140>;
+constexpr auto Sheet = CatalogueColumn<140>;
 // clang-format off
 // FMP's own balance sheet columns, after EODHD's.
 constexpr std::array kBalanceSheetOwnColumns = {
@@ -17,7 +17,7 @@ constexpr std::array kBalanceSheetOwnColumns = {
 // clang-format on
 constexpr auto kBalanceSheetColumns = JoinColumns(statement_columns::kBalanceSheet, kBalanceSheetOwnColumns);
 
-constexpr auto Income = StatementColumn<140>;
+constexpr auto Income = CatalogueColumn<140>;
 // clang-format off
 // FMP's own income statement columns, after EODHD's.
 constexpr std::array kIncomeStatementOwnColumns = {
@@ -30,7 +30,7 @@ constexpr std::array kIncomeStatementOwnColumns = {
 constexpr auto kIncomeStatementColumns =
     JoinColumns(statement_columns::kIncomeStatement, kIncomeStatementOwnColumns);
 
-constexpr auto Flow = StatementColumn<80>;
+constexpr auto Flow = CatalogueColumn<80>;
 const ProviderGridColumn kCashFlowColumns[] = {
     Flow(70617, 1),  Flow(70601, 2),  Flow(70602, 3),  Flow(70603, 4),  Flow(70604, 5),  Flow(70605, 6),
     Flow(70606, 7),  Flow(70608, 9),  Flow(70609, 10), Flow(70610, 11), Flow(70611, 12), Flow(70612, 13),

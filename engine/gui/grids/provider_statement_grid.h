@@ -49,13 +49,6 @@ class CProviderStatementGridCtrl : public CProviderSymbolGridCtrl {
     const wchar_t* m_pTableName;
 };
 
-// A statement column: caption, kind and decimals from the catalogue, the statement's width, and
-// the column of the statement table as its cursor field.
-template <std::int32_t width>
-constexpr ProviderGridColumn StatementColumn(std::int32_t catalogueId, std::int32_t tableColumn) {
-    return {nullptr, catalogueId, 0, 0, width, 0, tableColumn};
-}
-
 // The columns of a table that holds the symbol, then the period's date and one value per field
 // (FMP's growth, key metrics and ratios tables, its estimates): column c reads table field c + 1
 // and takes its caption, kind and decimals from catalogue id firstId + c.
@@ -64,7 +57,7 @@ constexpr std::array<ProviderGridColumn, count> PeriodTableColumns() {
     std::array<ProviderGridColumn, count> columns{};
     for (std::size_t column = 0; column < count; ++column) {
         const auto offset = static_cast<std::int32_t>(column);
-        columns[column] = StatementColumn<width>(firstId + offset, offset + 1);
+        columns[column] = CatalogueColumn<width>(firstId + offset, offset + 1);
     }
     return columns;
 }

@@ -7,8 +7,8 @@
 #include "engine/gui/grids/provider_statement_grid.h"
 
 namespace statement_columns {
-constexpr auto Sheet = StatementColumn<140>;
-constexpr auto Income = StatementColumn<140>;
+constexpr auto Sheet = CatalogueColumn<140>;
+constexpr auto Income = CatalogueColumn<140>;
 // clang-format off
 inline constexpr std::array kBalanceSheet = {
     Sheet(70427, 1), Sheet(70400, 2), Sheet(70401, 3), Sheet(70402, 4), Sheet(70403, 5),
