@@ -76,7 +76,7 @@ void CGridEODHDPeriod::Requery() {
     CVDBTableBase* symbols = nullptr;
     if (HasHistoricals(m_strSourceName) && (m_nSourceId == kEODHD || m_nSourceId == kFMP)) {
         bulk = ProviderTable(m_nSourceId, L"Bulk_Historic");
-        symbols = ProviderTable(m_nSourceId, m_nSourceId == kEODHD ? L"EODHDSymbols" : L"FMPSymbols");
+        symbols = ProviderSymbolsTable(m_nSourceId);
     }
     Bind(MakeBulkDayGridCursor(bulk, symbols, m_nDay));
 }

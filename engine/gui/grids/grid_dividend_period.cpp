@@ -77,8 +77,7 @@ std::unique_ptr<IGridCursor> CGridDividendPeriod::MakeCursor(const DividendPerio
     if (m_makeCursor) return m_makeCursor(query);
     if (!IsProviderSource()) return nullptr;
     CVDBTableBase* dividends = ProviderTable(m_nSourceId, L"Dividends");
-    CVDBTableBase* symbols =
-        ProviderTable(m_nSourceId, m_nSourceId == kEODHD ? L"EODHDSymbols" : L"FMPSymbols");
+    CVDBTableBase* symbols = ProviderSymbolsTable(m_nSourceId);
     if (!dividends || !symbols) return nullptr;
     return MakeDividendPeriodGridCursor(dividends, symbols, true, query.firstDay, query.lastDay,
                                         query.retrievedOnly);

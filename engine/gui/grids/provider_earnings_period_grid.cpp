@@ -30,8 +30,7 @@ void CProviderEarningsPeriodGridCtrl::Requery() {
     CVDBTableBase* symbols = nullptr;
     if (m_nSourceId == CEODHDThread::kSourceId || m_nSourceId == CFMPThread::kSourceId) {
         earnings = ProviderTable(m_nSourceId, L"EODHDEarnings");
-        symbols = ProviderTable(m_nSourceId,
-                                m_nSourceId == CEODHDThread::kSourceId ? L"EODHDSymbols" : L"FMPSymbols");
+        symbols = ProviderSymbolsTable(m_nSourceId);
     }
     Bind(MakeEarningsPeriodGridCursor(earnings, symbols, m_nFirstDay, m_nLastDay,
                                       m_bHistoricWindow && m_bRetrievedOnlyInHistoricWindow));

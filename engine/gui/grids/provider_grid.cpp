@@ -207,6 +207,10 @@ bool CProviderGridCtrl::FillRowFromColumns(GridRow& row, std::int32_t index,
     return true;
 }
 
+CVDBTableBase* CProviderGridCtrl::ProviderSymbolsTable(std::int32_t sourceId) const {
+    return ProviderTable(sourceId, sourceId == CFMPThread::kSourceId ? L"FMPSymbols" : L"EODHDSymbols");
+}
+
 void CProviderGridCtrl::MonthBounds(std::int32_t date, std::int32_t& first, std::int32_t& last) {
     first = FirstDayOfMonth(date);
     // 31 days on from the 1st always lands in the next month.

@@ -97,6 +97,9 @@ class CProviderGridCtrl : public CjovBCGPGridCtrl {
     CVDBTableBase* ProviderTable(std::int32_t sourceId, const wchar_t* table) const {
         return m_services.providerTable ? m_services.providerTable(sourceId, table) : nullptr;
     }
+    // The symbols table of a provider's database, as ProviderTable gives it: FMP's is named
+    // FMPSymbols, every other provider's EODHDSymbols.
+    CVDBTableBase* ProviderSymbolsTable(std::int32_t sourceId) const;
     CHistDBManager* HistoricDatabase(std::int32_t sourceId) const {
         return m_services.historicDatabase ? m_services.historicDatabase(sourceId) : nullptr;
     }
