@@ -29,8 +29,8 @@ CGlobalDoc* RunningDoc() {
 // The brokers in the order the account command begins them.
 constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
 
-// A historic source's stored daily closes of a symbol, newest first; the symbol is added to the
-// source when it is missing, so its history is fetched later.
+}  // namespace
+
 std::vector<double> StoredDailyCloses(const CString& source, const CString& symbol, std::size_t count) {
     CGlobalDoc* doc = RunningDoc();
     auto* thread = doc ? dynamic_cast<CHistoricThread*>(doc->m_pHistoric) : nullptr;
@@ -45,8 +45,6 @@ std::vector<double> StoredDailyCloses(const CString& source, const CString& symb
         tables->LoadRecord(record.get(), L'D', record->GetSymbolId(), false, found);
     return rows && found ? NewestCloses(*rows, count) : std::vector<double>();
 }
-
-}  // namespace
 
 void BeginAccountRequests(const std::function<CSourceInfoBase*(std::int32_t)>& find) {
     for (std::int32_t sourceId : kAccountCommandOrder)
