@@ -96,26 +96,37 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         caption_->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
         Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (!owner_.KeyDown(static_cast<unsigned>(event.GetKeyCode()))) event.Skip();
+            if (detached_ || !owner_.KeyDown(static_cast<unsigned>(event.GetKeyCode()))) event.Skip();
         });
         Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-            if (!GetScreenRect().Contains(wxGetMousePosition())) owner_.RollUp();
+            if (!detached_ && !GetScreenRect().Contains(wxGetMousePosition())) owner_.RollUp();
             event.Skip();
         });
         caption_->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
-            owner_.Unroll();
+            if (!detached_) owner_.Unroll();
             event.Skip();
         });
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.PressClose(); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+            if (!detached_) owner_.PressClose();
+        });
         Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
             event.Skip();
-            if (event.GetActive() && owner_.events_.onFocus)
+            if (!detached_ && event.GetActive() && owner_.events_.onFocus)
                 CallAfter([this] {
                     // Another frame may have been activated since: focusing a child of a frame
                     // that is no longer active would bring that frame back to the front.
-                    if (IsActive() && owner_.events_.onFocus) owner_.events_.onFocus();
+                    if (!detached_ && IsActive() && owner_.events_.onFocus) owner_.events_.onFocus();
                 });
         });
+    }
+
+    // A top-level window is deleted only at the toolkit's next idle turn, and its owner may be
+    // gone by then: from here on no event of the window reaches the owner, and the calls it
+    // queued for later are dropped.
+    void DestroyFace() override {
+        detached_ = true;
+        DeletePendingEvents();
+        WxFace::DestroyFace();
     }
 
     void ShowPinned(bool pinned) override { pin_->SetLabel(pinned ? "P" : "p"); }
@@ -142,12 +153,15 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     wxButton* AddCaptionButton(wxBoxSizer* row, const char* label, std::function<void()> action) {
         auto* button = new wxButton(caption_, wxID_ANY, label, wxDefaultPosition,
                                     wxSize(kCaptionHeight, kCaptionHeight), wxBU_EXACTFIT | wxBORDER_NONE);
-        button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
+        button->Bind(wxEVT_BUTTON, [this, action = std::move(action)](wxCommandEvent&) {
+            if (!detached_) action();
+        });
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
         return button;
     }
 
     FloatingFrame& owner_;
+    bool detached_ = false;
     wxPanel* caption_ = nullptr;
     wxStaticText* title_ = nullptr;
     BodyPanel* body_ = nullptr;
