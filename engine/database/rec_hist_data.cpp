@@ -103,7 +103,8 @@ void CVDBRecHistData::SelectForGrid(std::int32_t code, const CGridColumnFilterLi
     jov::database::GuardedCall("select for grid", [&] {
         CVDBTableBase::OptionalSet set = GetTable()->FindKeyPrefixRange(symbolId_);
         set = GetTable()->ApplyFilters(filters, std::move(set));
-        set = GetTable()->SortByList(kDate, true, sorts, set);
+        // Without a sort of the grid's, the newest bar comes first.
+        set = GetTable()->SortByList(kKey, false, sorts, set);
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
             set.value_or(CVDBTableBase::RecIdSet{}), &GetTable()->GetSchema());
         selection->Rebind(GetTable()->GetField(kDate), {}, {});

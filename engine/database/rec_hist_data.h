@@ -26,6 +26,8 @@ class CVDBRecHistData : public CVDBRecBase {
     // Selects the symbol's rows, positioned on the first, and keeps the table lock held (the
     // symbol record's lock when one is given, so both rows change under one lock).
     bool SelectSymbol(CVDBRecHistSymbol* symbol, std::int32_t code);
+    // Selects the symbol's rows that pass the filters, in the sort list's order or, without one,
+    // newest first.
     void SelectForGrid(std::int32_t code, const CGridColumnFilterList* filters,
                        const CGridColDBSortList* sorts);
     bool ResolveDate(std::int32_t n, std::int32_t& date);

@@ -144,6 +144,8 @@ class CHistDBManager {
     CSymbolPeriodCache* GetPeriodCache() const { return cache_.get(); }
     // The symbols' stored intraday days, one row per day; null until the database is open.
     CVDBTableHistIntraday* GetIntradayTable() const { return intraday_.get(); }
+    // The stored symbols, one row each; null until the database is open.
+    CVDBTableSymbols* GetSymbolsTable() const { return symbols_.get(); }
     const CFieldCatalog* GetCatalog() const { return settings_.catalog; }
 
   private:
