@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/database/kit/kit_error.h"
@@ -167,13 +168,17 @@ void KitDatabase::SetUserVersion(std::int64_t version) {
 
 int StepPatiently(sqlite3* db, sqlite3_stmt* statement, bool rowsGiven) {
     const bool inTransaction = sqlite3_get_autocommit(db) == 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    // The clock is read only once the file is busy: a select steps once per row, and most steps
+    // never wait.
+    std::optional<std::chrono::steady_clock::time_point> until;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         const int rc = sqlite3_step(statement);
         if ((rc & 0xff) != SQLITE_BUSY || rowsGiven) return rc;
         if (inTransaction && sqlite3_get_autocommit(db) != 0) return rc;  // the transaction went with it
-        if (std::chrono::steady_clock::now() >= until) return rc;
+        const auto now = std::chrono::steady_clock::now();
+        if (!until) until = now + std::chrono::milliseconds(kBusyTimeoutMs);
+        if (now >= *until) return rc;
         sqlite3_reset(statement);
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
