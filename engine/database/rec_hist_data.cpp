@@ -1,5 +1,6 @@
 #include "engine/database/rec_hist_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/database/date_index.h"
@@ -102,9 +103,16 @@ void CVDBRecHistData::SelectForGrid(std::int32_t code, const CGridColumnFilterLi
     LockTable();
     jov::database::GuardedCall("select for grid", [&] {
         CVDBTableBase::OptionalSet set = GetTable()->FindKeyPrefixRange(symbolId_);
-        set = GetTable()->ApplyFilters(filters, std::move(set));
-        // Without a sort of the grid's, the newest bar comes first.
-        set = GetTable()->SortByList(kKey, false, sorts, set);
+        // Without a sort of the grid's, the newest bar comes first. The key range comes in key
+        // order, oldest first, so unfiltered it only needs turning round: a symbol with decades
+        // of bars is shown without sorting them again.
+        const bool filtered = filters && !filters->empty();
+        if (!filtered && (!sorts || sorts->empty())) {
+            std::reverse(set->begin(), set->end());
+        } else {
+            set = GetTable()->ApplyFilters(filters, std::move(set));
+            set = GetTable()->SortByList(kKey, false, sorts, set);
+        }
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
             set.value_or(CVDBTableBase::RecIdSet{}), &GetTable()->GetSchema());
         selection->Rebind(GetTable()->GetField(kDate), {}, {});

@@ -211,6 +211,24 @@ TEST_F(HistoricBarGridTest, DailyBarsListNewestFirstUntilSortedByDate) {
               (Texts(newestFirst.rbegin(), newestFirst.rend())));
 }
 
+// A header filter narrows the rows and keeps them newest first; a Close sort descending orders
+// them by the stored column.
+TEST_F(HistoricBarGridTest, FiltersKeepNewestFirstAndSortsUseTheStoredColumn) {
+    std::unique_ptr<CGridHistoric> grid = MakeBars(L"YAHOO", L"IBM", L'D');
+    CGridColumnInfo* close = grid->GetLayout().GetColumn(grid->ColumnIndex(kCloseRow));
+    close->m_filter.number = 185.3;
+    close->m_filter.numberMode = CGridColumnFilterInfo::kGreater;
+    grid->BuildFilterList();
+    grid->RerunQuery();
+    EXPECT_EQ(ColumnTexts(*grid, grid->ColumnIndex(kDateRow)),
+              (Texts{"01-Mar-24", "27-Feb-24", "26-Feb-24"}));
+    close->m_filter.number = 0;
+    grid->BuildFilterList();
+    grid->Sort(grid->ColumnIndex(kCloseRow), false, false);
+    EXPECT_EQ(ColumnTexts(*grid, grid->ColumnIndex(kCloseRow)),
+              (Texts{"188.200", "186.250", "185.500", "185.100", "185.000"}));
+}
+
 // A fall from the bar before shows in parentheses and red, a rise plainly.
 TEST_F(HistoricBarGridTest, NegativeChangeIsRedInParentheses) {
     std::unique_ptr<CGridHistoric> grid = MakeBars(L"YAHOO", L"IBM", L'D');
