@@ -345,4 +345,24 @@ TEST_F(HistoricBarGridTest, PeriodGridShowsEverySymbolsBarOfThePeriod) {
               (Texts(2, "International Business Machines Corporation")));
 }
 
+// A Symbol filter narrows the period's rows; its text reaches the query only as a value, quotes
+// and all.
+TEST_F(HistoricBarGridTest, PeriodGridSymbolFilterIsAValue) {
+    struct Case {
+        const wchar_t* text;
+        Texts symbols;
+    };
+    const Case cases[] = {{L"IB", {"IBM"}}, {L"H", {"HPQ"}}, {L"I' OR '1'='1", {}}, {L"", {"HPQ", "IBM"}}};
+    std::unique_ptr<CGridHistoricPeriod> grid = MakePeriod(kMar1, L'D');
+    CGridColumnInfo* symbol = grid->GetLayout().GetColumn(grid->ColumnIndex(kPeriodSymbolRow));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        symbol->m_filter.text = c.text;
+        symbol->m_filter.textMode = CGridColumnFilterInfo::kBeginsWith;
+        grid->BuildFilterList();
+        grid->RerunQuery();
+        EXPECT_EQ(ColumnTexts(*grid, grid->ColumnIndex(kPeriodSymbolRow)), c.symbols);
+    }
+}
+
 }  // namespace
