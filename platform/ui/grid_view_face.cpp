@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/calculator.h"
 #include "platform/ui/grid_images.h"
@@ -398,6 +399,67 @@ int ColumnLeft(const wxGrid& grid, int col) {
     return left;
 }
 
+// The grid of the face: the columns shown first can be frozen while the user's column order
+// stays and the other columns can still be dragged. The toolkit freezes columns only while their
+// order is its own and dragging is off, and will not turn dragging on over frozen columns, since
+// a drop could land among them: the order is put back after freezing, dragging is allowed all
+// the same, and the frozen columns go back to their places after every drop.
+class FreezingGrid : public wxGrid {
+  public:
+    using wxGrid::wxGrid;
+
+    // Freezes the first `count` columns as they are now shown (none for 0); false when the
+    // toolkit cannot, such as while the grid has no rows or the frozen part would not fit.
+    bool FreezeShownColumns(int count) {
+        wxArrayInt order;
+        for (int position = 0; position < GetNumberCols(); ++position) order.Add(GetColAt(position));
+        EnableDragColMove(false);
+        ResetColPos();
+        FreezeTo(0, 0);
+        const bool frozen = count <= 0 || FreezeTo(0, count);
+        SetColumnsOrder(order);
+        frozenColumns_.clear();
+        for (int position = 0; position < GetNumberFrozenCols(); ++position)
+            frozenColumns_.push_back(GetColAt(position));
+        if (frozenColumns_.empty())
+            EnableDragColMove(true);
+        else
+            m_canDragColMove = true;
+        ForceRefresh();
+        return frozen;
+    }
+    // After a column was dropped: the frozen columns in their places again, in their order.
+    void PutFrozenColumnsBack() {
+        bool moved = false;
+        for (size_t position = 0; position < frozenColumns_.size(); ++position) {
+            if (GetColAt(static_cast<int>(position)) == frozenColumns_[position]) continue;
+            SetColPos(frozenColumns_[position], static_cast<int>(position));
+            moved = true;
+        }
+        if (moved) ForceRefresh();
+    }
+    // The window of a column's cells: the frozen columns' own, or the scrolling one.
+    wxWindow* CellWindowOf(int col) const {
+        return GetColPos(col) < GetNumberFrozenCols() ? GetFrozenColGridWindow() : GetGridWindow();
+    }
+    // A point of a cell (row, col) in the grid's unscrolled coordinates, on the screen. The
+    // toolkit's scrolled coordinates of a cells' window count from the left of the frozen
+    // columns; the scrolling window itself starts to their right.
+    wxPoint ScreenPointOf(int row, int col, const wxPoint& unscrolled) const {
+        const wxGridWindow* cells = CellToGridWindow(row, col);
+        return CellWindowOf(col)->ClientToScreen(CalcGridWindowScrolledPosition(unscrolled, cells) -
+                                                 GetGridWindowOffset(cells));
+    }
+    // Whether a point of the scrolling cells' window lies on a cell.
+    bool IsOnScrollingCell(const wxPoint& at) const {
+        const wxPoint cell = CalcGridWindowUnscrolledPosition(at + GetGridWindowOffset(m_gridWin), m_gridWin);
+        return YToRow(cell.y) != wxNOT_FOUND && XToCol(cell.x) != wxNOT_FOUND;
+    }
+
+  private:
+    std::vector<int> frozenColumns_;  // by position
+};
+
 // The header filter popup: the header menu's commands, then the input of the column's kind
 // with its comparisons, and OK and Cancel.
 class FilterPopup : public wxDialog {
@@ -571,7 +633,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
           link_(std::make_shared<GridViewSource*>(&source)),
           owner_(&owner),
           frame_(ownFrame) {
-        grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, GetClientSize());
+        grid_ = new FreezingGrid(this, wxID_ANY, wxDefaultPosition, GetClientSize());
         auto* fill = new wxBoxSizer(wxVERTICAL);
         fill->Add(grid_, 1, wxEXPAND);
         SetSizer(fill);
@@ -607,9 +669,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
             if (!Src()->OnDoubleClick(GridViewHit::Cell, e.GetRow(), e.GetCol())) e.Skip();
         });
         grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-            int x = 0, y = 0;
-            grid_->CalcUnscrolledPosition(e.GetX(), e.GetY(), &x, &y);
-            if (grid_->YToRow(y) != wxNOT_FOUND && grid_->XToCol(x) != wxNOT_FOUND) {
+            if (grid_->IsOnScrollingCell(e.GetPosition())) {
                 e.Skip();
                 return;
             }
@@ -621,6 +681,11 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         grid_->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) { SelectionChanged(e); });
         grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) { SelectionChanged(e); });
         grid_->Bind(wxEVT_GRID_COL_MOVE, &ToolkitFace::OnColMove, this);
+        grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            e.Skip();
+            if (grid_->GetNumberFrozenCols() < std::min(frozenWanted_, shownColumns_))
+                CallAfter([this] { KeepFrozenColumns(false); });
+        });
         grid_->Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent& e) {
             Src()->OnColumnResized(e.GetRowOrCol(), grid_->GetColSize(e.GetRowOrCol()));
             e.Skip();
@@ -698,7 +763,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         *link_ = nullptr;
     }
 
-    wxGrid* Grid() const { return grid_; }
+    FreezingGrid* Grid() const { return grid_; }
     // The empty-grid text sits on the cell area, below the header.
     void ShowEmptyText(bool show) {
         if (!emptyText_) return;
@@ -711,6 +776,15 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         emptyText_->Hide();
     }
     bool EmptyTextShown() const { return emptyText_ && emptyText_->IsShown(); }
+    // The frozen columns the owner asked for, as far as the shown columns go: frozen again when
+    // the columns changed, and tried again while the toolkit could not freeze them yet (before
+    // the grid has rows or is wide enough).
+    void KeepFrozenColumns(bool columnsChanged) {
+        const int count = std::min(frozenWanted_, shownColumns_);
+        if (!columnsChanged && grid_->GetNumberFrozenCols() == count) return;
+        if (count == 0 && grid_->GetNumberFrozenCols() == 0) return;
+        grid_->FreezeShownColumns(count);
+    }
     // Events after Detach reach an empty source that ignores them.
     GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }
     GridViewSource& Source() const { return **link_; }
@@ -855,9 +929,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         }
     }
     void OnGridWindowRightDown(wxMouseEvent& event) {
-        int x = 0, y = 0;
-        grid_->CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
-        if (grid_->YToRow(y) == wxNOT_FOUND || grid_->XToCol(x) == wxNOT_FOUND) {
+        if (!grid_->IsOnScrollingCell(event.GetPosition())) {
             Src()->OnRightClick(GridViewHit::Nothing, -1, -1,
                                 ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
             return;
@@ -870,11 +942,12 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
             event.Skip();
             return;
         }
-        int right = 0, y = 0;
-        grid_->CalcScrolledPosition(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0, &right, &y);
-        // The event places the click in the grid's client area, where the header starts after
-        // the row header: the button's edges are in the header's own.
-        const int x = event.GetPosition().x - grid_->GetGridColLabelWindow()->GetPosition().x;
+        // On the screen: the frozen columns' header is a window of its own, and the toolkit
+        // places its clicks in that window while it places the scrolling header's in the grid's
+        // client area. The click is told once the button is let go, where the pointer still is.
+        const int right =
+            grid_->ScreenPointOf(0, col, wxPoint(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0)).x;
+        const int x = wxGetMousePosition().x;
         if (Src()->GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
             Src()->OnHeaderButton(col);
         else
@@ -903,6 +976,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         const int col = event.GetCol();
         event.Skip();
         CallAfter([this, col] {
+            grid_->PutFrozenColumnsBack();
             int shownBefore = 0;
             const int position = grid_->GetColPos(col);
             for (int p = 0; p < position; ++p)
@@ -935,11 +1009,13 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     SourceLink link_;
     GridView* owner_;
     wxFrame* frame_;  // the frame made for the grid alone; null for a child
-    wxGrid* grid_ = nullptr;
+    FreezingGrid* grid_ = nullptr;
     wxStaticText* emptyText_ = nullptr;
     VirtualTable* table_ = nullptr;
     unsigned pendingReason_ = kBeginEditMouse;
     bool selectionPending_ = false;
+    int frozenWanted_ = 0;
+    int shownColumns_ = 0;
     wxGridCellCoords continueAt_ = wxGridNoCellCoords;  // where the edit that follows a finished one opens
 };
 
@@ -949,6 +1025,7 @@ void GridView::ToolkitFace::RefreshRows() {
     const int rows = std::max(0, Source().GetRowCount());
     Table()->SetRowCount(rows);
     ShowEmptyText(rows == 0);
+    KeepFrozenColumns(false);
     grid->ForceRefresh();
 }
 
@@ -975,6 +1052,7 @@ void GridView::ToolkitFace::RefreshColumns() {
     for (size_t column = 0; column < columns.size(); ++column)
         if (!isShown[column]) order.Add(static_cast<int>(column));
     if (!order.empty()) grid->SetColumnsOrder(order);
+    shownColumns_ = static_cast<int>(std::count(isShown.begin(), isShown.end(), true));
     for (size_t column = 0; column < columns.size(); ++column) {
         const int index = static_cast<int>(column);
         if (isShown[column]) {
@@ -984,6 +1062,8 @@ void GridView::ToolkitFace::RefreshColumns() {
             grid->HideCol(index);
         }
     }
+    // Other columns may be shown first now, at other widths.
+    KeepFrozenColumns(true);
     grid->ForceRefresh();
 }
 
@@ -1005,7 +1085,10 @@ void GridView::ToolkitFace::SetLineColour(int red, int green, int blue) {
                                        static_cast<unsigned char>(blue)));
 }
 
-void GridView::ToolkitFace::SetFrozenColumns(int count) { Grid()->FreezeTo(0, std::max(0, count)); }
+void GridView::ToolkitFace::SetFrozenColumns(int count) {
+    frozenWanted_ = std::max(0, count);
+    KeepFrozenColumns(true);
+}
 
 int GridView::ToolkitFace::MeasureText(const CString& text) const {
     wxClientDC dc(Grid());
@@ -1022,12 +1105,11 @@ void GridView::ToolkitFace::SelectCell(int row, int column) {
 }
 
 bool GridView::ToolkitFace::GetCellScreenRect(int row, int column, RECT& rect) const {
-    wxGrid* grid = Grid();
+    FreezingGrid* grid = Grid();
     if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols())
         return false;
     const wxRect cell = grid->CellToRect(row, column);
-    const wxPoint topLeft =
-        grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft()));
+    const wxPoint topLeft = grid->ScreenPointOf(row, column, cell.GetTopLeft());
     rect = RECT{topLeft.x, topLeft.y, topLeft.x + cell.width, topLeft.y + cell.height};
     return true;
 }
@@ -1095,11 +1177,10 @@ void GridView::ToolkitFace::ShowFilterPopup(int column, const std::vector<GridVi
                                             std::function<void(const GridFilterEdit&)> onOk,
                                             std::function<void(unsigned)> onCommand,
                                             std::function<void(const GridFilterEdit&)> onEdit) {
-    wxGrid* grid = Grid();
+    FreezingGrid* grid = Grid();
     if (popup) popup->Destroy();
-    int left = 0, y = 0;
-    grid->CalcScrolledPosition(ColumnLeft(*grid, column), 0, &left, &y);
-    const wxPoint at = grid->ClientToScreen(wxPoint(left + grid->GetRowLabelSize(), grid->GetColLabelSize()));
+    const wxPoint at(grid->ScreenPointOf(0, column, wxPoint(ColumnLeft(*grid, column), 0)).x,
+                     grid->ClientToScreen(wxPoint(0, grid->GetColLabelSize())).y);
     auto* shown =
         new FilterPopup(this, at, menu, edit, std::move(onOk), std::move(onCommand), std::move(onEdit));
     popup = shown;

@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "common/catalogue/field_catalog.h"
-#include "engine/brokers/option_chains.h"
 #include "engine/database/kit/kit_value.h"
 #include "engine/fundamentals/eodhd_database_tables.h"
-#include "engine/fundamentals/rec_eodhd_option_date.h"
-#include "engine/fundamentals/rec_eodhd_options.h"
+#include "engine/gui/grids/tests/option_chain_database.h"
 #include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "tests/support/cstring_print.h"
 
@@ -27,57 +25,7 @@ namespace {
 
 using namespace jov::grids::test;
 
-// Three expiries of twenty strikes each; 45000 is 15 March 2023.
-const char* const kExpiries[] = {"2023-03-15", "2023-04-21", "2023-05-19"};
-constexpr std::int32_t kFirstExpiry = 45000;
-constexpr std::int32_t kStrikesPerExpiry = 20;
-constexpr std::int32_t kRows = 60;
-
-// The strikes of an expiry, stored in this scrambled order so that only the query orders them.
-std::vector<double> ScrambledStrikes(double lowest) {
-    std::vector<double> strikes;
-    for (std::int32_t n = 0; n < kStrikesPerExpiry; ++n) strikes.push_back(lowest + 5.0 * ((n * 7) % 20));
-    return strikes;
-}
-
-CString ContractName(const char* type, const char* expiry, double strike) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s %s %.2f", type, expiry, strike);
-    return CString(name);
-}
-
-// A broker's chain stored as its updater stores one: each expiry's statistics on its OptionDate
-// row, each contract on its side of the strike's OptionSymbols row. Expiries are stored newest
-// first.
-void StoreBrokerChain(CEODHDDatabaseTables& tables, const CString& symbol, double lowestStrike) {
-    for (auto expiry = std::rbegin(kExpiries); expiry != std::rend(kExpiries); ++expiry) {
-        COptionSymbolDate date{CString(*expiry)};
-        date.contractCount = 2 * kStrikesPerExpiry;
-        date.putVolume = 1200;
-        date.callVolume = 3400;
-        bool found = false;
-        auto dateRecord =
-            LoadEODHDOptionDateRecord(tables.Table(L"OptionDate"), symbol, date.expiryDay, found);
-        ASSERT_NE(dateRecord, nullptr);
-        dateRecord->LockTable();
-        ASSERT_TRUE(dateRecord->UpdateFromOptionDate(date, !found));
-        dateRecord->UnlockTable();
-        for (const double strike : ScrambledStrikes(lowestStrike)) {
-            for (const bool put : {false, true}) {
-                COptionSideValues side;
-                side.contractName = ContractName(put ? "P" : "C", *expiry, strike);
-                side.inTheMoney = put ? L"FALSE" : L"TRUE";
-                side.daysBeforeExpiry = date.expiryDay - kFirstExpiry;
-                side.bid = strike / 10;
-                side.ask = strike / 10 + 1;
-                auto record = LoadEODHDOptionSymbolRecord(tables.Table(L"OptionSymbols"), symbol,
-                                                          date.expiryDay, strike, found);
-                ASSERT_NE(record, nullptr);
-                ASSERT_TRUE(record->UpdateSideFromBroker(side, put, date.expiryDay, strike, !found));
-            }
-        }
-    }
-}
+constexpr std::int32_t kRows = 60;  // three expiries of twenty strikes
 
 // The recorded Options API answer grown to three expiries of twenty strikes, each contract a copy
 // of the recorded first call or put with its own expiry, strike and name.
