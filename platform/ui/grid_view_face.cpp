@@ -450,6 +450,8 @@ class FreezingGrid : public wxGrid {
         return CellWindowOf(col)->ClientToScreen(CalcGridWindowScrolledPosition(unscrolled, cells) -
                                                  GetGridWindowOffset(cells));
     }
+    // The frozen columns' header; null while no column is frozen.
+    wxWindow* FrozenColumnHeader() const { return GetNumberFrozenCols() > 0 ? m_colFrozenLabelWin : nullptr; }
     // Whether a point of the scrolling cells' window lies on a cell.
     bool IsOnScrollingCell(const wxPoint& at) const {
         const wxPoint cell = CalcGridWindowUnscrolledPosition(at + GetGridWindowOffset(m_gridWin), m_gridWin);
@@ -677,6 +679,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         });
         grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &ToolkitFace::OnLabelRightClick, this);
         grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &ToolkitFace::OnLabelLeftClick, this);
+        WatchHeader(grid_->GetGridColLabelWindow());
         grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnGridWindowRightDown, this);
         grid_->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) { SelectionChanged(e); });
         grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) { SelectionChanged(e); });
@@ -784,6 +787,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         if (!columnsChanged && grid_->GetNumberFrozenCols() == count) return;
         if (count == 0 && grid_->GetNumberFrozenCols() == 0) return;
         grid_->FreezeShownColumns(count);
+        WatchHeader(grid_->FrozenColumnHeader());
     }
     // Events after Detach reach an empty source that ignores them.
     GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }
@@ -936,22 +940,50 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         }
         event.Skip();
     }
+    // A press on a column's header, told by the toolkit as the button goes down: left to the
+    // toolkit, which drags the column from there. It is a click when the button is let go near
+    // where it went down.
     void OnLabelLeftClick(wxGridEvent& event) {
-        const int col = event.GetCol();
-        if (event.GetRow() >= 0 || col < 0) {
-            event.Skip();
-            return;
-        }
-        // On the screen: the frozen columns' header is a window of its own, and the toolkit
-        // places its clicks in that window while it places the scrolling header's in the grid's
-        // client area. The click is told once the button is let go, where the pointer still is.
+        event.Skip();
+        headerPress_ = event.GetRow() < 0 ? event.GetCol() : -1;
+        // The toolkit places a press on the frozen columns' header in that window and one on the
+        // scrolling header in the grid's client area: on the screen both are where the pointer is.
+        headerPressAt_ = wxGetMousePosition();
+    }
+    void OnHeaderLeftDown(wxMouseEvent& event) {
+        event.Skip();
+        headerPress_ = -1;
+    }
+    void OnHeaderLeftUp(wxMouseEvent& event) {
+        event.Skip();
+        const int col = headerPress_;
+        headerPress_ = -1;
+        if (col < 0) return;
+        const wxPoint at =
+            static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition());
+        constexpr int kClickSlop = 4;
+        if (std::abs(at.x - headerPressAt_.x) > kClickSlop || std::abs(at.y - headerPressAt_.y) > kClickSlop)
+            return;  // the column was dragged
         const int right =
             grid_->ScreenPointOf(0, col, wxPoint(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0)).x;
-        const int x = wxGetMousePosition().x;
-        if (Src()->GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
-            Src()->OnHeaderButton(col);
-        else
-            Src()->OnHeaderClick(col);
+        const bool onButton = Src()->GetHeaderImage(col) >= 0 &&
+                              headerPressAt_.x >= right - kHeaderButtonSize - 4 && headerPressAt_.x <= right;
+        // Once the toolkit has ended the press and let the mouse go.
+        CallAfter([this, col, onButton] {
+            if (onButton)
+                Src()->OnHeaderButton(col);
+            else
+                Src()->OnHeaderClick(col);
+        });
+    }
+    // The presses and releases on a column header window (the scrolling columns' or the frozen
+    // columns', which the toolkit makes anew when it freezes), heard once.
+    void WatchHeader(wxWindow* header) {
+        if (!header) return;
+        header->Unbind(wxEVT_LEFT_DOWN, &ToolkitFace::OnHeaderLeftDown, this);
+        header->Unbind(wxEVT_LEFT_UP, &ToolkitFace::OnHeaderLeftUp, this);
+        header->Bind(wxEVT_LEFT_DOWN, &ToolkitFace::OnHeaderLeftDown, this);
+        header->Bind(wxEVT_LEFT_UP, &ToolkitFace::OnHeaderLeftUp, this);
     }
     template <typename Event>
     void SelectionChanged(Event& event) {
@@ -974,7 +1006,15 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     }
     void OnColMove(wxGridEvent& event) {
         const int col = event.GetCol();
-        event.Skip();
+        // The toolkit places a column let go over the frozen columns among those scrolled under
+        // them: it goes first among the scrolling columns instead.
+        const int frozen = grid_->GetNumberFrozenCols();
+        if (frozen > 0 && wxGetMousePosition().x < grid_->GetGridWindow()->GetScreenPosition().x) {
+            event.Veto();
+            grid_->SetColPos(col, frozen);
+        } else {
+            event.Skip();
+        }
         CallAfter([this, col] {
             grid_->PutFrozenColumnsBack();
             int shownBefore = 0;
@@ -1014,6 +1054,8 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     VirtualTable* table_ = nullptr;
     unsigned pendingReason_ = kBeginEditMouse;
     bool selectionPending_ = false;
+    int headerPress_ = -1;   // the column whose header the button went down on
+    wxPoint headerPressAt_;  // where on the screen
     int frozenWanted_ = 0;
     int shownColumns_ = 0;
     wxGridCellCoords continueAt_ = wxGridNoCellCoords;  // where the edit that follows a finished one opens

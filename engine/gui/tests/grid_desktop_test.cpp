@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "common/catalogue/fx.h"
 #include "common/grid/cursor_grid.h"
@@ -17,10 +20,12 @@
 #include "engine/database/grid_cursor_source.h"
 #include "engine/database/tests/test_tables.h"
 #include "platform/com/ole_date_time.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/toolkit.h"
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
 #include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
 using jov::database::test::AddBar;
@@ -335,6 +340,180 @@ TEST_F(GridDesktopTest, TheLargerFontGrowsFromTheDefaultFont) {
     }));
     ASSERT_LT(plain, 0);
     EXPECT_EQ(larger, plain - 4);
+}
+
+// A grid view of eight 100-pixel columns "C0".."C7" in a window narrower than them, whose source
+// keeps the column order the user makes as a grid keeps it.
+class OrderedColumnsSource : public jov::ui::GridViewSource {
+  public:
+    explicit OrderedColumnsSource(std::vector<int> shown) : shown(std::move(shown)) {}
+
+    int GetRowCount() override { return 12; }
+    std::vector<jov::ui::GridViewColumn> GetColumns() override {
+        std::vector<jov::ui::GridViewColumn> columns;
+        for (int column = 0; column < 8; ++column) {
+            CString caption;
+            caption.Format(L"C%d", column);
+            columns.push_back({caption, 100});
+        }
+        return columns;
+    }
+    std::vector<int> GetShownColumns() override { return shown; }
+    CString GetCellText(int row, int column, bool&) override {
+        CString text;
+        text.Format(L"r%dc%d", row, column);
+        return text;
+    }
+    int GetHeaderImage(int) override { return -1; }
+    CString GetHeaderTooltip(int) override { return CString(); }
+    int GetCheckState(int, int) override { return -1; }
+    bool OnKeyDown(unsigned, bool, bool) override { return false; }
+    void OnRightClick(jov::ui::GridViewHit, int, int, POINT) override {}
+    void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) override {
+        if (!blocks.empty()) selectedColumn = blocks.back()[1];
+    }
+    void OnHeaderButton(int) override {}
+    void OnHeaderClick(int) override {}
+    void OnColumnMoved(int column, int toPosition) override {
+        std::erase(shown, column);
+        shown.insert(shown.begin() + std::clamp(toPosition, 0, static_cast<int>(shown.size())), column);
+    }
+    void OnColumnResized(int, int) override {}
+    void OnCommand(unsigned) override {}
+    void OnCellToggle(int, int, bool) override {}
+
+    std::vector<int> shown;
+    int selectedColumn = -1;
+};
+
+class FrozenColumnsDesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!desktop_.Start(false)) GTEST_SKIP() << "Xvfb cannot run here";
+        toolkit_ = std::make_unique<ToolkitThread>();
+        ASSERT_TRUE(toolkit_->Running());
+    }
+    void TearDown() override {
+        if (toolkit_ && toolkit_->Running()) toolkit_->Run([this] { view_.reset(); });
+        toolkit_.reset();
+    }
+    // The grid in a window of its own, its saved order shown and its first two columns frozen.
+    unsigned long Show() {
+        bool created = false;
+        EXPECT_TRUE(toolkit_->Run([&] {
+            view_ = std::make_unique<jov::ui::GridView>();
+            created = view_->Create(L"Frozen columns", RECT{40, 40, 700, 340}, source_);
+            if (created) view_->SetFrozenColumns(2);
+        }));
+        EXPECT_TRUE(created);
+        return desktop_.FindWindow("Frozen columns", 10s);
+    }
+    RECT CellRect(int row, int column) {
+        RECT rect{};
+        toolkit_->Run([&] { view_->GetCellScreenRect(row, column, rect); });
+        return rect;
+    }
+    std::vector<int> Shown() {
+        std::vector<int> shown;
+        toolkit_->Run([&] { shown = source_.shown; });
+        return shown;
+    }
+    bool WaitFor(const std::function<bool()>& done) {
+        bool met = false;
+        for (int wait = 0; wait < 250 && !met; ++wait) {
+            toolkit_->Run([&] { met = done(); });
+            if (!met) std::this_thread::sleep_for(20ms);
+        }
+        return met;
+    }
+    // Drags a column's header to a point of the header row. The toolkit drags the column under
+    // the pointer at the drag's first move, and the desktop's drag moves in eight steps: the drag
+    // starts near the header's right end and goes no further than eight steps inside it.
+    void DragHeader(int column, int toX) {
+        const RECT from = CellRect(0, column);
+        const int y = from.top - 6;
+        const int startX = from.right - 10;
+        ASSERT_LT(startX - toX, 8 * (from.right - from.left - 20)) << "the first step leaves the header";
+        desktop_.DragFromTo(startX, y, toX, y, 1);
+    }
+    // The columns' left edges on the screen, in the order the source shows them.
+    std::vector<long> Lefts() {
+        std::vector<long> lefts;
+        for (const int column : Shown()) lefts.push_back(CellRect(0, column).left);
+        return lefts;
+    }
+
+    jov::test::VirtualDesktop desktop_;
+    std::unique_ptr<ToolkitThread> toolkit_;
+    OrderedColumnsSource source_{{3, 0, 1, 2, 4, 5, 6, 7}};
+    std::unique_ptr<jov::ui::GridView> view_;
+};
+
+TEST_F(FrozenColumnsDesktopTest, TheSavedOrderIsFrozenAndTheOtherColumnsScrollAndMoveAroundIt) {
+    const unsigned long window = Show();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] {
+        RECT cell{};
+        return view_->GetCellScreenRect(0, 3, cell) && cell.right > cell.left;
+    }));
+    // The saved order on the screen: C3 and C0 first, the rest after them.
+    const RECT firstFrozen = CellRect(0, 3), secondFrozen = CellRect(0, 0);
+    const RECT firstScrolling = CellRect(0, 1);
+    EXPECT_EQ(secondFrozen.left, firstFrozen.left + 100);
+    EXPECT_EQ(firstScrolling.left, secondFrozen.left + 100);
+
+    // To the last column: the view scrolls sideways, the two frozen columns stay.
+    ASSERT_TRUE(toolkit_->Run([&] { view_->SelectCell(0, 7); }));
+    ASSERT_TRUE(WaitFor([&] {
+        RECT cell{};
+        return view_->GetCellScreenRect(0, 1, cell) && cell.left < firstScrolling.left;
+    })) << "the scrolling columns move left";
+    std::this_thread::sleep_for(300ms);  // the scrolled window redrawn
+    const RECT scrolledFirst = CellRect(0, 3), scrolledSecond = CellRect(0, 0), last = CellRect(0, 7);
+    EXPECT_EQ(scrolledFirst.left, firstFrozen.left);
+    EXPECT_EQ(scrolledSecond.left, secondFrozen.left);
+    int frame[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(window, frame));
+    EXPECT_GE(last.left, secondFrozen.right) << "the last column shows beside the frozen ones";
+    EXPECT_LE(last.right, frame[0] + frame[2]);
+    desktop_.SaveScreenshot(window,
+                            jov::test::ReviewShotPath(jov::test::TestHome(), "grid_frozen_scrolled.png"));
+
+    // A click where the second frozen column stayed lands on it.
+    desktop_.ClickAt((scrolledSecond.left + scrolledSecond.right) / 2, CellRect(2, 0).top + 5, 1);
+    EXPECT_TRUE(WaitFor([&] { return source_.selectedColumn == 0; })) << source_.selectedColumn;
+
+    // C7 dragged onto the left of C5: it moves there, and the frozen columns stay.
+    const RECT c5 = CellRect(0, 5);
+    ASSERT_GT(c5.left, secondFrozen.right);
+    const std::vector<int> reordered{3, 0, 1, 2, 4, 7, 5, 6};
+    for (int attempt = 0; attempt < 3 && Shown() != reordered; ++attempt) {
+        DragHeader(7, c5.left + 15);
+        WaitFor([&] { return source_.shown == reordered; });
+    }
+    ASSERT_EQ(Shown(), reordered);
+    EXPECT_LT(CellRect(0, 7).left, CellRect(0, 5).left);
+    EXPECT_EQ(CellRect(0, 3).left, firstFrozen.left);
+    EXPECT_EQ(CellRect(0, 0).left, secondFrozen.left);
+
+    std::this_thread::sleep_for(300ms);  // the moved columns redrawn
+
+    // C6 dropped over the frozen columns' header: it goes first among the scrolling columns.
+    const std::vector<int> first{3, 0, 6, 1, 2, 4, 7, 5};
+    for (int attempt = 0; attempt < 3 && Shown() != first; ++attempt) {
+        DragHeader(6, secondFrozen.left + 70);
+        WaitFor([&] { return source_.shown == first; });
+    }
+    ASSERT_EQ(Shown(), first);
+    EXPECT_EQ(CellRect(0, 3).left, firstFrozen.left);
+    EXPECT_EQ(CellRect(0, 0).left, secondFrozen.left);
+    // The view shows the scrolling columns in the source's order, side by side.
+    const std::vector<long> lefts = Lefts();
+    ASSERT_EQ(lefts.size(), 8u);
+    for (size_t place = 3; place < lefts.size(); ++place)
+        EXPECT_EQ(lefts[place], lefts[place - 1] + 100) << ::testing::PrintToString(lefts);
+    desktop_.SaveScreenshot(window,
+                            jov::test::ReviewShotPath(jov::test::TestHome(), "grid_frozen_moved.png"));
 }
 
 // A date item's calendar on the desktop: Today pressed at 14:30 stores today's date without the
