@@ -408,6 +408,19 @@ class FreezingGrid : public wxGrid {
   public:
     using wxGrid::wxGrid;
 
+    // Whether the first `count` columns as now shown are the frozen ones.
+    bool IsFrozenAsShown(int count) const {
+        if (GetNumberFrozenCols() != count || frozenColumns_.size() != static_cast<size_t>(count))
+            return false;
+        for (int position = 0; position < count; ++position)
+            if (GetColAt(position) != frozenColumns_[static_cast<size_t>(position)]) return false;
+        return true;
+    }
+    // The frozen columns' window as wide as they are now.
+    void FitFrozenColumns() {
+        CalcWindowSizes();
+        ForceRefresh();
+    }
     // Freezes the first `count` columns as they are now shown (none for 0); false when the
     // toolkit cannot, such as while the grid has no rows or the frozen part would not fit.
     bool FreezeShownColumns(int count) {
@@ -425,7 +438,7 @@ class FreezingGrid : public wxGrid {
             EnableDragColMove(true);
         else
             m_canDragColMove = true;
-        ForceRefresh();
+        FitFrozenColumns();
         return frozen;
     }
     // After a column was dropped: the frozen columns in their places again, in their order.
@@ -786,6 +799,11 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         const int count = std::min(frozenWanted_, shownColumns_);
         if (!columnsChanged && grid_->GetNumberFrozenCols() == count) return;
         if (count == 0 && grid_->GetNumberFrozenCols() == 0) return;
+        // The same columns first: frozen as they are, perhaps at other widths.
+        if (grid_->IsFrozenAsShown(count)) {
+            grid_->FitFrozenColumns();
+            return;
+        }
         grid_->FreezeShownColumns(count);
         WatchHeader(grid_->FrozenColumnHeader());
     }
