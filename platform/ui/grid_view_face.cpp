@@ -938,8 +938,9 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     }
     void OnCellRightClick(wxGridEvent& event) {
         grid_->SetGridCursor(event.GetRow(), event.GetCol());
+        // The toolkit places a cell's click in the grid's client area already.
         Src()->OnRightClick(GridViewHit::Cell, event.GetRow(), event.GetCol(),
-                            ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+                            POINT{event.GetPosition().x, event.GetPosition().y});
     }
     void OnLabelRightClick(wxGridEvent& event) {
         if (event.GetRow() < 0 && event.GetCol() < 0) {

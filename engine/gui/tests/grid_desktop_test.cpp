@@ -168,6 +168,25 @@ TEST_F(GridDesktopTest, RightClickInTheCornerSelectsAllAndShowsTheMenu) {
     EXPECT_EQ(selection.front().bottom, 5);
 }
 
+// A cell's context menu opens where the cell was right-clicked.
+TEST_F(GridDesktopTest, ACellsContextMenuOpensAtThePointer) {
+    RECT cell{};
+    ASSERT_TRUE(toolkit_->Run([&] { grid_->GetView().GetCellScreenRect(2, 1, cell); }));
+    const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+    unsigned long menu = 0;
+    for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
+        desktop_.ClickAt(x, y, 3);
+        menu = desktop_.FindPopupMenu(3s);
+    }
+    ASSERT_NE(menu, 0u);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    EXPECT_NEAR(rect[0], x, 4);
+    EXPECT_NEAR(rect[1], y, 4);
+}
+
 TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
     bool shown = false;
     ASSERT_TRUE(toolkit_->Run([&] {
@@ -475,7 +494,7 @@ TEST_F(FrozenColumnsDesktopTest, TheSavedOrderIsFrozenAndTheOtherColumnsScrollAn
     int frame[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(window, frame));
     EXPECT_GE(last.left, secondFrozen.right) << "the last column shows beside the frozen ones";
-    EXPECT_LE(last.right, frame[0] + frame[2]);
+    EXPECT_LE(last.right, frame[2]);
     desktop_.SaveScreenshot(window,
                             jov::test::ReviewShotPath(jov::test::TestHome(), "grid_frozen_scrolled.png"));
 

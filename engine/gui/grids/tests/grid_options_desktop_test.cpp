@@ -168,7 +168,7 @@ TEST_F(OptionChainDesktopTest, TheExpiryAndStrikeKeepTheirPlaceWhileTheOtherColu
     int frame[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(window, frame));
     EXPECT_GE(scrolled.left, strike.right) << "the column scrolled to shows beside the frozen ones";
-    EXPECT_LE(scrolled.right, frame[0] + frame[2]);
+    EXPECT_LE(scrolled.right, frame[2]);
     SaveShot(window, "option_chain_scrolled.png");
 
     // A click where the strike column stayed lands on the strike.
