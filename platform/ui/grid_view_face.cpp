@@ -23,6 +23,7 @@
 
 #include "platform/ui/calculator.h"
 #include "platform/ui/grid_images.h"
+#include "platform/ui/gtk_calls.h"
 #include "platform/ui/sparkline.h"
 #include "platform/ui/wx_dates.h"
 #include "platform/ui/wx_face.h"
@@ -797,8 +798,11 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     // the grid has rows or is wide enough).
     void KeepFrozenColumns(bool columnsChanged) {
         const int count = std::min(frozenWanted_, shownColumns_);
-        if (!columnsChanged && grid_->GetNumberFrozenCols() == count) return;
-        if (count == 0 && grid_->GetNumberFrozenCols() == 0) return;
+        const int before = grid_->GetNumberFrozenCols();
+        if (!columnsChanged && before == count) return;
+        if (count == 0 && before == 0) return;
+        // The toolkit freezes no column of a grid without rows: tried again when rows come.
+        if (count > 0 && grid_->GetNumberRows() == 0) return;
         // The same columns first: frozen as they are, perhaps at other widths.
         if (grid_->IsFrozenAsShown(count)) {
             grid_->FitFrozenColumns();
@@ -806,6 +810,14 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         }
         grid_->FreezeShownColumns(count);
         WatchHeader(grid_->FrozenColumnHeader());
+        if (grid_->GetNumberFrozenCols() == 0 && before == 0) return;  // nothing was frozen
+        // The frozen columns' windows are new and the scrolling cells' window moves beside them:
+        // on a shown window that happens when GTK next lays the window out, and a click before
+        // then would land on the cells' window where it was. Laid out now.
+        wxWindow* top = wxGetTopLevelParent(grid_);
+        const gtk::Calls& calls = gtk::GetCalls();
+        if (top && top->IsShown() && calls.containerCheckResize)
+            calls.containerCheckResize(reinterpret_cast<GtkContainer*>(top->GetHandle()));
     }
     // Events after Detach reach an empty source that ignores them.
     GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }

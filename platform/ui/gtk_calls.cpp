@@ -23,6 +23,7 @@ const Calls& GetCalls() {
         Find(found.binGetChild, "gtk_bin_get_child");
         Find(found.labelGetLabel, "gtk_label_get_label");
         Find(found.labelSetMarkupWithMnemonic, "gtk_label_set_markup_with_mnemonic");
+        Find(found.containerCheckResize, "gtk_container_check_resize");
         return found;
     }();
     return calls;

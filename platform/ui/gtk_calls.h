@@ -11,6 +11,7 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkMenu GtkMenu;
 typedef struct _GtkBin GtkBin;
 typedef struct _GtkLabel GtkLabel;
+typedef struct _GtkContainer GtkContainer;
 typedef union _GdkEvent GdkEvent;
 
 namespace jov::ui::gtk {
@@ -35,6 +36,8 @@ struct Calls {
     GtkWidget* (*binGetChild)(GtkBin* bin) = nullptr;
     const gchar* (*labelGetLabel)(GtkLabel* label) = nullptr;
     void (*labelSetMarkupWithMnemonic)(GtkLabel* label, const gchar* markup) = nullptr;
+    // A shown window's children placed and sized now, as GTK would when it next lays it out.
+    void (*containerCheckResize)(GtkContainer* container) = nullptr;
     bool Complete() const {
         return menuPopup && widgetGetVisible && widgetGetPreferredSize && currentEventTime;
     }

@@ -65,9 +65,6 @@ class OptionChainDesktopTest : public jov::test::DesktopFixture<CGuiThread> {
             RECT cell{};
             return grid_->GetView().GetCellScreenRect(0, 0, cell) && cell.right > cell.left;
         }));
-        // The columns were frozen as the window came up: the desktop moves the scrolling cells'
-        // window beside the frozen ones once it has laid the new window out.
-        std::this_thread::sleep_for(300ms);
         return window;
     }
     RECT CellRect(std::int32_t row, std::int32_t column) {
