@@ -392,7 +392,7 @@ class OrderedColumnsSource : public jov::ui::GridViewSource {
         if (!blocks.empty()) selectedColumn = blocks.back()[1];
     }
     void OnHeaderButton(int) override {}
-    void OnHeaderClick(int) override {}
+    void OnHeaderClick(int column) override { clickedHeaders.push_back(column); }
     void OnColumnMoved(int column, int toPosition) override {
         std::erase(shown, column);
         shown.insert(shown.begin() + std::clamp(toPosition, 0, static_cast<int>(shown.size())), column);
@@ -403,6 +403,7 @@ class OrderedColumnsSource : public jov::ui::GridViewSource {
 
     std::vector<int> shown;
     int selectedColumn = -1;
+    std::vector<int> clickedHeaders;
 };
 
 class FrozenColumnsDesktopTest : public ::testing::Test {
@@ -533,6 +534,21 @@ TEST_F(FrozenColumnsDesktopTest, TheSavedOrderIsFrozenAndTheOtherColumnsScrollAn
         EXPECT_EQ(lefts[place], lefts[place - 1] + 100) << ::testing::PrintToString(lefts);
     desktop_.SaveScreenshot(window,
                             jov::test::ReviewShotPath(jov::test::TestHome(), "grid_frozen_moved.png"));
+
+    // The drags clicked no header; a click on a frozen header and on a scrolling one does.
+    std::vector<int> clicked;
+    ASSERT_TRUE(toolkit_->Run([&] { clicked = source_.clickedHeaders; }));
+    EXPECT_TRUE(clicked.empty()) << ::testing::PrintToString(clicked);
+    for (const int column : {0, 4}) {
+        const RECT cell = CellRect(0, column);
+        desktop_.ClickAt((cell.left + cell.right) / 2, cell.top - 6, 1);
+        EXPECT_TRUE(WaitFor([&] { return !source_.clickedHeaders.empty(); })) << column;
+        ASSERT_TRUE(toolkit_->Run([&] {
+            clicked = source_.clickedHeaders;
+            source_.clickedHeaders.clear();
+        }));
+        EXPECT_EQ(clicked, std::vector<int>{column});
+    }
 }
 
 // A date item's calendar on the desktop: Today pressed at 14:30 stores today's date without the
