@@ -466,9 +466,11 @@ class FreezingGrid : public wxGrid {
     }
     // The frozen columns' header; null while no column is frozen.
     wxWindow* FrozenColumnHeader() const { return GetNumberFrozenCols() > 0 ? m_colFrozenLabelWin : nullptr; }
-    // Whether a point of the scrolling cells' window lies on a cell.
-    bool IsOnScrollingCell(const wxPoint& at) const {
-        const wxPoint cell = CalcGridWindowUnscrolledPosition(at + GetGridWindowOffset(m_gridWin), m_gridWin);
+    // Whether a point of a cells' window (the scrolling one or the frozen columns') lies on a cell.
+    bool IsOnCell(const wxWindow* window, const wxPoint& at) const {
+        const wxGridWindow* cells =
+            m_frozenColGridWin && window == GetFrozenColGridWindow() ? m_frozenColGridWin : m_gridWin;
+        const wxPoint cell = CalcGridWindowUnscrolledPosition(at + GetGridWindowOffset(cells), cells);
         return YToRow(cell.y) != wxNOT_FOUND && XToCol(cell.x) != wxNOT_FOUND;
     }
 
@@ -684,17 +686,10 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
             if (!Src()->OnDoubleClick(GridViewHit::Cell, e.GetRow(), e.GetCol())) e.Skip();
         });
-        grid_->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-            if (grid_->IsOnScrollingCell(e.GetPosition())) {
-                e.Skip();
-                return;
-            }
-            if (!Src()->OnDoubleClick(GridViewHit::Nothing, -1, -1)) e.Skip();
-        });
         grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &ToolkitFace::OnLabelRightClick, this);
         grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &ToolkitFace::OnLabelLeftClick, this);
         WatchHeader(grid_->GetGridColLabelWindow());
-        grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnGridWindowRightDown, this);
+        WatchCells(grid_->GetGridWindow());
         grid_->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) { SelectionChanged(e); });
         grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) { SelectionChanged(e); });
         grid_->Bind(wxEVT_GRID_COL_MOVE, &ToolkitFace::OnColMove, this);
@@ -810,6 +805,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         }
         grid_->FreezeShownColumns(count);
         WatchHeader(grid_->FrozenColumnHeader());
+        if (grid_->GetNumberFrozenCols() > 0) WatchCells(grid_->GetFrozenColGridWindow());
         if (grid_->GetNumberFrozenCols() == 0 && before == 0) return;  // nothing was frozen
         // The frozen columns' windows are new and the scrolling cells' window moves beside them:
         // on a shown window that happens when GTK next lays the window out, and a click before
@@ -963,13 +959,29 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
             event.Skip();
         }
     }
-    void OnGridWindowRightDown(wxMouseEvent& event) {
-        if (!grid_->IsOnScrollingCell(event.GetPosition())) {
-            Src()->OnRightClick(GridViewHit::Nothing, -1, -1,
-                                ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+    // A click in a cells' window (the scrolling one or the frozen columns') off the cells.
+    void OnCellsRightDown(wxMouseEvent& event) {
+        auto* cells = static_cast<wxWindow*>(event.GetEventObject());
+        if (!grid_->IsOnCell(cells, event.GetPosition())) {
+            Src()->OnRightClick(GridViewHit::Nothing, -1, -1, ClientPointOf(cells, event.GetPosition()));
             return;
         }
         event.Skip();
+    }
+    void OnCellsLeftDClick(wxMouseEvent& event) {
+        if (grid_->IsOnCell(static_cast<wxWindow*>(event.GetEventObject()), event.GetPosition())) {
+            event.Skip();
+            return;
+        }
+        if (!Src()->OnDoubleClick(GridViewHit::Nothing, -1, -1)) event.Skip();
+    }
+    // The clicks off the cells in a cells' window, heard once.
+    void WatchCells(wxWindow* cells) {
+        if (!cells) return;
+        cells->Unbind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnCellsRightDown, this);
+        cells->Unbind(wxEVT_LEFT_DCLICK, &ToolkitFace::OnCellsLeftDClick, this);
+        cells->Bind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnCellsRightDown, this);
+        cells->Bind(wxEVT_LEFT_DCLICK, &ToolkitFace::OnCellsLeftDClick, this);
     }
     // A press on a column's header, told by the toolkit as the button goes down: left to the
     // toolkit, which drags the column from there. It is a click when the button is let go near

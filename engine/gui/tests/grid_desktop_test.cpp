@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/catalogue/fx.h"
@@ -367,7 +368,7 @@ class OrderedColumnsSource : public jov::ui::GridViewSource {
   public:
     explicit OrderedColumnsSource(std::vector<int> shown) : shown(std::move(shown)) {}
 
-    int GetRowCount() override { return 12; }
+    int GetRowCount() override { return 8; }
     std::vector<jov::ui::GridViewColumn> GetColumns() override {
         std::vector<jov::ui::GridViewColumn> columns;
         for (int column = 0; column < 8; ++column) {
@@ -387,7 +388,9 @@ class OrderedColumnsSource : public jov::ui::GridViewSource {
     CString GetHeaderTooltip(int) override { return CString(); }
     int GetCheckState(int, int) override { return -1; }
     bool OnKeyDown(unsigned, bool, bool) override { return false; }
-    void OnRightClick(jov::ui::GridViewHit, int, int, POINT) override {}
+    void OnRightClick(jov::ui::GridViewHit hit, int, int column, POINT) override {
+        rightClicks.emplace_back(hit, column);
+    }
     void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) override {
         if (!blocks.empty()) selectedColumn = blocks.back()[1];
     }
@@ -404,6 +407,7 @@ class OrderedColumnsSource : public jov::ui::GridViewSource {
     std::vector<int> shown;
     int selectedColumn = -1;
     std::vector<int> clickedHeaders;
+    std::vector<std::pair<jov::ui::GridViewHit, int>> rightClicks;  // what was hit, and its column
 };
 
 class FrozenColumnsDesktopTest : public ::testing::Test {
@@ -548,6 +552,29 @@ TEST_F(FrozenColumnsDesktopTest, TheSavedOrderIsFrozenAndTheOtherColumnsScrollAn
             source_.clickedHeaders.clear();
         }));
         EXPECT_EQ(clicked, std::vector<int>{column});
+    }
+
+    // Right clicks on a frozen cell, and below the rows in the frozen and the scrolling columns.
+    const RECT frozenCell = CellRect(7, 3), scrollingCell = CellRect(7, 4);
+    const int below = frozenCell.bottom + 10;
+    ASSERT_LT(below, frame[3] - 20) << "the window shows space below the rows";
+    using Hit = jov::ui::GridViewHit;
+    const struct {
+        int x, y;
+        Hit hit;
+        int column;
+    } clicks[] = {
+        {(frozenCell.left + frozenCell.right) / 2, (frozenCell.top + frozenCell.bottom) / 2, Hit::Cell, 3},
+        {(frozenCell.left + frozenCell.right) / 2, below, Hit::Nothing, -1},
+        {(scrollingCell.left + scrollingCell.right) / 2, below, Hit::Nothing, -1}};
+    for (const auto& click : clicks) {
+        ASSERT_TRUE(toolkit_->Run([&] { source_.rightClicks.clear(); }));
+        desktop_.ClickAt(click.x, click.y, 3);
+        ASSERT_TRUE(WaitFor([&] { return !source_.rightClicks.empty(); })) << click.x << "," << click.y;
+        std::pair<Hit, int> heard;
+        ASSERT_TRUE(toolkit_->Run([&] { heard = source_.rightClicks.front(); }));
+        EXPECT_EQ(heard.first, click.hit) << click.x << "," << click.y;
+        EXPECT_EQ(heard.second, click.column) << click.x << "," << click.y;
     }
 }
 
