@@ -8,9 +8,51 @@ namespace {
 // The historic Dividends columns the grid keys and joins on.
 constexpr std::int32_t kHistSymbolId = 1;
 constexpr std::int32_t kHistExDate = 2;
-// The provider Dividends symbol column and its symbols table's key.
+// The historic Dividends key: the symbol id in the high part, the ex-dividend day below.
+constexpr std::int32_t kHistKey = 0;
+// The provider Dividends symbol and ex-dividend date columns and its symbols table's key.
 constexpr std::int32_t kProviderSymbol = 0;
+constexpr std::int32_t kProviderExDate = 1;
+// fld_Symbol to fld_Yield.
+constexpr std::int32_t kProviderColumnCount = 11;
 constexpr std::int32_t kSymbolKey = 0;
+
+// The historic Dividends numbering (with the joined symbol columns after it) to a provider's
+// Dividends joined with its symbols table; -1 for what a provider row does not hold.
+std::int32_t ProviderDividendColumn(std::int32_t index) {
+    switch (index) {
+        case 2:
+            return 1;
+        case 3:
+            return 2;
+        case 4:
+            return 3;
+        case 5:
+            return 4;
+        case 6:
+            return 5;
+        case 7:
+            return 7;
+        case 8:
+            return 9;
+        case 12:
+            return 6;
+        case 13:
+            return 15;
+        case 14:
+            return 8;
+        case 15:
+            return 10;
+        case 17:
+            return 0;
+        case 19:
+            return 14;
+        case 20:
+            return 13;
+        default:
+            return -1;
+    }
+}
 }  // namespace
 
 CVDBCursorDividendPeriodData::CVDBCursorDividendPeriodData(CVDBTableBase* dividends, CVDBTableBase* symbols)
@@ -55,38 +97,22 @@ CVDBCursorEODHDDividendPeriodData::CVDBCursorEODHDDividendPeriodData(CVDBTableBa
 }
 
 std::int32_t CVDBCursorEODHDDividendPeriodData::MapColumn(std::int32_t index) {
-    switch (index) {
-        case 2:
-            return 1;
-        case 3:
-            return 2;
-        case 4:
-            return 3;
-        case 5:
-            return 4;
-        case 6:
-            return 5;
-        case 7:
-            return 7;
-        case 8:
-            return 9;
-        case 12:
-            return 6;
-        case 13:
-            return 15;
-        case 14:
-            return 8;
-        case 15:
-            return 10;
-        case 17:
-            return 0;
-        case 19:
-            return 14;
-        case 20:
-            return 13;
-        default:
-            return -1;
-    }
+    return ProviderDividendColumn(index);
+}
+
+CVDBCursorDividends::CVDBCursorDividends(CVDBTableBase* dividends) : CVDBCursor(dividends, kHistKey) {
+    if (table_) defaultOrder_.Format(L" order by %s desc", ColumnName(kHistKey).GetString());
+}
+
+CVDBCursorEODHDDividends::CVDBCursorEODHDDividends(CVDBTableBase* dividends)
+    : CVDBCursor(dividends, kProviderSymbol) {
+    if (table_) defaultOrder_.Format(L" order by %s desc", ColumnName(kProviderExDate).GetString());
+}
+
+std::int32_t CVDBCursorEODHDDividends::MapColumn(std::int32_t index) {
+    // A single table: what the month's cursor reads from the joined symbols table is not there.
+    const std::int32_t column = ProviderDividendColumn(index);
+    return column < kProviderColumnCount ? column : -1;
 }
 
 std::unique_ptr<IGridCursor> MakeDividendPeriodGridCursor(CVDBTableBase* dividends, CVDBTableBase* symbols,

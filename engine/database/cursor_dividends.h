@@ -1,7 +1,7 @@
 #pragma once
-// The queries behind the dividends-of-a-month grid: the historic database's Dividends joined
-// with its Symbols, and a provider's Dividends (EODHD or FMP) joined with that provider's
-// symbols table.
+// The queries behind the dividend grids: a month's dividends (the historic database's Dividends
+// joined with its Symbols, or a provider's Dividends, EODHD or FMP, joined with that provider's
+// symbols table) and one symbol's dividends, newest first, of either kind of table.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +22,22 @@ class CVDBCursorEODHDDividendPeriodData : public CVDBCursor {
   public:
     CVDBCursorEODHDDividendPeriodData(CVDBTableBase* dividends, CVDBTableBase* symbols);
     // The grid's historic numbering to the provider table's own; -1 for what it does not hold.
+    std::int32_t MapColumn(std::int32_t index) override;
+};
+
+// One symbol's rows of the historic Dividends, keyed by its id range (SetKeyRange), the newest
+// ex-dividend day first.
+class CVDBCursorDividends : public CVDBCursor {
+  public:
+    explicit CVDBCursorDividends(CVDBTableBase* dividends);
+};
+
+// One symbol's rows of a provider's Dividends, keyed by symbol (SetKey), the newest ex-dividend
+// date first. The grid names its columns by the historic numbering, mapped as the month's cursor
+// maps them.
+class CVDBCursorEODHDDividends : public CVDBCursor {
+  public:
+    explicit CVDBCursorEODHDDividends(CVDBTableBase* dividends);
     std::int32_t MapColumn(std::int32_t index) override;
 };
 

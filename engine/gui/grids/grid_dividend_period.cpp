@@ -83,12 +83,21 @@ std::unique_ptr<IGridCursor> CGridDividendPeriod::MakeCursor(const DividendPerio
                                         query.retrievedOnly);
 }
 
+namespace {
+const DividendColumns& ReadingOf(std::int32_t sourceId) {
+    return sourceId == CGridDividendPeriod::kEODHD ? kEODHDReading
+           : sourceId == CGridDividendPeriod::kFMP ? kFMPReading
+                                                   : kDividendColumns;
+}
+}  // namespace
+
+std::span<const ProviderGridColumn> CGridDividendPeriod::DividendReading(std::int32_t sourceId) {
+    return std::span<const ProviderGridColumn>(ReadingOf(sourceId)).subspan(kExDate);
+}
+
 void CGridDividendPeriod::FillVirtualRow(GridRow& row, std::int32_t index) {
     // What a row reads follows the source current now, whatever the columns were built for.
-    const DividendColumns& reading = m_nSourceId == kEODHD ? kEODHDReading
-                                     : m_nSourceId == kFMP ? kFMPReading
-                                                           : kDividendColumns;
-    FillRowFromColumns(row, index, reading, m_columns);
+    FillRowFromColumns(row, index, ReadingOf(m_nSourceId), m_columns);
 }
 
 void CGridDividendPeriod::BuildContextMenu() { AppendCopyItems(!m_bHistoricWindow); }

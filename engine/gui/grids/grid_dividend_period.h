@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/gui/grids/provider_grid_columns.h"
@@ -58,6 +59,10 @@ class CGridDividendPeriod : public CProviderMonthGridCtrl {
     // A double click on a row retrieves its symbol; true when the grid handled it, false when it
     // belongs to the pack (historic-window mode, or nothing under the pointer).
     bool OnDoubleClick(GridHit hit, std::int32_t row) override;
+
+    // The columns of one dividend (kExDate to kFranked) as a row of the source reads them: an
+    // EODHD or FMP row by its provider's Dividends numbering, any other by the historic one.
+    static std::span<const ProviderGridColumn> DividendReading(std::int32_t sourceId);
 
     // The grid index of one of the thirteen columns; kNoColumn when not built.
     std::int32_t ColumnIndex(Column column) const { return m_columns[static_cast<size_t>(column)]; }
