@@ -387,6 +387,43 @@ TEST_F(DividendsAndSplitsGridTest, FMPSplitsSortOnTheBulkTablesColumns) {
     }
 }
 
+// A header filter reaches each table's own column with its text or number bound, mapped for the
+// provider tables.
+TEST_F(DividendsAndSplitsGridTest, FiltersReachEachTablesOwnColumnAsValues) {
+    struct Case {
+        const wchar_t* source;
+        const wchar_t* symbol;
+        Div column;
+        const wchar_t* text;  // null: the number filter
+        double number;
+        const wchar_t* term;
+        std::vector<std::int32_t> exDates;
+    } const cases[] = {
+        {L"TRADIER", L"IBM", Div::kAmount, nullptr, 1.665, L"dDivAmount >", {kFeb8}},
+        {L"TRADIER", L"IBM", Div::kType, L"spec", 0, L"fld_String_Type", {kFeb8}},
+        {L"EODHD", L"AAPL.US", Div::kType, L"quarter", 0, L"fld_String_Type", {kFeb9_2024, kNov10_2023}},
+        {L"EODHD", L"AAPL.US", Div::kType, L"' OR 1=1 --", 0, L"fld_String_Type", {}},
+        {L"FMP", L"AAPL", Div::kRecordDate, nullptr, kNov10_2023 + 5, L"fld_RecordDate >", {kFeb9_2024}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.source).ToUtf8() + " " + std::to_string(c.column));
+        auto grid = MakeGrid<CGridDividends>(c.source, c.symbol);
+        if (c.text)
+            FilterContains(*grid, grid->ColumnIndex(c.column), c.text);
+        else
+            FilterNumber(*grid, grid->ColumnIndex(c.column), c.number, CGridColumnFilterInfo::kGreater);
+        const CString& statement = OwnedCursorOf(*grid).GetStatement();
+        EXPECT_NE(statement.Find(c.term), -1) << statement.ToUtf8();
+        if (c.text) EXPECT_EQ(statement.Find(c.text), -1) << statement.ToUtf8();
+        EXPECT_EQ(Days(*grid, grid->ColumnIndex(Div::kExDate)), c.exDates) << statement.ToUtf8();
+    }
+
+    auto splits = MakeGrid<CGridSplits>(L"FMP", L"AAPL");
+    FilterNumber(*splits, splits->ColumnIndex(Split::kFactor), 5, CGridColumnFilterInfo::kGreater);
+    EXPECT_NE(OwnedCursorOf(*splits).GetStatement().Find(L"fld_SplitRatio >"), -1);
+    EXPECT_EQ(Days(*splits, splits->ColumnIndex(Split::kDate)), (std::vector<std::int32_t>{kJun9_2014}));
+}
+
 // No historicals for the source, an empty symbol, a symbol the database lacks, a source that
 // keeps no corporate actions, the databases not yet readied, or a provider's updater not
 // running for its provider tables: no rows, and nothing sent.
