@@ -384,8 +384,9 @@ TEST_F(GridPortfolioTest, AHolderSwappingItsAccountsDuringFillsFreesNothingTheGr
     for (std::int32_t row = 0; row < grid->GetVirtualRowCount(); ++row) {
         const CString symbol = grid->GetCellText(row, grid->ColumnIndex(CGridPortfolio::kSymbol)).text;
         const std::vector<double> points = Points(*grid, row, grid->ColumnIndex(CGridPortfolio::kTenDays));
-        if (symbol[0] != L'{' && !points.empty())
+        if (symbol[0] != L'{' && !points.empty()) {
             EXPECT_EQ(points, (std::vector<double>{100, 101, 102, 103}));
+        }
     }
 }
 

@@ -414,7 +414,9 @@ TEST_F(DividendsAndSplitsGridTest, FiltersReachEachTablesOwnColumnAsValues) {
             FilterNumber(*grid, grid->ColumnIndex(c.column), c.number, CGridColumnFilterInfo::kGreater);
         const CString& statement = OwnedCursorOf(*grid).GetStatement();
         EXPECT_NE(statement.Find(c.term), -1) << statement.ToUtf8();
-        if (c.text) EXPECT_EQ(statement.Find(c.text), -1) << statement.ToUtf8();
+        if (c.text) {
+            EXPECT_EQ(statement.Find(c.text), -1) << statement.ToUtf8();
+        }
         EXPECT_EQ(Days(*grid, grid->ColumnIndex(Div::kExDate)), c.exDates) << statement.ToUtf8();
     }
 
