@@ -1,9 +1,10 @@
 // The historic bar grids over a real Yahoo historic database written through its store from
 // Yahoo chart answers: a symbol's daily, weekly and monthly bars with their columns and order,
-// the cells of negative changes, the cases that show no rows, and every symbol's bars of one
-// day, week or month.
+// the cells of negative changes, the cases that show no rows, every symbol's bars of one day,
+// week or month, and the list of the stored symbols that drives the historic view.
 
 #include "engine/gui/localviews/grid_historic_bars.h"
+#include "engine/gui/localviews/grid_hist_symbol_list.h"
 
 #include <gtest/gtest.h>
 
@@ -366,3 +367,120 @@ TEST_F(HistoricBarGridTest, PeriodGridSymbolFilterIsAValue) {
 }
 
 }  // namespace
+
+// The historic view as the symbol list sees it: what it shows and what it was told.
+class RecordingHistoricView : public IHistSymbolListOwner {
+  public:
+    const CString& GetCurrentSymbol() const override { return current; }
+    void SetSourceAndSymbol(const CString& sourceName, const CString& symbol) override {
+        cleared.push_back(sourceName.ToUtf8() + "/" + symbol.ToUtf8());
+        current = symbol;
+    }
+    void ShowSymbol(const CString& symbol) override {
+        shown.push_back(symbol.ToUtf8());
+        current = symbol;
+    }
+    CString current;
+    Texts shown;
+    Texts cleared;
+};
+
+class HistSymbolListTest : public HistoricBarGridTest {
+  protected:
+    std::unique_ptr<CGridHistSymbolList> MakeList(std::int32_t sourceId) {
+        auto list = std::make_unique<CGridHistSymbolList>(Services());
+        list->SetOwner(&view_);
+        list->InitGrid(sourceId);
+        return list;
+    }
+    static const CjovBCGPGridItem0& SymbolCell(CGridHistSymbolList& list, std::int32_t row) {
+        return list.GetVirtualRow(row)->items[static_cast<size_t>(list.SymbolColumn())];
+    }
+    RecordingHistoricView view_;
+};
+
+// One fixed "Symbol" column over the database's symbols in symbol order; a source without a
+// historic database lists none.
+TEST_F(HistSymbolListTest, ListsTheStoredSymbolsInSymbolOrder) {
+    std::unique_ptr<CGridHistSymbolList> list = MakeList(kYahoo);
+    CGridColumnLayout& layout = list->GetLayout();
+    ASSERT_EQ(layout.GetColumnCount(), 1);
+    const CGridColumnInfo& column = *layout.GetColumn(list->SymbolColumn());
+    EXPECT_EQ(column.GetCaption(), CString(L"Symbol"));
+    EXPECT_EQ(column.m_nId, CGridHistSymbolList::kSymbolColumnId);
+    EXPECT_EQ(column.m_nFormat, 101);
+    EXPECT_EQ(column.m_nWidth, 80);
+    EXPECT_TRUE(column.m_bFixed);
+    EXPECT_EQ(ColumnTexts(*list, list->SymbolColumn()), (Texts{"HPQ", "IBM", "TEST"}));
+    EXPECT_EQ(list->GetFirstSymbol(), CString(L"HPQ"));
+    // A descending header sort selects again.
+    list->Sort(list->SymbolColumn(), false, false);
+    EXPECT_EQ(ColumnTexts(*list, list->SymbolColumn()), (Texts{"TEST", "IBM", "HPQ"}));
+
+    list->SetSourceId(kYahoo + 1);
+    EXPECT_EQ(list->GetVirtualRowCount(), 0);
+    EXPECT_EQ(list->GetFirstSymbol(), CString());
+    EXPECT_TRUE(view_.shown.empty());
+    EXPECT_TRUE(view_.cleared.empty());  // the view showed no symbol
+}
+
+// Choosing a row marks its Symbol cell, unmarks the one before and shows the symbol in the view.
+TEST_F(HistSymbolListTest, ChoosingARowShowsItsSymbol) {
+    std::unique_ptr<CGridHistSymbolList> list = MakeList(kYahoo);
+    const std::int32_t column = list->SymbolColumn();
+    list->OnSelChanged({GridRange{1, column, 1, column}}, true);
+    EXPECT_EQ(view_.shown, Texts{"IBM"});
+    EXPECT_EQ(SymbolCell(*list, 1).m_background, CGridHistSymbolList::kChosenBackground);
+    list->OnSelChanged({GridRange{2, column, 2, column}}, true);
+    EXPECT_EQ(view_.shown, (Texts{"IBM", "TEST"}));
+    EXPECT_EQ(SymbolCell(*list, 2).m_background, CGridHistSymbolList::kChosenBackground);
+    EXPECT_FALSE(SymbolCell(*list, 1).m_background.has_value());
+    EXPECT_FALSE(SymbolCell(*list, 0).m_background.has_value());
+}
+
+// Selecting by text finds only an exact symbol of the list.
+TEST_F(HistSymbolListTest, SelectSymbolFindsOnlyListedSymbols) {
+    std::unique_ptr<CGridHistSymbolList> list = MakeList(kYahoo);
+    const struct {
+        const wchar_t* symbol;
+        bool found;
+        std::int32_t row;
+    } cases[] = {
+        {L"TEST", true, 2}, {L"HPQ", true, 0}, {L"IB", false, 0}, {L"MSFT", false, 0}, {L"", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.symbol).ToUtf8());
+        EXPECT_EQ(list->SelectSymbol(c.symbol), c.found);
+        EXPECT_EQ(list->GetCurrentRow(), c.row);  // a miss keeps the row chosen before
+    }
+    EXPECT_EQ(view_.shown, (Texts{"TEST", "HPQ"}));
+}
+
+// A requery keeps the view's symbol chosen where the list holds it; otherwise, and over a source
+// without symbols, the view is told to clear its grids.
+TEST_F(HistSymbolListTest, RequeryKeepsTheViewsSymbolOrClearsTheView) {
+    const struct {
+        const wchar_t* viewSymbol;
+        std::int32_t sourceId;
+        std::int32_t chosenRow;
+        Texts cleared;
+    } cases[] = {
+        {L"IBM", kYahoo, 1, {}},
+        {L"MSFT", kYahoo, -1, {"/"}},
+        {L"IBM", kYahoo + 1, -1, {"/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.viewSymbol).ToUtf8() + " " + std::to_string(c.sourceId));
+        view_ = RecordingHistoricView();
+        view_.current = c.viewSymbol;
+        std::unique_ptr<CGridHistSymbolList> list = MakeList(c.sourceId);
+        EXPECT_EQ(list->GetCurrentRow(), c.chosenRow);
+        EXPECT_EQ(view_.cleared, c.cleared);
+    }
+    // Following the view to a source whose database lacks its symbol clears it too.
+    view_ = RecordingHistoricView();
+    std::unique_ptr<CGridHistSymbolList> list = MakeList(kYahoo);
+    ASSERT_TRUE(list->SelectSymbol(L"TEST"));
+    list->SetSourceId(kYahoo + 1);
+    EXPECT_EQ(view_.cleared, Texts{"/"});
+    EXPECT_EQ(list->GetVirtualRowCount(), 0);
+}
