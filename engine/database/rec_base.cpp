@@ -153,7 +153,7 @@ bool CVDBRecBase::GoToSelectionItem(std::int32_t index) {
     }
     recId_ = selection_->GetRecId();
     loaded_ = false;
-    if (!table_ || !table_->GoToRecord(this)) return false;
+    if (!table_ || !table_->GoToRecordToLoad(this)) return false;
     Load();
     return true;
 }

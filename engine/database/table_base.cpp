@@ -63,6 +63,16 @@ bool CVDBTableBase::GoToRecord(CVDBRecBase* record) {
     }
 }
 
+bool CVDBTableBase::GoToRecordToLoad(CVDBRecBase* record) {
+    if (!record) return true;
+    currentRecId_ = record->GetRecId();
+    try {
+        return Table().LoadRecId(currentRecId_);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::optional<CVDBTableBase::RecId> CVDBTableBase::AddRecord(CVDBRecBase* record) {
     if (!record) return std::nullopt;
     try {

@@ -48,6 +48,8 @@ class CVDBTableBase : public CVDBHelper {
 
     // Makes the record's row current; false when it does not exist.
     bool GoToRecord(CVDBRecBase* record);
+    // GoToRecord for a record that loads the row next: the row is read in the same statement.
+    bool GoToRecordToLoad(CVDBRecBase* record);
     // Adds the kit's record buffer as a new row. Returns the new RecID, or nothing when the add
     // failed (the current RecID then stays as it was).
     std::optional<RecId> AddRecord(CVDBRecBase* record);

@@ -120,6 +120,7 @@ void CVDBTableSchema::CreateTable(KitDatabase& database) const {
 
 void CVDBTableSchema::BindToTable(KitTable& table) {
     table_ = &table;
+    readShape_ = 0;
     selectText_.Empty();
     CString methodColumns;
     std::vector<std::string> stored = table.Database().ColumnNames(table.Name());
@@ -149,11 +150,26 @@ CString CVDBTableSchema::BuildSelectText(bool withJoin) const {
     return text + L", %s from " + tableName_;
 }
 
+std::int32_t CVDBTableSchema::ReadPosition(std::int32_t column) const {
+    if (column < 0) return table_->CurrentPositionOf(Column(column).NameUtf8());
+    if (readShape_ != table_->ShapeVersion()) {
+        readPositions_.clear();
+        readShape_ = table_->ShapeVersion();
+    }
+    const size_t slot = static_cast<size_t>(column);
+    if (slot >= readPositions_.size()) readPositions_.resize(slot + 1, kUnknownPosition);
+    if (readPositions_[slot] == kUnknownPosition)
+        readPositions_[slot] = table_->CurrentPositionOf(Column(column).NameUtf8());
+    return readPositions_[slot];
+}
+
 void CVDBTableSchema::ReadFieldValues(CVDBFieldValArray& values) const {
     if (!table_) return;
+    // The shape the positions belong to is known once the row is read.
+    table_->LoadCurrent();
     for (CVDBFieldValNew* value : values.Slots()) {
         if (!value) continue;
-        const KitValue stored = table_->CurrentValue(Column(value->ColumnIndex()).NameUtf8());
+        const KitValue& stored = table_->CurrentValueAt(ReadPosition(value->ColumnIndex()));
         switch (value->GetKind()) {
             case CVDBFieldValNew::kText: {
                 CString text(stored.AsText());

@@ -81,6 +81,9 @@ class CVDBTableSchema {
   private:
     std::string ColumnDefinition(const CVDBFieldNew& column) const;
     void CreateIndex(jov::database::kit::KitDatabase& database, const CVDBFieldNew& column) const;
+    // The bound table's position of a column's value in its current record, found by name once
+    // per shape of the table.
+    std::int32_t ReadPosition(std::int32_t column) const;
 
     std::vector<std::unique_ptr<CVDBFieldNew>> columns_;
     std::vector<std::int32_t> positions_;
@@ -89,4 +92,9 @@ class CVDBTableSchema {
     std::int32_t tableKind_ = kPermanent;
     CString selectText_;
     jov::database::kit::KitTable* table_ = nullptr;
+    // ReadPosition's answers by column index (kUnknownPosition: not looked up yet), valid for the
+    // bound table's shape readShape_ (0: none yet).
+    static constexpr std::int32_t kUnknownPosition = -2;
+    mutable std::vector<std::int32_t> readPositions_;
+    mutable std::uint64_t readShape_ = 0;
 };

@@ -24,14 +24,37 @@ bool KitTable::SetCurrentRecId(RecId id) {
     return current_ != 0;
 }
 
+bool KitTable::LoadRecId(RecId id) {
+    current_ = 0;
+    currentLoaded_ = false;
+    currentValues_.clear();
+    KitStatement statement = database_.Prepare(LoadText());
+    statement.Bind(1, KitValue(id));
+    if (!statement.Step()) return false;
+    current_ = id;
+    TakeCurrentRow(statement);
+    return true;
+}
+
+const std::string& KitTable::LoadText() {
+    if (loadText_.empty()) loadText_ = "SELECT * FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1";
+    return loadText_;
+}
+
 void KitTable::LoadCurrent() {
     if (currentLoaded_) return;
     currentValues_.clear();
     currentLoaded_ = true;
     if (current_ == 0) return;
-    KitStatement statement = database_.Prepare("SELECT * FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+    KitStatement statement = database_.Prepare(LoadText());
     statement.Bind(1, KitValue(current_));
     if (!statement.Step()) return;
+    TakeCurrentRow(statement);
+}
+
+void KitTable::TakeCurrentRow(const KitStatement& statement) {
+    currentLoaded_ = true;
+    currentValues_.clear();
     const int count = statement.ColumnCount();
     // The names are looked up once per shape of the table: a load of a wide row then costs one
     // hash lookup per value read instead of a walk over every column name.
@@ -42,6 +65,7 @@ void KitTable::LoadCurrent() {
             currentNames_.push_back(statement.ColumnName(c));
             currentIndex_.emplace(currentNames_.back(), static_cast<size_t>(c));
         }
+        ++shapeVersion_;
     }
     currentValues_.reserve(static_cast<size_t>(count));
     for (int c = 0; c < count; ++c) currentValues_.push_back(statement.Column(c));
@@ -52,6 +76,19 @@ KitValue KitTable::CurrentValue(const std::string& column) {
     const auto found = currentIndex_.find(column);
     if (found == currentIndex_.end() || found->second >= currentValues_.size()) return KitValue();
     return currentValues_[found->second];
+}
+
+std::int32_t KitTable::CurrentPositionOf(const std::string& column) {
+    LoadCurrent();
+    const auto found = currentIndex_.find(column);
+    return found == currentIndex_.end() ? -1 : static_cast<std::int32_t>(found->second);
+}
+
+const KitValue& KitTable::CurrentValueAt(std::int32_t position) {
+    static const KitValue kNull;
+    LoadCurrent();
+    if (position < 0 || static_cast<size_t>(position) >= currentValues_.size()) return kNull;
+    return currentValues_[static_cast<size_t>(position)];
 }
 
 KitValue KitTable::ValueOf(RecId id, const std::string& column) {
@@ -216,20 +253,22 @@ RecIdSet KitTable::FindValuePair(const std::string& firstColumn, const KitValue&
 
 namespace {
 
-// "column IS NOT NULL AND column>=?n AND column<=?m" for the range, its bounds appended to the
-// parameters.
+// "column>=?n AND column<=?m" for the range, its bounds appended to the parameters. A bound
+// leaves out rows without a value by itself (a comparison with null is never true); only a range
+// open on both sides says so, since an extra test of every row slows the search of a symbol's
+// thousands of bars.
 std::string RangeCondition(const std::string& quoted, const KitRange& range,
                            std::vector<KitValue>& parameters) {
-    std::string condition = quoted + " IS NOT NULL";
+    if (!range.low && !range.high) return quoted + " IS NOT NULL";
+    std::string condition;
     if (range.low) {
         parameters.push_back(range.low->value);
-        condition +=
-            " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
+        condition += quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
     }
     if (range.high) {
         parameters.push_back(range.high->value);
-        condition +=
-            " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
+        condition += (condition.empty() ? "" : " AND ") + quoted + (range.high->included ? "<=?" : "<?") +
+                     std::to_string(parameters.size());
     }
     return condition;
 }

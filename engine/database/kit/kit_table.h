@@ -58,8 +58,19 @@ class KitTable {
     RecId CurrentRecId() const { return current_; }
     // Makes the row current; false (and nothing current) when it does not exist.
     bool SetCurrentRecId(RecId id);
+    // SetCurrentRecId and the row's values read in the same statement, for a caller that reads
+    // the row next.
+    bool LoadRecId(RecId id);
     // The current record's value of the column (null without a current record).
     KitValue CurrentValue(const std::string& column);
+    // The current record's values by position: the position of a column (-1 when the table has
+    // none of that name) stays valid while ShapeVersion stays the same, so a reader of wide rows
+    // can look its names up once instead of once per value.
+    std::int32_t CurrentPositionOf(const std::string& column);
+    const KitValue& CurrentValueAt(std::int32_t position);
+    std::uint64_t ShapeVersion() const { return shapeVersion_; }
+    // Reads the current record's values unless they are read already.
+    void LoadCurrent();
     KitValue ValueOf(RecId id, const std::string& column);
 
     // The record buffer: emptied, then filled value by value; an add inserts it as a new row
@@ -108,7 +119,10 @@ class KitTable {
   private:
     RecIdSet Collect(const std::string& sql, const std::vector<KitValue>& parameters, const RecIdSet* within);
     const std::string& InsertText();
-    void LoadCurrent();
+    // "SELECT * ... WHERE rowid=?1": built once, as rows are loaded one by one.
+    const std::string& LoadText();
+    // Takes the values of the statement's row as the current record's.
+    void TakeCurrentRow(const KitStatement& statement);
 
     KitDatabase& database_;
     std::string name_;
@@ -121,6 +135,8 @@ class KitTable {
     std::vector<std::string> currentNames_;
     std::unordered_map<std::string, size_t> currentIndex_;
     std::vector<KitValue> currentValues_;
+    std::uint64_t shapeVersion_ = 0;
+    std::string loadText_;
     std::vector<std::string> insertColumns_;
     std::string insertText_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/database/kit/kit_error.h"
 #include "engine/database/kit/method_expression.h"
 #include "engine/database/kit/regexp_function.h"
@@ -79,6 +81,69 @@ TEST_F(KitTableTest, RowsOfChangingColumnListsAndKeyedRanges) {
     const KitRange days{KitBound{KitValue(45000)}, KitBound{KitValue(45300)}};
     EXPECT_EQ(table_->FindRangeOfValue("name", KitValue("A"), "fldAB", days), (RecIdSet{replaced, full}));
     EXPECT_EQ(table_->FindRangeOfValue("name", KitValue("C"), "fldAB", days), RecIdSet{});
+}
+
+// A range with a bound and an open range alike leave out rows without a value.
+TEST_F(KitTableTest, RangesLeaveOutRowsWithoutAValue) {
+    const RecId low = Add(10, "low");
+    const RecId high = Add(20, "high");
+    table_->SetBlank();
+    table_->AppendValue("name", KitValue("no key"));
+    table_->AddRecord();
+    const struct {
+        std::optional<KitBound> low;
+        std::optional<KitBound> high;
+        RecIdSet expected;
+    } cases[] = {
+        {std::nullopt, std::nullopt, {low, high}},
+        {KitBound{KitValue(15)}, std::nullopt, {high}},
+        {std::nullopt, KitBound{KitValue(15)}, {low}},
+        {KitBound{KitValue(10), false}, KitBound{KitValue(20)}, {high}},
+        {KitBound{KitValue()}, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.size());
+        EXPECT_EQ(table_->FindRange("fldAB", KitRange{c.low, c.high}), c.expected);
+    }
+}
+
+// A row made current and read in one statement answers as a row made current and read later,
+// by name and by position; a missing row leaves nothing current.
+TEST_F(KitTableTest, LoadRecIdReadsTheRowItMakesCurrent) {
+    const RecId first = Add((std::int64_t{3} << 32) + 45000, "one");
+    const RecId second = Add(2, "two");
+    ASSERT_TRUE(table_->LoadRecId(first));
+    EXPECT_EQ(table_->CurrentRecId(), first);
+    EXPECT_EQ(table_->CurrentValue("name").AsText(), "one");
+    EXPECT_EQ(table_->CurrentValue("fld_Long_B").AsInt64(), 45000);
+    const std::int32_t name = table_->CurrentPositionOf("name");
+    ASSERT_GE(name, 0);
+    EXPECT_EQ(table_->CurrentPositionOf("no such column"), -1);
+    EXPECT_TRUE(table_->CurrentValueAt(-1).IsNull());
+    EXPECT_TRUE(table_->CurrentValueAt(99).IsNull());
+    // A write to the row is read again.
+    table_->PutValue("name", KitValue("uno"));
+    table_->UpdateRecord();
+    EXPECT_EQ(table_->CurrentValueAt(name).AsText(), "uno");
+    ASSERT_TRUE(table_->LoadRecId(second));
+    EXPECT_EQ(table_->CurrentValueAt(name).AsText(), "two");
+    EXPECT_FALSE(table_->LoadRecId(12345));
+    EXPECT_EQ(table_->CurrentRecId(), 0);
+    EXPECT_TRUE(table_->CurrentValue("name").IsNull());
+}
+
+// Positions belong to the table's shape: a column added later moves the version on.
+TEST_F(KitTableTest, ShapeVersionFollowsTheColumns) {
+    const RecId row = Add(1, "one");
+    ASSERT_TRUE(table_->LoadRecId(row));
+    const std::uint64_t before = table_->ShapeVersion();
+    EXPECT_EQ(table_->CurrentPositionOf("extra"), -1);
+    ASSERT_TRUE(table_->LoadRecId(row));
+    EXPECT_EQ(table_->ShapeVersion(), before);
+    database_->Execute("ALTER TABLE t ADD COLUMN extra INTEGER DEFAULT 7");
+    ASSERT_TRUE(table_->LoadRecId(row));
+    EXPECT_NE(table_->ShapeVersion(), before);
+    EXPECT_EQ(table_->CurrentValueAt(table_->CurrentPositionOf("extra")).AsInt64(), 7);
 }
 
 TEST_F(KitTableTest, RegexpMatchesLimitsAndQuotesLiterals) {
