@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/database/date_index.h"
 #include "engine/database/framework_error.h"
@@ -114,7 +115,7 @@ void CVDBRecHistData::SelectForGrid(std::int32_t code, const CGridColumnFilterLi
             set = GetTable()->SortByList(kKey, false, sorts, set);
         }
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
-            set.value_or(CVDBTableBase::RecIdSet{}), &GetTable()->GetSchema());
+            std::move(set).value_or(CVDBTableBase::RecIdSet{}), &GetTable()->GetSchema());
         selection->Rebind(GetTable()->GetField(kDate), {}, {});
         ReplaceSelectionWith(selection);
     });

@@ -229,7 +229,9 @@ RecIdSet KitTable::Collect(const std::string& sql, const std::vector<KitValue>& 
         for (size_t i = 0; i < parameters.size(); ++i) statement.Bind(static_cast<int>(i + 1), parameters[i]);
         while (statement.Step()) found.push_back(statement.ColumnInt64(0));
     }
-    return within ? Restrict(found, *within) : found;
+    // Returned as it is when nothing restricts it: a symbol's thousands of ids are not copied.
+    if (!within) return found;
+    return Restrict(found, *within);
 }
 
 RecIdSet KitTable::SelectAll() {
