@@ -9,6 +9,7 @@
 #include "engine/core/date_helpers.h"
 #include "engine/database/cursor_positions.h"
 #include "engine/database/positions_database.h"
+#include "engine/gui/global_doc_access.h"
 #include "engine/gui/grids/provider_grid_columns.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
@@ -73,13 +74,8 @@ StoredClosesReader InstalledReader() {
     return gStoredClosesReader;
 }
 
-CGlobalDoc* RunningDoc() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetGlobalDoc() : nullptr;
-}
-
 CPositionsDatabase* OpenPositionsDatabase() {
-    CGlobalDoc* doc = RunningDoc();
+    CGlobalDoc* doc = GetGlobalDocument();
     CPositionsDatabase* database = doc ? doc->GetPositionsDatabase() : nullptr;
     return database && database->IsOpen() ? database : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "common/client/request_array.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_workers.h"
+#include "engine/gui/global_doc_access.h"
 #include "engine/gui/grids/provider_grid_columns.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
@@ -24,14 +25,9 @@ constexpr std::int32_t kSchwab = 1028;
 constexpr std::int32_t kWholeDayKind = 110;
 constexpr std::int32_t kDateKind = 109;
 
-CGlobalDoc* RunningDoc() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetGlobalDoc() : nullptr;
-}
-
 // The provider's updater, when it runs with its database open.
 CVDBTableBase* RunningProviderTable(std::int32_t sourceId, const wchar_t* table) {
-    CGlobalDoc* doc = RunningDoc();
+    CGlobalDoc* doc = GetGlobalDocument();
     if (!doc) return nullptr;
     if (sourceId == CEODHDThread::kSourceId) {
         auto* thread = dynamic_cast<CEODHDThread*>(doc->m_pEODHD);
@@ -64,19 +60,19 @@ CProviderGridServices CProviderGridServices::FromEngine() {
         return options && options->GetLongOption(kUseAlternateFont) == 1;
     };
     services.hasHistoricals = [sourceIdOf = services.sourceIdOf](const CString& name) {
-        CGlobalDoc* doc = RunningDoc();
+        CGlobalDoc* doc = GetGlobalDocument();
         const std::int32_t id = sourceIdOf(name);
         return doc && doc->m_pHistoric && id >= 0 && doc->m_pHistoric->GetHistoricalsObject(id) != nullptr;
     };
     services.providerTable = RunningProviderTable;
     services.historicDatabase = [](std::int32_t sourceId) -> CHistDBManager* {
-        CGlobalDoc* doc = RunningDoc();
+        CGlobalDoc* doc = GetGlobalDocument();
         auto* thread = doc ? dynamic_cast<CHistoricThread*>(doc->m_pHistoric) : nullptr;
         CHistoricals* historicals = thread ? thread->GetHistoricalsById(sourceId) : nullptr;
         return historicals ? &historicals->GetDatabase() : nullptr;
     };
     services.positionsDatabase = []() -> CPositionsDatabase* {
-        CGlobalDoc* doc = RunningDoc();
+        CGlobalDoc* doc = GetGlobalDocument();
         return doc ? doc->GetPositionsDatabase() : nullptr;
     };
     services.symbolListsLoaded = [](std::int32_t sourceId) {
