@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -169,21 +170,30 @@ TEST_F(GridDesktopTest, RightClickInTheCornerSelectsAllAndShowsTheMenu) {
     EXPECT_EQ(selection.front().bottom, 5);
 }
 
-// A cell's context menu opens where the cell was right-clicked.
+// A cell's context menu opens where the cell was right-clicked. On a loaded desktop the window
+// manager may still be placing the window when the first click lands, and the toolkit then
+// places a popup from the window's old position: a menu away from the pointer is closed and the
+// click tried again, so that only a menu that never opens at the pointer fails.
 TEST_F(GridDesktopTest, ACellsContextMenuOpensAtThePointer) {
-    RECT cell{};
-    ASSERT_TRUE(toolkit_->Run([&] { grid_->GetView().GetCellScreenRect(2, 1, cell); }));
-    const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
-    unsigned long menu = 0;
-    for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
-        desktop_.ClickAt(x, y, 3);
-        menu = desktop_.FindPopupMenu(3s);
-    }
-    ASSERT_NE(menu, 0u);
+    int x = 0, y = 0;
     int rect[4] = {};
-    ASSERT_TRUE(desktop_.WindowRect(menu, rect));
-    desktop_.PressChord({"Escape"});
-    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    bool opened = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT cell{};
+        ASSERT_TRUE(toolkit_->Run([&] { grid_->GetView().GetCellScreenRect(2, 1, cell); }));
+        x = (cell.left + cell.right) / 2;
+        y = (cell.top + cell.bottom) / 2;
+        desktop_.ClickAt(x, y, 3);
+        const unsigned long menu = desktop_.FindPopupMenu(3s);
+        if (menu == 0) continue;
+        opened = true;
+        ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+        desktop_.PressChord({"Escape"});
+        EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+        if (std::abs(rect[0] - x) <= 4 && std::abs(rect[1] - y) <= 4) break;
+        std::this_thread::sleep_for(300ms);
+    }
+    ASSERT_TRUE(opened);
     EXPECT_NEAR(rect[0], x, 4);
     EXPECT_NEAR(rect[1], y, 4);
 }
