@@ -617,6 +617,18 @@ TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothin
         });
         return opened;
     };
+    // Under load the focus can move on right after the popup took it, and the popup then gives
+    // itself up before it is seen: a user clicks the button again, and so does this test.
+    const auto openShown = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            toolkit.Run([&] {
+                if (item->GetOpenCalendar()) item->OnDatePicked(0);
+            });
+            if (!open()) return 0ul;
+            if (const unsigned long shown = desktop.FindWindow("Calendar", 10s)) return shown;
+        }
+        return 0ul;
+    };
     const auto waitClosed = [&] {
         bool closed = false;
         for (int wait = 0; wait < 250 && !closed; ++wait) {
@@ -631,8 +643,7 @@ TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothin
         return now;
     };
 
-    ASSERT_TRUE(open());
-    unsigned long popup = desktop.FindWindow("Calendar", 10s);
+    unsigned long popup = openShown();
     ASSERT_NE(popup, 0u);
     desktop.PointAt(popup);
     desktop.PressChord({"Escape"});
@@ -640,8 +651,7 @@ TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothin
     EXPECT_DOUBLE_EQ(value(), 45357.0);
     EXPECT_TRUE(desktop.WaitUntilHidden(popup, 5s));
 
-    ASSERT_TRUE(open());
-    popup = desktop.FindWindow("Calendar", 10s);
+    popup = openShown();
     ASSERT_NE(popup, 0u);
     desktop.PointAt(popup);
     desktop.PressChord({"space"});  // the Today button has the focus

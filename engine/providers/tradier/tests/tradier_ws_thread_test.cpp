@@ -117,7 +117,8 @@ TEST_F(TradierWebSocketThreadTest, SubscribesEverySymbolWithTheSessionIdAndTakes
     wss.Broadcast(
         R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"190.25","size":"100","cvol":"5000","date":"1711963800000","last":"190.25"})");
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTradier2));
-    EXPECT_DOUBLE_EQ(Field(L"AAPL", 100), 190.25);
+    // The first record's own quote answer can notify too, before the trade is read.
+    EXPECT_TRUE(WaitFor([&] { return Field(L"AAPL", 100) == 190.25; })) << Seen();
     EXPECT_DOUBLE_EQ(Field(L"AAPL", 105), 5000);
     // A trade older than the one held moves no price.
     DrainNotifications();
@@ -125,8 +126,8 @@ TEST_F(TradierWebSocketThreadTest, SubscribesEverySymbolWithTheSessionIdAndTakes
         R"({"type":"trade","symbol":"AAPL","price":"180","size":"1","cvol":"5001","date":"1711963700000","last":"180"})");
     wss.Broadcast(
         R"({"type":"quote","symbol":"AAPL","bid":190.2,"bidsz":3,"ask":190.3,"asksz":4,"biddate":"1711963800000","askdate":"1711963800000"})");
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTradier2));
-    EXPECT_TRUE(WaitFor([&] { return Field(L"AAPL", 108) == 190.3; }));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTradier2)) << Seen();
+    EXPECT_TRUE(WaitFor([&] { return Field(L"AAPL", 108) == 190.3; })) << Seen();
     EXPECT_DOUBLE_EQ(Field(L"AAPL", 100), 190.25);
     EXPECT_DOUBLE_EQ(Field(L"AAPL", 105), 5000);
 
@@ -135,11 +136,11 @@ TEST_F(TradierWebSocketThreadTest, SubscribesEverySymbolWithTheSessionIdAndTakes
         Ask(symbol, kTradier2, {100});
         symbols.push_back(CString(symbol).ToUtf8());
     }
-    ASSERT_TRUE(WaitFor([&] { return Subscribed(symbols, "S1"); }));
+    ASSERT_TRUE(WaitFor([&] { return Subscribed(symbols, "S1"); })) << Seen();
     Ask(L"B10", kTradier2, {100});
     symbols.push_back("B10");
     ASSERT_EQ(symbols.size(), 11u);
-    EXPECT_TRUE(WaitFor([&] { return Subscribed(symbols, "S1"); }));
+    EXPECT_TRUE(WaitFor([&] { return Subscribed(symbols, "S1"); })) << Seen();
     EXPECT_EQ(sessions.load(), 1);
 }
 
