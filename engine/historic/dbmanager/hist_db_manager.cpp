@@ -817,8 +817,15 @@ void CHistDBManager::NoteStored(std::int32_t kind, const CString& text, std::int
 bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars) return false;
     const auto letter = static_cast<wchar_t>(PeriodLetterOf(bars->Kind));
-    std::unique_ptr<R> symbol = FindSymbol(bars->symbol, letter, false);
     CString line;
+    // Bars of no period have no table and no place in the symbol's period states.
+    if (letter != L'D' && letter != L'W' && letter != L'M' && letter != L'I') {
+        line.Format(L"%s bars of kind %d dropped: no period stores them", bars->symbol.GetString(), bars->Kind);
+        Log(line);
+        index_->RemoveInProgress(bars->symbol);
+        return false;
+    }
+    std::unique_ptr<R> symbol = FindSymbol(bars->symbol, letter, false);
     if (!symbol) {
         line.Format(L"%c %s not found?", letter, bars->symbol.GetString());
         Log(line);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/catalogue/field_catalog.h"
 #include "common/grid/grid_column_layout.h"
@@ -137,12 +138,16 @@ std::string GridColumns() {
     return columns;
 }
 
-// Steps through a statement over the symbol's rows, reading every column of the first `read`
-// rows; the rows stepped through.
-std::int32_t StepRows(sqlite3_stmt* statement, std::int32_t read) {
+void BindSymbolRows(sqlite3_stmt* statement) {
     const sqlite3_int64 first = static_cast<sqlite3_int64>(Data().symbolId) << 32;
     sqlite3_bind_int64(statement, 1, first);
     sqlite3_bind_int64(statement, 2, first + 0xFFFFFFFFLL);
+}
+
+// Steps through a statement over the symbol's rows, reading every column of the first `read`
+// rows; the rows stepped through.
+std::int32_t StepRows(sqlite3_stmt* statement, std::int32_t read) {
+    BindSymbolRows(statement);
     const int count = sqlite3_column_count(statement);
     std::int32_t rows = 0;
     double sum = 0;
@@ -154,6 +159,16 @@ std::int32_t StepRows(sqlite3_stmt* statement, std::int32_t read) {
     sqlite3_reset(statement);
     benchmark::DoNotOptimize(sum);
     return rows;
+}
+
+// The keys of the symbol's rows, in the statement's order, kept as a selection keeps them.
+std::int32_t CollectKeys(sqlite3_stmt* statement, std::vector<sqlite3_int64>& keys) {
+    BindSymbolRows(statement);
+    keys.clear();
+    while (sqlite3_step(statement) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_reset(statement);
+    benchmark::DoNotOptimize(keys.data());
+    return static_cast<std::int32_t>(keys.size());
 }
 
 sqlite3_stmt* Prepare(benchmark::State& state, const std::string& sql) {
@@ -173,8 +188,9 @@ void BM_RawHistoricSelect(benchmark::State& state) {
         Prepare(state, "SELECT " + GridColumns() + kSymbolRows + " LIMIT " + std::to_string(kScreenRows));
     if (!keys || !screen) return;
     std::int32_t rows = 0, shown = 0;
+    std::vector<sqlite3_int64> selection;
     for (auto _ : state) {
-        rows = StepRows(keys, 0);
+        rows = CollectKeys(keys, selection);
         shown = StepRows(screen, kScreenRows);
     }
     sqlite3_finalize(keys);

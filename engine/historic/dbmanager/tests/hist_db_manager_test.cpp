@@ -63,6 +63,23 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     EXPECT_EQ(reopened->GetSymbolIndex()->GetSymbolCount(L'D'), 1);
 }
 
+TEST_F(ManagerTest, BarsOfNoPeriodAreDroppedWithALineAndStoreNothing) {
+    auto manager = MakeManager(1001);
+    auto request = Request(L"IBM", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    std::int32_t number = 0;
+    ASSERT_NE(manager->NextDueSymbol(number), nullptr);
+    auto bars = Bars(L"IBM", kMarch1st2024 - 2, {101.5, 102.5, 103.25});
+    bars->Kind = 5;
+    EXPECT_FALSE(manager->ApplyRetrieval(std::move(bars)));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"IBM bars of kind 5 dropped: no period stores them"), 1)
+        << LogOf(1001).ToUtf8();
+    EXPECT_FALSE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
+    request = Request(L"IBM", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetCellType(1, 1), VT_I2) << "nothing was stored";
+}
+
 // The names a Yahoo reply carries (its chart meta's long name and exchange name) are the
 // symbol's name and exchange from then on.
 TEST_F(ManagerTest, YahooReplyNamesTheSymbolAndItsExchange) {
