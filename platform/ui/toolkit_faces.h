@@ -73,6 +73,10 @@ class ToolkitFaces {
     // The Status window's controls: its tree, a log's text and the splitter between them.
     virtual TreeView::Face* MakeTreeView(TreeView& owner, HostWindow host) = 0;
     virtual LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host) = 0;
+    // The charts of a tab page: one chart, or a container of a text and several charts.
+    virtual CBCGPChartCtrl::Face* MakeChildChart(CBCGPChartCtrl& owner, HostWindow host) = 0;
+    virtual CBCGPVisualContainerCtrl::Face* MakeVisualContainer(CBCGPVisualContainerCtrl& owner,
+                                                                HostWindow host) = 0;
     virtual SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) = 0;
 };
 

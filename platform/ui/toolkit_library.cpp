@@ -115,6 +115,13 @@ class Library final : public ToolkitFaces {
     LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host) override {
         return faces::MakeLogTextView(owner, host);
     }
+    CBCGPChartCtrl::Face* MakeChildChart(CBCGPChartCtrl& owner, HostWindow host) override {
+        return faces::MakeChildChart(owner, host);
+    }
+    CBCGPVisualContainerCtrl::Face* MakeVisualContainer(CBCGPVisualContainerCtrl& owner,
+                                                        HostWindow host) override {
+        return faces::MakeVisualContainer(owner, host);
+    }
     SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) override {
         return faces::MakeSplitter(owner, host);
     }

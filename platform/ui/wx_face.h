@@ -89,6 +89,8 @@ CBCGPTabWnd::Face* MakeTabWnd(CBCGPTabWnd& owner, HostWindow host);
 PropertyListView::Face* MakePropertyList(PropertyListView& owner, HostWindow host);
 TreeView::Face* MakeTreeView(TreeView& owner, HostWindow host);
 LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host);
+CBCGPChartCtrl::Face* MakeChildChart(CBCGPChartCtrl& owner, HostWindow host);
+CBCGPVisualContainerCtrl::Face* MakeVisualContainer(CBCGPVisualContainerCtrl& owner, HostWindow host);
 SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host);
 
 }  // namespace faces
