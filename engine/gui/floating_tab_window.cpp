@@ -1,5 +1,7 @@
 #include "engine/gui/floating_tab_window.h"
 
+#include <vector>
+
 BEGIN_MESSAGE_MAP(CFloatingTabWindow, CjovBCGPDockingControlBar)
 ON_COMMAND(kFieldChooserCommand, OnFieldChooser)
 ON_UPDATE_COMMAND_UI(kFieldChooserCommand, OnUpdateFieldChooser)
@@ -24,6 +26,11 @@ BOOL CFloatingTabWindow::CreateTabWindow() {
 int CFloatingTabWindow::AddGridTab(CjovBCGPGridCtrl* grid, const CString& label) {
     if (grid) AddGrid(grid);
     return m_tabGrids.AddTab(label, grid);
+}
+
+void CFloatingTabWindow::ForgetGrid(const CjovBCGPGridCtrl* grid) {
+    m_tabGrids.Forget(grid);
+    std::erase(m_grids, grid);
 }
 
 LRESULT CFloatingTabWindow::ActivateTabGrid(int tab) {

@@ -37,6 +37,9 @@ class CFloatingTabWindow : public CjovBCGPDockingControlBar {
     LRESULT ActivateTabGrid(int tab);
     void OnFieldChooser();
     void OnUpdateFieldChooser(CCmdUI* pCmdUI);
+    // A grid the derived window deletes before this base goes: its tab and the window's grid
+    // list no longer hold it.
+    void ForgetGrid(const CjovBCGPGridCtrl* grid);
 
     CjovBCGPTabWnd m_wndTabs;
 

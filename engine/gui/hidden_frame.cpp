@@ -18,6 +18,7 @@
 #include "engine/gui/localviews/floating_day_view.h"
 #include "engine/gui/localviews/floating_intraday.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
+#include "engine/gui/localviews/floating_sqn.h"
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/localviews/floating_status.h"
 #include "engine/gui/open_url.h"
@@ -213,6 +214,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
             [this](const CString& symbol, const CString& source) { OpenIntradayView(symbol, source); }}));
     SetFloatingWindow(FloatingSlot::DayView, std::make_unique<CFloatingDayView>());
     SetFloatingWindow(FloatingSlot::Intraday, std::make_unique<CFloatingIntraday>());
+    SetFloatingWindow(FloatingSlot::SQN, std::make_unique<CFloatingSQN>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

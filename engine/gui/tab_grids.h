@@ -52,6 +52,10 @@ class CTabGrids {
         for (Grid* grid : m_grids)
             if (grid) grid->GetView().Destroy();
     }
+    // A grid about to be deleted before the list: its tabs hold no grid from now on.
+    void Forget(const Grid* grid) {
+        std::replace(m_grids.begin(), m_grids.end(), const_cast<Grid*>(grid), static_cast<Grid*>(nullptr));
+    }
     // The keyboard focus to the active tab's grid, when it has a face.
     void FocusActive() {
         if (Grid* grid = GetActive(); grid && grid->GetView().IsCreated()) grid->GetView().SetFocus();

@@ -12,11 +12,13 @@ using namespace jov::win;
 constexpr std::array<UINT, 3> kBoardToolbarButtons = {32865, 32866, 32911};
 constexpr std::array<UINT, 2> kStatisticsToolbarButtons = {32868, 32869};
 constexpr std::array<UINT, 4> kIntradayToolbarButtons = {32907, 32908, 32909, 32919};
+constexpr std::array<UINT, 4> kSQNToolbarButtons = {32930, 32933, 0, 32912};
 
 constexpr std::array kToolbars = {
     ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
     ToolbarResource{kStatisticsToolbar, 1, 16, 15, kStatisticsToolbarButtons},
     ToolbarResource{kIntradayToolbar, 1, 20, 20, kIntradayToolbarButtons},
+    ToolbarResource{kSQNToolbar, 1, 16, 15, kSQNToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.
@@ -31,6 +33,8 @@ constexpr std::array kStrings = {
     StringResource{32911, L"Customize columns (using drag and drop)\nField Chooser"},
     StringResource{32912, L"Customize colums (using drag and drop)\nField Chooser"},
     StringResource{32919, L"Customize columns (using drag and drop)\nField Chooser"},
+    StringResource{32930, L"Update the display\nRefresh Data"},
+    StringResource{32933, L"Open dialog to add symbols\nAdd Symbol"},
 };
 
 constexpr ResourceModule kModule{L"jovEng1", {}, {}, kStrings, kToolbars, {}};

@@ -11,6 +11,8 @@ inline constexpr UINT kBoardToolbar = 173;
 inline constexpr UINT kStatisticsToolbar = 178;
 // The intraday window's: symbol box, source list, refresh, field chooser (20 x 20).
 inline constexpr UINT kIntradayToolbar = 188;
+// The SQN window's: refresh, add symbols, field chooser.
+inline constexpr UINT kSQNToolbar = 209;
 
 // Adds the engine's table to the resource chain once; later calls do nothing.
 void EnsureWindowResources();
