@@ -200,6 +200,8 @@ void CBCGPChartVisualObject::AxisRange(int verticalAxis, double& low, double& hi
             take(object.from);
             if (object.kind == ChartObjectKind::Range) take(object.to);
         }
+    // Columns stand on zero.
+    if (kind_ == ChartKind::Column && low <= high) take(0);
     if (low > high) {
         low = 0;
         high = 1;

@@ -160,7 +160,7 @@ class CBCGPChartVisualObject : public CObject {
     // The part of the plot a vertical axis draws in: the whole plot, or its share of a split.
     RECT AxisRect(int verticalAxis, const RECT& plot) const;
     // The values a vertical axis spans: the lowest and highest of its series' points and its
-    // ranges' bounds; 0 to 1 when it holds neither.
+    // ranges' bounds (and zero for columns); 0 to 1 when it holds neither.
     void AxisRange(int verticalAxis, double& low, double& high) const;
     // The pixel row of a value on a vertical axis (outside its range clamped to its edges).
     LONG ValueToY(int verticalAxis, double value, const RECT& plot) const;
@@ -219,6 +219,9 @@ class CBCGPChartCtrl {
     void Destroy();
     // The chart's window on the screen; false without a face.
     bool GetScreenRect(RECT& rect) const;
+    // Where the face last plotted the data, in the chart window's client pixels (empty before
+    // its first paint): the rectangle the chart's geometry places everything in.
+    const RECT& GetShownPlot() const { return shownPlot_; }
 
     // The chart's window on the desktop, made by the toolkit's library.
     class Face : public WindowFace {
@@ -230,11 +233,13 @@ class CBCGPChartCtrl {
     };
     class ToolkitFace;
     class ChildFace;
+    class Panel;
 
   private:
     bool Adopt(Face* face);
 
     Face* face_ = nullptr;  // owned by the toolkit once made
+    RECT shownPlot_{};
     std::unique_ptr<CBCGPChartVisualObject> chart_;
 };
 

@@ -232,7 +232,8 @@ void PaintSeries(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& plot
 
 // Draws the chart into the area: title, legend, interlacing and grid lines, the ranges behind
 // the data, the series, the lines and texts over them, the axes' labels and names.
-void PaintChart(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& area) {
+static CBCGPChartVisualObject::Layout PaintChart(wxDC& dc, const CBCGPChartVisualObject& chart,
+                                                 const RECT& area) {
     dc.SetFont(*wxNORMAL_FONT);
     const int lineHeight = dc.GetCharHeight();
     const CBCGPChartVisualObject::Layout layout = chart.LayoutIn(area, lineHeight);
@@ -249,22 +250,21 @@ void PaintChart(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& area)
     PaintLegend(dc, chart, layout.legend, lineHeight);
     if (chart.GetChartKind() == ChartKind::Pie) {
         PaintPie(dc, chart, layout.plot);
-        return;
+        return layout;
     }
     PaintAxes(dc, chart, layout.plot, lineHeight);
     PaintObjects(dc, chart, layout.plot, true);
     PaintSeries(dc, chart, layout.plot, lineHeight);
     PaintObjects(dc, chart, layout.plot, false);
+    return layout;
 }
 
-namespace {
-
 // The panel that paints one chart, filling its parent.
-class ChartPanel : public wxPanel {
+class CBCGPChartCtrl::Panel : public wxPanel {
   public:
-    ChartPanel(wxWindow* parent, CBCGPChartCtrl*& owner) : wxPanel(parent), owner_(owner) {
+    Panel(wxWindow* parent, CBCGPChartCtrl*& owner) : wxPanel(parent), owner_(owner) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &ChartPanel::OnPaint, this);
+        Bind(wxEVT_PAINT, &Panel::OnPaint, this);
         Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
             Refresh();
             e.Skip();
@@ -278,13 +278,11 @@ class ChartPanel : public wxPanel {
         dc.Clear();
         if (!owner_) return;
         const wxSize size = GetClientSize();
-        PaintChart(dc, *owner_->GetChart(), RECT{0, 0, size.x, size.y});
+        owner_->shownPlot_ = PaintChart(dc, *owner_->GetChart(), RECT{0, 0, size.x, size.y}).plot;
     }
 
     CBCGPChartCtrl*& owner_;
 };
-
-}  // namespace
 
 class CBCGPChartCtrl::ToolkitFace final : public WxFace<CBCGPChartCtrl::Face, wxFrame> {
   public:
@@ -292,7 +290,7 @@ class CBCGPChartCtrl::ToolkitFace final : public WxFace<CBCGPChartCtrl::Face, wx
         : WxFace(nullptr, wxID_ANY, jov::ui::Wx(title), wxPoint(rect.left, rect.top),
                  wxSize(rect.right - rect.left, rect.bottom - rect.top)),
           owner_(&owner) {
-        panel_ = new ChartPanel(this, owner_);
+        panel_ = new Panel(this, owner_);
     }
     ~ToolkitFace() override {
         if (owner_) owner_->face_ = nullptr;
@@ -303,7 +301,7 @@ class CBCGPChartCtrl::ToolkitFace final : public WxFace<CBCGPChartCtrl::Face, wx
 
   private:
     CBCGPChartCtrl* owner_;
-    ChartPanel* panel_ = nullptr;
+    Panel* panel_ = nullptr;
 };
 
 // The chart as a child of a tab page or pane, filling it.
@@ -311,7 +309,7 @@ class CBCGPChartCtrl::ChildFace final : public WxFace<CBCGPChartCtrl::Face, wxPa
   public:
     ChildFace(CBCGPChartCtrl& owner, wxWindow* host)
         : WxFace(host, wxID_ANY, wxDefaultPosition, host->GetClientSize()), owner_(&owner) {
-        panel_ = new ChartPanel(this, owner_);
+        panel_ = new Panel(this, owner_);
         Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
             panel_->SetSize(GetClientSize());
             e.Skip();
@@ -327,7 +325,7 @@ class CBCGPChartCtrl::ChildFace final : public WxFace<CBCGPChartCtrl::Face, wxPa
 
   private:
     CBCGPChartCtrl* owner_;
-    ChartPanel* panel_ = nullptr;
+    Panel* panel_ = nullptr;
 };
 
 class CBCGPVisualContainerCtrl::ToolkitFace final : public wxPanel, public CBCGPVisualContainerCtrl::Face {

@@ -82,6 +82,11 @@ TEST(ChartAxesTest, EachAxisScalesToItsOwnSeriesAndRangesAndBandsLandOnIt) {
     CBCGPChartVisualObject empty;
     empty.AxisRange(kChartAxisY, low, high);
     EXPECT_EQ(std::make_pair(low, high), std::make_pair(0.0, 1.0));
+    CBCGPChartVisualObject columns;
+    columns.SetChartKind(jov::ui::ChartKind::Column);
+    columns.AddDataPoint(columns.CreateSeries(L"C"), 3.0);
+    columns.AxisRange(kChartAxisY, low, high);
+    EXPECT_EQ(std::make_pair(low, high), std::make_pair(0.0, 3.0)) << "columns stand on zero";
 
     const RECT plot{0, 0, 100, 210};  // the top axis rows 0..99, the primary rows 110..209
     EXPECT_EQ(chart.GetHorizontalRanges(kChartAxisY).size(), 1u);
