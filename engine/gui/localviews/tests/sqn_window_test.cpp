@@ -13,6 +13,7 @@
 
 #include "common/client/request_array.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 
 namespace {
@@ -265,6 +266,29 @@ TEST_F(SQNWindowTest, TheMultiTestSitsInsideTenPixelMarginsInHalves) {
     window_->Refresh();
     EXPECT_TRUE(SameRect(multi.GetGauges()[0].rect, RECT{10, 10, 590, 50}));
     EXPECT_TRUE(SameRect(multi.GetCharts()[2].rect, RECT{10, 230, 590, 390}));
+}
+
+TEST_F(SQNWindowTest, TheEnginesServicesReadOptionsOneTwentyThreeAndSixtyNine) {
+    CGlobalOptions options;
+    options.Initialize();
+    SetGlobalOptions(&options);
+    struct Case {
+        std::int32_t gridsReady, alternateFont;
+        bool ready, larger;
+    };
+    for (const Case& c : {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{1, 1, true, true},
+                          Case{2, 2, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.gridsReady << " " << c.alternateFont);
+        options.SetLongOption(123, c.gridsReady);
+        options.SetLongOption(69, c.alternateFont);
+        const CSQNGridServices services = CSQNGridServices::FromEngine();
+        ASSERT_TRUE(services.historicReady && services.routeRequest && services.useLargerFont);
+        EXPECT_EQ(services.historicReady(), c.ready);
+        EXPECT_EQ(services.useLargerFont(), c.larger);
+    }
+    SetGlobalOptions(nullptr);
+    const CSQNGridServices services = CSQNGridServices::FromEngine();
+    EXPECT_FALSE(services.historicReady()) << "no engine, no historic databases";
 }
 
 TEST_F(SQNWindowTest, TheFramesCommandOpensTheWindowUnderItsCaptionAndAddSymbolReachesTheFrame) {
