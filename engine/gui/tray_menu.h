@@ -41,6 +41,7 @@ inline constexpr UINT XHViewer = 32903;
 inline constexpr UINT Statistics = 32905;
 inline constexpr UINT Dashboard = 32906;
 inline constexpr UINT FxData = 32966;
+inline constexpr UINT SQNView = 32900;
 }  // namespace TrayCommand
 
 // How the menu was asked for.

@@ -152,14 +152,15 @@ TEST_F(TrayMenuDesktopTest, CtrlAndAltOnARightClickAddViewDataMoreTheHotKeyDoesN
     EXPECT_EQ(viewWithMore.back(), "More");
     const jov::test::ToolkitMenuItem* more = jov::test::FindMenuItem(view->submenu, "More");
     ASSERT_NE(more, nullptr);
-    EXPECT_EQ(Texts(more->submenu), (std::vector<std::string>{"JOVXH View", "JOV Statistics View",
-                                                              "JOV Dashboard", "JOV2 FX Data View"}));
+    EXPECT_EQ(Texts(more->submenu),
+              (std::vector<std::string>{"JOVXH View", "JOV Statistics View", "JOV Dashboard",
+                                        "JOV2 FX Data View", "JOV SQN View"}));
     for (const jov::test::ToolkitMenuItem& item : more->submenu)
         EXPECT_TRUE(item.enabled) << item.text << ": the frame handles it";
     const jov::ui::PopupMenu* open = frame_->GetOpenTrayMenu();
     ASSERT_NE(open, nullptr);
-    for (UINT command :
-         {TrayCommand::XHViewer, TrayCommand::Statistics, TrayCommand::Dashboard, TrayCommand::FxData})
+    for (UINT command : {TrayCommand::XHViewer, TrayCommand::Statistics, TrayCommand::Dashboard,
+                         TrayCommand::FxData, TrayCommand::SQNView})
         EXPECT_TRUE(open->FindSubmenu(L"View Data")->FindSubmenu(L"More")->HasCommand(command)) << command;
     // Into "View Data", up to its last item and into "More", for the review.
     for (const char* key : {"Down", "Down", "Right", "Up", "Right"}) {
