@@ -134,6 +134,18 @@ TEST_F(SQNWindowTest, AColumnWidthTheUserChoseComesBackWithTheNextWindow) {
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Grid().GetLayout().GetGrid()->GetColumnWidth(market), 233);
     EXPECT_EQ(Grid().GetLayout().GetGrid()->GetColumnWidth(Grid().GetNameColumn()), 150);
+    // The hidden frame keeps its window object: closed for good and made again, the same list
+    // shows in the same four tabs.
+    CGridSQN* list = window_->GetGrid();
+    window_->DestroyWindow();
+    ASSERT_TRUE(
+        window_->CreateFloating(L"JOV SQN View", nullptr, 32900, RECT{100, 100, 600, 450}, L"SQN View"));
+    EXPECT_EQ(window_->GetGrid(), list);
+    EXPECT_EQ(window_->GetTabWnd().GetTabsNum(), 4);
+    EXPECT_EQ(window_->GetTabGrid(CFloatingSQN::kListTab), list);
+    EXPECT_EQ(window_->GetToolBar().GetButtons().size(), 4u);
+    EXPECT_EQ(window_->GetGrids(), (std::vector<CjovBCGPGridCtrl*>{list}));
+    EXPECT_EQ(Grid().GetLayout().GetGrid()->GetColumnWidth(market), 233);
     // Back as it was for the other tests of this run.
     Grid().GetLayout().GetGrid()->SetColumnWidth(market, 150);
 }
