@@ -114,9 +114,9 @@ void PaintAxes(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& plot, 
                 dc.SetBrush(wxBrush(wxColour(246, 246, 246)));
                 dc.DrawRectangle(rect.left, next, rect.right - rect.left, y - next);
             }
-            if (axis.gridLines || x.gridLines) {
+            if (axis.gridLines) {
                 dc.SetPen(wxPen(wxColour(225, 225, 225)));
-                if (axis.gridLines) dc.DrawLine(rect.left, y, rect.right, y);
+                dc.DrawLine(rect.left, y, rect.right, y);
             }
             if (axis.shown) {
                 const wxString label = Number(value);
@@ -135,6 +135,23 @@ void PaintAxes(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& plot, 
             dc.SetTextForeground(*wxBLACK);
             dc.DrawRotatedText(name, plot.left - 48 - lineHeight - 4, (rect.top + rect.bottom + extent.x) / 2,
                                90);
+        }
+    }
+    // The horizontal axis' stripes and grid lines: between categories, at most ten of them.
+    int categories = static_cast<int>(chart.GetCategoryLabels().size());
+    for (int i = 0; i < chart.GetSeriesCount(); ++i)
+        categories = std::max(categories, static_cast<int>(chart.GetSeries(i)->values.size()));
+    const int step = std::max(1, (categories + 9) / 10);
+    for (int c = 0; c + step < categories && (x.gridLines || x.interlaced); c += step) {
+        const LONG from = chart.CategoryToX(c, plot), to = chart.CategoryToX(c + step, plot);
+        if (x.interlaced && (c / step) % 2 == 1) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(246, 246, 246)));
+            dc.DrawRectangle(from, plot.top, to - from, plot.bottom - plot.top);
+        }
+        if (x.gridLines) {
+            dc.SetPen(wxPen(wxColour(225, 225, 225)));
+            dc.DrawLine(to, plot.top, to, plot.bottom);
         }
     }
     if (!x.shown) return;
@@ -189,9 +206,10 @@ void PaintObjects(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& plo
 
 void PaintSeries(wxDC& dc, const CBCGPChartVisualObject& chart, const RECT& plot, int lineHeight) {
     const double opacity = chart.GetSeriesOpacity() / 100.0;
+    const std::vector<std::vector<POINT>> lines = chart.SeriesLines(plot);
     for (int i = 0; i < chart.GetSeriesCount(); ++i) {
         const wxColour colour = OverBackground(Ref(SeriesColour(static_cast<size_t>(i))), opacity);
-        const std::vector<POINT> points = chart.SeriesLines(plot)[static_cast<size_t>(i)];
+        const std::vector<POINT>& points = lines[static_cast<size_t>(i)];
         if (chart.GetChartKind() == ChartKind::Column) {
             const int count = std::max<int>(1, static_cast<int>(points.size()));
             const int slot = std::max(2, (plot.right - plot.left) / (count + 1));
