@@ -11,7 +11,7 @@ class CChartSQN : public CjovBCGPChart {
     DECLARE_DYNCREATE(CChartSQN)
 
   public:
-    struct BandSpec {
+    struct MarketTypeBand {
         double lower;
         double upper;
         COLORREF colour;
@@ -19,7 +19,7 @@ class CChartSQN : public CjovBCGPChart {
     };
     static constexpr double kBandOpacity = 0.2;
     // Values below -1.5 and above 3.0 lie outside every band.
-    static constexpr std::array<BandSpec, 5> kBands = {{
+    static constexpr std::array<MarketTypeBand, 5> kBands = {{
         {1.5, 3.0, RGB(139, 0, 0), 4},        // dark red
         {0.3, 1.5, RGB(205, 133, 63), 3},     // peru
         {-1.5, -1.0, RGB(0, 100, 0), 3},      // dark green
