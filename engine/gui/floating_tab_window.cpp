@@ -16,9 +16,11 @@ CFloatingTabWindow::~CFloatingTabWindow() {
     m_wndTabs.DestroyView();
 }
 
-BOOL CFloatingTabWindow::CreateTabWindow() {
-    if (!GetBody().IsSet()) return FALSE;
-    if (!m_wndTabs.Create(GetBody())) return FALSE;
+BOOL CFloatingTabWindow::CreateTabWindow() { return CreateTabWindow(GetBody()); }
+
+BOOL CFloatingTabWindow::CreateTabWindow(jov::ui::HostWindow host) {
+    if (!host.IsSet()) return FALSE;
+    if (!m_wndTabs.Create(host)) return FALSE;
     m_tabGrids.CreateViews();
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "common/grid/jov_tab_wnd.h"
 #include "engine/gui/floating_window.h"
 #include "engine/gui/tab_grids.h"
+#include "platform/ui/host_window.h"
 
 class CFloatingTabWindow : public CjovBCGPDockingControlBar {
   public:
@@ -21,6 +22,8 @@ class CFloatingTabWindow : public CjovBCGPDockingControlBar {
     // Makes the tab window's face in the body (when there is one); the tabs added before and after
     // get their pages.
     BOOL CreateTabWindow();
+    // The same in another host of the window (a splitter's pane); FALSE without one.
+    BOOL CreateTabWindow(jov::ui::HostWindow host);
     // A tab holding the grid (a child of the tab's page when the tab window has a face); the
     // window owns the grid as its other grids. Returns the tab's index.
     int AddGridTab(CjovBCGPGridCtrl* grid, const CString& label);

@@ -16,6 +16,9 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/localviews/floating_day_list.h"
 #include "engine/gui/localviews/floating_day_view.h"
+#include "engine/gui/localviews/floating_hist_list.h"
+#include "engine/gui/localviews/floating_historic.h"
+#include "engine/gui/localviews/floating_historic_period.h"
 #include "engine/gui/localviews/floating_intraday.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
 #include "engine/gui/localviews/floating_sqn.h"
@@ -215,6 +218,9 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::DayView, std::make_unique<CFloatingDayView>());
     SetFloatingWindow(FloatingSlot::Intraday, std::make_unique<CFloatingIntraday>());
     SetFloatingWindow(FloatingSlot::SQN, std::make_unique<CFloatingSQN>());
+    SetFloatingWindow(FloatingSlot::HistList, std::make_unique<CFloatingHistList>());
+    SetFloatingWindow(FloatingSlot::Historic2, std::make_unique<CFloatingHistoric2>());
+    SetFloatingWindow(FloatingSlot::HistoricPeriod2, std::make_unique<CFloatingHistoricPeriod2>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

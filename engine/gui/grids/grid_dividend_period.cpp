@@ -1,6 +1,10 @@
 #include "engine/gui/grids/grid_dividend_period.h"
 
 #include "engine/database/cursor_dividends.h"
+#include "engine/database/table_hist_dividends.h"
+#include "engine/database/table_symbols.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
 
 #include <array>
 
@@ -75,7 +79,15 @@ void CGridDividendPeriod::Requery() {
 
 std::unique_ptr<IGridCursor> CGridDividendPeriod::MakeCursor(const DividendPeriodQuery& query) {
     if (m_makeCursor) return m_makeCursor(query);
-    if (!IsProviderSource()) return nullptr;
+    if (!IsProviderSource()) {
+        // The source's historic database, once the historic thread holds it.
+        CHistDBManager* database = HasHistoricals(query.sourceName) ? HistoricDatabase(m_nSourceId) : nullptr;
+        const CHistDataTables* tables = database ? database->GetDataTables() : nullptr;
+        CVDBTableBase* dividends = tables ? tables->GetDividendsTable() : nullptr;
+        CVDBTableBase* symbols = database ? database->GetSymbolsTable() : nullptr;
+        if (!dividends || !symbols) return nullptr;
+        return MakeDividendPeriodGridCursor(dividends, symbols, false, query.firstDay, query.lastDay, false);
+    }
     CVDBTableBase* dividends = ProviderTable(m_nSourceId, L"Dividends");
     CVDBTableBase* symbols = ProviderSymbolsTable(m_nSourceId);
     if (!dividends || !symbols) return nullptr;

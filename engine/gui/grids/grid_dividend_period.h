@@ -24,7 +24,7 @@ struct DividendPeriodQuery {
     bool retrievedOnly = false;
 };
 // The cursor over the source's tables, or null when they are not open (no rows). Without one the
-// grid reads a provider's tables through its services.
+// grid reads a provider's tables, or the source's historic database, through its services.
 using DividendPeriodCursorMaker = std::function<std::unique_ptr<IGridCursor>(const DividendPeriodQuery&)>;
 
 class CGridDividendPeriod : public CProviderMonthGridCtrl {

@@ -5,13 +5,12 @@
 
 #include "engine/gui/localviews/grid_historic_bars.h"
 #include "engine/gui/localviews/grid_hist_symbol_list.h"
+#include "engine/gui/localviews/tests/yahoo_historic_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,18 +20,12 @@
 #include "engine/core/date_helpers.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
-#include "engine/model/bars/historic_bar_set.h"
-#include "engine/model/bars/tests/fake_historic_settings.h"
-#include "engine/providers/yahoo/yahoo_historic_simple.h"
 #include "engine/settings/global_options.h"
 #include "tests/support/test_home.h"
 
 namespace {
 
-constexpr std::int32_t kYahoo = 1001;
-constexpr std::int32_t kDaily = 1;
-constexpr std::int32_t kWeekly = 2;
-constexpr std::int32_t kMonthly = 3;
+using namespace jov::localviews::test;
 
 // OLE day numbers of 2024.
 constexpr std::int32_t kFeb12 = 45334;
@@ -52,13 +45,6 @@ constexpr size_t kPeriodSymbolRow = 0;
 constexpr size_t kPeriodNameRow = 1;
 constexpr size_t kPeriodCloseRow = 4;
 
-std::string ReadTestFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 using Texts = std::vector<std::string>;
 
 Texts ColumnTexts(CjovBCGPGridCtrl& grid, std::int32_t column) {
@@ -73,63 +59,15 @@ class HistoricBarGridTest : public ::testing::Test {
     void SetUp() override {
         options_.Initialize();
         SetGlobalOptions(&options_);
-        const std::filesystem::path home = jov::test::TestHome();
-        std::filesystem::create_directories(home / "legacy");
-        dataFolder_ = CString((home / "data").string() + "/");
-        legacyFolder_ = CString((home / "legacy").string() + "/");
-        settings_.getString = [this](std::int32_t id) {
-            return id == 22 ? dataFolder_ : id == 23 ? legacyFolder_ : CString();
-        };
-        settings_.getLong = [this](std::int32_t id) {
-            return id == CHistDBManager::kGridsReadyOption ? gridsReady_ : 0;
-        };
-        database_ = std::make_unique<CHistDBManager>(settings_);
-        database_->Init(kYahoo);
         // The same answers stored for a second symbol, added after IBM, give the period grid two
         // rows a day that the symbol order sorts; TEST's bars end before IBM's begin.
-        for (const wchar_t* symbol : {L"IBM", L"HPQ"}) {
-            Store(symbol, "yahoo/chart_ibm_daily.json", kDaily);
-            Store(symbol, "yahoo/chart_ibm_weekly.json", kWeekly);
-            Store(symbol, "yahoo/chart_ibm_monthly.json", kMonthly);
-        }
-        Store(L"TEST", "yahoo/chart_test_daily.json", kDaily);
-        ASSERT_TRUE(std::filesystem::exists(home / "data" / "h2_yahoo.jov2db1"));
+        for (const wchar_t* symbol : {L"IBM", L"HPQ"}) store_.StoreIbmAnswers(store_.Yahoo(), kYahoo, symbol);
+        store_.Store(L"TEST", "yahoo/chart_test_daily.json", kDaily);
+        ASSERT_TRUE(std::filesystem::exists(jov::test::TestHome() / "data" / "h2_yahoo.jov2db1"));
     }
-    void TearDown() override {
-        database_.reset();
-        SetGlobalOptions(nullptr);
-    }
+    void TearDown() override { SetGlobalOptions(nullptr); }
 
-    // The chart answer read as the Yahoo history client reads it and stored as its retrieval is.
-    void Store(const CString& symbol, const std::string& fixture, std::int32_t kind) {
-        const wchar_t letter = kind == kDaily ? L'D' : kind == kWeekly ? L'W' : L'M';
-        {
-            std::unique_ptr<CVDBRecHistSymbol> record = database_->FindSymbol(symbol, letter, true);
-            ASSERT_NE(record, nullptr);
-            record->StoreIfChanged();
-        }
-        CYahooHistoricSimple client;
-        ASSERT_TRUE(client.ReadChartText(kind, ReadTestFile(fixture).c_str()));
-        std::unique_ptr<CHistoricBarSet> bars = std::move(client.barSet);
-        ASSERT_NE(bars, nullptr);
-        ASSERT_GT(bars->BarCount(), 0);
-        // What the client's request sets before the answer is read.
-        bars->symbol = symbol;
-        bars->Kind = kind;
-        bars->sourceId = kYahoo;
-        database_->ApplyRetrieval(std::move(bars));
-    }
-
-    CProviderGridServices Services() {
-        CProviderGridServices services;
-        services.sourceIdOf = [](const CString& name) { return name == L"YAHOO" ? kYahoo : -1; };
-        services.hasHistoricals = [](const CString& name) { return name == L"YAHOO"; };
-        services.historicDatabase = [this](std::int32_t id) {
-            return id == kYahoo ? database_.get() : nullptr;
-        };
-        services.catalog = &catalog_;
-        return services;
-    }
+    CProviderGridServices Services() { return store_.Services(); }
 
     std::unique_ptr<CGridHistoric> MakeBars(const CString& source, const CString& symbol, wchar_t letter) {
         auto grid = std::make_unique<CGridHistoric>(Services());
@@ -156,14 +94,8 @@ class HistoricBarGridTest : public ::testing::Test {
         return days;
     }
 
-    jov::historic::test::FakeHistoricSettings historic_;
     CGlobalOptions options_;
-    CHistDBManagerSettings settings_;
-    std::int32_t gridsReady_ = 1;
-    CString dataFolder_;
-    CString legacyFolder_;
-    std::unique_ptr<CHistDBManager> database_;
-    CFieldCatalog catalog_;
+    YahooHistoricStore store_;
 };
 
 // 101 catalogue columns of width 80 in the bar table's order: "Date" first and fixed, the last
@@ -273,14 +205,14 @@ TEST_F(HistoricBarGridTest, NoRowsWhenNotReadyOrNothingStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gridsReady_ = c.ready;
+        store_.gridsReady = c.ready;
         std::unique_ptr<CGridHistoric> grid = MakeBars(c.source, c.symbol, c.letter);
         EXPECT_EQ(grid->GetVirtualRowCount(), 0);
     }
-    gridsReady_ = 1;
+    store_.gridsReady = 1;
     std::unique_ptr<CGridHistoric> grid = MakeBars(L"YAHOO", L"IBM", L'D');
     EXPECT_EQ(grid->GetVirtualRowCount(), 5);
-    gridsReady_ = 0;
+    store_.gridsReady = 0;
     grid->Requery();
     EXPECT_EQ(grid->GetVirtualRowCount(), 0);
 }
