@@ -73,8 +73,8 @@ int GridView::MeasureText(const CString& text) const {
     return face_ ? face_->MeasureText(text) : 8 * text.GetLength();
 }
 
-void GridView::SelectCell(int row, int column) {
-    if (face_) face_->SelectCell(row, column);
+void GridView::SelectCell(int row, int column, bool highlighted) {
+    if (face_) face_->SelectCell(row, column, highlighted);
 }
 
 bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {

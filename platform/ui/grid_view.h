@@ -166,7 +166,9 @@ class GridView {
     // The header as high as this many lines of its font.
     void SetHeaderLines(int lines);
     // Makes the cell the current, selected one and scrolls it into view (nothing for no such cell).
-    void SelectCell(int row, int column);
+    // Unhighlighted it becomes the current cell with no selection drawn over it, so a background
+    // of its own shows.
+    void SelectCell(int row, int column, bool highlighted = true);
     // Where a cell sits on the screen; false without a face or for no such cell.
     bool GetCellScreenRect(int row, int column, RECT& rect) const;
     // The keyboard focus to the grid.
@@ -209,7 +211,7 @@ class GridView {
         virtual void SetFrozenColumns(int count) = 0;
         virtual int MeasureText(const CString& text) const = 0;
         virtual bool GetCellScreenRect(int row, int column, RECT& rect) const = 0;
-        virtual void SelectCell(int row, int column) = 0;
+        virtual void SelectCell(int row, int column, bool highlighted) = 0;
         virtual void FocusGrid() = 0;
         virtual int GetFontHeight() const = 0;
         virtual void SetFontHeight(int height) = 0;

@@ -733,7 +733,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     void SetFrozenColumns(int count) override;
     int MeasureText(const CString& text) const override;
     bool GetCellScreenRect(int row, int column, RECT& rect) const override;
-    void SelectCell(int row, int column) override;
+    void SelectCell(int row, int column, bool highlighted) override;
     void FocusGrid() override { grid_->SetFocus(); }
     int GetFontHeight() const override;
     void SetFontHeight(int height) override;
@@ -1181,11 +1181,14 @@ int GridView::ToolkitFace::MeasureText(const CString& text) const {
     return dc.GetTextExtent(Wx(text)).GetWidth();
 }
 
-void GridView::ToolkitFace::SelectCell(int row, int column) {
+void GridView::ToolkitFace::SelectCell(int row, int column, bool highlighted) {
     wxGrid* grid = Grid();
     if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols()) return;
     grid->SetGridCursor(row, column);
-    grid->SelectBlock(row, column, row, column);
+    if (highlighted)
+        grid->SelectBlock(row, column, row, column);
+    else
+        grid->ClearSelection();
     grid->MakeCellVisible(row, column);
 }
 

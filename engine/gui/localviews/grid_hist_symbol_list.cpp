@@ -94,7 +94,8 @@ bool CGridHistSymbolList::SelectSymbol(const CString& symbol) {
     const std::int32_t row = position - 1;
     const GridRange cell{row, SymbolColumn(), row, SymbolColumn()};
     OnSelChanged({cell}, true);
-    GetView().SelectCell(row, SymbolColumn());
+    // The row's own mark shows: no selection is drawn over it.
+    GetView().SelectCell(row, SymbolColumn(), false);
     return true;
 }
 
