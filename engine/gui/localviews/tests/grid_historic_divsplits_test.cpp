@@ -26,6 +26,7 @@
 #include "engine/fundamentals/eodhd_table_access.h"
 #include "engine/fundamentals/rec_eodhd_dividends.h"
 #include "engine/gui/grids/tests/provider_grid_test_support.h"
+#include "engine/gui/localviews/tests/yahoo_historic_store.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/historic_bar_set.h"
@@ -44,7 +45,6 @@ using namespace jov::grids::test;
 constexpr std::int32_t kYahoo = 1001;
 
 // OLE day numbers: the historic rows of 2024, and the recorded answers' days.
-constexpr std::int32_t kFirstBar = 45280;  // 2023-12-20
 constexpr std::int32_t kJan19 = 45310;
 constexpr std::int32_t kJan29 = 45320;
 constexpr std::int32_t kFeb8 = 45330;
@@ -103,15 +103,16 @@ class DividendsAndSplitsGridTest : public ::testing::Test, ProviderTableSets {
         // Tradier's IBM: two dividends and two splits. EODHD's AAPL.US in its historic database:
         // a dividend the grid must not show (the provider table's are shown) and one split.
         tradier_ = MakeHistoric(kTradier);
-        StoreRetrieval(
+        jov::localviews::test::StoreCorporateActions(
             *tradier_, kTradier, L"IBM",
             {HistoricDividend(kJan19, 1.66, 12.5, L"Cash"), HistoricDividend(kFeb8, 1.67, 0, L"Special")},
             {HistoricSplit(kJan29, 2.0, L"Forward"), HistoricSplit(kFeb18, 0.5, L"Reverse")});
         eodhdHistoric_ = MakeHistoric(kEODHD);
-        StoreRetrieval(*eodhdHistoric_, kEODHD, L"AAPL.US", {HistoricDividend(kJan19, 9.99, 0, L"Cash")},
-                       {HistoricSplit(kJan29, 4.0, L"Forward")});
+        jov::localviews::test::StoreCorporateActions(*eodhdHistoric_, kEODHD, L"AAPL.US",
+                                                     {HistoricDividend(kJan19, 9.99, 0, L"Cash")},
+                                                     {HistoricSplit(kJan29, 4.0, L"Forward")});
         yahoo_ = MakeHistoric(kYahoo);
-        StoreRetrieval(*yahoo_, kYahoo, L"IBM", {}, {});
+        jov::localviews::test::StoreCorporateActions(*yahoo_, kYahoo, L"IBM", {}, {});
         // A historic row may hold a currency; the grid shows none.
         CVDBTableHistDividends* dividends = tradier_->GetDataTables()->GetDividendsTable();
         ASSERT_NE(dividends, nullptr);
@@ -131,35 +132,6 @@ class DividendsAndSplitsGridTest : public ::testing::Test, ProviderTableSets {
         auto database = std::make_unique<CHistDBManager>(settings_);
         database->Init(sourceId);
         return database;
-    }
-
-    // A daily retrieval of the symbol with its dividends and splits, stored as the source's
-    // thread stores it.
-    static void StoreRetrieval(CHistDBManager& database, std::int32_t sourceId, const CString& symbol,
-                               std::vector<CDividendItem> dividends, std::vector<CSplitItem> splits) {
-        {
-            std::unique_ptr<CVDBRecHistSymbol> record = database.FindSymbol(symbol, L'D', true);
-            ASSERT_NE(record, nullptr);
-            record->StoreIfChanged();
-        }
-        auto bars = std::make_unique<CHistoricBarSet>();
-        bars->symbol = symbol;
-        bars->Kind = 1;
-        bars->sourceId = sourceId;
-        for (std::int32_t day = kFirstBar; day < kFirstBar + 70; ++day) {
-            auto bar = std::make_unique<CHistoricBar>();
-            bar->Set(day, 10, 11, 9, 10, 1000, 10, 0);
-            bars->AddBar(std::move(bar));
-        }
-        bars->FirstDay = kFirstBar;
-        bars->LastDay = kFirstBar + 69;
-        // The provider's symbol block brings the franked share, adjusted amount and split reason,
-        // the common list the record and declaration dates: the same dividends in both.
-        bars->symbolBlock = std::make_unique<CSymbolDetailsBlock>();
-        bars->symbolBlock->dividends = dividends;
-        bars->symbolBlock->splits = std::move(splits);
-        bars->dividendList = std::move(dividends);
-        database.ApplyRetrieval(std::move(bars));
     }
 
     // EODHD's dividends answer for AAPL.US, stored as a retrieval stores it.

@@ -425,6 +425,48 @@ TEST_F(HistoricWindowsTest, PeriodViewFollowsThePickerAndRefreshKeepsTheDate) {
     EXPECT_EQ(period_->GetDay(), kMar31);
 }
 
+// The month's dividends of a historic source come from its historic database: one row per
+// dividend whose ex-dividend day falls in the month, with the symbol from its Symbols table.
+TEST_F(HistoricWindowsTest, PeriodViewListsTheMonthsDividendsOfTheHistoricDatabase) {
+    const auto dividend = [](std::int32_t exDate, double amount) {
+        CDividendItem item;
+        item.exDate = exDate;
+        item.paidDate = exDate + 10;
+        item.amount = amount;
+        item.adjustedAmount = amount;
+        item.type = L"Cash";
+        return item;
+    };
+    constexpr std::int32_t kJan19 = 45310;
+    constexpr std::int32_t kFeb8 = 45330;
+    // Tiingo's database keeps corporate actions; Yahoo's has no table for them.
+    StoreCorporateActions(store_.Database(L"TIINGO", kTiingo), kTiingo, L"DIVI",
+                          {dividend(kJan19, 1.25), dividend(kFeb8, 1.5)}, {});
+    jov::Clock::SetFixed(NoonOf(kMar4));
+    ASSERT_NO_FATAL_FAILURE(OpenPeriod());
+    CGridDividendPeriod& dividends = period_->GetDividendGrid();
+    period_->SetSourceAndDate(L"TIINGO", 0);
+    EXPECT_EQ(dividends.GetSourceName(), CString(L"TIINGO"));
+    EXPECT_EQ(dividends.GetVirtualRowCount(), 0) << "none in March";
+    struct Case {
+        std::int32_t day;
+        Texts amounts;
+    };
+    const Case cases[] = {{kFeb8 + 20, {L"1.500"}}, {kJan19 - 18, {L"1.250"}}, {kMar1, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        period_->SetSourceAndDate(CString(), c.day);
+        EXPECT_EQ(ColumnTexts(dividends, dividends.ColumnIndex(CGridDividendPeriod::kAmount)), c.amounts);
+        const Texts symbols(c.amounts.size(), L"DIVI");
+        EXPECT_EQ(ColumnTexts(dividends, dividends.ColumnIndex(CGridDividendPeriod::kSymbol)), symbols);
+    }
+    // A source whose database keeps none, and one without a database.
+    period_->SetSourceAndDate(L"YAHOO", kFeb8);
+    EXPECT_EQ(dividends.GetVirtualRowCount(), 0);
+    period_->SetSourceAndDate(L"<UNUSED>", kFeb8);
+    EXPECT_EQ(dividends.GetVirtualRowCount(), 0);
+}
+
 // The list-style window: its symbol list holds the source's stored symbols, the first chosen;
 // a symbol picked there, or another source, is what its five grids show.
 TEST_F(HistoricWindowsTest, ListStyleWindowsListsPickTheSymbolAndTheSource) {

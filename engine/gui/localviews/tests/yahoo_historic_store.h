@@ -1,8 +1,8 @@
 #pragma once
 // Real historic databases for the tests of the historic grids and windows, written through the
-// historic store from Yahoo chart answers (tests/data/yahoo) as a retrieval stores them: the
-// file h2_yahoo.jov2db1 in the test's own data folder, and the grid services that find it by
-// source name and id.
+// historic store as a retrieval stores them: Yahoo chart answers (tests/data/yahoo) into the file
+// h2_yahoo.jov2db1 in the test's own data folder, a retrieval's dividends and splits, and the
+// grid services that find the databases by source name and id.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/catalogue/field_catalog.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/gui/grids/provider_grid.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/model/bars/corporate_action_items.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
@@ -29,6 +31,36 @@ inline constexpr std::int32_t kYahoo = 1001;
 inline constexpr std::int32_t kDaily = 1;
 inline constexpr std::int32_t kWeekly = 2;
 inline constexpr std::int32_t kMonthly = 3;
+
+// A daily retrieval of the symbol with its dividends and splits, stored as the source's thread
+// stores it: 70 daily bars from 2023-12-20.
+inline void StoreCorporateActions(CHistDBManager& database, std::int32_t sourceId, const CString& symbol,
+                                  std::vector<CDividendItem> dividends, std::vector<CSplitItem> splits) {
+    constexpr std::int32_t kFirstBar = 45280;  // 2023-12-20
+    {
+        std::unique_ptr<CVDBRecHistSymbol> record = database.FindSymbol(symbol, L'D', true);
+        ASSERT_NE(record, nullptr);
+        record->StoreIfChanged();
+    }
+    auto bars = std::make_unique<CHistoricBarSet>();
+    bars->symbol = symbol;
+    bars->Kind = 1;
+    bars->sourceId = sourceId;
+    for (std::int32_t day = kFirstBar; day < kFirstBar + 70; ++day) {
+        auto bar = std::make_unique<CHistoricBar>();
+        bar->Set(day, 10, 11, 9, 10, 1000, 10, 0);
+        bars->AddBar(std::move(bar));
+    }
+    bars->FirstDay = kFirstBar;
+    bars->LastDay = kFirstBar + 69;
+    // The provider's symbol block brings the franked share, adjusted amount and split reason,
+    // the common list the record and declaration dates: the same dividends in both.
+    bars->symbolBlock = std::make_unique<CSymbolDetailsBlock>();
+    bars->symbolBlock->dividends = dividends;
+    bars->symbolBlock->splits = std::move(splits);
+    bars->dividendList = std::move(dividends);
+    database.ApplyRetrieval(std::move(bars));
+}
 
 inline std::string ReadTestFile(const std::string& name) {
     std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
