@@ -12,7 +12,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr const wchar_t* kCaptionStart = L"JOV Historic View - ";
+constexpr const wchar_t* kCaption = L"JOV Historic View";
 
 }  // namespace
 
@@ -76,7 +76,11 @@ void CFloatingHistoric2::RelayoutGrids() {
 }
 
 void CFloatingHistoric2::UpdateCaption() {
-    GetMiniFrame().SetCaption(kCaptionStart + m_strSymbol + L" (" + m_strSource + L")");
+    // A view left without a symbol (an empty list) names none.
+    if (m_strSymbol.IsEmpty())
+        GetMiniFrame().SetCaption(kCaption);
+    else
+        GetMiniFrame().SetCaption(kCaption + CString(L" - ") + m_strSymbol + L" (" + m_strSource + L")");
 }
 
 void CFloatingHistoric2::SetSourceAndSymbol(const CString& symbol, const CString& sourceName) {
@@ -96,7 +100,7 @@ void CFloatingHistoric2::SetSourceAndSymbol(const CString& symbol, const CString
         m_list.SelectSymbol(m_strSymbol);
     }
     ShowSymbolGrids(m_strSource, m_strSymbol);
-    if (!m_strSymbol.IsEmpty()) UpdateCaption();
+    UpdateCaption();
     RelayoutGrids();
 }
 

@@ -236,6 +236,7 @@ TEST_F(HistoricWindowsTest, HistoricViewMovesToTheFirstSymbolOfAPickedSource) {
     bar.OnListSelect(button, IndexOf(*historic_->GetSourceList(), L"<UNUSED>"));
     EXPECT_EQ(ListedSymbols(), Texts{});
     EXPECT_EQ(historic_->GetSymbol(), CString());
+    EXPECT_EQ(historic_->GetCaption(), CString(L"JOV Historic View")) << "no symbol named";
     EXPECT_EQ(historic_->GetDayGrid().GetVirtualRowCount(), 0);
 }
 
