@@ -138,6 +138,10 @@ BOOL CToolBarBCGjov::Create(jov::ui::HostWindow host) {
         } else if (auto* date = dynamic_cast<CBCGPToolbarDateTimeCtrl*>(button.control)) {
             item.kind = jov::ui::ToolbarItemKind::DateTime;
             item.width = date->GetWidth();
+        } else if (auto* spin = dynamic_cast<CBCGPToolbarSpinEditBoxButton*>(button.control)) {
+            item.kind = jov::ui::ToolbarItemKind::SpinEdit;
+            item.width = spin->GetWidth();
+            spin->GetRange(item.minimum, item.maximum);
         } else if (auto* edit = dynamic_cast<CBCGPToolbarEditBoxButton*>(button.control)) {
             item.kind = jov::ui::ToolbarItemKind::EditBox;
             item.width = edit->GetWidth();

@@ -8,7 +8,8 @@
 // A button may be replaced by a drop-down list (CBCGPToolbarComboBoxButton), which sends its
 // owner CBN_DROPDOWN and CBN_SELENDOK notifications, or by a date picker
 // (CBCGPToolbarDateTimeCtrl), which sends the plain command when its date changes, or by an
-// edit box (CBCGPToolbarEditBoxButton), which keeps what is typed and sends nothing by itself.
+// edit box (CBCGPToolbarEditBoxButton), which keeps what is typed and sends nothing by itself,
+// or by a spin edit (CBCGPToolbarSpinEditBoxButton), an edit box whose arrows step its number.
 // Made in a host window (a floating window's body) the toolbar gets its face; without one it
 // keeps the same state headless.
 
@@ -102,6 +103,27 @@ class CBCGPToolbarEditBoxButton : public CBCGPToolbarButton {
     CString m_strText;
     int m_nWidth;
     DWORD m_dwStyle;
+};
+
+// An edit box with arrows that step the number it holds within a range; what is typed is kept
+// as the edit box keeps it.
+class CBCGPToolbarSpinEditBoxButton : public CBCGPToolbarEditBoxButton {
+  public:
+    CBCGPToolbarSpinEditBoxButton(UINT commandId, int width, DWORD style = 0)
+        : CBCGPToolbarEditBoxButton(commandId, width, style) {}
+
+    void SetRange(int minimum, int maximum) {
+        m_nMin = minimum;
+        m_nMax = maximum;
+    }
+    void GetRange(int& minimum, int& maximum) const {
+        minimum = m_nMin;
+        maximum = m_nMax;
+    }
+
+  private:
+    int m_nMin = 0;
+    int m_nMax = 100;
 };
 
 class CToolBarBCGjov {

@@ -4,8 +4,9 @@
 // inside a host window (the body of a floating frame). Every button shows the enabled and
 // pressed state its owner gives it; the face asks the owner for them once a second. Tooltips
 // are the owner's texts. An edit box reports every change of its text; its owner may put another
-// text in its place (upper case, say), which the box then shows with the caret where it was. Without the
-// toolkit nothing is made and the owner's rules run headless.
+// text in its place (upper case, say), which the box then shows with the caret where it was. A
+// spin edit is an edit box with arrows that step its number within a range; it reports its text
+// as an edit box does. Without the toolkit nothing is made and the owner's rules run headless.
 
 #include <functional>
 #include <vector>
@@ -16,7 +17,7 @@
 
 namespace jov::ui {
 
-enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime, EditBox };
+enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime, EditBox, SpinEdit };
 
 struct ToolbarItem {
     ToolbarItemKind kind = ToolbarItemKind::Button;
@@ -24,6 +25,9 @@ struct ToolbarItem {
     CString tooltip;
     CString statusText;  // the longer text shown while the pointer is over the item
     int width = 0;       // a list's, date picker's or edit box's width in pixels (0: its own)
+    // A spin edit's range: its arrows step within it.
+    int minimum = 0;
+    int maximum = 0;
 };
 
 class ToolbarView {
@@ -56,7 +60,7 @@ class ToolbarView {
     void ShowButtonState(int item, bool enabled, bool pressed);
     void SetListItems(int item, const std::vector<CString>& texts, int selection);
     void SetDate(int item, double oleDate);
-    // Shows the text in an edit box without reporting it back as a change.
+    // Shows the text in an edit box or spin edit without reporting it back as a change.
     void SetEditText(int item, const CString& text);
     // Lays the items out again at the sizes they need now, and has the host place the bar again
     // at its height.
@@ -68,7 +72,7 @@ class ToolbarView {
     bool IsShownEnabled(int item) const;
     bool IsShownPressed(int item) const;
     CString GetShownTooltip(int item) const;
-    // The text an edit box shows (empty without a face or for another item).
+    // The text an edit box or spin edit shows (empty without a face or for another item).
     CString GetShownEditText(int item) const;
     int GetHeight() const;
 

@@ -4,6 +4,7 @@
 #include <wx/dateevt.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
@@ -38,7 +39,7 @@ constexpr int kUpdateIntervalMs = 1000;
 
 // A row of the toolkit's controls: a toggle button per button (so that it can show pressed), a
 // gap per separator, a read-only combo box per list, a date picker per date, a one-line text
-// control per edit box.
+// control per edit box, a spin control per spin edit.
 class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face {
   public:
     ToolkitFace(ToolbarView& owner, wxWindow* host, SIZE imageSize, std::vector<ToolbarItem> items,
@@ -95,6 +96,20 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
                         if (auto handler = events_.onEditChanged) handler(index, FromWx(edit->GetValue()));
                     });
                     control = edit;
+                    break;
+                }
+                case ToolbarItemKind::SpinEdit: {
+                    auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                                wxSize(item.width > 0 ? item.width : -1, -1), wxSP_ARROW_KEYS,
+                                                item.minimum, item.maximum, item.minimum);
+                    // The arrows and typing both change the text the owner keeps.
+                    auto report = [this, index, spin](wxCommandEvent&) {
+                        if (auto handler = events_.onEditChanged)
+                            handler(index, FromWx(spin->GetTextValue()));
+                    };
+                    spin->Bind(wxEVT_TEXT, report);
+                    spin->Bind(wxEVT_SPINCTRL, report);
+                    control = spin;
                     break;
                 }
             }
@@ -155,6 +170,10 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
         }
     }
     void SetEditText(int item, const CString& text) override {
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(Control(item))) {
+            if (spin->GetTextValue() != Wx(text)) spin->SetValue(Wx(text));
+            return;
+        }
         auto* edit = dynamic_cast<wxTextCtrl*>(Control(item));
         if (!edit) return;
         const wxString shown = Wx(text);
@@ -193,6 +212,8 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
         return control ? FromWx(control->GetToolTipText()) : CString();
     }
     CString GetShownEditText(int item) const override {
+        if (const auto* spin = dynamic_cast<const wxSpinCtrl*>(Control(item)))
+            return FromWx(spin->GetTextValue());
         const auto* edit = dynamic_cast<const wxTextCtrl*>(Control(item));
         return edit ? FromWx(edit->GetValue()) : CString();
     }
