@@ -29,6 +29,7 @@
 #include "engine/gui/program_info_report.h"
 #include "engine/gui/providerviews/floating_dashboard.h"
 #include "engine/gui/providerviews/floating_fx_data.h"
+#include "engine/gui/providerviews/floating_historic_intraday.h"
 #include "engine/gui/providerviews/floating_statistics2.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/gui/start_message_popup.h"
@@ -221,6 +222,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::HistList, std::make_unique<CFloatingHistList>());
     SetFloatingWindow(FloatingSlot::Historic2, std::make_unique<CFloatingHistoric2>());
     SetFloatingWindow(FloatingSlot::HistoricPeriod2, std::make_unique<CFloatingHistoricPeriod2>());
+    SetFloatingWindow(FloatingSlot::HistoricIntraday2, std::make_unique<CFloatingHistoricIntraday2>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

@@ -13,12 +13,15 @@ constexpr std::array<UINT, 3> kBoardToolbarButtons = {32865, 32866, 32911};
 constexpr std::array<UINT, 2> kStatisticsToolbarButtons = {32868, 32869};
 constexpr std::array<UINT, 4> kIntradayToolbarButtons = {32907, 32908, 32909, 32919};
 constexpr std::array<UINT, 4> kSQNToolbarButtons = {32930, 32933, 0, 32912};
+constexpr std::array<UINT, 8> kHistoricIntradayToolbarButtons = {32937, 32938, 32939, 0,
+                                                                 32953, 32955, 32956, 32940};
 
 constexpr std::array kToolbars = {
     ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
     ToolbarResource{kStatisticsToolbar, 1, 16, 15, kStatisticsToolbarButtons},
     ToolbarResource{kIntradayToolbar, 1, 20, 20, kIntradayToolbarButtons},
     ToolbarResource{kSQNToolbar, 1, 16, 15, kSQNToolbarButtons},
+    ToolbarResource{kHistoricIntradayToolbar, 1, 16, 15, kHistoricIntradayToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.
@@ -30,6 +33,9 @@ constexpr std::array kStrings = {
     StringResource{32907, L"Enter Symbol\nEnter Symbol"},
     StringResource{32908, L"Choose Data Source\nChoose Data Source"},
     StringResource{32909, L"Update the display, apply symbol entry\nRefresh Data"},
+    StringResource{32939, L"Update the display, apply symbol entry\nRefresh Data"},
+    StringResource{32940, L"Customize columns (using drag and drop)\nField Chooser"},
+    StringResource{32955, L"Add additional X minute Interval\nAdd Interval"},
     StringResource{32911, L"Customize columns (using drag and drop)\nField Chooser"},
     StringResource{32912, L"Customize colums (using drag and drop)\nField Chooser"},
     StringResource{32919, L"Customize columns (using drag and drop)\nField Chooser"},

@@ -13,6 +13,9 @@ inline constexpr UINT kStatisticsToolbar = 178;
 inline constexpr UINT kIntradayToolbar = 188;
 // The SQN window's: refresh, add symbols, field chooser.
 inline constexpr UINT kSQNToolbar = 209;
+// The historic intraday window's: symbol box, source list, refresh, bar length to add, add,
+// regular hours, field chooser.
+inline constexpr UINT kHistoricIntradayToolbar = 215;
 
 // Adds the engine's table to the resource chain once; later calls do nothing.
 void EnsureWindowResources();

@@ -92,10 +92,24 @@ constexpr std::array kResources =
         Resource{
             ResourceKind::CommandImage, 32928,
             R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="2.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 4 L13 13 M13 4 L4 13" stroke="#c0302a" stroke-width="2"/></svg>)svg"},
+        // Refresh the historic intraday display: a circular arrow.
+        Resource{
+            ResourceKind::CommandImage, 32939,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
+        // Add a bar length: a bar chart with a plus.
+        Resource{
+            ResourceKind::CommandImage, 32955,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 3 V13 M6 5 V11 M9 4 V12" stroke="#2d5f9a" stroke-width="2"/><rect x="12" y="8" width="2" height="7" fill="#2a9a3a"/><rect x="9.5" y="10.5" width="7" height="2" fill="#2a9a3a"/></svg>)svg"},
+        // Regular trading hours only: a clock face.
+        Resource{
+            ResourceKind::CommandImage, 32956,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.5" fill="#ffffff" stroke="#5a5a5a"/><path d="M8 4 V8 H11" fill="none" stroke="#c07a10" stroke-width="1.5"/></svg>)svg"},
+        Resource{
+            ResourceKind::CommandImage, 32940,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
         // Restart the connection: a broken link and an arrow going round.
         Resource{
-            ResourceKind::CommandImage, 32929,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#c07a10" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#c07a10"/><circle cx="8" cy="8" r="2" fill="#5a5a5a"/></svg>)svg"},
+            ResourceKind::CommandImage, 32929, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#c07a10" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#c07a10"/><circle cx="8" cy="8" r="2" fill="#5a5a5a"/></svg>)svg"},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/database/rec_intra_ohlcv.h"
 #include "engine/database/symbol_period_cache.h"
 #include "engine/gui/grids/grid_hist_intraday.h"
+#include "engine/gui/grids/tests/hist_intraday_fixture.h"
 #include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/intraday/intraday_manager.h"
@@ -38,25 +39,6 @@ namespace {
 
 using jov::test::HttpAnswer;
 
-// Wednesday 3 April 2024 (OLE day 45385), 20:00 UTC; five earlier trading days.
-constexpr std::int32_t kToday = 45385;
-const std::vector<std::int32_t> kStoredDays = {45377, 45378, 45379, 45383, 45384};
-// Each stored day has minute bars from 09:28 to 09:36: two before the regular session.
-constexpr int kFirstMinute = 9 * 60 + 28;
-constexpr int kMinutes = 9;
-constexpr int kRegularMinutes = 7;
-// The "Date" texts of the stored days and of today.
-const std::vector<CString> kStoredDayTexts = {L"26-Mar-24", L"27-Mar-24", L"28-Mar-24", L"01-Apr-24",
-                                              L"02-Apr-24"};
-const CString kTodayText = L"03-Apr-24";
-
-double At(std::int32_t day, double minuteOfDay) { return day + minuteOfDay / 1440.0; }
-
-// The bar of the k-th minute of a stored day: prices rise by one a minute from a level of the day.
-double OpenOf(size_t dayIndex, int k) { return 100.0 + 10.0 * static_cast<double>(dayIndex) + k; }
-
-CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
-
 class RecordingOwner : public IHistIntradayOwner {
   public:
     struct Shown {
@@ -70,85 +52,8 @@ class RecordingOwner : public IHistIntradayOwner {
     std::vector<Shown> shown;
 };
 
-class HistIntradayGridTest : public ::testing::Test {
+class HistIntradayGridTest : public HistIntradayDatabaseTest {
   protected:
-    void SetUp() override {
-        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 4 / 3) + std::chrono::hours(20));
-        ASSERT_EQ(static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())), kToday);
-        options_.Initialize();
-        SetGlobalOptions(&options_);
-        RegisterIntradayStore();
-        const std::filesystem::path home = jov::test::TestHome();
-        std::filesystem::create_directories(home / "legacy");
-        dataFolder_ = CString((home / "data").string() + "/");
-        legacyFolder_ = CString((home / "legacy").string() + "/");
-        settings_.getString = [this](std::int32_t id) {
-            return id == 22 ? dataFolder_ : id == 23 ? legacyFolder_ : CString();
-        };
-        settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
-        database_ = std::make_unique<CHistDBManager>(settings_);
-        database_->Init(kEODHD);
-        std::filesystem::create_directories(home / "positions");
-        ASSERT_TRUE(positions_.Open(CString((home / "positions").string() + "/")));
-    }
-    void TearDown() override {
-        positions_.Close();
-        database_.reset();
-        SetGlobalOptions(nullptr);
-        jov::Clock::ResetToReal();
-    }
-
-    CProviderGridServices Services() {
-        CProviderGridServices services = TestServices(catalog_, nullptr, sent_);
-        services.historicDatabase = [this](std::int32_t id) {
-            return id == kEODHD ? database_.get() : nullptr;
-        };
-        services.positionsDatabase = [this] { return &positions_; };
-        return services;
-    }
-
-    // The symbol added to the database and its minute bars of the stored days stored as a
-    // retrieval of the source is.
-    void StoreDays(const CString& symbol) {
-        {
-            std::unique_ptr<CVDBRecHistSymbol> record = database_->FindSymbol(symbol, L'I', true);
-            ASSERT_NE(record, nullptr);
-            record->StoreIfChanged();
-        }
-        auto bars = std::make_unique<CHistoricBarSet>();
-        bars->symbol = symbol;
-        bars->Kind = 7;
-        bars->sourceId = kEODHD;
-        for (size_t d = 0; d < kStoredDays.size(); ++d) {
-            for (int k = 0; k < kMinutes; ++k) {
-                auto bar = std::make_unique<CHistoricBar>();
-                const double open = OpenOf(d, k);
-                bar->Set(At(kStoredDays[d], kFirstMinute + k), open, open + 1, open - 1, open + 0.5,
-                         100.0 * (k + 1), 1, 0);
-                bars->AddBar(std::move(bar));
-            }
-        }
-        bars->AccumulateIntradayVolume();
-        database_->ApplyRetrieval(std::move(bars));
-    }
-
-    CIntradayManager* ManagerOf(const CString& symbol) {
-        std::unique_ptr<CVDBRecHistSymbol> record = database_->FindSymbol(symbol, L'I', false);
-        if (!record) return nullptr;
-        return dynamic_cast<CIntradayManager*>(
-            database_->GetPeriodCache()->Find(L'I', record->GetSymbolId()));
-    }
-
-    // Today's ticks from 09:30: the live day's bars of 09:30 and 09:31 are complete, 09:32's is not.
-    void FeedLiveDay(CIntradayManager& manager) {
-        CIntradayDay yesterday(kToday - 1);
-        manager.SetLiveDay(CIntradayDay::Copy(yesterday, false));
-        manager.FeedTick(At(kToday, 570), 50, 1, 100);
-        manager.FeedTick(At(kToday, 570.5), 50.25, 1, 150);
-        manager.FeedTick(At(kToday, 571), 51, 1, 200);
-        manager.FeedTick(At(kToday, 572), 52, 1, 300);
-    }
-
     using DateList = MenuRecordingGrid<CGridHistIntraDateList>;
     std::unique_ptr<DateList> MakeDateList(const CString& symbol, std::int32_t hoursMode) {
         auto grid = std::make_unique<DateList>(Services());
@@ -180,15 +85,6 @@ class HistIntradayGridTest : public ::testing::Test {
         regular.SelectRange(key, key, 1, kRegularHoursOnly, nullptr, nullptr);
         return all.GetSelection()->Count() - regular.GetSelection()->Count();
     }
-    jov::historic::test::FakeHistoricSettings historic_;
-    CGlobalOptions options_;
-    CHistDBManagerSettings settings_;
-    CString dataFolder_;
-    CString legacyFolder_;
-    std::unique_ptr<CHistDBManager> database_;
-    CPositionsDatabase positions_;
-    CFieldCatalog catalog_;
-    std::vector<SentRequest> sent_;
     RecordingOwner owner_;
 };
 
