@@ -99,9 +99,11 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
                     break;
                 }
                 case ToolbarItemKind::SpinEdit: {
-                    auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
-                                                wxSize(item.width > 0 ? item.width : -1, -1), wxSP_ARROW_KEYS,
-                                                item.minimum, item.maximum, item.minimum);
+                    auto* spin = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                                wxSP_ARROW_KEYS, item.minimum, item.maximum, item.minimum);
+                    // The toolkit draws its arrows beside the text: the control is never narrower
+                    // than its arrows and one digit need.
+                    spin->SetInitialSize(wxSize(std::max(item.width, spin->GetBestSize().x), -1));
                     // The arrows and typing both change the text the owner keeps.
                     auto report = [this, index, spin](wxCommandEvent&) {
                         if (auto handler = events_.onEditChanged)

@@ -51,14 +51,11 @@ inline CString Wide(const std::string& text) {
     return CString(std::wstring(text.begin(), text.end()).c_str());
 }
 
-class HistIntradayDatabaseTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 4 / 3) + std::chrono::hours(20));
-        ASSERT_EQ(static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())), kToday);
-        options_.Initialize();
-        SetGlobalOptions(&options_);
-        RegisterIntradayStore();
+// The two databases in the test's home: the EODHD historic database and the positions database.
+class HistIntradayDatabases {
+  public:
+    // Both open; false when a folder or the positions database cannot be made.
+    bool Open() {
         const std::filesystem::path home = jov::test::TestHome();
         std::filesystem::create_directories(home / "legacy");
         dataFolder_ = CString((home / "data").string() + "/");
@@ -67,24 +64,23 @@ class HistIntradayDatabaseTest : public ::testing::Test {
             return id == 22 ? dataFolder_ : id == 23 ? legacyFolder_ : CString();
         };
         settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
-        database_ = std::make_unique<CHistDBManager>(settings_);
-        database_->Init(kEODHD);
+        database = std::make_unique<CHistDBManager>(settings_);
+        database->Init(kEODHD);
         std::filesystem::create_directories(home / "positions");
-        ASSERT_TRUE(positions_.Open(CString((home / "positions").string() + "/")));
+        return positions.Open(CString((home / "positions").string() + "/"));
     }
-    void TearDown() override {
-        positions_.Close();
-        database_.reset();
-        SetGlobalOptions(nullptr);
-        jov::Clock::ResetToReal();
+    void Close() {
+        positions.Close();
+        database.reset();
     }
 
-    CProviderGridServices Services() {
-        CProviderGridServices services = TestServices(catalog_, nullptr, sent_);
+    // An engine that holds the EODHD historic database and the positions database.
+    CProviderGridServices Services(const CFieldCatalog& catalog, std::vector<SentRequest>& sent) {
+        CProviderGridServices services = TestServices(catalog, nullptr, sent);
         services.historicDatabase = [this](std::int32_t id) {
-            return id == kEODHD ? database_.get() : nullptr;
+            return id == kEODHD ? database.get() : nullptr;
         };
-        services.positionsDatabase = [this] { return &positions_; };
+        services.positionsDatabase = [this] { return &positions; };
         return services;
     }
 
@@ -92,7 +88,7 @@ class HistIntradayDatabaseTest : public ::testing::Test {
     // retrieval of the source is.
     void StoreDays(const CString& symbol) {
         {
-            std::unique_ptr<CVDBRecHistSymbol> record = database_->FindSymbol(symbol, L'I', true);
+            std::unique_ptr<CVDBRecHistSymbol> record = database->FindSymbol(symbol, L'I', true);
             ASSERT_NE(record, nullptr);
             record->StoreIfChanged();
         }
@@ -110,15 +106,44 @@ class HistIntradayDatabaseTest : public ::testing::Test {
             }
         }
         bars->AccumulateIntradayVolume();
-        database_->ApplyRetrieval(std::move(bars));
+        database->ApplyRetrieval(std::move(bars));
     }
 
     CIntradayManager* ManagerOf(const CString& symbol) {
-        std::unique_ptr<CVDBRecHistSymbol> record = database_->FindSymbol(symbol, L'I', false);
+        std::unique_ptr<CVDBRecHistSymbol> record = database->FindSymbol(symbol, L'I', false);
         if (!record) return nullptr;
-        return dynamic_cast<CIntradayManager*>(
-            database_->GetPeriodCache()->Find(L'I', record->GetSymbolId()));
+        return dynamic_cast<CIntradayManager*>(database->GetPeriodCache()->Find(L'I', record->GetSymbolId()));
     }
+
+    jov::historic::test::FakeHistoricSettings historic;
+    std::unique_ptr<CHistDBManager> database;
+    CPositionsDatabase positions;
+
+  private:
+    CHistDBManagerSettings settings_;
+    CString dataFolder_;
+    CString legacyFolder_;
+};
+
+class HistIntradayDatabaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 4 / 3) + std::chrono::hours(20));
+        ASSERT_EQ(static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())), kToday);
+        options_.Initialize();
+        SetGlobalOptions(&options_);
+        RegisterIntradayStore();
+        ASSERT_TRUE(stores_.Open());
+    }
+    void TearDown() override {
+        stores_.Close();
+        SetGlobalOptions(nullptr);
+        jov::Clock::ResetToReal();
+    }
+
+    CProviderGridServices Services() { return stores_.Services(catalog_, sent_); }
+    void StoreDays(const CString& symbol) { stores_.StoreDays(symbol); }
+    CIntradayManager* ManagerOf(const CString& symbol) { return stores_.ManagerOf(symbol); }
 
     // Today's ticks from 09:30: the live day's bars of 09:30 and 09:31 are complete, 09:32's is not.
     void FeedLiveDay(CIntradayManager& manager) {
@@ -130,13 +155,10 @@ class HistIntradayDatabaseTest : public ::testing::Test {
         manager.FeedTick(At(kToday, 572), 52, 1, 300);
     }
 
-    jov::historic::test::FakeHistoricSettings historic_;
     CGlobalOptions options_;
-    CHistDBManagerSettings settings_;
-    CString dataFolder_;
-    CString legacyFolder_;
-    std::unique_ptr<CHistDBManager> database_;
-    CPositionsDatabase positions_;
+    HistIntradayDatabases stores_;
+    std::unique_ptr<CHistDBManager>& database_ = stores_.database;
+    CPositionsDatabase& positions_ = stores_.positions;
     CFieldCatalog catalog_;
     std::vector<SentRequest> sent_;
 };
