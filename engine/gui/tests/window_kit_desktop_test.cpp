@@ -15,6 +15,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/gui/floating_tab_window.h"
 #include "engine/gui/grids/plain_grid_ctrl.h"
@@ -32,6 +35,9 @@ namespace {
 constexpr UINT kRequery = 32943;
 constexpr UINT kDate = 32873;
 constexpr UINT kSource = 32874;
+// The spin edit of a bar length and the plain button that adds it.
+constexpr UINT kSpin = 32953;
+constexpr UINT kAddInterval = 32955;
 constexpr double kFirstOfMarch2024 = 45352;
 constexpr char kTitle[] = "Kit Test Window";
 
@@ -50,6 +56,8 @@ class KitTestWindow : public CFloatingTabWindow {
         chosen = FindToolbarComboBox(kSource)->GetCurSel();
     }
     void OnDate() { dateSeen = FindToolbarDateTime(kDate)->GetTime(); }
+    void OnSpin() {}
+    void OnAddInterval() {}
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(KitTestWindow, CFloatingTabWindow)
@@ -58,6 +66,8 @@ ON_COMMAND(kSource, OnSource)
 ON_CONTROL(CBN_DROPDOWN, kSource, OnSourceDropDown)
 ON_CONTROL(CBN_SELENDOK, kSource, OnSourceChosen)
 ON_COMMAND(kDate, OnDate)
+ON_COMMAND(kSpin, OnSpin)
+ON_COMMAND(kAddInterval, OnAddInterval)
 END_MESSAGE_MAP()
 
 // Two rows of a name and a count.
@@ -125,6 +135,13 @@ class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
             auto date = std::make_unique<CBCGPToolbarDateTimeCtrl>(kDate, 130);
             date->SetTime(kFirstOfMarch2024);
             bar.ReplaceButton(kDate, std::move(date));
+            bar.AddButton(kSpin);
+            bar.AddButton(kAddInterval);
+            auto spin = std::make_unique<CBCGPToolbarSpinEditBoxButton>(
+                kSpin, 60, CBCGPToolbarEditBoxButton::kUpperCase);
+            spin->SetRange(2, 240);
+            spin->SetContents(L"2");
+            bar.ReplaceButton(kSpin, std::move(spin));
             bar.SetOwner(window_.get());
             made_ = bar.Create(window_->GetBody()) && window_->CreateTabWindow();
             for (const wchar_t* label : {L"Words", L"More Words"}) {
@@ -401,6 +418,43 @@ TEST_F(KitDesktopTest, TheToolbarDatePickerGivesItsOwnerTheDateTyped) {
     EXPECT_TRUE(reached) << "typed " << typed;
     ASSERT_TRUE(thread_->RunOnThread(
         [&] { EXPECT_EQ(window_->FindToolbarDateTime(kDate)->GetTime(), kFifteenthOfMarch2024); }));
+}
+
+TEST_F(KitDesktopTest, TheSpinEditStepsWithinItsRangeAndKeepsWhatIsTyped) {
+    RECT spin{};
+    ASSERT_TRUE(WaitOnThread(
+        [&] { return View().GetItemScreenRect(IndexOf(kSpin), spin) && spin.right > spin.left; }));
+    auto* box = dynamic_cast<CBCGPToolbarSpinEditBoxButton*>(
+        window_->GetToolBar().GetButtons()[static_cast<size_t>(IndexOf(kSpin))].control);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(WaitOnThread([&] { return View().GetShownEditText(IndexOf(kSpin)) == CString(L"2"); }));
+    // Into the text part, left of the arrows.
+    desktop_.ClickAt(spin.left + 12, (spin.top + spin.bottom) / 2, 1);
+    std::this_thread::sleep_for(200ms);
+    struct Step {
+        std::vector<std::string> keys;
+        const char* typed;
+        const wchar_t* kept;
+    };
+    // The arrow keys step by one and stop at the range's ends; what is typed is kept as typed.
+    for (const Step& step :
+         {Step{{"Up"}, nullptr, L"3"}, Step{{"Down"}, nullptr, L"2"}, Step{{"Down"}, nullptr, L"2"},
+          Step{{"Control_L", "a"}, "17", L"17"}, Step{{"Up"}, nullptr, L"18"}}) {
+        desktop_.PressChord(step.keys);
+        if (step.typed) ASSERT_TRUE(desktop_.TypeText(step.typed));
+        CString kept;
+        EXPECT_TRUE(WaitOnThread(
+            [&] {
+                kept = box->GetContentsText();
+                return kept == CString(step.kept) &&
+                       View().GetShownEditText(IndexOf(kSpin)) == CString(step.kept);
+            },
+            5s))
+            << step.keys.back() << " kept " << kept.ToUtf8();
+    }
+    // A plain button beside it shows the short tip of its command's text.
+    ASSERT_TRUE(thread_->RunOnThread(
+        [&] { EXPECT_EQ(View().GetShownTooltip(IndexOf(kAddInterval)), CString(L"Add Interval")); }));
 }
 
 TEST_F(KitDesktopTest, ABoardsToolbarLaysItselfOutAgainBeforeAnotherTabShows) {
