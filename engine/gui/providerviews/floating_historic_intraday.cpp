@@ -36,6 +36,9 @@ constexpr const wchar_t* kCaptionStart = L"JOV IntraDay Historic - ";
 
 CFloatingHistoricIntraday2::CFloatingHistoricIntraday2(CProviderGridServices services)
     : m_services(std::move(services)), m_dateList(m_services) {
+    // Ctrl+R refreshes; Ctrl+S is taken and does nothing here.
+    m_bCtrlSEnabled = true;
+    m_bCtrlREnabled = true;
     // The date list tells this window which day to show from the start.
     m_dateList.SetOwner(this);
     m_wndTabs.SetOnChangingActiveTab([this](int tab) { OnChangingActiveTab(tab); });

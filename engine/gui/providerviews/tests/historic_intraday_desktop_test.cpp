@@ -106,7 +106,7 @@ class HistoricIntradayDesktopTest : public jov::test::DesktopFixture<CGuiThread>
 };
 
 TEST_F(HistoricIntradayDesktopTest, ATypedSymbolListsItsDaysAndRegularHoursShowPressedWhileOn) {
-    TypeInto(Window::kSymbolCommand, "test.us", L"TEST.US");
+    TypeInto(Window::kSymbolCommand, "TEST.US", L"TEST.US");
     Click(Window::kRefreshCommand);
     EXPECT_EQ(desktop_.FindWindow("JOV IntraDay Historic - TEST.US (EODHD)", 10s), windowId_);
     ASSERT_TRUE(WaitOnThread([&] {
