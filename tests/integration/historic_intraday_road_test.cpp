@@ -26,10 +26,8 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kEodhdHistoryOption = 251;
 constexpr int kHistoricIntradayViewItem = 6;  // "View Data"'s seventh entry
-// The symbol typed: EODHD stores it as TEN.US. It has no S and no R, whose keys the engine's
-// windows with Ctrl+S and Ctrl+R take for those shortcuts while the toolkit reports Control held
-// on this desktop.
-constexpr const char* kTyped = "ten";
+// The symbol typed in lower case; the box keeps it in upper case.
+constexpr const char* kTyped = "test.us";
 
 // The minute bars of each day the fake serves: 09:30 and 09:31 New York time.
 const char* const kBars[] = {",180.1,180.4,179.9,180.2,120000\n", ",180.2,180.6,180.0,181.75,90000\n"};
@@ -115,7 +113,7 @@ class HistoricIntradayRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:
     void SetUp() override {
         fake_.SetFallback([this](const jov::test::HttpRequestSeen& request) {
-            if (request.Path() == "/api/intraday/TEN.US")
+            if (request.Path() == "/api/intraday/TEST.US")
                 return HttpAnswer::Text(200, IntradayAnswer(request.target, served_));
             return HttpAnswer::Text(200, "[]");
         });
@@ -144,7 +142,7 @@ class HistoricIntradayRoadTest : public jov::test::DesktopEngineRoadTest {
     std::size_t IntradayRequests() const {
         std::size_t count = 0;
         for (const jov::test::HttpRequestSeen& request : fake_.Requests())
-            if (request.Path() == "/api/intraday/TEN.US") ++count;
+            if (request.Path() == "/api/intraday/TEST.US") ++count;
         return count;
     }
 
@@ -165,6 +163,9 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
     desktop_.ClickAt(rect[0] + 45, barMiddle, 1);
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(desktop_.TypeText(kTyped));
+    // The window reads the modifiers' state as it takes each key: the typing is through before a
+    // chord comes.
+    std::this_thread::sleep_for(500ms);
     // The source list beside it: its arrow.
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
@@ -186,7 +187,7 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
     desktop_.PressChord({"r"});
     std::this_thread::sleep_for(300ms);
     desktop_.ReleaseKey("Control_L");
-    const bool onEodhd = desktop_.FindWindow("JOV IntraDay Historic - TEN (EODHD)", 10s) != 0u;
+    const bool onEodhd = desktop_.FindWindow("JOV IntraDay Historic - TEST.US (EODHD)", 10s) != 0u;
     if (!onEodhd) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_historic_intraday_chosen.png"));
     EXPECT_TRUE(onEodhd) << Output();
     ASSERT_TRUE(jov::test::WaitFor([&] { return IntradayRequests() > 0; }, 60s)) << Output();
