@@ -109,6 +109,9 @@ TEST_F(HistoricIntradayWindowTest, FirstShownWithTheDefaultSourceAnEmptySymbolAn
     EXPECT_EQ(oneMinute->GetVirtualRowCount(), 0);
     EXPECT_EQ(oneMinute->m_strLayoutKey, CString(L"HistIntra1"));
     EXPECT_EQ(TabLabels(), (std::vector<CString>{L"1 Minute"}));
+    // The date list's column takes its ideal and least width.
+    EXPECT_EQ(window.GetSplitter().GetColumnWidth(), Window::kDateListWidth);
+    EXPECT_EQ(Window::kDateListWidth, 150);
     // The frame's caption stays until the first refresh; nothing was asked of the engine.
     EXPECT_EQ(window.GetCaption(), CString(L"JOV Intraday2"));
     EXPECT_TRUE(sent_.empty());
