@@ -820,7 +820,8 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     CString line;
     // Bars of no period have no table and no place in the symbol's period states.
     if (letter != L'D' && letter != L'W' && letter != L'M' && letter != L'I') {
-        line.Format(L"%s bars of kind %d dropped: no period stores them", bars->symbol.GetString(), bars->Kind);
+        line.Format(L"%s bars of kind %d dropped: no period stores them", bars->symbol.GetString(),
+                    bars->Kind);
         Log(line);
         index_->RemoveInProgress(bars->symbol);
         return false;
