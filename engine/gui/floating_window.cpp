@@ -1,6 +1,9 @@
 #include "engine/gui/floating_window.h"
 
+#include <algorithm>
+
 #include "platform/ui/keyboard.h"
+#include "platform/ui/splitter_view.h"
 #include "platform/win/app.h"
 
 BEGIN_MESSAGE_MAP(CjovBCGPDockingControlBar, CWnd)
@@ -76,6 +79,18 @@ CBCGPToolbarComboBoxButton* CjovBCGPDockingControlBar::FindToolbarComboBox(UINT 
 
 CBCGPToolbarDateTimeCtrl* CjovBCGPDockingControlBar::FindToolbarDateTime(UINT commandId) const {
     return FindToolbarControl<CBCGPToolbarDateTimeCtrl>(commandId);
+}
+
+SIZE CjovBCGPDockingControlBar::LayOutSplitter(jov::ui::SplitterView& splitter) {
+    if (splitter.IsCreated()) return splitter.GetSize();
+    const RECT frame = GetMiniFrame().GetWindowRect();
+    SIZE size;
+    size.cx = std::max(0L, static_cast<long>(frame.right - frame.left));
+    size.cy =
+        std::max(0L, static_cast<long>(frame.bottom - frame.top - jov::ui::FloatingFrame::kCaptionHeight -
+                                       m_wndToolBar.GetView().GetHeight()));
+    splitter.SetSize(size);
+    return size;
 }
 
 void CjovBCGPDockingControlBar::ApplyGridColors() {

@@ -15,6 +15,10 @@
 #include "platform/ui/floating_frame.h"
 #include "platform/win/window.h"
 
+namespace jov::ui {
+class SplitterView;
+}  // namespace jov::ui
+
 class CjovBCGPDockingControlBar : public CWnd {
   public:
     // Command 7300 ("&Sort A to Z" of a grid's sort menu) has a handler here so that it stays
@@ -70,6 +74,9 @@ class CjovBCGPDockingControlBar : public CWnd {
     // The first list or date picker of the toolbar with that command, or null.
     CBCGPToolbarComboBoxButton* FindToolbarComboBox(UINT commandId) const;
     CBCGPToolbarDateTimeCtrl* FindToolbarDateTime(UINT commandId) const;
+    // The size of the window's splitter: its face's, or headless the frame's client area under
+    // the caption and the toolbar, which the splitter then takes.
+    SIZE LayOutSplitter(jov::ui::SplitterView& splitter);
     bool HasCaptionMenu() const { return jov::ui::FloatingFrame::HasCaptionMenu(); }
 
   protected:

@@ -55,16 +55,7 @@ void CFloatingHistoric2::CreateFaces() {
 }
 
 void CFloatingHistoric2::AdjustLayout() {
-    SIZE size = m_wndSplitter.GetSize();
-    if (!m_wndSplitter.IsCreated()) {
-        // Headless the splitter takes the frame's client area under the caption and the toolbar.
-        const RECT frame = GetMiniFrame().GetWindowRect();
-        size.cx = std::max(0L, static_cast<long>(frame.right - frame.left));
-        size.cy =
-            std::max(0L, static_cast<long>(frame.bottom - frame.top - jov::ui::FloatingFrame::kCaptionHeight -
-                                           m_wndToolBar.GetView().GetHeight()));
-        m_wndSplitter.SetSize(size);
-    }
+    const SIZE size = LayOutSplitter(m_wndSplitter);
     if (size.cx == m_nLaidOutWidth) return;
     m_nLaidOutWidth = size.cx;
     m_wndSplitter.SetColumnWidth(kListWidth, kListWidth);

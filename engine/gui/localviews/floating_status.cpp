@@ -276,16 +276,7 @@ void CFloatingStatus::OnSetFocus() {
 }
 
 void CFloatingStatus::AdjustLayout() {
-    SIZE size = m_wndSplitter.GetSize();
-    if (!m_wndSplitter.IsCreated()) {
-        // Headless the splitter takes the frame's client area under the caption and the toolbar.
-        const RECT frame = GetMiniFrame().GetWindowRect();
-        size.cx = std::max(0L, static_cast<long>(frame.right - frame.left));
-        size.cy =
-            std::max(0L, static_cast<long>(frame.bottom - frame.top - jov::ui::FloatingFrame::kCaptionHeight -
-                                           m_wndToolBar.GetView().GetHeight()));
-        m_wndSplitter.SetSize(size);
-    }
+    const SIZE size = LayOutSplitter(m_wndSplitter);
     // The log's own text area where there is one, so that a page is what the user sees.
     CStatusLogPane* shown = GetPane(m_pShownLog);
     const int heightBefore = m_nPaneHeight;
