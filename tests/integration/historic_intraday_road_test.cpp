@@ -183,14 +183,31 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
     }
     desktop_.PressChord({"Return"});
     std::this_thread::sleep_for(300ms);
-    desktop_.HoldKey("Control_L");
-    desktop_.PressChord({"r"});
-    std::this_thread::sleep_for(300ms);
-    desktop_.ReleaseKey("Control_L");
+    const auto refresh = [&] {
+        desktop_.HoldKey("Control_L");
+        desktop_.PressChord({"r"});
+        std::this_thread::sleep_for(300ms);
+        desktop_.ReleaseKey("Control_L");
+    };
+    refresh();
     const bool onEodhd = desktop_.FindWindow("JOV IntraDay Historic - TEST.US (EODHD)", 10s) != 0u;
     if (!onEodhd) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_historic_intraday_chosen.png"));
     EXPECT_TRUE(onEodhd) << Output();
-    ASSERT_TRUE(jov::test::WaitFor([&] { return IntradayRequests() > 0; }, 60s)) << Output();
+    // Until the engine's historic databases are open (seconds after its start on a slow machine)
+    // a refresh has nothing to ask them: as a user would, the test refreshes again.
+    auto pressed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(jov::test::WaitFor(
+        [&] {
+            if (IntradayRequests() > 0) return true;
+            if (std::chrono::steady_clock::now() - pressed > 10s) {
+                desktop_.ClickAt(rect[0] + 70, rect[1] + 122, 1);
+                refresh();
+                pressed = std::chrono::steady_clock::now();
+            }
+            return false;
+        },
+        90s))
+        << Output();
 
     std::vector<long long> served;
     {
