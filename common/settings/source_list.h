@@ -45,6 +45,10 @@ class CSourceList {
     // A toolbar combo: replaces its items by the names, each with item data 0.
     template <class ToolbarCombo>
     void FillToolbarCombo(ToolbarCombo& combo) const;
+    // The same with the entry of `name` selected, or the first when it has none; the selected
+    // name, empty when there are no names.
+    template <class ToolbarCombo>
+    CString FillToolbarComboSelecting(ToolbarCombo& combo, const CString& name) const;
     // A property item: no free text, its options replaced by the names.
     template <class PropertyItem>
     void FillPropertyOptions(PropertyItem& property) const;
@@ -67,6 +71,17 @@ template <class ToolbarCombo>
 void CSourceList::FillToolbarCombo(ToolbarCombo& combo) const {
     combo.RemoveAllItems();
     for (const Entry& entry : *this) combo.AddItem(entry.name, 0);
+}
+
+template <class ToolbarCombo>
+CString CSourceList::FillToolbarComboSelecting(ToolbarCombo& combo, const CString& name) const {
+    FillToolbarCombo(combo);
+    if (combo.GetCount() == 0) return CString();
+    int selection = 0;
+    for (int i = 0; i < combo.GetCount(); ++i)
+        if (!name.IsEmpty() && combo.GetItem(i) == name) selection = i;
+    combo.SelectItem(selection);
+    return combo.GetItem(selection);
 }
 
 template <class PropertyItem>

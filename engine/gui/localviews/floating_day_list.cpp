@@ -78,14 +78,9 @@ LRESULT CFloatingDayList::OnCreate(WPARAM, LPARAM) {
     if (m_strSourceName.IsEmpty() && options)
         m_strSourceName = options->GetStringOption(kDefaultHistoricSource);
     if (CBCGPToolbarComboBoxButton* list = FindToolbarComboBox(kSourceCommand); list && options) {
-        options->GetRealtimeSourceList().FillToolbarCombo(*list);
-        int selected = 0;
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (!m_strSourceName.IsEmpty() && list->GetItem(i) == m_strSourceName) selected = i;
-        if (list->GetCount() > 0) {
-            list->SelectItem(selected);
-            m_strSourceName = list->GetItem(selected);
-        }
+        const CString chosen =
+            options->GetRealtimeSourceList().FillToolbarComboSelecting(*list, m_strSourceName);
+        if (!chosen.IsEmpty()) m_strSourceName = chosen;
     }
     m_pGrid = std::make_unique<CGridDayList>(options ? options->GetFieldCatalog() : nullptr, m_findQuoteSet,
                                              m_openers);

@@ -77,13 +77,8 @@ void CFloatingIntraday::FillSourceList() {
     CBCGPToolbarComboBoxButton* list = GetSourceList();
     const CGlobalOptions* options = GetGlobalOptions();
     if (!list || !options) return;
-    options->GetRealtimeSourceList().FillToolbarCombo(*list);
-    int selection = 0;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (list->GetItem(i) == m_strSource) selection = i;
-    if (list->GetCount() == 0) return;
-    list->SelectItem(selection);
-    m_strSource = list->GetItem(selection);
+    const CString chosen = options->GetRealtimeSourceList().FillToolbarComboSelecting(*list, m_strSource);
+    if (!chosen.IsEmpty()) m_strSource = chosen;
 }
 
 void CFloatingIntraday::Unsubscribe() {

@@ -172,13 +172,8 @@ void CHistoricWindowBase::FillSourceCombo() {
     CBCGPToolbarComboBoxButton* list = GetSourceList();
     const CGlobalOptions* options = GetGlobalOptions();
     if (!list || !options) return;
-    options->GetHistoricSourceList().FillToolbarCombo(*list);
-    if (list->GetCount() == 0) return;
-    int selection = 0;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (!m_strSource.IsEmpty() && list->GetItem(i) == m_strSource) selection = i;
-    list->SelectItem(selection);
-    if (list->GetItem(selection) != m_strSource) StoreSource(list->GetItem(selection));
+    const CString chosen = options->GetHistoricSourceList().FillToolbarComboSelecting(*list, m_strSource);
+    if (!chosen.IsEmpty() && chosen != m_strSource) StoreSource(chosen);
 }
 
 CString CHistoricWindowBase::ChosenSource() const {

@@ -133,13 +133,9 @@ void CFloatingHistoricIntraday2::FillSourceCombo() {
     CBCGPToolbarComboBoxButton* list = GetSourceList();
     const CGlobalOptions* options = GetGlobalOptions();
     if (!list || !options) return;
-    options->GetHistoricSourceList().FillToolbarCombo(*list);
-    if (list->GetCount() == 0) return;
-    int selection = 0;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (!m_strSourceName.IsEmpty() && list->GetItem(i) == m_strSourceName) selection = i;
-    list->SelectItem(selection);
-    m_strSourceName = list->GetItem(selection);
+    const CString chosen = options->GetHistoricSourceList().FillToolbarComboSelecting(*list, m_strSourceName);
+    if (chosen.IsEmpty()) return;
+    m_strSourceName = chosen;
     m_nSourceId = m_services.sourceIdOf ? m_services.sourceIdOf(m_strSourceName) : -1;
 }
 
