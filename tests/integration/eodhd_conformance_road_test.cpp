@@ -274,12 +274,12 @@ TEST_F(EODHDConformanceRoadTest, StoredBarsAnswerWhenASideRequestIsNotFound) {
 }
 
 // A historic intraday formula has the day's minute bars fetched from the intraday endpoint,
-// quarter by quarter from the day's quarter on, and stored as the symbol's intraday day.
+// quarter by quarter from the day's quarter on, and stored as the symbol's intraday day, which
+// then answers it: the 09:30 bar's close.
 TEST_F(EODHDConformanceRoadTest, HistoricIntradayFormulaFetchesTheMinuteBarsOfItsDay) {
-    TypeAndWait(
-        FormulaTable(
-            {{"=jovhiClose(\"AAPL\"," + std::to_string(intradayDay_.oleDay) + ",930,1,0,\"EODHD\")", ""}}),
-        0s);
+    const FormulaTable table(
+        {{"=jovhiClose(\"AAPL\"," + std::to_string(intradayDay_.oleDay) + ",930,1,0,\"EODHD\")", "179.72"}});
+    TypeAndWait(table, 0s);
     const std::string stored =
         "I AAPL.US Updated [Retrieved: 1,   Changed: 0,   Added: 1, Last Date: 2024-03-01]";
     EXPECT_TRUE(jov::test::WaitFor([&] { return EngineLog().find(stored) != std::string::npos; },
@@ -288,6 +288,7 @@ TEST_F(EODHDConformanceRoadTest, HistoricIntradayFormulaFetchesTheMinuteBarsOfIt
     // The quarter of 2024-03-01 (from 2024-01-01 00:00 UTC).
     EXPECT_TRUE(server_.SawTargetContaining("/api/intraday/AAPL.US?api_token=" + std::string(kKey) +
                                             "&interval=1m&from=1704067200&"));
+    EXPECT_EQ(WaitFor(table, 60s), "") << Diagnosis();
 }
 
 // Only the tick before the newest is asked for: after the price moved once it shows the first.

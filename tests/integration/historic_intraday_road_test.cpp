@@ -2,7 +2,8 @@
 // "Historic Intraday View", a symbol typed into its box, EODHD chosen in its source list by
 // keyboard and Ctrl+R have the engine fetch the symbol's minute bars from a fake EODHD server
 // once; the date list then shows the fetched days (copied to the clipboard) without asking
-// again, and the day's minute bars show in the 1-minute grid.
+// again, the day's minute bars show in the 1-minute grid, and a historic intraday formula typed
+// into jovsheet reads them.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ constexpr const char* kTyped = "test.us";
 // The minute bars of each day the fake serves: 09:30 and 09:31 New York time.
 const char* const kBars[] = {",180.1,180.4,179.9,180.2,120000\n", ",180.2,180.6,180.0,181.75,90000\n"};
 constexpr long long kSecondsPerDay = 86400;
+constexpr long long kOleDayOfUnixEpoch = 25569;  // 1970-01-01 as an OLE date
 
 // Whether New York keeps summer time on the day (days since 1970-01-01): from the second Sunday
 // of March to the first Sunday of November.
@@ -250,6 +252,17 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
     EXPECT_NE(bars.find("181.750"), std::string::npos) << bars;
     std::this_thread::sleep_for(1s);
     desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, "road_historic_intraday.png"));
+
+    // The fetched days answer the formulas too: the newest day's 09:31 close in jovsheet, from
+    // the stored bars without asking EODHD again.
+    jov::test::ProgramProcess watch(JOVSHEET_PROGRAM, std::vector<std::string>{"--watch"});
+    ASSERT_TRUE(watch.Started());
+    watch.WriteInput("=jovhiClose(\"" + std::string(kTyped) + "\"," +
+                     std::to_string(served.back() + kOleDayOfUnixEpoch) + ",931,1,0,\"EODHD\")\n");
+    EXPECT_TRUE(Shown(watch, "A1\t181.75", 60s)) << watch.OutputSoFar() << "\n" << Output();
+    std::string asked;
+    for (const jov::test::HttpRequestSeen& request : fake_.Requests()) asked += request.target + "\n";
+    EXPECT_EQ(IntradayRequests(), 1u) << asked << Output();
 }
 
 }  // namespace

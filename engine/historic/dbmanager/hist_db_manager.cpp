@@ -953,7 +953,8 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
         // checked one by one below.
         const bool withoutBars = CVDBRecHistSymbol::IsAnsweredWithoutBars(request.GetFieldId(1));
         symbol->IsAvailable(withoutBars || (first >= 0 && first <= 999) ? -1 : first);
-        CHistSymbolAnswer context(*tables_, *symbol, letter, settings_.catalog);
+        CDateIndex* store = letter == L'I' ? PeriodStoreOf(letter, *symbol, symbolText) : nullptr;
+        CHistSymbolAnswer context(*tables_, *symbol, letter, settings_.catalog, store);
         if (first != 0) PrefetchRowDates(context, request);
         for (long row = 1;; ++row) {
             const std::int32_t fieldId = request.GetFieldId(row);
@@ -967,10 +968,13 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
                 if (fetchPending) request.SetAnswerShort(row, kNotYetAnswered);
                 continue;
             }
-            const CHistoricalsJOV2SymbolInfoParams params =
+            CHistoricalsJOV2SymbolInfoParams params =
                 ReadRowParameters(request, row, IndicatorKindOf(settings_.catalog, fieldId));
+            if (letter == L'I') ReadIntradayCells(request, row, params);
             CFieldAnswer answer;
-            if (first != 0)
+            if (letter == L'I' && first == 0)
+                context.AnswerFromIntradayStore(fieldId, 0, params, answer);
+            else if (first != 0)
                 context.AnswerAtDate(fieldId, symbolText, request.GetRowParam(row), params, answer, false);
             else
                 context.AnswerUndated(fieldId, symbolText, params, answer);
@@ -1019,14 +1023,13 @@ bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info,
         const wchar_t periodLetter = letter == L'X' ? L'D' : letter;
         symbol->SetPeriod(periodLetter);
         symbol->IsPeriodEnabled(true);
-        CDateIndex* cached =
-            cache_->GetOrCreate(periodLetter, symbol->GetSymbolId(), info.GetSymbol(), sourceId_);
-        if (periodLetter == L'I' && cached && !cached->IsLoaded()) LoadIntradayDays(*symbol, *cached);
+        CDateIndex* cached = PeriodStoreOf(periodLetter, *symbol, info.GetSymbol());
         const std::int32_t date = periodRequest->GetEarliestDate();
         symbol->IsAvailable(date > 0 && date <= 999 ? -1 : date);
         if (periodRequest->GetDeepestOffset() < 0) symbol->IsAvailable(periodRequest->GetDeepestOffset());
         added =
-            periodRequest->AnswerFromDatabase(*tables_, *symbol, flagA, flagB, settings_.catalog) || added;
+            periodRequest->AnswerFromDatabase(*tables_, *symbol, flagA, flagB, settings_.catalog, cached) ||
+            added;
     }
     if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
     return added;
@@ -1045,11 +1048,28 @@ CHistDBManager::StoreCounts CHistDBManager::StoreIntradayDays(const CHistoricBar
     counts.changed = merged.changed;
     counts.added = merged.added;
     counts.lastDate = merged.lastDate;
+    // The symbol's stored range of the period is that of its stored days, so that a request for
+    // a stored day is answered from them and not fetched again.
+    CVDBRecHistIntraday stored;
+    stored.SetTable(intraday_.get());
+    if (stored.SelectSymbol(symbol) && stored.GetSelection()) {
+        const std::int32_t count = stored.GetSelection()->Count();
+        const std::int32_t first = stored.RowDay();
+        if (stored.GoToSelectionItem(count - 1)) symbol.SetStoredRange(count, first, stored.RowDay());
+    }
+    stored.ReleaseLock();
     // The symbol's intraday manager reads its days again when next asked.
     const std::int32_t number = CVDBRecHistIntraday::SymbolNumberOf(symbol.GetPeriodKey(L'I'));
     if (CDateIndex* manager = cache_->Find(L'I', number)) manager->SetLoaded(false);
     cache_->NotifyIntradayChanged(symbol.GetSymbol());
     return counts;
+}
+
+CDateIndex* CHistDBManager::PeriodStoreOf(wchar_t letter, CVDBRecHistSymbol& symbol, const CString& text) {
+    CDateIndex* store = cache_->GetOrCreate(letter, symbol.GetSymbolId(), text, sourceId_);
+    // Intraday days stored since the manager read them are read again before it answers.
+    if (letter == L'I' && store && !store->IsLoaded()) LoadIntradayDays(symbol, *store);
+    return store;
 }
 
 void CHistDBManager::LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& manager) {
@@ -1072,8 +1092,11 @@ bool CHistDBManager::AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& 
     for (wchar_t l : {key, letter == L'D' ? L'X' : L'\0'}) {
         if (l == 0) continue;
         if (CHistoricalsRequest* request = info->GetPeriodRequest(l)) {
-            symbol.SetPeriod(l == L'X' ? L'D' : l);
-            added = request->AnswerFromDatabase(*tables_, symbol, false, false, settings_.catalog) || added;
+            const wchar_t periodLetter = l == L'X' ? L'D' : l;
+            symbol.SetPeriod(periodLetter);
+            CDateIndex* store = PeriodStoreOf(periodLetter, symbol, info->GetSymbol());
+            added = request->AnswerFromDatabase(*tables_, symbol, false, false, settings_.catalog, store) ||
+                    added;
         }
     }
     if (saved) symbol.SetPeriod(saved);

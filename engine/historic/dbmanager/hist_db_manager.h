@@ -170,6 +170,8 @@ class CHistDBManager {
     StoreCounts StoreIntradayDays(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     // Reads the symbol's stored intraday days into its intraday manager unless it has them.
     void LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& manager);
+    // The symbol's store of the period, made when missing; an intraday manager has read its days.
+    CDateIndex* PeriodStoreOf(wchar_t letter, CVDBRecHistSymbol& symbol, const CString& text);
     bool QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters,
                              bool flagA, bool flagB);
     // Clears the set's cached results and renews its calculators to be fed by the walk; null

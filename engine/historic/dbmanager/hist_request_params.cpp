@@ -7,8 +7,9 @@
 #include "common/client/request_array.h"
 
 bool CHistoricalsJOV2SymbolInfoParams::SameAs(const CHistoricalsJOV2SymbolInfoParams& other) const {
-    return isText == other.isText && date == other.date && std::equal(p, p + 5, other.p) &&
-           (!isText || text == other.text);
+    return isText == other.isText && isIntraday == other.isIntraday && date == other.date &&
+           std::equal(p, p + 5, other.p) && (!isText || text == other.text) &&
+           (!isIntraday || std::equal(intraday, intraday + 5, other.intraday));
 }
 
 std::int32_t IndicatorKindOf(const CFieldCatalog* catalog, std::int32_t fieldId) {
@@ -107,4 +108,9 @@ CHistoricalsJOV2SymbolInfoParams ReadRowParameters(const CRequestArray& request,
                                    request.GetCellInt(row, 7)};
     NormaliseParameters(indicatorKind, cells, params.p);
     return params;
+}
+
+void ReadIntradayCells(const CRequestArray& request, long row, CHistoricalsJOV2SymbolInfoParams& params) {
+    params.isIntraday = true;
+    for (int i = 0; i < 5; ++i) params.intraday[i] = request.GetCellInt(row, 10 + i);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/catalogue/field_catalog.h"
+#include "engine/database/date_index.h"
 #include "engine/database/rec_dividends.h"
 #include "engine/database/rec_hist_data.h"
 #include "engine/database/rec_hist_stats.h"
@@ -14,6 +15,7 @@
 #include "engine/fundamentals/eodhd_index_members.h"
 #include "engine/fundamentals/eodhd_option_answers.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/intraday_field_answers.h"
 #include "engine/historic/dbmanager/range_statistic.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/model/bars/historic_settings.h"
@@ -137,9 +139,10 @@ bool AnswerEODHDIndexField(std::int32_t fieldId, const CString& symbolKey,
 }  // namespace
 
 CHistSymbolAnswer::CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol& symbol, wchar_t letter,
-                                     const CFieldCatalog* catalog)
+                                     const CFieldCatalog* catalog, CDateIndex* periodStore)
     : tables_(tables),
       symbol_(symbol),
+      periodStore_(periodStore),
       catalog_(catalog),
       sourceId_(tables.GetSourceId()),
       letter_(letter == L'X' ? L'D' : letter) {}
@@ -478,6 +481,7 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
         Row()->UnlockTable();
         return ok ? answer.SetNumber(found, 0) : answer.SetNumber(0.0, kNotStoredBar);
     }
+    if (letter_ == L'I') return AnswerFromIntradayStore(fieldId, date, params, answer);
     if (!HasBarTable()) return false;
     if (retryOnly && answer.status != 6 && answer.status != 7 && answer.status != 11 && answer.status != 207)
         return false;
@@ -514,4 +518,13 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
                   fieldId, [&](std::int32_t column) { return block_.Value(blockRow_, column); }, notServed)
             : Row()->GetValueByFieldId(fieldId, notServed);
     return notServed ? answer.SetNumber(0.0, kNotAvailable) : answer.SetNumber(value, 0);
+}
+
+bool CHistSymbolAnswer::AnswerFromIntradayStore(std::int32_t fieldId, std::int32_t day,
+                                                const CHistoricalsJOV2SymbolInfoParams& params,
+                                                CFieldAnswer& answer) {
+    if (!periodStore_ || !periodStore_->IsLoaded()) return false;
+    auto* store = dynamic_cast<IIntradayFieldAnswers*>(periodStore_);
+    if (!store) return false;
+    return store->AnswerField(fieldId, day, IndicatorKindOf(catalog_, fieldId), params, answer);
 }

@@ -15,6 +15,7 @@
 #include "engine/historic/source_traits/provider_symbol_answers.h"
 #include "platform/win/cstring.h"
 
+class CDateIndex;
 class CEODHDFundamentalsAnswers;
 class CEODHDOptionAnswers;
 class CFieldCatalog;
@@ -29,8 +30,10 @@ class CVDBTableCorporateActions;
 
 class CHistSymbolAnswer {
   public:
+    // The period store is the symbol's date index of the period (for 'I' its intraday manager),
+    // when the database has made one.
     CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol& symbol, wchar_t letter,
-                      const CFieldCatalog* catalog);
+                      const CFieldCatalog* catalog, CDateIndex* periodStore = nullptr);
     ~CHistSymbolAnswer();
     CHistSymbolAnswer(const CHistSymbolAnswer&) = delete;
     CHistSymbolAnswer& operator=(const CHistSymbolAnswer&) = delete;
@@ -40,6 +43,10 @@ class CHistSymbolAnswer {
                        const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
     bool AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    // An intraday field from the symbol's intraday store, for the day (0 the live day); nothing
+    // is written while the store has not read its days.
+    bool AnswerFromIntradayStore(std::int32_t fieldId, std::int32_t day,
+                                 const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
     // Reads the bars dated from first to last at once, with the columns the fields read, for
     // answering many dates of them.
     void Prefetch(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& fieldIds);
@@ -98,6 +105,7 @@ class CHistSymbolAnswer {
 
     CHistDataTables& tables_;
     CVDBRecHistSymbol& symbol_;
+    CDateIndex* periodStore_;
     const CFieldCatalog* catalog_;
     std::int32_t sourceId_;
     wchar_t letter_;

@@ -51,8 +51,11 @@ std::size_t CHistoricalsParamStore::HashOf(const CHistoricalsJOV2SymbolInfoParam
     };
     for (std::int32_t value : params.p) mix(std::hash<std::int32_t>()(value));
     mix(params.isText ? 1 : 0);
-    // The text counts only in a text set, as in SameAs.
+    // The text counts only in a text set, the extended cells only in an intraday set, as in SameAs.
     if (params.isText) mix(std::hash<CString>()(params.text));
+    mix(params.isIntraday ? 1 : 0);
+    if (params.isIntraday)
+        for (std::int32_t value : params.intraday) mix(std::hash<std::int32_t>()(value));
     return hash;
 }
 
@@ -90,7 +93,8 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& r
                                                       const CFieldCatalog* catalog) {
     const std::int32_t fieldId = request.GetFieldId(row);
     CHistoricalsJOV2SymbolInfoParams params;
-    if (IsTextParameterField(fieldId)) {
+    const bool intraday = owner_.GetLetter() == L'I';
+    if (IsTextParameterField(fieldId) && !intraday) {
         params.isText = true;
         params.text = request.GetCellText(2, row);
         params.p[0] = request.GetCellInt(row, 3);
@@ -100,6 +104,8 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& r
                                        request.GetCellInt(row, 5), request.GetCellInt(row, 6),
                                        request.GetCellInt(row, 7)};
         NormaliseParameters(IndicatorKindOf(catalog, fieldId), cells, params.p);
+        // An intraday row names its bar by time, interval and trading hours in the extended cells.
+        if (intraday) ReadIntradayCells(request, row, params);
     }
     const std::int32_t index = owner_.Params().FindOrAdd(params);
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fieldId)) << 32) |
@@ -147,6 +153,8 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, 
             changed = context.AnswerAtDate(fieldId, symbol, date_, params, answer, retryOnly) || changed;
         else if (owner_.GetLetter() != L'I')
             changed = context.AnswerUndated(fieldId, symbol, params, answer) || changed;
+        else  // an undated intraday field reads the live day
+            changed = context.AnswerFromIntradayStore(fieldId, 0, params, answer) || changed;
     }
     return changed;
 }
@@ -224,10 +232,10 @@ bool CHistoricalsRequest::RegisterRows(CRequestArray& request, const CFieldCatal
 }
 
 bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol,
-                                             bool statusFilter, bool retryOnly,
-                                             const CFieldCatalog* catalog) {
+                                             bool statusFilter, bool retryOnly, const CFieldCatalog* catalog,
+                                             CDateIndex* periodStore) {
     if (letter_ == L'X' || letter_ == L'D') owner_.SetDailyKey(symbol.GetPeriodKey(L'D'));
-    CHistSymbolAnswer context(tables, symbol, letter_ == L'X' ? L'D' : letter_, catalog);
+    CHistSymbolAnswer context(tables, symbol, letter_ == L'X' ? L'D' : letter_, catalog, periodStore);
     // The entries answered: all, or with the status filter those with an answer still to come
     // (a symbol asked again and again reads only what it has not answered yet).
     std::vector<CHistoricalsJOV2SymbolInfoPerPeriod*> answering;

@@ -17,6 +17,7 @@
 #include "platform/win/cstring.h"
 
 class CCalcRegistry;
+class CDateIndex;
 class CFieldCatalog;
 class CHistDataTables;
 class CHistSymbolAnswer;
@@ -85,9 +86,10 @@ class CHistoricalsRequest {
 
     bool RegisterRows(CRequestArray& request, const CFieldCatalog* catalog);
     CHistoricalsJOV2SymbolInfoPerPeriod& GetDateEntry(std::int32_t date, bool& created);
-    // Answers every date entry from the database; true when any answer changed.
+    // Answers every date entry from the database and the symbol's store of the period (the
+    // intraday manager for 'I'); true when any answer changed.
     bool AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol, bool statusFilter,
-                            bool retryOnly, const CFieldCatalog* catalog);
+                            bool retryOnly, const CFieldCatalog* catalog, CDateIndex* periodStore = nullptr);
 
     // The date key of a date: for W the Monday on or before it, for M the first of its month.
     std::int32_t DateKeyOf(std::int32_t date) const;

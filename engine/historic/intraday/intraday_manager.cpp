@@ -1,6 +1,8 @@
 #include "engine/historic/intraday/intraday_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "common/client/request_array.h"
 #include "engine/database/rec_hist_intraday.h"
@@ -180,6 +182,29 @@ std::int32_t CIntradayManager::ExportToIntraOHLCV(CVDBTableIntraOHLCV& table, st
 bool CIntradayManager::Answer(std::int32_t fieldId, std::int32_t time, std::int32_t interval,
                               const CIntradayQuery& query, CFieldAnswer& answer) {
     return GetDaysByInterval(interval)->Answer(fieldId, time, query, answer);
+}
+
+CIntradayQuery CIntradayManager::QueryOf(std::int32_t day, std::int32_t indicatorKind,
+                                         const CHistoricalsJOV2SymbolInfoParams& params) {
+    CIntradayQuery query;
+    query.kind = params.TradingHoursOption();
+    query.day = day;
+    // The time index of a bar counted back is that count; of a bar named by its time, its
+    // distance from the newest.
+    query.periodsBack = params.IntradayTime() < 0 ? params.IntradayTime() : 1;
+    query.rangeStartDay = day;
+    query.rangeStartTime = params.IntradayTime();
+    query.rangeEndDay = params.RangeEndDay();
+    query.rangeEndTime = params.RangeEndTime();
+    query.indicatorKind = indicatorKind;
+    std::copy(std::begin(params.p), std::end(params.p), std::begin(query.parameters));
+    return query;
+}
+
+bool CIntradayManager::AnswerField(std::int32_t fieldId, std::int32_t day, std::int32_t indicatorKind,
+                                   const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
+    return Answer(fieldId, params.IntradayTime(), params.IntradayInterval(),
+                  QueryOf(day, indicatorKind, params), answer);
 }
 
 void CIntradayManager::NotifyChanged() {

@@ -8,13 +8,14 @@
 #include <mutex>
 
 #include "engine/database/date_index.h"
+#include "engine/historic/dbmanager/intraday_field_answers.h"
 #include "engine/historic/intraday/intraday_day_by_interval.h"
 #include "engine/quotes/quote_intraday_links.h"
 
 class CVDBRecHistIntraday;
 class CVDBTableIntraOHLCV;
 
-class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
+class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory, public IIntradayFieldAnswers {
   public:
     CIntradayManager(std::int32_t symbolNumber, const CString& symbol, std::int32_t historicSourceId,
                      std::int32_t realtimeSourceId, CSymbolPeriodCache* cache);
@@ -40,6 +41,15 @@ class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
     std::int32_t ExportToIntraOHLCV(CVDBTableIntraOHLCV& table, std::int32_t mode);
     bool Answer(std::int32_t fieldId, std::int32_t time, std::int32_t interval, const CIntradayQuery& query,
                 CFieldAnswer& answer);
+    // The query of a request row: the trading-hours option picks the bars walked (0 regular
+    // hours, 1 every bar, 2 and 3 the same with only the bars that traded), a range runs from
+    // the row's day and time to the end day and time of its extended cells.
+    static CIntradayQuery QueryOf(std::int32_t day, std::int32_t indicatorKind,
+                                  const CHistoricalsJOV2SymbolInfoParams& params);
+
+    // IIntradayFieldAnswers
+    bool AnswerField(std::int32_t fieldId, std::int32_t day, std::int32_t indicatorKind,
+                     const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) override;
 
     // IQuoteIntradayHistory
     void AddTick(double time, double price, long size, double cumulativeVolume) override {

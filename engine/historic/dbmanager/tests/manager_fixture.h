@@ -14,6 +14,7 @@
 #include "engine/database/hist_symbol_index.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "platform/win/clock.h"
@@ -93,6 +94,25 @@ class ManagerTest : public ::testing::Test {
     CHistDBManagerSettings settings_;
     CString dataFolder_;
     CString legacyFolder_;
+};
+
+// A manager of source 1001 with its list of placed requests, as the historic thread joins them.
+class ListedManagerTest : public ManagerTest {
+  protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        manager_ = MakeManager(1001);
+        list_ = std::make_unique<CHistSymbolInfoList>(1001);
+        list_->SetManager(manager_.get());
+        manager_->SetSymbolInfoList(list_.get());
+    }
+    void TearDown() override {
+        manager_->SetSymbolInfoList(nullptr);
+        ManagerTest::TearDown();
+    }
+
+    std::unique_ptr<CHistDBManager> manager_;
+    std::unique_ptr<CHistSymbolInfoList> list_;
 };
 
 }  // namespace jov::historic::test

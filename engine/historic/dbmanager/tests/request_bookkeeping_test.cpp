@@ -18,20 +18,8 @@ namespace {
 constexpr std::int32_t kClose = 10000;
 constexpr std::int32_t kMarch1st2024 = 45352;
 
-class BookkeepingTest : public ManagerTest {
+class BookkeepingTest : public ListedManagerTest {
   protected:
-    void SetUp() override {
-        ManagerTest::SetUp();
-        manager_ = MakeManager(1001);
-        list_ = std::make_unique<CHistSymbolInfoList>(1001);
-        list_->SetManager(manager_.get());
-        manager_->SetSymbolInfoList(list_.get());
-    }
-    void TearDown() override {
-        manager_->SetSymbolInfoList(nullptr);
-        ManagerTest::TearDown();
-    }
-
     static std::unique_ptr<CRequestArray> ThreeDates() {
         auto request = std::make_unique<CRequestArray>();
         request->SetRowCount(3);
@@ -49,9 +37,6 @@ class BookkeepingTest : public ManagerTest {
         for (int cell = 1; cell <= 5; ++cell) counters.push_back(request->GetCellInt(1, cell));
         return counters;
     }
-
-    std::unique_ptr<CHistDBManager> manager_;
-    std::unique_ptr<CHistSymbolInfoList> list_;
 };
 
 TEST_F(BookkeepingTest, ThreeDatesMakeThreeEntriesAndARepeatNone) {
