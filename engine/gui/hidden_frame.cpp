@@ -30,6 +30,7 @@
 #include "engine/gui/providerviews/floating_dashboard.h"
 #include "engine/gui/providerviews/floating_fx_data.h"
 #include "engine/gui/providerviews/floating_historic_intraday.h"
+#include "engine/gui/providerviews/floating_provider_periods.h"
 #include "engine/gui/providerviews/floating_statistics2.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/gui/start_message_popup.h"
@@ -223,6 +224,8 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::Historic2, std::make_unique<CFloatingHistoric2>());
     SetFloatingWindow(FloatingSlot::HistoricPeriod2, std::make_unique<CFloatingHistoricPeriod2>());
     SetFloatingWindow(FloatingSlot::HistoricIntraday2, std::make_unique<CFloatingHistoricIntraday2>());
+    SetFloatingWindow(FloatingSlot::EODHDPeriod2, std::make_unique<CFloatingEODHDPeriod2>());
+    SetFloatingWindow(FloatingSlot::FMPPeriod2, std::make_unique<CFloatingFMPPeriod2>());
 }
 
 CHiddenFrame::~CHiddenFrame() {
