@@ -50,6 +50,8 @@ void CFloatingTabWindow::ActivateNextTab(bool previous) {
     if (count == 0) return;
     const int active = m_wndTabs.GetActiveTab();
     m_wndTabs.SetActiveTab(previous ? (active + count - 1) % count : (active + 1) % count);
+    // The grid that had the keyboard is hidden now: the next Ctrl+Tab must still reach the window.
+    m_tabGrids.FocusActive();
 }
 
 void CFloatingTabWindow::OnSetFocus() { m_tabGrids.FocusActive(); }
