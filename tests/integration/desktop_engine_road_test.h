@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/settings/global_options.h"
 #include "platform/win/registry_key.h"
@@ -84,6 +86,25 @@ class DesktopEngineRoadTest : public ::testing::Test {
         while (!shows() && std::chrono::steady_clock::now() < deadline)
             watch.ReadLine(std::chrono::seconds(1));
         return shows();
+    }
+    // Opens the tray menu and walks it by keyboard to "View Data" and its item at `item`: the
+    // window of that title, 0 when it did not show.
+    unsigned long OpenFromViewData(int item, const std::string& title) {
+        using namespace std::chrono_literals;
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+            desktop_.Click(desktop_.TrayIcons().front(), 3);
+            menu = desktop_.FindPopupMenu(1s);
+        }
+        if (!menu) return 0;
+        std::vector<std::string> keys = {"Down", "Down", "Right"};
+        for (int i = 0; i < item; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        for (const std::string& key : keys) {
+            desktop_.PressChord({key});
+            std::this_thread::sleep_for(100ms);
+        }
+        return desktop_.FindWindow(title, 10s);
     }
     // The account command as the user gives it: the hot key, pressed until `asked` holds (the
     // engine's hot keys come a little after its icon).

@@ -125,22 +125,6 @@ class HistoricIntradayRoadTest : public jov::test::DesktopEngineRoadTest {
             options.SetLongOption(kEodhdHistoryOption, 1);
         });
     }
-    unsigned long OpenFromViewData(int item, const std::string& title) {
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-            desktop_.Click(desktop_.TrayIcons().front(), 3);
-            menu = desktop_.FindPopupMenu(1s);
-        }
-        if (!menu) return 0;
-        std::vector<std::string> keys = {"Down", "Down", "Right"};
-        for (int i = 0; i < item; ++i) keys.push_back("Down");
-        keys.push_back("Return");
-        for (const std::string& key : keys) {
-            desktop_.PressChord({key});
-            std::this_thread::sleep_for(100ms);
-        }
-        return desktop_.FindWindow(title, 10s);
-    }
     std::size_t IntradayRequests() const {
         std::size_t count = 0;
         for (const jov::test::HttpRequestSeen& request : fake_.Requests())

@@ -67,23 +67,6 @@ class LiveWindowsRoadTest : public jov::test::DesktopEngineRoadTest {
         watch_.reset();
         DesktopEngineRoadTest::TearDown();
     }
-    // Opens the tray menu and walks it by keyboard to "View Data" and its item at `item`.
-    unsigned long OpenFromViewData(int item, const std::string& title) {
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-            desktop_.Click(desktop_.TrayIcons().front(), 3);
-            menu = desktop_.FindPopupMenu(1s);
-        }
-        if (!menu) return 0;
-        std::vector<std::string> keys = {"Down", "Down", "Right"};
-        for (int i = 0; i < item; ++i) keys.push_back("Down");
-        keys.push_back("Return");
-        for (const std::string& key : keys) {
-            desktop_.PressChord({key});
-            std::this_thread::sleep_for(100ms);
-        }
-        return desktop_.FindWindow(title, 10s);
-    }
     void Shot(unsigned long window, const std::string& name) {
         std::this_thread::sleep_for(1s);
         desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, name + ".png"));
