@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <variant>
 
 #include "common/catalogue/fx.h"
 #include "common/grid/grid_cell_format.h"
@@ -38,6 +39,7 @@ CjovBCGPProp::CjovBCGPProp(const CFx& entry, PropValue value, std::intptr_t owne
 }
 
 CString CjovBCGPProp::FormatProperty() const {
+    if (std::holds_alternative<std::monostate>(GetValue())) return CString();
     if (valueType_ == kText || valueType_ == kLeftText || valueType_ == kNone)
         return CBCGPProp::FormatProperty();
     if (!cellFormat_) return CString();
@@ -74,6 +76,12 @@ bool CjovBCGPProp::SetDoubleValue(double x) {
     if (std::holds_alternative<double>(GetValue()) && PropValueToDouble(GetValue()) == x) return false;
     // A value of another kind is replaced by the number.
     ReplaceValue(PropValue(x));
+    return true;
+}
+
+bool CjovBCGPProp::SetDisplayValue(const jov::ui::PropValue& value) {
+    if (GetValue() == value) return false;
+    ReplaceValue(value);
     return true;
 }
 

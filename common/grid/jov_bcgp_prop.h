@@ -77,6 +77,9 @@ class CjovBCGPProp : public jov::ui::CBCGPProp {
     bool TextToVar(const CString& text) override;
     // The value becomes x as a number; false when it held x already.
     bool SetDoubleValue(double x);
+    // The value a record shows for the item's field: a text, a number, or nothing, which shows
+    // empty whatever the item's type; false when the item showed that already.
+    bool SetDisplayValue(const jov::ui::PropValue& value);
 
     // In-place editing: the editor's text is read when the value is taken from it.
     void BeginInPlaceEdit(std::function<CString()> editorText) { editorText_ = std::move(editorText); }

@@ -28,17 +28,7 @@ class EODHDProfileFillsTest : public ::testing::Test {
   protected:
     // The updater's step for one fetched document: load or start both rows, fill, release.
     void Fill(const std::string& answerText, const CString& symbol = kSymbol) {
-        ParsedAnswer answer(answerText);
-        auto root = answer.Root();
-        CEODHDData_Fundamentals document(root.get());
-        bool found = false;
-        auto stats = LoadHistStatsRecord(&stats_, symbol, found, true);
-        stats->FillFromEODHDFundamentals(document);
-        stats->UnlockTable();
-        auto summary = LoadSummaryRecord(&summary_, symbol, found, true);
-        summary->LockTable();
-        summary->FillFromEODHDFundamentals(document);
-        summary->UnlockTable();
+        jov::eodhd::test::FillProfileRows(&stats_, &summary_, answerText, symbol);
     }
     KitValue Cell(const char* table, const char* column, const char* symbol = "MSFT.US") {
         const char* key = std::string(table) == "Summary" ? "sSymbol" : "fld_String_Symbol";

@@ -11,6 +11,9 @@
 
 #include "engine/core/json_item.h"
 #include "engine/database/database.h"
+#include "engine/database/rec_hist_stats.h"
+#include "engine/database/rec_summary.h"
+#include "engine/fundamentals/eodhd_fundamentals_document.h"
 #include "engine/fundamentals/eodhd_tables.h"
 #include "engine/fundamentals/rec_eodhd_options.h"
 #include "tests/support/test_home.h"
@@ -47,6 +50,23 @@ inline std::int32_t StoreOptionChainText(const std::string& text, CVDBTableBase*
     auto root = answer.Root();
     CEODHDData_Options chain(root.get());
     return StoreEODHDOptionChain(symbols, dates, chain);
+}
+
+// The updater's step for one fetched fundamentals document: the symbol's HistStats and Summary
+// rows loaded or started, filled and released.
+inline void FillProfileRows(CVDBTableBase* stats, CVDBTableBase* summary, const std::string& answerText,
+                            const CString& symbol) {
+    ParsedAnswer answer(answerText);
+    auto root = answer.Root();
+    CEODHDData_Fundamentals document(root.get());
+    bool found = false;
+    auto statsRow = LoadHistStatsRecord(stats, symbol, found, true);
+    statsRow->FillFromEODHDFundamentals(document);
+    statsRow->UnlockTable();
+    auto summaryRow = LoadSummaryRecord(summary, symbol, found, true);
+    summaryRow->LockTable();
+    summaryRow->FillFromEODHDFundamentals(document);
+    summaryRow->UnlockTable();
 }
 
 // Opens (creating on first use) the EODHD database h2_eodhd2 in the test home.
