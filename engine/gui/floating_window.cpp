@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/keyboard.h"
-#include "platform/ui/splitter_view.h"
 #include "platform/win/app.h"
 
 BEGIN_MESSAGE_MAP(CjovBCGPDockingControlBar, CWnd)
@@ -47,6 +46,7 @@ bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* par
         return false;
     }
     m_miniFrame.SetPinned(placement.pinned == 1);
+    OnFrameCreated();
     if (GetBody().IsSet()) {
         CreateFaces();
         m_miniFrame.LayOutBody();
@@ -81,15 +81,13 @@ CBCGPToolbarDateTimeCtrl* CjovBCGPDockingControlBar::FindToolbarDateTime(UINT co
     return FindToolbarControl<CBCGPToolbarDateTimeCtrl>(commandId);
 }
 
-SIZE CjovBCGPDockingControlBar::LayOutSplitter(jov::ui::SplitterView& splitter) {
-    if (splitter.IsCreated()) return splitter.GetSize();
+SIZE CjovBCGPDockingControlBar::AreaUnderToolBar() {
     const RECT frame = GetMiniFrame().GetWindowRect();
     SIZE size;
     size.cx = std::max(0L, static_cast<long>(frame.right - frame.left));
     size.cy =
         std::max(0L, static_cast<long>(frame.bottom - frame.top - jov::ui::FloatingFrame::kCaptionHeight -
                                        m_wndToolBar.GetView().GetHeight()));
-    splitter.SetSize(size);
     return size;
 }
 

@@ -15,10 +15,6 @@
 #include "platform/ui/floating_frame.h"
 #include "platform/win/window.h"
 
-namespace jov::ui {
-class SplitterView;
-}  // namespace jov::ui
-
 class CjovBCGPDockingControlBar : public CWnd {
   public:
     // Command 7300 ("&Sort A to Z" of a grid's sort menu) has a handler here so that it stays
@@ -44,6 +40,9 @@ class CjovBCGPDockingControlBar : public CWnd {
     virtual void ClearLog() {}
     // The window became active: the tabbed windows give the focus to their active grid.
     virtual void OnSetFocus() {}
+    // The frame exists (with a face or headless): a window whose caption and layout depend on
+    // what it made during creation shows them now.
+    virtual void OnFrameCreated() {}
 
     // The shortcut keys, on WM_KEYDOWN; TRUE when the key was consumed.
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -76,7 +75,13 @@ class CjovBCGPDockingControlBar : public CWnd {
     CBCGPToolbarDateTimeCtrl* FindToolbarDateTime(UINT commandId) const;
     // The size of the window's splitter: its face's, or headless the frame's client area under
     // the caption and the toolbar, which the splitter then takes.
-    SIZE LayOutSplitter(jov::ui::SplitterView& splitter);
+    template <class Splitter>
+    SIZE LayOutSplitter(Splitter& splitter) {
+        if (splitter.IsCreated()) return splitter.GetSize();
+        const SIZE size = AreaUnderToolBar();
+        splitter.SetSize(size);
+        return size;
+    }
     bool HasCaptionMenu() const { return jov::ui::FloatingFrame::HasCaptionMenu(); }
 
   protected:
@@ -98,6 +103,8 @@ class CjovBCGPDockingControlBar : public CWnd {
     void OnRollState();
     // Writes the placement under the state name.
     void SavePlacement();
+    // The frame's client area under the caption and the toolbar.
+    SIZE AreaUnderToolBar();
 
     jov::ui::FloatingFrame m_miniFrame;
 

@@ -31,7 +31,9 @@
 #include "engine/gui/providerviews/floating_fx_data.h"
 #include "engine/gui/providerviews/floating_historic_intraday.h"
 #include "engine/gui/providerviews/floating_provider_periods.h"
+#include "engine/gui/providerviews/floating_schwab.h"
 #include "engine/gui/providerviews/floating_statistics2.h"
+#include "engine/gui/providerviews/floating_tradier.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/gui/start_message_popup.h"
 #include "engine/gui/tray_menu.h"
@@ -226,6 +228,8 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::HistoricIntraday2, std::make_unique<CFloatingHistoricIntraday2>());
     SetFloatingWindow(FloatingSlot::EODHDPeriod2, std::make_unique<CFloatingEODHDPeriod2>());
     SetFloatingWindow(FloatingSlot::FMPPeriod2, std::make_unique<CFloatingFMPPeriod2>());
+    SetFloatingWindow(FloatingSlot::Tradier, std::make_unique<CFloatingTradier>());
+    SetFloatingWindow(FloatingSlot::Schwab, std::make_unique<CFloatingSchwab>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

@@ -15,6 +15,7 @@ constexpr std::array<UINT, 4> kIntradayToolbarButtons = {32907, 32908, 32909, 32
 constexpr std::array<UINT, 4> kSQNToolbarButtons = {32930, 32933, 0, 32912};
 constexpr std::array<UINT, 8> kHistoricIntradayToolbarButtons = {32937, 32938, 32939, 0,
                                                                  32953, 32955, 32956, 32940};
+constexpr std::array<UINT, 3> kProviderToolbarButtons = {32943, 32944, 32912};
 
 constexpr std::array kToolbars = {
     ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
@@ -22,6 +23,7 @@ constexpr std::array kToolbars = {
     ToolbarResource{kIntradayToolbar, 1, 20, 20, kIntradayToolbarButtons},
     ToolbarResource{kSQNToolbar, 1, 16, 15, kSQNToolbarButtons},
     ToolbarResource{kHistoricIntradayToolbar, 1, 16, 15, kHistoricIntradayToolbarButtons},
+    ToolbarResource{kProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.

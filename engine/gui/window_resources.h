@@ -16,6 +16,8 @@ inline constexpr UINT kSQNToolbar = 209;
 // The historic intraday window's: symbol box, source list, refresh, bar length to add, add,
 // regular hours, field chooser.
 inline constexpr UINT kHistoricIntradayToolbar = 215;
+// The provider windows' (Schwab, Tradier, EODHD): requery all, add symbols, field chooser.
+inline constexpr UINT kProviderToolbar = 222;
 
 // Adds the engine's table to the resource chain once; later calls do nothing.
 void EnsureWindowResources();

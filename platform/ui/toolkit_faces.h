@@ -11,6 +11,7 @@
 #include "platform/ui/calendar_popup.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/column_chooser.h"
+#include "platform/ui/column_splitter_view.h"
 #include "platform/ui/floating_frame.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/grid_view.h"
@@ -78,6 +79,7 @@ class ToolkitFaces {
     virtual CBCGPVisualContainerCtrl::Face* MakeVisualContainer(CBCGPVisualContainerCtrl& owner,
                                                                 HostWindow host) = 0;
     virtual SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) = 0;
+    virtual ColumnSplitterView::Face* MakeColumnSplitter(ColumnSplitterView& owner, HostWindow host) = 0;
 };
 
 // The browser library's entry: the windows that show web pages.

@@ -125,6 +125,9 @@ class Library final : public ToolkitFaces {
     SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) override {
         return faces::MakeSplitter(owner, host);
     }
+    ColumnSplitterView::Face* MakeColumnSplitter(ColumnSplitterView& owner, HostWindow host) override {
+        return faces::MakeColumnSplitter(owner, host);
+    }
 };
 
 }  // namespace

@@ -41,6 +41,23 @@ bool TreeView::IsBold(Node node) const {
     return entry && entry->bold;
 }
 
+void TreeView::SetItemBold(Node node, bool bold) {
+    if (!Find(node)) return;
+    nodes_[static_cast<size_t>(node - 1)].bold = bold;
+    if (face_) face_->SetNodeBold(node, bold);
+}
+
+int TreeView::GetItemImage(Node node) const {
+    const Entry* entry = Find(node);
+    return entry ? entry->image : -1;
+}
+
+void TreeView::SetItemImage(Node node, int image) {
+    if (!Find(node)) return;
+    nodes_[static_cast<size_t>(node - 1)].image = image;
+    if (face_) face_->SetNodeImage(node, image);
+}
+
 bool TreeView::IsExpanded(Node node) const {
     const Entry* entry = Find(node);
     return entry && entry->expanded;

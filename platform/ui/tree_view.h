@@ -1,5 +1,6 @@
 #pragma once
-// A tree as a child control of a window: nodes with a label, bold or plain, expanded or not, and
+// A tree as a child control of a window: nodes with a label, bold or plain, expanded or not, with
+// a folder or a leaf picture or none, and
 // one selected node that stays drawn as selected while the tree has no focus. Whenever the
 // selection changes, by the user or by the program, the owner hears of it; a handler that
 // selects another node hears of that one too. The nodes live here, with a face or without, so
@@ -32,6 +33,12 @@ class TreeView {
     Node InsertItem(const CString& text, Node parent = kNoNode, bool bold = false);
     CString GetItemText(Node node) const;
     bool IsBold(Node node) const;
+    void SetItemBold(Node node, bool bold);
+    // A node's picture in the tree's image list: kFolderImage or kLeafImage, or none (-1).
+    static constexpr int kFolderImage = 0;
+    static constexpr int kLeafImage = 1;
+    int GetItemImage(Node node) const;
+    void SetItemImage(Node node, int image);
     bool IsExpanded(Node node) const;
     void Expand(Node node);
 
@@ -73,6 +80,8 @@ class TreeView {
         virtual void Release() = 0;
         virtual void AddNode(Node node, Node parent, const CString& text, bool bold) = 0;
         virtual void ExpandNode(Node node) = 0;
+        virtual void SetNodeBold(Node node, bool bold) = 0;
+        virtual void SetNodeImage(Node node, int image) = 0;
         virtual void SelectNode(Node node) = 0;
         virtual bool GetNodeRect(Node node, RECT& rect, bool screen) const = 0;
         virtual void Focus() = 0;
@@ -90,6 +99,7 @@ class TreeView {
         bool bold = false;
         bool expanded = false;
         std::vector<Node> children;
+        int image = -1;
     };
     const Entry* Find(Node node) const;
     int DepthOf(Node node) const;

@@ -1,3 +1,5 @@
+#include <wx/artprov.h>
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
 #include <map>
@@ -15,10 +17,17 @@ class TreeView::ToolkitFace final : public wxTreeCtrl, public TreeView::Face {
         : wxTreeCtrl(host, wxID_ANY, wxDefaultPosition, host->GetClientSize(),
                      wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN),
           owner_(&owner) {
+        // The folder and leaf pictures, in the order of kFolderImage and kLeafImage.
+        auto* images = new wxImageList(16, 16, true, 2);
+        images->Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(16, 16)));
+        images->Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
+        AssignImageList(images);
         root_ = AddRoot("");
         // The nodes made before the face, parents before their children.
-        for (Node node = 1; node <= owner.GetCount(); ++node)
+        for (Node node = 1; node <= owner.GetCount(); ++node) {
             AddNode(node, owner.GetParentItem(node), owner.GetItemText(node), owner.IsBold(node));
+            SetNodeImage(node, owner.GetItemImage(node));
+        }
         for (Node node = 1; node <= owner.GetCount(); ++node)
             if (owner.IsExpanded(node)) ExpandNode(node);
         if (owner.GetSelectedItem() != kNoNode) SelectNode(owner.GetSelectedItem());
@@ -41,6 +50,12 @@ class TreeView::ToolkitFace final : public wxTreeCtrl, public TreeView::Face {
         const wxTreeItemId item = AppendItem(at == items_.end() ? root_ : at->second, Wx(text));
         if (bold) SetItemBold(item, true);
         items_[node] = item;
+    }
+    void SetNodeBold(Node node, bool bold) override {
+        if (const auto at = items_.find(node); at != items_.end()) SetItemBold(at->second, bold);
+    }
+    void SetNodeImage(Node node, int image) override {
+        if (const auto at = items_.find(node); at != items_.end()) SetItemImage(at->second, image);
     }
     void ExpandNode(Node node) override {
         if (const auto at = items_.find(node); at != items_.end()) Expand(at->second);

@@ -92,6 +92,7 @@ LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host);
 CBCGPChartCtrl::Face* MakeChildChart(CBCGPChartCtrl& owner, HostWindow host);
 CBCGPVisualContainerCtrl::Face* MakeVisualContainer(CBCGPVisualContainerCtrl& owner, HostWindow host);
 SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host);
+ColumnSplitterView::Face* MakeColumnSplitter(ColumnSplitterView& owner, HostWindow host);
 
 }  // namespace faces
 

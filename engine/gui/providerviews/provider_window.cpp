@@ -1,0 +1,244 @@
+#include "engine/gui/providerviews/provider_window.h"
+
+#include <utility>
+
+#include "engine/gui/localviews/grid_historic_bars.h"
+#include "engine/gui/window_resources.h"
+#include "platform/win/message_map.h"
+#include "platform/win/messages.h"
+
+BEGIN_MESSAGE_MAP(CProviderWindow, CFloatingTabWindow)
+ON_MESSAGE(WM_CREATE, OnCreate)
+ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
+ON_COMMAND(kRequeryAllCommand, OnRequeryAllCommand)
+ON_COMMAND(kAddSymbolsCommand, OnAddSymbolsCommand)
+END_MESSAGE_MAP()
+
+CProviderOtherView::CProviderOtherView(Kind kind, std::int32_t treeIndex) : m_nTreeIndex(treeIndex) {
+    if (kind == Kind::Description)
+        m_pRichEdit = std::make_unique<jov::ui::LogTextView>();
+    else
+        m_pPropertyList = std::make_unique<jov::ui::CBCGPPropList>();
+}
+
+CProviderOtherView::~CProviderOtherView() { DestroyFace(); }
+
+void CProviderOtherView::CreateFace(jov::ui::HostWindow page) {
+    if (!page.IsSet()) return;
+    if (m_pRichEdit && !m_pRichEdit->IsCreated()) m_pRichEdit->Create(page);
+    if (m_pPropertyList && !m_propertyListView.IsCreated()) {
+        m_propertyListView.Attach(*m_pPropertyList);
+        // The list shows no header ("Property", "Value").
+        m_propertyListView.Create(page, false);
+    }
+}
+
+void CProviderOtherView::DestroyFace() {
+    if (m_pRichEdit) m_pRichEdit->Destroy();
+    m_propertyListView.Destroy();
+}
+
+CProviderWindow::CProviderWindow(const ProviderWindowModel& model, CProviderGridServices services)
+    : m_model(model), m_services(std::move(services)), m_pSymbolList(model.makeSymbolList(m_services)) {
+    m_bCtrlSEnabled = true;
+    m_bCtrlREnabled = true;
+    m_pSymbolList->SetOwner(this);
+    m_wndTree.SetSelectionChanged([this] { OnTreeSelChanged(); });
+    m_wndTabs.SetOnChangingActiveTab([this](int tab) { OnChangingActiveTab(tab); });
+    m_wndTabs.EnableTabSwap(true);
+    m_wndSplitter.SetResized([this] {
+        m_nLaidOutWidth = -1;
+        AdjustLayout();
+    });
+}
+
+CProviderWindow::~CProviderWindow() {
+    m_wndTree.SetSelectionChanged({});
+    // The faces go inside out: the views in the tab pages, the tab window, the list and the tree
+    // in their panes, then the splitter, before the frame that holds them.
+    for (const std::unique_ptr<TreeRecord>& record : m_records) {
+        if (record->gridView) record->gridView->GetView().Destroy();
+        if (record->otherView) record->otherView->DestroyFace();
+    }
+    m_wndTabs.DestroyView();
+    m_pSymbolList->GetView().Destroy();
+    m_wndTree.Destroy();
+    m_wndSplitter.Destroy();
+    if (m_hWnd) DestroyWindow();
+    // The grids save their layouts as they go; the tab list forgets them first.
+    for (const std::unique_ptr<TreeRecord>& record : m_records)
+        if (record->gridView) ForgetGrid(record->gridView.get());
+    ForgetGrid(m_pSymbolList.get());
+}
+
+LRESULT CProviderWindow::OnCreate(WPARAM, LPARAM) {
+    EnsureWindowResources();
+    if (!CreateToolBar(m_model.toolBarId)) return -1;
+    BuildNavigationTree();
+    AddGrid(m_pSymbolList.get());
+    m_pSymbolList->m_strLayoutKey = m_model.listLayoutKey;
+    // The list's first query reports its first stored symbol, which every view then shows.
+    m_pSymbolList->InitGrid();
+    RedrawAll();
+    return 0;
+}
+
+void CProviderWindow::CreateFaces() {
+    CjovBCGPDockingControlBar::CreateFaces();
+    if (m_wndSplitter.IsCreated() || !m_wndSplitter.Create(GetBody())) return;
+    m_pSymbolList->CreateView(m_wndSplitter.GetPane(0));
+    m_wndTree.Create(m_wndSplitter.GetPane(1));
+    CreateTabWindow(m_wndSplitter.GetPane(2));
+    for (int tab = 0; tab < m_wndTabs.GetTabsNum(); ++tab)
+        for (const std::unique_ptr<TreeRecord>& record : m_records)
+            if (record->otherView && TabOf(*record) == tab)
+                record->otherView->CreateFace(m_wndTabs.GetTabHost(tab));
+    m_nLaidOutWidth = -1;
+    AdjustLayout();
+}
+
+void CProviderWindow::OnFrameCreated() {
+    UpdateCaption();
+    m_nLaidOutWidth = -1;
+    AdjustLayout();
+}
+
+void CProviderWindow::BuildNavigationTree() {
+    using jov::ui::TreeView;
+    for (const ProviderTreeRow& row : m_model.rows) {
+        const TreeRecord* parent = row.parent == ProviderTreeRow::kRoot ? nullptr : GetRecord(row.parent);
+        const TreeView::Node parentItem = parent ? parent->item : TreeView::kNoNode;
+        auto record = std::make_unique<TreeRecord>();
+        record->item = m_wndTree.InsertItem(row.text, parentItem);
+        m_wndTree.SetItemImage(record->item, parent ? TreeView::kLeafImage : TreeView::kFolderImage);
+        // A root row with children is a group, drawn bold; rows below the root stay plain.
+        if (parent && m_wndTree.GetParentItem(parentItem) == TreeView::kNoNode &&
+            !m_wndTree.IsBold(parentItem))
+            m_wndTree.SetItemBold(parentItem, true);
+        record->viewName = row.viewName ? row.viewName : row.text;
+        record->treeIndex = static_cast<std::int32_t>(m_records.size());
+        m_records.push_back(std::move(record));
+    }
+    if (TreeRecord* expanded = GetRecord(m_model.expandedRow)) m_wndTree.Expand(expanded->item);
+    if (TreeRecord* first = GetRecord(m_model.firstViewRow)) m_wndTree.SelectItem(first->item);
+}
+
+CProviderWindow::TreeRecord* CProviderWindow::GetRecord(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < m_records.size() ? m_records[static_cast<size_t>(row)].get()
+                                                                   : nullptr;
+}
+
+CProviderWindow::TreeRecord* CProviderWindow::ViewRecordOf(jov::ui::TreeView::Node item) const {
+    for (size_t index = 0; index < m_records.size(); ++index) {
+        if (m_records[index]->item != item) continue;
+        const ProviderTreeRow& row = m_model.rows[index];
+        if (row.opensViewOf != ProviderTreeRow::kRoot) return GetRecord(row.opensViewOf);
+        return row.makeGrid || row.makeOtherView ? m_records[index].get() : nullptr;
+    }
+    return nullptr;
+}
+
+LRESULT CProviderWindow::OnTreeSelChanged() {
+    const jov::ui::TreeView::Node item = m_wndTree.GetSelectedItem();
+    if (item == jov::ui::TreeView::kNoNode) return 0;
+    TreeRecord* record = ViewRecordOf(item);
+    if (!record) return 0;
+    if (!record->gridView && !record->otherView)
+        CreateView(*record, m_model.rows[static_cast<size_t>(record->treeIndex)]);
+    if (record == m_pCurrent) return 0;
+    m_pCurrent = record;
+    if (const int tab = TabOf(*record); tab >= 0 && tab != m_wndTabs.GetActiveTab())
+        m_wndTabs.SetActiveTab(tab);
+    UpdateCaption();
+    RedrawAll();
+    return 0;
+}
+
+void CProviderWindow::CreateView(TreeRecord& record, const ProviderTreeRow& row) {
+    if (row.makeGrid) {
+        record.gridView = row.makeGrid(m_services);
+        CjovBCGPGridCtrl& grid = *record.gridView;
+        grid.m_strLayoutKey = row.layoutKey;
+        grid.InitGrid();
+        grid.m_nTreeIndex = record.treeIndex;
+        if (row.period != 0)
+            if (auto* bars = dynamic_cast<CGridHistoric*>(&grid)) bars->SetPeriod(row.period);
+        grid.SetSourceAndSymbol(m_model.sourceName, m_strSymbol);
+        AddGridTab(&grid, record.viewName);
+        return;
+    }
+    // A new text or property view stays empty until the next symbol is chosen.
+    record.otherView = row.makeOtherView(record.treeIndex);
+    if (record.otherView->HasPropertyList()) record.otherView->BuildPropertyList();
+    const int tab = AddGridTab(nullptr, record.viewName);
+    record.otherView->CreateFace(m_wndTabs.GetTabHost(tab));
+}
+
+int CProviderWindow::TabOf(const TreeRecord& record) const {
+    for (int tab = 0; tab < m_wndTabs.GetTabsNum(); ++tab) {
+        if (const CjovBCGPGridCtrl* grid = GetTabGrid(tab)) {
+            if (grid->m_nTreeIndex == record.treeIndex) return tab;
+        } else if (record.otherView && m_wndTabs.GetTabLabel(tab) == record.viewName) {
+            return tab;
+        }
+    }
+    return -1;
+}
+
+LRESULT CProviderWindow::OnChangingActiveTab(int tab) {
+    if (tab < 0) return 0;
+    if (CjovBCGPGridCtrl* leaving = GetActiveGrid()) leaving->HideColumnsChooser();
+    if (const CjovBCGPGridCtrl* grid = GetTabGrid(tab); grid && grid->m_nTreeIndex >= 0)
+        if (const TreeRecord* record = GetRecord(grid->m_nTreeIndex)) m_wndTree.SelectItem(record->item);
+    return 0;
+}
+
+std::vector<SymbolListViewEntry> CProviderWindow::GetViewEntries() {
+    std::vector<SymbolListViewEntry> entries;
+    entries.reserve(m_records.size());
+    for (const std::unique_ptr<TreeRecord>& record : m_records)
+        entries.push_back({record->gridView.get(), record->otherView.get()});
+    return entries;
+}
+
+void CProviderWindow::UpdateCaption() {
+    CString caption = m_model.captionPrefix;
+    if (m_pCurrent) caption += L" - " + m_strSymbol + L" - " + m_pCurrent->viewName;
+    GetMiniFrame().SetCaption(caption);
+}
+
+void CProviderWindow::RequeryAllGrids() {
+    for (CjovBCGPGridCtrl* grid : m_grids) grid->Requery();
+    RedrawAll();
+}
+
+void CProviderWindow::RefreshCachedRows() {
+    for (CjovBCGPGridCtrl* grid : m_grids) grid->RefreshCachedRows();
+    RedrawAll();
+}
+
+void CProviderWindow::RedrawAll() {
+    if (m_pSymbolList->GetView().IsCreated()) m_pSymbolList->GetView().RefreshRows();
+    m_wndToolBar.AdjustLayout();
+    if (m_pCurrent && m_pCurrent->gridView && m_pCurrent->gridView->GetView().IsCreated())
+        m_pCurrent->gridView->GetView().RefreshRows();
+    AdjustLayout();
+}
+
+void CProviderWindow::AdjustLayout() {
+    const SIZE size = LayOutSplitter(m_wndSplitter);
+    if (size.cx == m_nLaidOutWidth) return;
+    m_nLaidOutWidth = size.cx;
+    const int seventh = size.cx / 7;
+    m_wndSplitter.SetColumnInfo(0, 3 * seventh, kListMinimum);
+    m_wndSplitter.SetColumnInfo(1, seventh, kTreeMinimum);
+    m_wndSplitter.SetColumnInfo(2, 3 * seventh, kTabsMinimum);
+    m_wndSplitter.RecalcLayout();
+}
+
+void CProviderWindow::OnBeforeClose() {
+    CFloatingTabWindow::OnBeforeClose();
+    GetMiniFrame().LayOutBody();
+}
+
+void CProviderWindow::AddSymbols() { PostMessage(WM_COMMAND, kOpenAddSymbolCommand, 0); }

@@ -1,0 +1,318 @@
+// The Schwab and Tradier windows without a display, over real database files: the brokers'
+// databases with their symbols and option chains as the updater stores them, and Tradier's
+// historic database with a retrieval's dividends. The tree, the views made on first choice, the
+// tabs and tree kept in step, the caption, the column widths and the refresh of every grid.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/gui/grids/grid_options.h"
+#include "engine/gui/grids/tests/option_chain_database.h"
+#include "engine/gui/grids/tests/provider_grid_test_support.h"
+#include "engine/gui/localviews/grid_historic_bars.h"
+#include "engine/gui/localviews/grid_historic_divsplits.h"
+#include "engine/gui/localviews/tests/yahoo_historic_store.h"
+#include "engine/gui/providerviews/floating_schwab.h"
+#include "engine/gui/providerviews/floating_tradier.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
+#include "engine/settings/global_options.h"
+#include "tests/support/cstring_print.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using namespace jov::grids::test;
+using jov::ui::TreeView;
+
+constexpr std::int32_t kJan19 = 45310;
+constexpr std::int32_t kFeb8 = 45330;
+
+CDividendItem Dividend(std::int32_t exDate, double amount) {
+    CDividendItem item;
+    item.exDate = exDate;
+    item.paidDate = exDate + 10;
+    item.amount = amount;
+    item.type = L"Cash";
+    return item;
+}
+
+class ProviderWindowsTest : public ::testing::Test, ProviderTableSets {
+  protected:
+    ProviderWindowsTest()
+        : schwab_(TestDatabasePath("h2_schwab2"), 6, kSchwab),
+          tradier_(TestDatabasePath("h2_tradier2"), 7, kTradier) {}
+
+    void SetUp() override {
+        options_.Initialize();
+        SetGlobalOptions(&options_);
+        dataFolder_ = CString((jov::test::TestHome() / "data").string() + "/");
+        settings_.getString = [this](std::int32_t id) { return id == 22 ? dataFolder_ : CString(); };
+        settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
+        tradierHistoric_ = std::make_unique<CHistDBManager>(settings_);
+        tradierHistoric_->Init(kTradier);
+        jov::localviews::test::StoreCorporateActions(*tradierHistoric_, kTradier, L"IBM",
+                                                     {Dividend(kJan19, 1.66), Dividend(kFeb8, 1.67)}, {});
+    }
+    void TearDown() override {
+        window_.reset();
+        tradierHistoric_.reset();
+        SetGlobalOptions(nullptr);
+    }
+
+    CVDBTableBase* Symbols(std::int32_t sourceId) {
+        return (sourceId == kSchwab ? schwab_ : tradier_).Table(L"EODHDSymbols");
+    }
+    void AddSymbol(std::int32_t sourceId, const wchar_t* symbol, const wchar_t* name = L"Company") {
+        AddEODHDSymbol(Symbols(sourceId), symbol, name, L"USA", L"NYSE");
+    }
+    CProviderGridServices Services() {
+        CProviderGridServices services =
+            TestServices(catalog_,
+                         [this](std::int32_t sourceId, const wchar_t* table) -> CVDBTableBase* {
+                             if (sourceId == kSchwab) return schwab_.Table(table);
+                             if (sourceId == kTradier) return tradier_.Table(table);
+                             return nullptr;
+                         },
+                         sent_, {{L"TRADIER", kTradier}, {L"SCHWAB", kSchwab}});
+        services.historicDatabase = [this](std::int32_t id) -> CHistDBManager* {
+            return id == kTradier ? tradierHistoric_.get() : nullptr;
+        };
+        return services;
+    }
+    // The window as the hidden frame makes it on the first open, at that width.
+    template <class Window>
+    CProviderWindow& Open(int width = 1400) {
+        window_ = std::make_unique<Window>(Services());
+        EXPECT_TRUE(window_->CreateFloating(L"JOV2 View", nullptr, 32965, RECT{0, 0, width, 600}, L""));
+        return *window_;
+    }
+    // A row of the model chosen in the tree, as the user clicks it.
+    void Choose(int row) { window_->GetTree().OnUserSelected(window_->GetRecord(row)->item); }
+    std::vector<CString> TabLabels() {
+        std::vector<CString> labels;
+        for (int tab = 0; tab < window_->GetTabWnd().GetTabsNum(); ++tab)
+            labels.push_back(window_->GetTabWnd().GetTabLabel(tab));
+        return labels;
+    }
+    CString ActiveLabel() { return window_->GetTabWnd().GetTabLabel(window_->GetTabWnd().GetActiveTab()); }
+    CjovBCGPGridCtrl* GridOf(int row) { return window_->GetRecord(row)->gridView.get(); }
+
+    jov::historic::test::FakeHistoricSettings historic_;
+    CGlobalOptions options_;
+    CHistDBManagerSettings settings_;
+    CString dataFolder_;
+    std::unique_ptr<CHistDBManager> tradierHistoric_;
+    CEODHDDatabaseTables schwab_;
+    CEODHDDatabaseTables tradier_;
+    CFieldCatalog catalog_;
+    std::vector<SentRequest> sent_;
+    std::unique_ptr<CProviderWindow> window_;
+};
+
+// Both trees as their models lay them out: groups bold at the root with the folder picture,
+// their rows plain with the leaf picture; "Options" open and "Option Dates" the first tab, shown
+// for the first stored symbol.
+TEST_F(ProviderWindowsTest, TheTreesOpenOnOptionDatesForTheFirstStoredSymbol) {
+    struct Case {
+        const char* name;
+        bool tradier;
+        std::vector<CString> roots;
+        std::vector<CString> rows;
+        CString caption;
+    };
+    const Case cases[] = {
+        {"Schwab",
+         false,
+         {L"Historic", L"Options"},
+         {L"Historic", L"Day", L"Week", L"Month", L"Options", L"Option Dates", L"Calls / Puts", L"Calls",
+          L"Puts"},
+         L"Schwab - AAPL - Option Dates"},
+        {"Tradier",
+         true,
+         {L"Dividends and Splits", L"Historic", L"Options"},
+         {L"Dividends and Splits", L"Dividends", L"Splits", L"Historic", L"Day", L"Week", L"Month",
+          L"Options", L"Option Dates", L"Calls / Puts", L"Calls", L"Puts"},
+         L"Tradier - AAPL - Option Dates"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t source = c.tradier ? kTradier : kSchwab;
+        AddSymbol(source, L"MSFT");
+        AddSymbol(source, L"AAPL");
+        StoreBrokerChain(c.tradier ? tradier_ : schwab_, L"AAPL", 100);
+        CProviderWindow& window = c.tradier ? Open<CFloatingTradier>() : Open<CFloatingSchwab>();
+        TreeView& tree = window.GetTree();
+
+        std::vector<CString> rows, roots;
+        for (const auto& record : window.GetRecords()) {
+            const TreeView::Node item = record->item;
+            rows.push_back(tree.GetItemText(item));
+            const bool root = tree.GetParentItem(item) == TreeView::kNoNode;
+            if (root) roots.push_back(tree.GetItemText(item));
+            EXPECT_EQ(tree.IsBold(item), root) << tree.GetItemText(item).ToUtf8();
+            EXPECT_EQ(tree.GetItemImage(item), root ? TreeView::kFolderImage : TreeView::kLeafImage);
+            EXPECT_EQ(tree.IsExpanded(item), tree.GetItemText(item) == L"Options")
+                << tree.GetItemText(item).ToUtf8();
+            EXPECT_EQ(record->viewName, tree.GetItemText(item));
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(roots, c.roots);
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), L"Option Dates");
+        EXPECT_EQ(TabLabels(), std::vector<CString>{L"Option Dates"});
+        auto* dates = dynamic_cast<CGridOptionDates*>(window.GetCurrentRecord()->gridView.get());
+        ASSERT_NE(dates, nullptr);
+        EXPECT_EQ(dates->m_strLayoutKey, c.tradier ? L"TRADIEROptionsDates3" : L"SCHWABOptionsDates3");
+        EXPECT_EQ(dates->GetSourceName(), c.tradier ? L"TRADIER" : L"SCHWAB");
+        EXPECT_EQ(dates->GetSymbol(), L"AAPL");
+        EXPECT_EQ(dates->GetVirtualRowCount(), 3);
+        EXPECT_EQ(window.GetSymbolList().m_strLayoutKey, c.tradier ? L"TRADIERMAIN2" : L"SCHWABMAIN2");
+        EXPECT_EQ(window.GetCaption(), c.caption);
+        // The symbol list and the one view made so far.
+        EXPECT_EQ(window.GetGrids().size(), 2u);
+        window_.reset();
+    }
+}
+
+TEST_F(ProviderWindowsTest, WithoutAStoredSymbolTheCaptionNamesAnEmptySymbol) {
+    EXPECT_EQ(Open<CFloatingSchwab>().GetCaption(), L"Schwab -  - Option Dates");
+    EXPECT_EQ(GridOf(CFloatingSchwab::kOptionDates)->GetVirtualRowCount(), 0);
+    EXPECT_EQ(Open<CFloatingTradier>().GetCaption(), L"Tradier -  - Option Dates");
+}
+
+// A group row opens nothing; a row opened before only shows its tab again; each new row gets its
+// grid class, layout key and period, pointed at the current symbol.
+TEST_F(ProviderWindowsTest, RowsOpenTheirGridOnceAndGroupRowsNothing) {
+    AddSymbol(kTradier, L"IBM");
+    Open<CFloatingTradier>();
+    using Row = CFloatingTradier::Row;
+    for (const int group : {Row::kDividendsAndSplits, Row::kHistoric, Row::kOptions}) {
+        Choose(group);
+        EXPECT_EQ(TabLabels(), std::vector<CString>{L"Option Dates"});
+        EXPECT_EQ(window_->GetCurrentRecord(), window_->GetRecord(Row::kOptionDates));
+        EXPECT_EQ(window_->GetCaption(), L"Tradier - IBM - Option Dates");
+    }
+    struct Case {
+        int row;
+        const wchar_t* layoutKey;
+        wchar_t period;
+    };
+    for (const Case& c :
+         {Case{Row::kWeek, L"TRADIERHistWeek", L'W'}, Case{Row::kMonth, L"TRADIERHistMonth", L'M'},
+          Case{Row::kDay, L"TRADIERHistDay", L'D'}}) {
+        Choose(c.row);
+        auto* bars = dynamic_cast<CGridHistoric*>(GridOf(c.row));
+        ASSERT_NE(bars, nullptr) << c.row;
+        EXPECT_EQ(bars->m_strLayoutKey, c.layoutKey);
+        EXPECT_EQ(bars->GetPeriod(), c.period);
+        EXPECT_EQ(bars->m_nTreeIndex, c.row);
+        EXPECT_EQ(ActiveLabel(), window_->GetRecord(c.row)->viewName);
+    }
+    Choose(Row::kOptionDates);
+    Choose(Row::kWeek);
+    EXPECT_EQ(TabLabels(), (std::vector<CString>{L"Option Dates", L"Week", L"Month", L"Day"}));
+    EXPECT_EQ(ActiveLabel(), L"Week");
+    EXPECT_EQ(window_->GetCaption(), L"Tradier - IBM - Week");
+
+    // The Dividends grid reads Tradier's historic database.
+    Choose(Row::kDividends);
+    auto* dividends = dynamic_cast<CGridDividends*>(GridOf(Row::kDividends));
+    ASSERT_NE(dividends, nullptr);
+    EXPECT_EQ(dividends->m_strLayoutKey, L"TRADIERDIV");
+    EXPECT_EQ(dividends->GetSourceName(), L"TRADIER");
+    EXPECT_EQ(dividends->GetVirtualRowCount(), 2);
+    Choose(Row::kSplits);
+    EXPECT_EQ(GridOf(Row::kSplits)->GetVirtualRowCount(), 0);
+}
+
+// A tab made active selects its row in the tree, which makes it the window's current view.
+TEST_F(ProviderWindowsTest, ActivatingATabSelectsItsTreeRow) {
+    AddSymbol(kSchwab, L"AAPL");
+    Open<CFloatingSchwab>();
+    using Row = CFloatingSchwab::Row;
+    Choose(Row::kCalls);
+    Choose(Row::kPuts);
+    ASSERT_EQ(TabLabels(), (std::vector<CString>{L"Option Dates", L"Calls", L"Puts"}));
+    window_->GetTabWnd().SetActiveTab(1);
+    EXPECT_EQ(window_->GetTree().GetSelectedItem(), window_->GetRecord(Row::kCalls)->item);
+    EXPECT_EQ(window_->GetCurrentRecord(), window_->GetRecord(Row::kCalls));
+    EXPECT_EQ(window_->GetCaption(), L"Schwab - AAPL - Calls");
+    auto* calls = dynamic_cast<CGridOptionsAll*>(GridOf(Row::kCalls));
+    ASSERT_NE(calls, nullptr);
+    EXPECT_EQ(calls->GetKind(), CGridOptionsAll::kCalls);
+    EXPECT_EQ(calls->m_strLayoutKey, L"SCHWABOptionCalls5");
+
+    // Ctrl+Tab wraps round both ways.
+    struct Case {
+        int from;
+        bool previous;
+        int to;
+    };
+    for (const Case& c : {Case{2, false, 0}, Case{0, true, 2}, Case{1, false, 2}, Case{1, true, 0}}) {
+        window_->GetTabWnd().SetActiveTab(c.from);
+        window_->ActivateNextTab(c.previous);
+        EXPECT_EQ(window_->GetTabWnd().GetActiveTab(), c.to) << c.from << c.previous;
+        EXPECT_EQ(window_->GetCurrentRecord()->viewName, ActiveLabel());
+    }
+}
+
+// A new symbol reaches every view made so far; a view made later starts with it.
+TEST_F(ProviderWindowsTest, AChosenSymbolReachesEveryView) {
+    AddSymbol(kSchwab, L"AAPL");
+    AddSymbol(kSchwab, L"MSFT");
+    StoreBrokerChain(schwab_, L"MSFT", 100);
+    Open<CFloatingSchwab>();
+    using Row = CFloatingSchwab::Row;
+    Choose(Row::kCallsPuts);
+    CSymbolListGridCtrl& list = window_->GetSymbolList();
+    list.OnSelChanged({GridRange{1, 0, 1, 0}}, true);
+    EXPECT_EQ(window_->GetCurrentSymbol(), L"MSFT");
+    EXPECT_EQ(GridOf(Row::kCallsPuts)->GetVirtualRowCount(), 60);
+    EXPECT_EQ(GridOf(Row::kOptionDates)->GetVirtualRowCount(), 3);
+    Choose(Row::kDay);
+    EXPECT_EQ(dynamic_cast<CGridHistoric*>(GridOf(Row::kDay))->GetSymbol(), L"MSFT");
+    EXPECT_EQ(window_->GetCaption(), L"Schwab - MSFT - Day");
+}
+
+// Requery reads every grid's rows anew; a refresh only drops the rows the grids cached.
+TEST_F(ProviderWindowsTest, RequeryReadsEveryGridAnewARefreshOnlyItsCachedRows) {
+    AddSymbol(kSchwab, L"AAPL", L"Apple");
+    Open<CFloatingSchwab>();
+    CSymbolListGridCtrl& list = window_->GetSymbolList();
+    const std::int32_t name = list.ColumnIndex(1);
+    ASSERT_EQ(list.GetVirtualRowCount(), 1);
+    EXPECT_EQ(list.GetCellText(0, name).text, L"Apple");
+    StoreBrokerChain(schwab_, L"AAPL", 100);
+    AddSymbol(kSchwab, L"AAPL", L"Apple Inc");
+    AddSymbol(kSchwab, L"ZZZ");
+
+    window_->RefreshCachedRows();
+    EXPECT_EQ(list.GetVirtualRowCount(), 1);
+    EXPECT_EQ(list.GetCellText(0, name).text, L"Apple Inc");
+    EXPECT_EQ(GridOf(CFloatingSchwab::kOptionDates)->GetVirtualRowCount(), 0);
+
+    window_->RequeryAllGrids();
+    EXPECT_EQ(list.GetVirtualRowCount(), 2);
+    EXPECT_EQ(GridOf(CFloatingSchwab::kOptionDates)->GetVirtualRowCount(), 3);
+}
+
+// The list three sevenths of the width, the tree one, the tabs the rest beside two 6-pixel bars;
+// never below 250, 50 and 250 pixels.
+TEST_F(ProviderWindowsTest, TheColumnsKeepTheirMinimumWidths) {
+    struct Case {
+        int width;
+        int list, tree, tabs;
+    };
+    for (const Case& c : {Case{400, 250, 57, 250}, Case{300, 250, 50, 250}, Case{1400, 600, 200, 588},
+                          Case{700, 300, 100, 288}}) {
+        Open<CFloatingSchwab>(c.width);
+        const jov::ui::ColumnSplitterView& splitter = window_->GetSplitter();
+        EXPECT_EQ(splitter.GetColumnWidth(0), c.list) << c.width;
+        EXPECT_EQ(splitter.GetColumnWidth(1), c.tree) << c.width;
+        EXPECT_EQ(splitter.GetColumnWidth(2), c.tabs) << c.width;
+    }
+}
+
+}  // namespace
