@@ -9,79 +9,35 @@
 #include <vector>
 
 #include "engine/gui/grids/grid_options.h"
-#include "engine/gui/grids/tests/option_chain_database.h"
-#include "engine/gui/grids/tests/provider_grid_test_support.h"
 #include "engine/gui/localviews/grid_historic_bars.h"
 #include "engine/gui/localviews/grid_historic_divsplits.h"
-#include "engine/gui/localviews/tests/yahoo_historic_store.h"
 #include "engine/gui/providerviews/floating_schwab.h"
 #include "engine/gui/providerviews/floating_tradier.h"
-#include "engine/historic/dbmanager/hist_db_manager.h"
-#include "engine/model/bars/tests/fake_historic_settings.h"
+#include "engine/gui/providerviews/tests/broker_window_databases.h"
 #include "engine/settings/global_options.h"
 #include "tests/support/cstring_print.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
 using namespace jov::grids::test;
 using jov::ui::TreeView;
 
-constexpr std::int32_t kJan19 = 45310;
-constexpr std::int32_t kFeb8 = 45330;
-
-CDividendItem Dividend(std::int32_t exDate, double amount) {
-    CDividendItem item;
-    item.exDate = exDate;
-    item.paidDate = exDate + 10;
-    item.amount = amount;
-    item.type = L"Cash";
-    return item;
-}
-
-class ProviderWindowsTest : public ::testing::Test, ProviderTableSets {
+class ProviderWindowsTest : public ::testing::Test {
   protected:
-    ProviderWindowsTest()
-        : schwab_(TestDatabasePath("h2_schwab2"), 6, kSchwab),
-          tradier_(TestDatabasePath("h2_tradier2"), 7, kTradier) {}
-
     void SetUp() override {
         options_.Initialize();
         SetGlobalOptions(&options_);
-        dataFolder_ = CString((jov::test::TestHome() / "data").string() + "/");
-        settings_.getString = [this](std::int32_t id) { return id == 22 ? dataFolder_ : CString(); };
-        settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
-        tradierHistoric_ = std::make_unique<CHistDBManager>(settings_);
-        tradierHistoric_->Init(kTradier);
-        jov::localviews::test::StoreCorporateActions(*tradierHistoric_, kTradier, L"IBM",
-                                                     {Dividend(kJan19, 1.66), Dividend(kFeb8, 1.67)}, {});
+        databases_.Open();
     }
     void TearDown() override {
         window_.reset();
-        tradierHistoric_.reset();
+        databases_.Close();
         SetGlobalOptions(nullptr);
     }
-
-    CVDBTableBase* Symbols(std::int32_t sourceId) {
-        return (sourceId == kSchwab ? schwab_ : tradier_).Table(L"EODHDSymbols");
-    }
     void AddSymbol(std::int32_t sourceId, const wchar_t* symbol, const wchar_t* name = L"Company") {
-        AddEODHDSymbol(Symbols(sourceId), symbol, name, L"USA", L"NYSE");
+        databases_.AddSymbol(sourceId, symbol, name);
     }
-    CProviderGridServices Services() {
-        CProviderGridServices services =
-            TestServices(catalog_,
-                         [this](std::int32_t sourceId, const wchar_t* table) -> CVDBTableBase* {
-                             if (sourceId == kSchwab) return schwab_.Table(table);
-                             if (sourceId == kTradier) return tradier_.Table(table);
-                             return nullptr;
-                         },
-                         sent_, {{L"TRADIER", kTradier}, {L"SCHWAB", kSchwab}});
-        services.historicDatabase = [this](std::int32_t id) -> CHistDBManager* {
-            return id == kTradier ? tradierHistoric_.get() : nullptr;
-        };
-        return services;
-    }
+    CProviderGridServices Services() { return databases_.Services(); }
     // The window as the hidden frame makes it on the first open, at that width.
     template <class Window>
     CProviderWindow& Open(int width = 1400) {
@@ -100,15 +56,8 @@ class ProviderWindowsTest : public ::testing::Test, ProviderTableSets {
     CString ActiveLabel() { return window_->GetTabWnd().GetTabLabel(window_->GetTabWnd().GetActiveTab()); }
     CjovBCGPGridCtrl* GridOf(int row) { return window_->GetRecord(row)->gridView.get(); }
 
-    jov::historic::test::FakeHistoricSettings historic_;
     CGlobalOptions options_;
-    CHistDBManagerSettings settings_;
-    CString dataFolder_;
-    std::unique_ptr<CHistDBManager> tradierHistoric_;
-    CEODHDDatabaseTables schwab_;
-    CEODHDDatabaseTables tradier_;
-    CFieldCatalog catalog_;
-    std::vector<SentRequest> sent_;
+    BrokerWindowDatabases databases_;
     std::unique_ptr<CProviderWindow> window_;
 };
 
@@ -142,7 +91,7 @@ TEST_F(ProviderWindowsTest, TheTreesOpenOnOptionDatesForTheFirstStoredSymbol) {
         const std::int32_t source = c.tradier ? kTradier : kSchwab;
         AddSymbol(source, L"MSFT");
         AddSymbol(source, L"AAPL");
-        StoreBrokerChain(c.tradier ? tradier_ : schwab_, L"AAPL", 100);
+        StoreBrokerChain(databases_.Broker(source), L"AAPL", 100);
         CProviderWindow& window = c.tradier ? Open<CFloatingTradier>() : Open<CFloatingSchwab>();
         TreeView& tree = window.GetTree();
 
@@ -262,7 +211,7 @@ TEST_F(ProviderWindowsTest, ActivatingATabSelectsItsTreeRow) {
 TEST_F(ProviderWindowsTest, AChosenSymbolReachesEveryView) {
     AddSymbol(kSchwab, L"AAPL");
     AddSymbol(kSchwab, L"MSFT");
-    StoreBrokerChain(schwab_, L"MSFT", 100);
+    StoreBrokerChain(databases_.Broker(kSchwab), L"MSFT", 100);
     Open<CFloatingSchwab>();
     using Row = CFloatingSchwab::Row;
     Choose(Row::kCallsPuts);
@@ -284,7 +233,7 @@ TEST_F(ProviderWindowsTest, RequeryReadsEveryGridAnewARefreshOnlyItsCachedRows) 
     const std::int32_t name = list.ColumnIndex(1);
     ASSERT_EQ(list.GetVirtualRowCount(), 1);
     EXPECT_EQ(list.GetCellText(0, name).text, L"Apple");
-    StoreBrokerChain(schwab_, L"AAPL", 100);
+    StoreBrokerChain(databases_.Broker(kSchwab), L"AAPL", 100);
     AddSymbol(kSchwab, L"AAPL", L"Apple Inc");
     AddSymbol(kSchwab, L"ZZZ");
 
