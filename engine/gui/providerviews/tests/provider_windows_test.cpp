@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "engine/gui/grids/grid_options.h"
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/hidden_frame.h"
 #include "engine/gui/localviews/grid_historic_bars.h"
 #include "engine/gui/localviews/grid_historic_divsplits.h"
 #include "engine/gui/providerviews/floating_schwab.h"
 #include "engine/gui/providerviews/floating_tradier.h"
 #include "engine/gui/providerviews/tests/broker_window_databases.h"
+#include "engine/gui/window_resources.h"
 #include "engine/settings/global_options.h"
+#include "platform/win/app.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -262,6 +266,106 @@ TEST_F(ProviderWindowsTest, TheColumnsKeepTheirMinimumWidths) {
         EXPECT_EQ(splitter.GetColumnWidth(1), c.tree) << c.width;
         EXPECT_EQ(splitter.GetColumnWidth(2), c.tabs) << c.width;
     }
+}
+
+// The updater's notices reach the window through the hidden frame: nothing before the window was
+// opened; then wParam 1 reads every grid anew, any other value only drops the cached rows.
+TEST_F(ProviderWindowsTest, TheFramesNoticesRequeryOrRefreshOnlyAnOpenedWindow) {
+    CWinApp app(L"JOVEng1");
+    AddSymbol(kTradier, L"IBM", L"IBM");
+    auto* frame = new CHiddenFrame;
+    auto owned = std::make_unique<CFloatingTradier>(Services());
+    CFloatingTradier* window = owned.get();
+    frame->SetFloatingWindow(FloatingSlot::Tradier, std::move(owned));
+    ASSERT_TRUE(frame->LoadFrame());
+    CSymbolListGridCtrl& list = window->GetSymbolList();
+    frame->SendMessage(WM_JOV_TRADIER_CHANGED, 1, 0);
+    EXPECT_EQ(list.GetVirtualRowCount(), 0);
+    EXPECT_FALSE(window->m_hWnd);
+
+    ASSERT_TRUE(window->CreateFloating(L"JOV2 Tradier", frame, 32964, RECT{0, 0, 1000, 600}, L""));
+    ASSERT_EQ(list.GetVirtualRowCount(), 1);
+    AddSymbol(kTradier, L"IBM", L"Intl Business Machines");
+    AddSymbol(kTradier, L"HPQ");
+    // Schwab's notice is not this window's.
+    frame->SendMessage(WM_JOV_SCHWAB_CHANGED, 1, 0);
+    EXPECT_EQ(list.GetVirtualRowCount(), 1);
+    frame->SendMessage(WM_JOV_TRADIER_CHANGED, 0, 0);
+    EXPECT_EQ(list.GetVirtualRowCount(), 1);
+    EXPECT_EQ(list.GetCellText(0, list.ColumnIndex(1)).text, L"Intl Business Machines");
+    frame->SendMessage(WM_JOV_TRADIER_CHANGED, 1, 0);
+    EXPECT_EQ(list.GetVirtualRowCount(), 2);
+    frame->SendMessage(WM_CLOSE);
+}
+
+// A provider with text and property views: a root row that opens its child's view, views made
+// empty and filled from the next symbol on, and their tabs leaving the tree alone.
+class RecordingOtherView : public CProviderOtherView {
+  public:
+    using CProviderOtherView::CProviderOtherView;
+    void ShowSymbolSummary(const CString& symbol) override { shown.push_back(symbol); }
+    void BuildPropertyList() override { ++builds; }
+    std::vector<CString> shown;
+    int builds = 0;
+};
+
+template <CProviderOtherView::Kind kind>
+std::unique_ptr<CProviderOtherView> MakeRecordingView(std::int32_t treeIndex) {
+    return std::make_unique<RecordingOtherView>(kind, treeIndex);
+}
+
+enum TestRow { kSummaryGroup, kSummary, kStatistics, kBars, kTestRowCount };
+const ProviderTreeRow kTestRows[kTestRowCount] = {
+    {L"Summary", nullptr, ProviderTreeRow::kRoot, nullptr, nullptr, 0, nullptr, kSummary},
+    {L"Summary", nullptr, kSummaryGroup, nullptr, nullptr, 0,
+     &MakeRecordingView<CProviderOtherView::Kind::Description>},
+    {L"Statistics", L"Stats", kSummaryGroup, nullptr, nullptr, 0,
+     &MakeRecordingView<CProviderOtherView::Kind::PropertyList>},
+    {L"Day", nullptr, ProviderTreeRow::kRoot, &MakeViewGrid<CGridHistoric>, L"TESTHistDay", L'D'},
+};
+const ProviderWindowModel kTestModel{
+    kProviderToolbar, L"TESTMAIN", L"Test Symbols", L"SCHWAB", &MakeSymbolList<CGridSchwab>, kTestRows,
+    kSummaryGroup,    kBars};
+
+TEST_F(ProviderWindowsTest, TextAndPropertyViewsFillFromTheNextSymbolAndLeaveTheTreeAlone) {
+    AddSymbol(kSchwab, L"AAPL");
+    AddSymbol(kSchwab, L"MSFT");
+    window_ = std::make_unique<CProviderWindow>(kTestModel, Services());
+    ASSERT_TRUE(window_->CreateFloating(L"JOV2 Test", nullptr, 1, RECT{0, 0, 1000, 600}, L""));
+    EXPECT_EQ(window_->GetCaption(), L"Test Symbols - AAPL - Day");
+    EXPECT_TRUE(window_->GetTree().IsBold(window_->GetRecord(kSummaryGroup)->item));
+
+    // The root row opens its child's view.
+    Choose(kSummaryGroup);
+    EXPECT_EQ(window_->GetCurrentRecord(), window_->GetRecord(kSummary));
+    EXPECT_EQ(window_->GetRecord(kSummaryGroup)->otherView, nullptr);
+    Choose(kSummary);
+    Choose(kStatistics);
+    EXPECT_EQ(TabLabels(), (std::vector<CString>{L"Day", L"Summary", L"Stats"}));
+    EXPECT_EQ(window_->GetCaption(), L"Test Symbols - AAPL - Stats");
+    auto* summary = dynamic_cast<RecordingOtherView*>(window_->GetRecord(kSummary)->otherView.get());
+    auto* statistics = dynamic_cast<RecordingOtherView*>(window_->GetRecord(kStatistics)->otherView.get());
+    ASSERT_TRUE(summary && statistics);
+    EXPECT_TRUE(summary->HasRichEdit() && !summary->HasPropertyList());
+    EXPECT_TRUE(statistics->HasPropertyList() && !statistics->HasRichEdit());
+    EXPECT_EQ(summary->builds, 0);
+    EXPECT_EQ(statistics->builds, 1);
+    EXPECT_EQ(statistics->GetTreeIndex(), kStatistics);
+    EXPECT_TRUE(summary->shown.empty() && statistics->shown.empty());
+
+    // The Schwab list tells only a property view without a rich edit.
+    window_->GetSymbolList().OnSelChanged({GridRange{1, 0, 1, 0}}, true);
+    EXPECT_TRUE(summary->shown.empty());
+    EXPECT_EQ(statistics->shown, std::vector<CString>{L"MSFT"});
+    EXPECT_EQ(window_->GetCaption(), L"Test Symbols - MSFT - Stats");
+
+    // A text tab made active leaves the tree where it is.
+    const TreeView::Node selected = window_->GetTree().GetSelectedItem();
+    window_->GetTabWnd().SetActiveTab(1);
+    EXPECT_EQ(window_->GetTree().GetSelectedItem(), selected);
+    window_->GetTabWnd().SetActiveTab(0);
+    EXPECT_EQ(window_->GetTree().GetSelectedItem(), window_->GetRecord(kBars)->item);
+    EXPECT_EQ(window_->GetCaption(), L"Test Symbols - MSFT - Day");
 }
 
 }  // namespace
