@@ -132,7 +132,7 @@ CProviderWindow::TreeRecord* CProviderWindow::ViewRecordOf(jov::ui::TreeView::No
     for (size_t index = 0; index < m_records.size(); ++index) {
         if (m_records[index]->item != item) continue;
         const ProviderTreeRow& row = m_model.rows[index];
-        if (row.opensViewOf != ProviderTreeRow::kRoot) return GetRecord(row.opensViewOf);
+        if (row.opensViewOf != ProviderTreeRow::kNoRow) return GetRecord(row.opensViewOf);
         return row.makeGrid || row.makeOtherView ? m_records[index].get() : nullptr;
     }
     return nullptr;

@@ -65,6 +65,7 @@ class CProviderOtherView : public ISymbolSummaryView {
 // One row of a provider's navigation tree.
 struct ProviderTreeRow {
     static constexpr int kRoot = -1;
+    static constexpr int kNoRow = -1;
 
     const wchar_t* text;      // as the tree shows it
     const wchar_t* viewName;  // the tab's label and the caption's end; null: the text
@@ -76,8 +77,8 @@ struct ProviderTreeRow {
     wchar_t period = 0;
     // The row's text or property view; null for a row without one.
     std::unique_ptr<CProviderOtherView> (*makeOtherView)(std::int32_t treeIndex) = nullptr;
-    // The row whose view this row opens instead of one of its own; kRoot: none.
-    int opensViewOf = kRoot;
+    // The row whose view this row opens instead of one of its own, or kNoRow.
+    int opensViewOf = kNoRow;
 };
 
 struct ProviderWindowModel {
