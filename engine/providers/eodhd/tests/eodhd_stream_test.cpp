@@ -2,9 +2,11 @@
 // with the provider's values, batches of 25, symbol encoding, refusals and limits.
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/unreadable_value_log.h"
 #include "engine/net/net_settings.h"
@@ -241,10 +243,15 @@ TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
     const std::string heading =
         "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
     NextAnswerIs(heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n", 2);
+    // The notice waited for may be the first answer's, late on a loaded machine: the garbled
+    // answer is read once its line is in the log.
+    CString log = Log(kEodhd);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         log.Find(L"column 7") < 0 && std::chrono::steady_clock::now() < until; log = Log(kEodhd))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     auto after = Ask(L"AAPL", kEodhd, {100});
     EXPECT_EQ(kStatusOk, after->GetStatus());
     EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d) << "never a 0";
-    const CString log = Log(kEodhd);
     EXPECT_GE(log.Find(L"AAPL.US: column 7 of line does not read as a number"), 0) << log.ToUtf8();
     EXPECT_GE(log.Find(L"AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def"), 0) << log.ToUtf8();
 
