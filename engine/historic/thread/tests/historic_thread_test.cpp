@@ -15,6 +15,8 @@
 #include "common/client/request_array.h"
 #include "engine/core/history_ready.h"
 #include "engine/core/status_logs.h"
+#include "engine/database/hist_symbol_index.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
@@ -317,11 +319,15 @@ TEST_F(HistoricThreadTest, SymbolsToProcessTwoSumsEachSourcesPendingShare) {
 TEST_F(HistoricThreadTest, DeleteAllRemovesTheSourcesDatabase) {
     CHistoricThread& thread = StartThread();
     thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
-    // A whole-database delete is refused while a retrieval is out: wait until it was stored.
-    ASSERT_TRUE(WaitFor([] {
+    // A whole-database delete is refused while a retrieval is out: wait until it was stored and
+    // the symbol is no longer in progress (which the store notes after its batch, a little after
+    // the log's lines on a loaded machine).
+    const CHistSymbolIndex* index = thread.GetHistoricalsById(1001)->GetDatabase().GetSymbolIndex();
+    ASSERT_NE(index, nullptr);
+    ASSERT_TRUE(WaitFor([index] {
         const CString log = LogOf(1001);
         const int updated = log.Find(L"D IBM Updated");
-        return updated >= 0 && log.Find(L"Up to date", updated) > updated;
+        return updated >= 0 && log.Find(L"Up to date", updated) > updated && !index->HasInProgress();
     }));
     auto remove = Request(L"***", 1001, 10084);
     thread.HandleRequest(*remove);
