@@ -28,6 +28,8 @@
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
 #include "engine/gui/providerviews/floating_dashboard.h"
+#include "engine/gui/providerviews/floating_eodhd2.h"
+#include "engine/gui/providerviews/floating_fmp.h"
 #include "engine/gui/providerviews/floating_fx_data.h"
 #include "engine/gui/providerviews/floating_historic_intraday.h"
 #include "engine/gui/providerviews/floating_provider_periods.h"
@@ -228,6 +230,8 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::HistoricIntraday2, std::make_unique<CFloatingHistoricIntraday2>());
     SetFloatingWindow(FloatingSlot::EODHDPeriod2, std::make_unique<CFloatingEODHDPeriod2>());
     SetFloatingWindow(FloatingSlot::FMPPeriod2, std::make_unique<CFloatingFMPPeriod2>());
+    SetFloatingWindow(FloatingSlot::EODHD2, std::make_unique<CFloatingEODHD2>());
+    SetFloatingWindow(FloatingSlot::FMP, std::make_unique<CFloatingFMP>());
     SetFloatingWindow(FloatingSlot::Tradier, std::make_unique<CFloatingTradier>());
     SetFloatingWindow(FloatingSlot::Schwab, std::make_unique<CFloatingSchwab>());
 }

@@ -24,6 +24,7 @@ constexpr std::array kToolbars = {
     ToolbarResource{kSQNToolbar, 1, 16, 15, kSQNToolbarButtons},
     ToolbarResource{kHistoricIntradayToolbar, 1, 16, 15, kHistoricIntradayToolbarButtons},
     ToolbarResource{kProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
+    ToolbarResource{kFMPProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.
@@ -45,7 +46,11 @@ constexpr std::array kStrings = {
     StringResource{32933, L"Open dialog to add symbols\nAdd Symbol"},
 };
 
-constexpr ResourceModule kModule{L"jovEng1", {}, {}, kStrings, kToolbars, {}};
+constexpr std::array kTextMenuItems = {MenuItemResource{kTextMenuCopy, L"Copy"},
+                                       MenuItemResource{kTextMenuSelectAll, L"Select All"}};
+constexpr std::array kMenus = {MenuResource{kTextContextMenu, L"Text", kTextMenuItems}};
+
+constexpr ResourceModule kModule{L"jovEng1", {}, kMenus, kStrings, kToolbars, {}};
 
 }  // namespace
 

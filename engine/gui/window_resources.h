@@ -18,6 +18,13 @@ inline constexpr UINT kSQNToolbar = 209;
 inline constexpr UINT kHistoricIntradayToolbar = 215;
 // The provider windows' (Schwab, Tradier, EODHD): requery all, add symbols, field chooser.
 inline constexpr UINT kProviderToolbar = 222;
+// The FMP window's, with the same buttons.
+inline constexpr UINT kFMPProviderToolbar = 273;
+
+// The context menu over a read-only text (a log, a description): "Copy", "Select All".
+inline constexpr UINT kTextContextMenu = 203;
+inline constexpr UINT kTextMenuCopy = 57634;
+inline constexpr UINT kTextMenuSelectAll = 57642;
 
 // Adds the engine's table to the resource chain once; later calls do nothing.
 void EnsureWindowResources();

@@ -25,6 +25,11 @@ class LogTextView {
     LogTextView(const LogTextView&) = delete;
     LogTextView& operator=(const LogTextView&) = delete;
 
+    // Wrapped, the face breaks lines at its width instead of scrolling sideways, and the user's
+    // selection in it becomes the view's; set before Create.
+    void SetWrapsLines(bool wraps) { wrapsLines_ = wraps; }
+    bool WrapsLines() const { return wrapsLines_; }
+
     // A right click on the view, at a screen point.
     void SetContextMenuHandler(std::function<void(POINT)> onContextMenu) {
         onContextMenu_ = std::move(onContextMenu);
@@ -90,6 +95,7 @@ class LogTextView {
         ~Face() = default;
     };
     class ToolkitFace;
+    class WrappingFace;
 
   private:
     int ClampedEnd(int end) const;
@@ -102,6 +108,7 @@ class LogTextView {
     int selEnd_ = 0;
     int clientHeight_ = 0;
     bool shown_ = true;
+    bool wrapsLines_ = false;
     std::function<void(POINT)> onContextMenu_;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };

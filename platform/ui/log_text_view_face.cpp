@@ -2,6 +2,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -12,16 +13,57 @@
 
 namespace jov::ui {
 
+namespace {
+
+void MeasureIn(const wxWindow& window, const CString& text, int& width, int& height) {
+    wxClientDC dc(const_cast<wxWindow*>(&window));
+    dc.SetFont(window.GetFont());
+    const wxSize size = dc.GetTextExtent(Wx(text));
+    width = size.x;
+    height = std::max(1, dc.GetCharHeight());
+}
+
+bool PutTextOnClipboard(const CString& text) {
+    if (!wxTheClipboard->Open()) return false;
+    wxTheClipboard->Clear();
+    const bool stored = wxTheClipboard->SetData(new wxTextDataObject(Wx(text)));
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+    return stored;
+}
+
+// What both faces answer alike, whichever toolkit window draws the text.
+template <class Window>
+class LogTextFace : public Window, public LogTextView::Face {
+  public:
+    using Window::Window;
+
+    void ShowFace(bool show) override { this->Show(show); }
+    void MeasureText(const CString& text, int& width, int& height) const override {
+        MeasureIn(*this, text, width, height);
+    }
+    int GetClientHeight() const override { return this->GetClientSize().y; }
+    bool PutOnClipboard(const CString& text) const override { return PutTextOnClipboard(text); }
+    void Focus() override { this->SetFocus(); }
+    bool HasFocus() const override { return this->wxWindow::HasFocus(); }
+    bool GetFaceScreenRect(RECT& rect) const override {
+        rect = ScreenRectOf(*this);
+        return true;
+    }
+};
+
+}  // namespace
+
 // A window that draws the view's lines itself from its first visible line, in the standard
 // font, as plain text: nothing in a line is read as markup or as a mnemonic. The vertical
 // scroll bar runs over every line, so that the last line may come to the top; the horizontal
 // one over the widest line. The user selects with the mouse (a drag, Shift+click), Ctrl+A and
 // Ctrl+C select all and copy, and the arrows, page keys, Home, End and the wheel scroll.
-class LogTextView::ToolkitFace final : public wxWindow, public LogTextView::Face {
+class LogTextView::ToolkitFace final : public LogTextFace<wxWindow> {
   public:
     ToolkitFace(LogTextView& owner, wxWindow* host)
-        : wxWindow(host, wxID_ANY, wxDefaultPosition, host->GetClientSize(),
-                   wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxBORDER_SUNKEN | wxWANTS_CHARS),
+        : LogTextFace<wxWindow>(host, wxID_ANY, wxDefaultPosition, host->GetClientSize(),
+                                wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxBORDER_SUNKEN | wxWANTS_CHARS),
           owner_(&owner) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
@@ -82,29 +124,6 @@ class LogTextView::ToolkitFace final : public wxWindow, public LogTextView::Face
     void ShowChanges() override {
         UpdateScrollBars();
         Refresh();
-    }
-    void ShowFace(bool show) override { Show(show); }
-    void MeasureText(const CString& text, int& width, int& height) const override {
-        wxClientDC dc(const_cast<ToolkitFace*>(this));
-        dc.SetFont(GetFont());
-        const wxSize size = dc.GetTextExtent(Wx(text));
-        width = size.x;
-        height = std::max(1, dc.GetCharHeight());
-    }
-    int GetClientHeight() const override { return GetClientSize().y; }
-    bool PutOnClipboard(const CString& text) const override {
-        if (!wxTheClipboard->Open()) return false;
-        wxTheClipboard->Clear();
-        const bool stored = wxTheClipboard->SetData(new wxTextDataObject(Wx(text)));
-        wxTheClipboard->Flush();
-        wxTheClipboard->Close();
-        return stored;
-    }
-    void Focus() override { SetFocus(); }
-    bool HasFocus() const override { return wxWindow::HasFocus(); }
-    bool GetFaceScreenRect(RECT& rect) const override {
-        rect = ScreenRectOf(*this);
-        return true;
     }
 
   private:
@@ -254,9 +273,69 @@ class LogTextView::ToolkitFace final : public wxWindow, public LogTextView::Face
     int anchor_ = 0;  // where the mouse selection began
 };
 
+// The wrapped face: the toolkit's read-only text control, which breaks lines at words within its
+// width and scrolls only up and down. It shows the owner's text as plain text; what the user
+// selects with the mouse or the keys becomes the owner's selection, so that a Copy or a menu
+// acting on the owner finds it.
+class LogTextView::WrappingFace final : public LogTextFace<wxTextCtrl> {
+  public:
+    WrappingFace(LogTextView& owner, wxWindow* host)
+        : LogTextFace<wxTextCtrl>(
+              host, wxID_ANY, wxString(), wxDefaultPosition, host->GetClientSize(),
+              wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL | wxTE_WORDWRAP | wxVSCROLL | wxBORDER_SUNKEN),
+          owner_(&owner) {
+        SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+            if (!owner_) return;
+            wxPoint at = event.GetPosition();
+            if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(0, 0));
+            TakeSelection();
+            owner_->OnContextMenu(POINT{at.x, at.y});
+        });
+        auto followSelection = [this](auto& event) {
+            event.Skip();
+            CallAfter([this] { TakeSelection(); });
+        };
+        Bind(wxEVT_LEFT_UP, followSelection);
+        Bind(wxEVT_KEY_UP, followSelection);
+        ShowChanges();
+        host->PostSizeEvent();
+    }
+    ~WrappingFace() override {
+        if (owner_) owner_->face_ = nullptr;
+    }
+
+    void Release() override {
+        owner_ = nullptr;
+        Destroy();
+    }
+    void ShowChanges() override {
+        if (!owner_ || taking_) return;
+        const wxString text = Wx(owner_->GetText());
+        if (GetValue() != text) ChangeValue(text);
+        int start = 0, end = 0;
+        owner_->GetSel(start, end);
+        SetSelection(start, end);
+    }
+
+  private:
+    void TakeSelection() {
+        if (!owner_) return;
+        long from = 0, to = 0;
+        GetSelection(&from, &to);
+        taking_ = true;
+        owner_->SetSel(static_cast<int>(from), static_cast<int>(to));
+        taking_ = false;
+    }
+
+    LogTextView* owner_;
+    bool taking_ = false;  // the owner is told of the user's selection: nothing to show back
+};
+
 namespace faces {
 
 LogTextView::Face* MakeLogTextView(LogTextView& owner, HostWindow host) {
+    if (owner.WrapsLines()) return new LogTextView::WrappingFace(owner, HostedIn(host));
     return new LogTextView::ToolkitFace(owner, HostedIn(host));
 }
 

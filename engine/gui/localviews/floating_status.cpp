@@ -47,10 +47,7 @@ constexpr std::array kStrings = {
     StringResource{CFloatingStatus::kResetConnectionCommand,
                    L"Close and Restart Connection\nReset Connection"},
 };
-constexpr std::array kMenuItems = {MenuItemResource{CFloatingStatus::kMenuCopy, L"Copy"},
-                                   MenuItemResource{CFloatingStatus::kMenuSelectAll, L"Select All"}};
-constexpr std::array kMenus = {MenuResource{CFloatingStatus::kContextMenuId, L"Status", kMenuItems}};
-constexpr ResourceModule kStatusModule{L"jovEng1 Status", {}, kMenus, kStrings, kToolbars, {}};
+constexpr ResourceModule kStatusModule{L"jovEng1 Status", {}, {}, kStrings, kToolbars, {}};
 
 void EnsureStatusResources() {
     static std::once_flag added;
@@ -82,6 +79,7 @@ CFloatingStatus::~CFloatingStatus() {
 
 LRESULT CFloatingStatus::OnCreate(WPARAM, LPARAM) {
     EnsureStatusResources();
+    EnsureWindowResources();
     CreateToolBar(kToolBarId);
     m_wndSplitter.m_pOwner = this;
     m_wndSplitter.SetResized([this] { AdjustLayout(); });

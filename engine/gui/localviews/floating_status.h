@@ -14,6 +14,7 @@
 #include "engine/core/status_item.h"
 #include "engine/gui/floating_window.h"
 #include "engine/gui/localviews/status_log_pane.h"
+#include "engine/gui/window_resources.h"
 #include "engine/gui/window_roles.h"
 #include "platform/ui/splitter_view.h"
 #include "platform/ui/tree_view.h"
@@ -34,14 +35,14 @@ class CIntradaySplitter : public jov::ui::SplitterView {
 class CFloatingStatus : public CjovBCGPDockingControlBar, public IStatusPages {
   public:
     static constexpr UINT kToolBarId = 201;
-    static constexpr UINT kContextMenuId = 203;
+    static constexpr UINT kContextMenuId = kTextContextMenu;
     static constexpr UINT kPauseCommand = 32916;
     static constexpr UINT kCopyCommand = 32918;
     static constexpr UINT kCopyLogCommand = 32917;
     static constexpr UINT kDeleteLogCommand = 32928;
     static constexpr UINT kResetConnectionCommand = 32929;
-    static constexpr UINT kMenuCopy = 57634;
-    static constexpr UINT kMenuSelectAll = 57642;
+    static constexpr UINT kMenuCopy = kTextMenuCopy;
+    static constexpr UINT kMenuSelectAll = kTextMenuSelectAll;
     // The tree column's least width, and the room right of its reference label.
     static constexpr int kMinTreeWidth = 50;
     static constexpr int kTreeLabelMargin = 10;

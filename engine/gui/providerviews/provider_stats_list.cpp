@@ -119,7 +119,12 @@ const ProviderStatsLayout& FMPStatsLayout() {
     return layout;
 }
 
-CProviderStatsList::CProviderStatsList(const ProviderStatsLayout& layout) : m_layout(layout) {}
+CProviderStatsList::CProviderStatsList(const ProviderStatsLayout& layout)
+    : m_layout(layout), m_list(m_ownList), m_cellFormat(m_ownCellFormat) {}
+
+CProviderStatsList::CProviderStatsList(const ProviderStatsLayout& layout, jov::ui::CBCGPPropList& list,
+                                       CGridCellFormat& format)
+    : m_layout(layout), m_list(list), m_cellFormat(format) {}
 
 void CProviderStatsList::BuildPropertyList(const CFieldCatalog& catalog) {
     m_list.RemoveAll();

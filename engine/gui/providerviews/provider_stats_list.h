@@ -36,7 +36,13 @@ const ProviderStatsLayout& FMPStatsLayout();
 
 class CProviderStatsList {
   public:
+    // Over a list and a cell format of its own.
     explicit CProviderStatsList(const ProviderStatsLayout& layout);
+    // Over a view's list, its items formatted by the view's cell format.
+    CProviderStatsList(const ProviderStatsLayout& layout, jov::ui::CBCGPPropList& list,
+                       CGridCellFormat& format);
+    CProviderStatsList(const CProviderStatsList&) = delete;
+    CProviderStatsList& operator=(const CProviderStatsList&) = delete;
 
     // The groups and their items, text fields empty and the others 0 until a symbol is shown;
     // an id without a catalogue entry is left out.
@@ -51,7 +57,9 @@ class CProviderStatsList {
 
   private:
     const ProviderStatsLayout& m_layout;
-    jov::ui::CBCGPPropList m_list;
+    jov::ui::CBCGPPropList m_ownList;
+    CGridCellFormat m_ownCellFormat;
+    jov::ui::CBCGPPropList& m_list;
+    CGridCellFormat& m_cellFormat;
     std::vector<CjovBCGPProp*> m_items;
-    CGridCellFormat m_cellFormat;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/gui/localviews/grid_historic_bars.h"
 #include "engine/gui/window_resources.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 
@@ -12,13 +13,18 @@ ON_MESSAGE(WM_CREATE, OnCreate)
 ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
 ON_COMMAND(kRequeryAllCommand, OnRequeryAllCommand)
 ON_COMMAND(kAddSymbolsCommand, OnAddSymbolsCommand)
+ON_COMMAND(kTextMenuCopy, OnDescriptionCopy)
+ON_COMMAND(kTextMenuSelectAll, OnDescriptionSelectAll)
 END_MESSAGE_MAP()
 
 CProviderOtherView::CProviderOtherView(Kind kind, std::int32_t treeIndex) : m_nTreeIndex(treeIndex) {
-    if (kind == Kind::Description)
+    if (kind == Kind::Description) {
         m_pRichEdit = std::make_unique<jov::ui::LogTextView>();
-    else
+        // A description is read as prose: its lines break at the view's width.
+        m_pRichEdit->SetWrapsLines(true);
+    } else {
         m_pPropertyList = std::make_unique<jov::ui::CBCGPPropList>();
+    }
 }
 
 CProviderOtherView::~CProviderOtherView() { DestroyFace(); }
@@ -141,6 +147,11 @@ CProviderWindow::TreeRecord* CProviderWindow::ViewRecordOf(jov::ui::TreeView::No
 LRESULT CProviderWindow::OnTreeSelChanged() {
     const jov::ui::TreeView::Node item = m_wndTree.GetSelectedItem();
     if (item == jov::ui::TreeView::kNoNode) return 0;
+    if (const int selects = SelectsRowOf(item); selects != ProviderTreeRow::kNoRow) {
+        // The tree's own change to the row it moves to opens that row's view.
+        if (const TreeRecord* target = GetRecord(selects)) m_wndTree.SelectItem(target->item);
+        return 0;
+    }
     TreeRecord* record = ViewRecordOf(item);
     if (!record) return 0;
     if (!record->gridView && !record->otherView)
@@ -152,6 +163,12 @@ LRESULT CProviderWindow::OnTreeSelChanged() {
     UpdateCaption();
     RedrawAll();
     return 0;
+}
+
+int CProviderWindow::SelectsRowOf(jov::ui::TreeView::Node item) const {
+    for (size_t index = 0; index < m_records.size(); ++index)
+        if (m_records[index]->item == item) return m_model.rows[index].selectsRow;
+    return ProviderTreeRow::kNoRow;
 }
 
 void CProviderWindow::CreateView(TreeRecord& record, const ProviderTreeRow& row) {
@@ -168,8 +185,10 @@ void CProviderWindow::CreateView(TreeRecord& record, const ProviderTreeRow& row)
         return;
     }
     // A new text or property view stays empty until the next symbol is chosen.
-    record.otherView = row.makeOtherView(record.treeIndex);
+    record.otherView = row.makeOtherView(m_services, record.treeIndex);
     if (record.otherView->HasPropertyList()) record.otherView->BuildPropertyList();
+    if (jov::ui::LogTextView* text = record.otherView->GetRichEdit())
+        text->SetContextMenuHandler([this](POINT at) { OnDescriptionContextMenu(at); });
     const int tab = AddGridTab(nullptr, record.viewName);
     record.otherView->CreateFace(m_wndTabs.GetTabHost(tab));
 }
@@ -242,3 +261,26 @@ void CProviderWindow::OnBeforeClose() {
 }
 
 void CProviderWindow::AddSymbols() { PostMessage(WM_COMMAND, kOpenAddSymbolCommand, 0); }
+
+jov::ui::LogTextView* CProviderWindow::DescriptionText() const {
+    for (const std::unique_ptr<TreeRecord>& record : m_records)
+        if (record->otherView && record->otherView->GetRichEdit()) return record->otherView->GetRichEdit();
+    return nullptr;
+}
+
+void CProviderWindow::OnDescriptionContextMenu(POINT at) {
+    jov::ui::LogTextView* text = DescriptionText();
+    if (!text || m_wndTabs.GetActiveTab() < 0) return;
+    text->SetFocus();
+    // The chosen command comes back to this window as WM_COMMAND.
+    if (std::unique_ptr<jov::ui::PopupMenu> menu = jov::ui::PopupMenu::LoadFromResource(kTextContextMenu))
+        menu->Track(m_hWnd, at);
+}
+
+void CProviderWindow::OnDescriptionCopy() {
+    if (jov::ui::LogTextView* text = DescriptionText()) text->Copy();
+}
+
+void CProviderWindow::OnDescriptionSelectAll() {
+    if (jov::ui::LogTextView* text = DescriptionText()) text->SelectAll();
+}

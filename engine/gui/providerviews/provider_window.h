@@ -76,9 +76,12 @@ struct ProviderTreeRow {
     // 'D', 'W' or 'M' for a grid of historic bars; 0 otherwise.
     wchar_t period = 0;
     // The row's text or property view; null for a row without one.
-    std::unique_ptr<CProviderOtherView> (*makeOtherView)(std::int32_t treeIndex) = nullptr;
+    std::unique_ptr<CProviderOtherView> (*makeOtherView)(const CProviderGridServices& services,
+                                                         std::int32_t treeIndex) = nullptr;
     // The row whose view this row opens instead of one of its own, or kNoRow.
     int opensViewOf = kNoRow;
+    // The row the tree moves its selection to when this group row is chosen, or kNoRow.
+    int selectsRow = kNoRow;
 };
 
 struct ProviderWindowModel {
@@ -88,7 +91,7 @@ struct ProviderWindowModel {
     const wchar_t* sourceName;
     std::unique_ptr<CSymbolListGridCtrl> (*makeSymbolList)(const CProviderGridServices& services);
     std::span<const ProviderTreeRow> rows;
-    int expandedRow;   // the group open when the window opens
+    int expandedRow;   // the group open when the window opens, or kNoRow
     int firstViewRow;  // the row selected when the window opens
 };
 
@@ -97,6 +100,12 @@ struct ProviderWindowModel {
 template <class Grid, auto... arguments>
 std::unique_ptr<CjovBCGPGridCtrl> MakeViewGrid(const CProviderGridServices& services) {
     return std::make_unique<Grid>(services, arguments...);
+}
+// A view grid whose constructor takes its arguments (a table's kind letter, a source id) before
+// the services.
+template <class Grid, auto... arguments>
+std::unique_ptr<CjovBCGPGridCtrl> MakeKindGrid(const CProviderGridServices& services) {
+    return std::make_unique<Grid>(arguments..., services);
 }
 template <class List>
 std::unique_ptr<CSymbolListGridCtrl> MakeSymbolList(const CProviderGridServices& services) {
@@ -166,11 +175,20 @@ class CProviderWindow : public CFloatingTabWindow, public ISymbolListOwner, publ
     LRESULT OnCreate(WPARAM, LPARAM);
     void OnRequeryAllCommand() { RequeryAllGrids(); }
     void OnAddSymbolsCommand() { AddSymbols(); }
-    // The context menu asked for: nothing beyond the floating window's own handling.
+    // The context menu asked for: nothing beyond the floating window's own handling; the
+    // description text has its own.
     LRESULT OnContextMenu(WPARAM, LPARAM) { return 0; }
+    // "Copy" and "Select All" over the description text, at a screen point.
+    void OnDescriptionContextMenu(POINT at);
+    void OnDescriptionCopy();
+    void OnDescriptionSelectAll();
+    // The description view's text, or null before it was opened.
+    jov::ui::LogTextView* DescriptionText() const;
     void BuildNavigationTree();
     // The record whose view a tree item opens; null for a group row or no such item.
     TreeRecord* ViewRecordOf(jov::ui::TreeView::Node item) const;
+    // The row a group item hands its selection to, or kNoRow.
+    int SelectsRowOf(jov::ui::TreeView::Node item) const;
     void CreateView(TreeRecord& record, const ProviderTreeRow& row);
     // The tab showing the record's view, or -1.
     int TabOf(const TreeRecord& record) const;

@@ -310,7 +310,7 @@ class RecordingOtherView : public CProviderOtherView {
 };
 
 template <CProviderOtherView::Kind kind>
-std::unique_ptr<CProviderOtherView> MakeRecordingView(std::int32_t treeIndex) {
+std::unique_ptr<CProviderOtherView> MakeRecordingView(const CProviderGridServices&, std::int32_t treeIndex) {
     return std::make_unique<RecordingOtherView>(kind, treeIndex);
 }
 
