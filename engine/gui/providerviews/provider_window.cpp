@@ -44,6 +44,17 @@ void CProviderOtherView::DestroyFace() {
     m_propertyListView.Destroy();
 }
 
+void CProviderOtherView::ShowSymbol(const CString& symbol) {
+    ShowSymbolSummary(symbol);
+    // The items took their new values; the face still shows the ones it read before.
+    if (m_propertyListView.IsCreated()) m_propertyListView.RefreshValues();
+}
+
+void CProviderOtherView::FocusFace() {
+    if (m_pRichEdit) m_pRichEdit->SetFocus();
+    if (m_pPropertyList) m_propertyListView.SetFocus();
+}
+
 CProviderWindow::CProviderWindow(const ProviderWindowModel& model, CProviderGridServices services)
     : m_model(model), m_services(std::move(services)), m_pSymbolList(model.makeSymbolList(m_services)) {
     m_bCtrlSEnabled = true;
@@ -258,6 +269,14 @@ void CProviderWindow::AdjustLayout() {
 void CProviderWindow::OnBeforeClose() {
     CFloatingTabWindow::OnBeforeClose();
     GetMiniFrame().LayOutBody();
+}
+
+void CProviderWindow::ActivateNextTab(bool previous) {
+    CFloatingTabWindow::ActivateNextTab(previous);
+    const int active = m_wndTabs.GetActiveTab();
+    if (active < 0 || GetTabGrid(active)) return;
+    for (const std::unique_ptr<TreeRecord>& record : m_records)
+        if (record->otherView && TabOf(*record) == active) record->otherView->FocusFace();
 }
 
 void CProviderWindow::AddSymbols() { PostMessage(WM_COMMAND, kOpenAddSymbolCommand, 0); }

@@ -40,10 +40,12 @@ class CProviderOtherView : public ISymbolSummaryView {
     CGridCellFormat& GetCellFormat() { return m_cellFormat; }
     jov::ui::LogTextView* GetRichEdit() const { return m_pRichEdit.get(); }
     jov::ui::CBCGPPropList* GetPropertyList() const { return m_pPropertyList.get(); }
+    const jov::ui::PropertyListView& GetPropertyListView() const { return m_propertyListView; }
 
     bool HasRichEdit() const override { return m_pRichEdit != nullptr; }
     bool HasPropertyList() const override { return m_pPropertyList != nullptr; }
-    void ShowSymbol(const CString& symbol) override { ShowSymbolSummary(symbol); }
+    // The symbol's text or values, and the list's face shows the values that changed.
+    void ShowSymbol(const CString& symbol) override;
 
     // The description text, or the property values, of the symbol.
     virtual void ShowSymbolSummary(const CString& /*symbol*/) {}
@@ -53,6 +55,8 @@ class CProviderOtherView : public ISymbolSummaryView {
     // The face of the text or the list in the tab's page.
     void CreateFace(jov::ui::HostWindow page);
     void DestroyFace();
+    // The keyboard goes to the text or the list.
+    void FocusFace();
 
   private:
     CGridCellFormat m_cellFormat;
@@ -156,6 +160,9 @@ class CProviderWindow : public CFloatingTabWindow, public ISymbolListOwner, publ
     void AdjustLayout();
 
     void OnBeforeClose() override;
+    // As the base, and a tab without a grid gives the keyboard to its text or list: the grid
+    // that had it is hidden now, and the next Ctrl+Tab must still reach the window.
+    void ActivateNextTab(bool previous) override;
     void AddSymbols() override;
     void RequeryAll() override { RequeryAllGrids(); }
     void CreateFaces() override;
