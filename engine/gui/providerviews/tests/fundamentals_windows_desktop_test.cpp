@@ -99,9 +99,13 @@ class FundamentalsDescriptionDesktopTest : public FundamentalsDesktopTest {
         const int rect[4] = {view.left + 4, view.top + 4, view.right - 24, view.bottom - 4};
         const std::vector<std::uint32_t> pixels = desktop_.ScreenPixels(rect);
         const int width = rect[2] - rect[0];
+        const int height = rect[3] - rect[1];
+        if (width <= 0 || height <= 0 ||
+            pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+            return 0;
         int bands = 0;
         bool inBand = false;
-        for (int row = 0; width > 0 && row < rect[3] - rect[1]; ++row) {
+        for (int row = 0; row < height; ++row) {
             bool dark = false;
             for (int x = 0; x < width && !dark; ++x) {
                 const std::uint32_t pixel = pixels[static_cast<size_t>(row * width + x)];
