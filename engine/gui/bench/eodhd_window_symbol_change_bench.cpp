@@ -510,6 +510,11 @@ template <class Views>
 bool ShowsEveryTurn(Views& views, benchmark::State& state) {
     for (size_t turn = 0; turn < kChosenRows.size(); ++turn) {
         views.Choose(turn);
+        if constexpr (requires { views.window; })
+            if (views.window.GetCurrentSymbol() != ChosenSymbol(turn)) {
+                state.SkipWithError("the list chose another symbol");
+                return false;
+            }
         const std::int32_t expected = IsIndex(kChosenRows[turn]) ? kIndexGrids : kStockGrids;
         if (views.GridsWithRows() != expected) {
             state.SkipWithError(("grids with rows for " + ChosenSymbol(turn).ToUtf8() + ": " +
@@ -541,8 +546,9 @@ void BM_GridQueriesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_GridQueriesAlone)->Unit(benchmark::kMillisecond);
 
-// Both for the same symbol in every iteration, one after the other; the counter is the window's
-// time over the queries' time.
+// Both for the same symbol in every iteration, one after the other, the window first in every
+// other round of the four symbols so that neither always finds the pages the other just read;
+// the counter is the window's time over the queries' time.
 void BM_WindowOverQueriesRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     OpenWindow open;
@@ -551,13 +557,19 @@ void BM_WindowOverQueriesRatio(benchmark::State& state) {
     if (!ShowsEveryTurn(open, state) || !ShowsEveryTurn(bare, state)) return;
     Clock::duration window{}, alone{};
     size_t turn = 0;
-    for (auto _ : state) {
+    const auto timed = [](auto& views, size_t turn, Clock::duration& total) {
         const auto start = Clock::now();
-        open.Choose(turn);
-        const auto middle = Clock::now();
-        bare.Choose(turn);
-        alone += Clock::now() - middle;
-        window += middle - start;
+        views.Choose(turn);
+        total += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        if ((turn / kChosenRows.size()) % 2 == 0) {
+            timed(open, turn, window);
+            timed(bare, turn, alone);
+        } else {
+            timed(bare, turn, alone);
+            timed(open, turn, window);
+        }
         ++turn;
     }
     if (alone.count() > 0)
