@@ -32,6 +32,7 @@
 #include "engine/gui/providerviews/floating_fmp.h"
 #include "engine/gui/providerviews/floating_fx_data.h"
 #include "engine/gui/providerviews/floating_historic_intraday.h"
+#include "engine/gui/providerviews/floating_portfolio.h"
 #include "engine/gui/providerviews/floating_provider_periods.h"
 #include "engine/gui/providerviews/floating_schwab.h"
 #include "engine/gui/providerviews/floating_statistics2.h"
@@ -234,6 +235,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::FMP, std::make_unique<CFloatingFMP>());
     SetFloatingWindow(FloatingSlot::Tradier, std::make_unique<CFloatingTradier>());
     SetFloatingWindow(FloatingSlot::Schwab, std::make_unique<CFloatingSchwab>());
+    SetFloatingWindow(FloatingSlot::Portfolio, std::make_unique<CFloatingPortfolio>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

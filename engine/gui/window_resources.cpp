@@ -16,6 +16,7 @@ constexpr std::array<UINT, 4> kSQNToolbarButtons = {32930, 32933, 0, 32912};
 constexpr std::array<UINT, 8> kHistoricIntradayToolbarButtons = {32937, 32938, 32939, 0,
                                                                  32953, 32955, 32956, 32940};
 constexpr std::array<UINT, 3> kProviderToolbarButtons = {32943, 32944, 32912};
+constexpr std::array<UINT, 3> kPortfolioToolbarButtons = {32971, 32972, 32976};
 
 constexpr std::array kToolbars = {
     ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
@@ -25,6 +26,7 @@ constexpr std::array kToolbars = {
     ToolbarResource{kHistoricIntradayToolbar, 1, 16, 15, kHistoricIntradayToolbarButtons},
     ToolbarResource{kProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
     ToolbarResource{kFMPProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
+    ToolbarResource{kPortfolioToolbar, 1, 16, 15, kPortfolioToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.
@@ -44,6 +46,9 @@ constexpr std::array kStrings = {
     StringResource{32919, L"Customize columns (using drag and drop)\nField Chooser"},
     StringResource{32930, L"Update the display\nRefresh Data"},
     StringResource{32933, L"Open dialog to add symbols\nAdd Symbol"},
+    StringResource{32971, L"Refresh the display to see up to date data\nRefresh"},
+    StringResource{32972, L"Re-request the data from the brokers\nRe-request data"},
+    StringResource{32976, L"Customize columns (using drag and drop)\nField Chooser"},
 };
 
 constexpr std::array kTextMenuItems = {MenuItemResource{kTextMenuCopy, L"Copy"},

@@ -20,6 +20,8 @@ inline constexpr UINT kHistoricIntradayToolbar = 215;
 inline constexpr UINT kProviderToolbar = 222;
 // The FMP window's, with the same buttons.
 inline constexpr UINT kFMPProviderToolbar = 273;
+// The portfolio window's: refresh, re-request the brokers' data, field chooser.
+inline constexpr UINT kPortfolioToolbar = 274;
 
 // The context menu over a read-only text (a log, a description): "Copy", "Select All".
 inline constexpr UINT kTextContextMenu = 203;
