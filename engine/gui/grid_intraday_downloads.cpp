@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::int32_t kUseAlternateFont = 69;
+// Date and Time stay in place while the values scroll; the captions take two lines.
+constexpr std::int32_t kFrozenColumns = 2;
+constexpr std::int32_t kHeaderLines = 2;
 // The grid fills every column itself.
 constexpr std::int32_t kDisplayOnly = -999;
 
@@ -89,8 +92,11 @@ bool CGridIntradayDownloads::SetDownload(std::unique_ptr<CIntradayDownload> down
         // Time, not Date, is the column that cannot be moved or hidden.
         if (spec.id == kTimeColumn) layout.GetColumn(index)->m_bFixed = true;
     }
+    FreezeColumns(kFrozenColumns);
+    m_bExtendedHeader = true;
     const CGlobalOptions* options = GetGlobalOptions();
     m_bLargerFont = options && options->GetLongOption(kUseAlternateFont) == 1;
+    GetColumnsInfo().SetHeaderLineCount(kHeaderLines);
     SetupGrid();
     m_rows.clear();
     RowMaker maker(*this, m_rows);

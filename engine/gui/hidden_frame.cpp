@@ -20,6 +20,7 @@
 #include "engine/gui/localviews/floating_historic.h"
 #include "engine/gui/localviews/floating_historic_period.h"
 #include "engine/gui/localviews/floating_intraday.h"
+#include "engine/gui/localviews/floating_intraday_downloader.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
 #include "engine/gui/localviews/floating_sqn.h"
 #include "engine/gui/localviews/floating_statistics.h"
@@ -225,6 +226,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::DayView, std::make_unique<CFloatingDayView>());
     SetFloatingWindow(FloatingSlot::Intraday, std::make_unique<CFloatingIntraday>());
     SetFloatingWindow(FloatingSlot::SQN, std::make_unique<CFloatingSQN>());
+    SetFloatingWindow(FloatingSlot::IntradayDownLoader, std::make_unique<CFloatingIntradayDownLoader>());
     SetFloatingWindow(FloatingSlot::HistList, std::make_unique<CFloatingHistList>());
     SetFloatingWindow(FloatingSlot::Historic2, std::make_unique<CFloatingHistoric2>());
     SetFloatingWindow(FloatingSlot::HistoricPeriod2, std::make_unique<CFloatingHistoricPeriod2>());

@@ -64,7 +64,7 @@ void AppendViewData(jov::ui::PopupMenu& view, const CGlobalOptions& options) {
 // The windows that no menu of their own offers, under the window's caption.
 void AppendMore(jov::ui::PopupMenu& more) {
     for (FloatingSlot slot : {FloatingSlot::JOVXHViewer, FloatingSlot::Statistics, FloatingSlot::Dashboard,
-                              FloatingSlot::FxData, FloatingSlot::SQN}) {
+                              FloatingSlot::FxData, FloatingSlot::SQN, FloatingSlot::IntradayDownLoader}) {
         const FloatingWindowSpec& window = GetFloatingWindowSpec(slot);
         more.AppendItem(window.command, window.caption);
     }

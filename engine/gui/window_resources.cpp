@@ -17,6 +17,8 @@ constexpr std::array<UINT, 8> kHistoricIntradayToolbarButtons = {32937, 32938, 3
                                                                  32953, 32955, 32956, 32940};
 constexpr std::array<UINT, 3> kProviderToolbarButtons = {32943, 32944, 32912};
 constexpr std::array<UINT, 3> kPortfolioToolbarButtons = {32971, 32972, 32976};
+constexpr std::array<UINT, 6> kDownloaderToolbarButtons = {32873, 32874, 32875, 32876, 0, 32912};
+constexpr std::array<UINT, 1> kStartDownloadsToolbarButtons = {kStartDownloadsCommand};
 
 constexpr std::array kToolbars = {
     ToolbarResource{kBoardToolbar, 1, 16, 15, kBoardToolbarButtons},
@@ -27,6 +29,8 @@ constexpr std::array kToolbars = {
     ToolbarResource{kProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
     ToolbarResource{kFMPProviderToolbar, 1, 16, 15, kProviderToolbarButtons},
     ToolbarResource{kPortfolioToolbar, 1, 16, 15, kPortfolioToolbarButtons},
+    ToolbarResource{kDownloaderToolbar, 1, 16, 15, kDownloaderToolbarButtons},
+    ToolbarResource{kStartDownloadsToolbar, 1, 16, 15, kStartDownloadsToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.
@@ -49,6 +53,7 @@ constexpr std::array kStrings = {
     StringResource{32971, L"Refresh the display to see up to date data\nRefresh"},
     StringResource{32972, L"Re-request the data from the brokers\nRe-request data"},
     StringResource{32976, L"Customize columns (using drag and drop)\nField Chooser"},
+    StringResource{kStartDownloadsCommand, L"Start Downloads\nStart Downloads"},
 };
 
 constexpr std::array kTextMenuItems = {MenuItemResource{kTextMenuCopy, L"Copy"},

@@ -23,6 +23,13 @@ inline constexpr UINT kFMPProviderToolbar = 273;
 // The portfolio window's: refresh, re-request the brokers' data, field chooser.
 inline constexpr UINT kPortfolioToolbar = 274;
 
+// The intraday downloader's: choose symbol, choose data source, refresh, add symbol, field
+// chooser (the same buttons as the period views').
+inline constexpr UINT kDownloaderToolbar = 194;
+// The intraday downloader's property list's own: "Start Downloads".
+inline constexpr UINT kStartDownloadsToolbar = 214;
+inline constexpr UINT kStartDownloadsCommand = 32934;
+
 // The context menu over a read-only text (a log, a description): "Copy", "Select All".
 inline constexpr UINT kTextContextMenu = 203;
 inline constexpr UINT kTextMenuCopy = 57634;

@@ -42,6 +42,8 @@ class CBCGPProp {
 
     const CString& GetName() const { return name_; }
     const CString& GetDescription() const { return description_; }
+    // For items whose constructor takes no description (those made from another record).
+    void SetDescription(const CString& description) { description_ = description; }
     bool IsGroup() const { return group_; }
     virtual PropEditor GetEditor() const;
 

@@ -70,6 +70,10 @@ bool PropertyListView::GetItemScreenRect(const CBCGPProp& item, RECT& rect) cons
     return face_ && row >= 0 && face_->GetRowScreenRect(row, rect);
 }
 
+HostWindow PropertyListView::GetToolBarHost() const {
+    return face_ && toolBarStrip_ ? face_->GetToolBarHost() : HostWindow();
+}
+
 void PropertyListView::SetFocus() {
     if (face_) face_->Focus();
 }

@@ -2,8 +2,10 @@
 // A property list as a child control of a window: the groups and items of a CBCGPPropList
 // (property_item.h) with the header row ("Property", "Value") on or off, read-only items (an
 // item that takes no typed text and offers no choices, or a disabled one), and values that
-// are repainted only when their shown text changed. The shown texts and the count of repaints
-// are kept here, with a face or without, so that a window's refresh rules run headless.
+// are repainted only when their shown text changed. A list may have a strip above it for a
+// toolbar of its own and a description area under it, showing the chosen item's description. The shown texts
+// and the count of repaints are kept here, with a face or without, so that a window's refresh rules run
+// headless.
 
 #include <utility>
 #include <vector>
@@ -31,6 +33,14 @@ class PropertyListView {
     bool IsCreated() const { return face_ != nullptr; }
     bool IsHeaderShown() const { return showHeader_; }
     void ShowHeader(bool show);
+    // Set before Create: a strip above the rows that hosts the list's own toolbar, and the
+    // description area under them.
+    void SetToolBarStrip(bool on) { toolBarStrip_ = on; }
+    bool HasToolBarStrip() const { return toolBarStrip_; }
+    void SetDescriptionArea(bool on) { descriptionArea_ = on; }
+    bool HasDescriptionArea() const { return descriptionArea_; }
+    // The strip's host for the toolbar's face; empty headless or without a strip.
+    HostWindow GetToolBarHost() const;
 
     // Reads every item's text again and repaints those whose text changed; how many it repainted.
     int RefreshValues();
@@ -58,6 +68,7 @@ class PropertyListView {
         virtual bool GetRowScreenRect(int row, RECT& rect) const = 0;
         virtual void Focus() = 0;
         virtual bool HasFocus() const = 0;
+        virtual HostWindow GetToolBarHost() const = 0;
 
       protected:
         ~Face() = default;
@@ -80,6 +91,8 @@ class PropertyListView {
     std::vector<Row> rows_;
     long repaints_ = 0;
     bool showHeader_ = true;
+    bool toolBarStrip_ = false;
+    bool descriptionArea_ = false;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

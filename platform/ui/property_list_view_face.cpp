@@ -15,8 +15,10 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
   public:
     ToolkitFace(PropertyListView& owner, wxWindow* host)
         : wxPanel(host, wxID_ANY, wxDefaultPosition, host->GetClientSize()), owner_(&owner) {
-        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
-                                             wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+        if (owner.HasToolBarStrip()) strip_ = new wxPanel(this, wxID_ANY);
+        long style = wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED;
+        if (owner.HasDescriptionArea()) style |= wxPG_DESCRIPTION;
+        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, GetClientSize(), style);
         manager_->AddPage();
         manager_->SelectPage(0);
         grid_ = manager_->GetGrid();
@@ -54,6 +56,16 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         manager_->Bind(wxEVT_PG_CHANGED,
                        [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
         auto* fill = new wxBoxSizer(wxVERTICAL);
+        if (strip_) {
+            // As high as a toolbar of small buttons; the toolbar's face fills it.
+            strip_->SetMinSize(wxSize(-1, FromDIP(24)));
+            // The toolbar made in the strip later fills it.
+            strip_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+                for (wxWindow* child : strip_->GetChildren()) child->SetSize(strip_->GetClientSize());
+                event.Skip();
+            });
+            fill->Add(strip_, 0, wxEXPAND);
+        }
         fill->Add(manager_, 1, wxEXPAND);
         SetSizer(fill);
         host->PostSizeEvent();
@@ -88,6 +100,7 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         wxWindow* focus = wxWindow::FindFocus();
         return focus && (focus == this || IsDescendant(focus));
     }
+    HostWindow GetToolBarHost() const override { return strip_ ? HostOf(strip_) : HostWindow(); }
 
   private:
     static CBCGPProp* ParentOf(const CBCGPProp& item, const std::vector<Row>& rows) {
@@ -114,6 +127,7 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     }
 
     PropertyListView* owner_;
+    wxPanel* strip_ = nullptr;
     wxPropertyGridManager* manager_ = nullptr;
     wxPropertyGrid* grid_ = nullptr;
     std::vector<wxPGProperty*> properties_;  // one per row of the owner

@@ -14,6 +14,7 @@
 #include "engine/gui/grid_intraday_downloads.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/tests/finished_downloads_worker.h"
 #include "engine/gui/window_roles.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
@@ -30,22 +31,6 @@ class DownloaderWindow : public CjovBCGPDockingControlBar, public IDownloadTabs 
   private:
     CjovBCGPTabWnd tabs_;
     std::vector<std::unique_ptr<CGridIntradayDownloads>> grids_;
-};
-
-// The historical worker's finished list of the IQFEED source.
-class FinishedDownloads : public IHistoricWorker {
-  public:
-    CWinThread* GetWinThread() override { return nullptr; }
-    void SetNotifyWindow(HWND) override {}
-    void RequestStop() override {}
-    void HandleRequest(CRequestArray&) override {}
-    bool TakeFinishedIntradayDownload(std::unique_ptr<CIntradayDownload>& download) override {
-        if (finished.empty()) return false;
-        download = std::move(finished.front());
-        finished.pop_front();
-        return true;
-    }
-    std::deque<std::unique_ptr<CIntradayDownload>> finished;
 };
 
 constexpr double kMarch15Noon = 45366.5;  // 15 March 2024, 12:00

@@ -154,13 +154,13 @@ TEST_F(TrayMenuDesktopTest, CtrlAndAltOnARightClickAddViewDataMoreTheHotKeyDoesN
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(Texts(more->submenu),
               (std::vector<std::string>{"JOVXH View", "JOV Statistics View", "JOV Dashboard",
-                                        "JOV2 FX Data View", "JOV SQN View"}));
+                                        "JOV2 FX Data View", "JOV SQN View", "JOV Intraday Downloader"}));
     for (const jov::test::ToolkitMenuItem& item : more->submenu)
         EXPECT_TRUE(item.enabled) << item.text << ": the frame handles it";
     const jov::ui::PopupMenu* open = frame_->GetOpenTrayMenu();
     ASSERT_NE(open, nullptr);
     for (UINT command : {TrayCommand::XHViewer, TrayCommand::Statistics, TrayCommand::Dashboard,
-                         TrayCommand::FxData, TrayCommand::SQNView})
+                         TrayCommand::FxData, TrayCommand::SQNView, 32902u})
         EXPECT_TRUE(open->FindSubmenu(L"View Data")->FindSubmenu(L"More")->HasCommand(command)) << command;
     // Into "View Data", up to its last item and into "More", for the review.
     for (const char* key : {"Down", "Down", "Right", "Up", "Right"}) {

@@ -187,12 +187,14 @@ TEST_F(TrayMenuTest, ViewDataMoreComesWithARightClickWithCtrlAndAltOnly) {
             EXPECT_EQ(Commands(*view), expected) << "the rest of View Data stays as it is";
             EXPECT_EQ(menu.HasCommand(TrayCommand::Dashboard), c.shown);
             if (!c.shown) continue;
-            EXPECT_EQ(Commands(*more), (std::vector<UINT>{32903, 32905, 32906, 32966, TrayCommand::SQNView}));
+            EXPECT_EQ(Commands(*more),
+                      (std::vector<UINT>{32903, 32905, 32906, 32966, TrayCommand::SQNView, 32902}));
             std::vector<CString> texts;
             for (const PopupMenu::Item& item : more->GetItems()) texts.push_back(item.text);
             // The windows' own captions: none of these commands has a menu text of its own.
             EXPECT_EQ(texts, (std::vector<CString>{L"JOVXH View", L"JOV Statistics View", L"JOV Dashboard",
-                                                   L"JOV2 FX Data View", L"JOV SQN View"}));
+                                                   L"JOV2 FX Data View", L"JOV SQN View",
+                                                   L"JOV Intraday Downloader"}));
             EXPECT_EQ(more->GetDefaultItem(), 0u);
         }
     }
