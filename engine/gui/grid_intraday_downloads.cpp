@@ -120,7 +120,10 @@ CGridIntradayDownloads& AddIntradayDownloadTab(CjovBCGPDockingControlBar& window
     const CString label = download->symbol;
     grid.SetDownload(std::move(download));
     window.AddGrid(&grid);
-    // The tab strip is laid out by the tab window itself.
-    tabs.GetTabWindow().AddTab(label, RECT{});
+    // The tab strip is laid out by the tab window itself; a shown tab window gives the grid its
+    // face in the new tab's page.
+    const int tab = tabs.GetTabWindow().AddTab(label, RECT{});
+    if (const jov::ui::HostWindow page = tabs.GetTabWindow().GetTabHost(tab); page.IsSet())
+        grid.CreateView(page);
     return grid;
 }
