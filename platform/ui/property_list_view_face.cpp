@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/ui/property_editors.h"
 #include "platform/ui/property_list_view.h"
 #include "platform/ui/wx_face.h"
 
@@ -35,7 +36,7 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
             if (item.IsGroup()) {
                 property = new wxPropertyCategory(Wx(item.GetName()), key);
             } else {
-                property = new wxStringProperty(Wx(item.GetName()), key, Wx(row.text));
+                property = MakeItemProperty(item, key, row.text);
                 property->SetHelpString(Wx(item.GetDescription()));
             }
             CBCGPProp* parent = ParentOf(item, owner.GetRows());
@@ -103,6 +104,21 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     HostWindow GetToolBarHost() const override { return strip_ ? HostOf(strip_) : HostWindow(); }
 
   private:
+    // The labels an item is chosen from instead of typed: a yes/no item's, or a fixed list's.
+    static const std::vector<CString>* FixedChoices(const CBCGPProp& item) {
+        if (const auto* images = dynamic_cast<const CIconListProp*>(&item)) return &images->GetLabels();
+        if (!item.IsAllowEdit() && !item.GetOptions().empty()) return &item.GetOptions();
+        return nullptr;
+    }
+    static wxPGProperty* MakeItemProperty(const CBCGPProp& item, const wxString& key, const CString& text) {
+        const std::vector<CString>* choices = FixedChoices(item);
+        if (!choices) return new wxStringProperty(Wx(item.GetName()), key, Wx(text));
+        wxPGChoices labels;
+        for (const CString& label : *choices) labels.Add(Wx(label));
+        auto* property = new wxEnumProperty(Wx(item.GetName()), key, labels);
+        property->SetValue(Wx(text));
+        return property;
+    }
     static CBCGPProp* ParentOf(const CBCGPProp& item, const std::vector<Row>& rows) {
         for (const Row& row : rows)
             for (const auto& child : row.item->GetSubItems())
@@ -120,6 +136,11 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         for (size_t row = 0; row < properties_.size(); ++row) {
             if (properties_[row] != property) continue;
             CBCGPProp& item = *owner_->GetRows()[row].item;
+            // A yes/no item takes the position of the chosen label.
+            if (dynamic_cast<CIconListProp*>(&item)) {
+                TakeTypedText(item, FromWx(wxString::Format("%d", property->GetChoiceSelection())));
+                return;
+            }
             if (item.TextToVar(FromWx(property->GetValueAsString())) && item.GetList())
                 item.GetList()->OnPropertyChanged(item);
             return;

@@ -112,6 +112,8 @@ CFloatingIntradayDownLoader::~CFloatingIntradayDownLoader() {
     // splitter, before the frame that holds them.
     for (const auto& grid : m_grids2) grid->GetView().Destroy();
     m_wndTabs.DestroyView();
+    // The list's toolbar lives in the list's strip: it goes first.
+    m_wndPropToolBar.GetView().Destroy();
     m_listView.Destroy();
     m_wndSplitter.Destroy();
     if (m_wndSplitter.m_hWnd) m_wndSplitter.DestroyWindow();
