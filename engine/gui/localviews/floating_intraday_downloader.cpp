@@ -102,15 +102,15 @@ CFloatingIntradayDownLoader::CFloatingIntradayDownLoader(DownloadQueue queue)
     m_cellFormat.m_nFormat = CjovBCGPProp::kDate;
     m_wndTabs.SetOnChangingActiveTab([this](int) {
         const int active = m_wndTabs.GetActiveTab();
-        if (active >= 0 && active < static_cast<int>(m_grids2.size()))
-            m_grids2[static_cast<std::size_t>(active)]->HideColumnsChooser();
+        if (active >= 0 && active < static_cast<int>(m_downloadGrids.size()))
+            m_downloadGrids[static_cast<std::size_t>(active)]->HideColumnsChooser();
     });
 }
 
 CFloatingIntradayDownLoader::~CFloatingIntradayDownLoader() {
     // The faces go inside out: the result grids and the tabs, the list and its toolbar, then the
     // splitter, before the frame that holds them.
-    for (const auto& grid : m_grids2) grid->GetView().Destroy();
+    for (const auto& grid : m_downloadGrids) grid->GetView().Destroy();
     m_wndTabs.DestroyView();
     // The list's toolbar lives in the list's strip: it goes first.
     m_wndPropToolBar.GetView().Destroy();
@@ -145,8 +145,8 @@ void CFloatingIntradayDownLoader::CreateFaces() {
         m_wndPropToolBar.Create(m_listView.GetToolBarHost());
     m_wndPropToolBar.OnUpdateCmdUI(&m_wndSplitter, FALSE);
     if (m_wndTabs.Create(m_wndSplitter.GetPane(1)))
-        for (std::size_t tab = 0; tab < m_grids2.size(); ++tab)
-            m_grids2[tab]->CreateView(m_wndTabs.GetTabHost(static_cast<int>(tab)));
+        for (std::size_t tab = 0; tab < m_downloadGrids.size(); ++tab)
+            m_downloadGrids[tab]->CreateView(m_wndTabs.GetTabHost(static_cast<int>(tab)));
     AdjustLayout();
 }
 

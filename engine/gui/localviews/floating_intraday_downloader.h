@@ -77,7 +77,9 @@ class CFloatingIntradayDownLoader : public CjovBCGPDockingControlBar, public IDo
     void OnSetFocus() override { m_listView.SetFocus(); }
 
     CjovBCGPTabWnd& GetTabWindow() override { return m_wndTabs; }
-    std::vector<std::unique_ptr<CGridIntradayDownloads>>& GetDownloadGrids() override { return m_grids2; }
+    std::vector<std::unique_ptr<CGridIntradayDownloads>>& GetDownloadGrids() override {
+        return m_downloadGrids;
+    }
 
     jov::ui::CBCGPPropList& GetPropList() { return m_wndPropList; }
     jov::ui::PropertyListView& GetListView() { return m_listView; }
@@ -111,7 +113,7 @@ class CFloatingIntradayDownLoader : public CjovBCGPDockingControlBar, public IDo
     CToolBarBCGjov m_wndPropToolBar;
     CjovBCGPTabWnd m_wndTabs;
     // The result grids, one per finished download, in the order they arrived.
-    std::vector<std::unique_ptr<CGridIntradayDownloads>> m_grids2;
+    std::vector<std::unique_ptr<CGridIntradayDownloads>> m_downloadGrids;
     jov::ui::CBCGPProp* m_items[kItemCount] = {};
     jov::ui::PropImageStrip m_images;
     std::vector<CString> m_yesNo;
