@@ -410,8 +410,9 @@ void CHistoricals::FinishIntradayDownload(std::unique_ptr<CIntradayDownload> dow
         }
     }
     download->complete = true;
-    // Written before the lock is taken: a file error's box must not hold up the window.
-    ExportDownloadCsv(*download);
+    // Written before the lock is taken: a file error's box must not hold up the window. A
+    // download without a folder is one the user asked not to write.
+    if (!download->outputPrefix.IsEmpty()) ExportDownloadCsv(*download);
     std::lock_guard<std::mutex> hold(intradayListLock_);
     finishedDownloads_.push_back(std::move(download));
     PostToWindow(kMsgIntradayDownloadDone, static_cast<std::uintptr_t>(sourceId_), 0);

@@ -739,6 +739,20 @@ TEST_F(HistoricThreadTest, IQFeedIntradayDownloadIsWrittenAndListedAsFinished) {
     std::getline(csv, heading);
     EXPECT_EQ(heading, "Date, Time, Open, High, Low, Close, Volume");
     EXPECT_EQ(source->GetToDoCount(), 0) << "a download is not the source's history work";
+
+    // Without a folder (the user chose not to write files) the download is shown, not written
+    // where the program happens to run.
+    std::filesystem::remove("NOFILE.csv");
+    auto unwritten = std::make_unique<CIntradayDownload>();
+    unwritten->symbol = L"NOFILE";
+    unwritten->interval = 1;
+    unwritten->intervalInMinutes = true;
+    source->AddIntradayDownload(std::move(unwritten));
+    thread.RequestPass();
+    ASSERT_TRUE(WaitFor([&] { return thread.TakeFinishedIntradayDownload(finished); }))
+        << LogOf(1003).ToUtf8();
+    EXPECT_EQ(finished->symbol, L"NOFILE");
+    EXPECT_FALSE(std::filesystem::exists("NOFILE.csv"));
 }
 
 TEST_F(HistoricThreadTest, IQFeedWaitsForItsClient) {
