@@ -1,28 +1,27 @@
 #pragma once
-// CAssetSummaryView: the view of the Norgate window that shows the Norgate bridge's summary of
-// one asset. It knows the Norgate database kind it belongs to (set by the window that makes it).
+// CAssetSummaryView: the text of the Norgate window that shows the Norgate bridge's summary of
+// one asset, read-only and wrapped at its width. It knows the Norgate database kind it belongs
+// to (set by the window that makes it). The texts come from an outside library and are shown
+// as plain text.
 
 #include <cstdint>
 
+#include "platform/ui/log_text_view.h"
 #include "platform/win/cstring.h"
-
-// The record the bridge fills: the asset id, then two texts.
-struct CNorgateSummaryText {
-    std::int32_t assetId = 0;
-    CString first;
-    CString second;
-};
 
 class CAssetSummaryView {
   public:
-    // Asks the bridge for the asset's summary and shows it as the second text, two line feeds,
-    // then the first text. Nothing changes when the Norgate table of the view's kind is missing;
-    // without the bridge (or its export) both texts stay empty.
+    CAssetSummaryView();
+
+    // Asks the bridge for the asset's summary and shows it as the second text, an empty line,
+    // then the first text. Nothing changes while the Norgate table of the view's kind is
+    // missing; without the bridge both texts stay empty.
     void ShowNorgateAssetSummary(std::int32_t assetId);
 
-    const CString& GetText() const { return m_strText; }
-    int m_nDatabaseKind = 0;
+    const CString& GetText() const { return m_view.GetText(); }
+    jov::ui::LogTextView& GetView() { return m_view; }
+    std::int32_t m_nDatabaseKind = -1;
 
   private:
-    CString m_strText;
+    jov::ui::LogTextView m_view;
 };

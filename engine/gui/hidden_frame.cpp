@@ -22,6 +22,7 @@
 #include "engine/gui/localviews/floating_intraday.h"
 #include "engine/gui/localviews/floating_intraday_downloader.h"
 #include "engine/gui/localviews/floating_jovxh_viewer.h"
+#include "engine/gui/localviews/floating_norgate.h"
 #include "engine/gui/localviews/floating_sqn.h"
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/localviews/floating_status.h"
@@ -238,6 +239,7 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     SetFloatingWindow(FloatingSlot::Tradier, std::make_unique<CFloatingTradier>());
     SetFloatingWindow(FloatingSlot::Schwab, std::make_unique<CFloatingSchwab>());
     SetFloatingWindow(FloatingSlot::Portfolio, std::make_unique<CFloatingPortfolio>());
+    SetFloatingWindow(FloatingSlot::Norgate, std::make_unique<CFloatingNorgate>());
 }
 
 CHiddenFrame::~CHiddenFrame() {

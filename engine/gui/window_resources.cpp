@@ -31,6 +31,7 @@ constexpr std::array kToolbars = {
     ToolbarResource{kPortfolioToolbar, 1, 16, 15, kPortfolioToolbarButtons},
     ToolbarResource{kDownloaderToolbar, 1, 16, 15, kDownloaderToolbarButtons},
     ToolbarResource{kStartDownloadsToolbar, 1, 16, 15, kStartDownloadsToolbarButtons},
+    ToolbarResource{kNorgateToolbar, 1, 20, 20, kProviderToolbarButtons},
 };
 
 // Status text, then the tooltip after the line break.

@@ -18,6 +18,8 @@ inline constexpr UINT kSQNToolbar = 209;
 inline constexpr UINT kHistoricIntradayToolbar = 215;
 // The provider windows' (Schwab, Tradier, EODHD): requery all, add symbols, field chooser.
 inline constexpr UINT kProviderToolbar = 222;
+// The Norgate window's: requery all, add symbols, field chooser (20 x 20).
+inline constexpr UINT kNorgateToolbar = 220;
 // The FMP window's, with the same buttons.
 inline constexpr UINT kFMPProviderToolbar = 273;
 // The portfolio window's: refresh, re-request the brokers' data, field chooser.
