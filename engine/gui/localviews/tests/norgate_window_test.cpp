@@ -295,6 +295,18 @@ TEST_F(NorgateWindowTest, TheSymbolsLoadedNoticeChangesNothingBeforeTheFirstOpen
     EXPECT_EQ(Column(window->GetSymbolGrid(0), 0), (std::vector<std::wstring>{L"AAPL", L"IBM", L"MSFT"}));
     EXPECT_EQ(Column(window->GetSymbolGrid(8), 0), (std::vector<std::wstring>{L"AUDUSD"}));
     EXPECT_EQ(window->GetSummaryView(0).GetText(), CString(L"AAPL summary\n\nApple makes phones."));
+
+    // The toolbar's buttons; Add Symbol reaches the frame's dialog command.
+    std::vector<UINT> commands;
+    for (const CToolBarBCGjov::Button& button : window->GetToolBar().GetButtons())
+        commands.push_back(button.commandId);
+    EXPECT_EQ(commands,
+              (std::vector<UINT>{CFloatingNorgate::kRequeryAllCommand, CFloatingNorgate::kAddSymbolsCommand,
+                                 CFloatingNorgate::kFieldChooserCommand}));
+    window->SendMessage(WM_COMMAND, CFloatingNorgate::kAddSymbolsCommand, 0);
+    MSG msg;
+    for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
+    EXPECT_EQ(frame->GetLastCommand(), CFloatingNorgate::kOpenAddSymbolCommand);
     frame->SendMessage(WM_CLOSE);
 }
 
