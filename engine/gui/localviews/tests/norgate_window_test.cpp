@@ -114,6 +114,12 @@ TEST_F(NorgateWindowTest, FourteenTabsInOrderEachWithTheColumnsOfItsDatabase) {
                                          L"Forex", L"Futures", L"Continuous Futures", L"Cash Commodities",
                                          L"Australia Warrants", L"Australia ETOs"}));
     EXPECT_EQ(window->GetTabGrid(1), &window->GetSymbolGrid(1)) << "a splitter tab names its left grid";
+    // Ctrl+Tab goes round: from the last tab to the first, and back with Shift.
+    window->GetTabWnd().SetActiveTab(13);
+    window->ActivateNextTab(false);
+    EXPECT_EQ(window->GetTabWnd().GetActiveTab(), 0);
+    window->ActivateNextTab(true);
+    EXPECT_EQ(window->GetTabWnd().GetActiveTab(), 13);
     EXPECT_EQ(window->GetSymbolGrid(0).m_strLayoutKey, CString(L"NORGATE_MUS"));
     EXPECT_EQ(window->GetSymbolGrid(13).m_strLayoutKey, CString(L"NORGATE_AUETO"));
     EXPECT_EQ(window->GetGrids().size(), 17u);
