@@ -16,7 +16,9 @@ CjovBCGPGridItem0::CjovBCGPGridItem0(const CGridColumnInfo* column, GridCellValu
 
 GridCellText CjovBCGPGridItem0::FormatItem() const {
     if (m_bCheckBox || !m_pColumn) return {};
-    return FormatCellText(*m_pColumn, m_value);
+    GridCellText text = FormatCellText(*m_pColumn, m_value);
+    text.red = text.red || m_bRedText;
+    return text;
 }
 
 bool CjovBCGPGridItem0::Toggle() {

@@ -68,6 +68,8 @@ class CjovBCGPGridItem0 {
     bool m_bChanged = false;
     // A cell marked by its grid draws on this background; the others on the grid's own.
     std::optional<GridRgb> m_background;
+    // A cell its grid marks as a warning shows its text in red, whatever its value.
+    bool m_bRedText = false;
     // Where the cell sits, for the grid's check notification.
     std::int32_t m_nRow = -1;
     CjovBCGPGridCtrl* m_pGrid = nullptr;

@@ -26,6 +26,7 @@
 #include "engine/gui/localviews/floating_sqn.h"
 #include "engine/gui/localviews/floating_statistics.h"
 #include "engine/gui/localviews/floating_status.h"
+#include "engine/gui/localviews/floating_stock_manager.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
@@ -224,6 +225,13 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
         std::make_unique<CFloatingDayList>(CGridDayList::Openers{
             [this](const CString& symbol, const CString& source) { OpenDayView(symbol, source); },
             [this](const CString& symbol, const CString& source) { OpenIntradayView(symbol, source); }}));
+    SetFloatingWindow(
+        FloatingSlot::StockManager,
+        std::make_unique<CFloatingStockManager>(StockManagerServices::FromEngine(
+            [this](const CString& symbol, const CString& source) { OpenDayView(symbol, source); },
+            [this](const CString& symbol, const CString& source) { OpenIntradayView(symbol, source); },
+            [this](const CString& symbol, const CString& source) { OpenHistoricView(symbol, source); },
+            [this](UINT message, WPARAM wParam, LPARAM lParam) { PostMessage(message, wParam, lParam); })));
     SetFloatingWindow(FloatingSlot::DayView, std::make_unique<CFloatingDayView>());
     SetFloatingWindow(FloatingSlot::Intraday, std::make_unique<CFloatingIntraday>());
     SetFloatingWindow(FloatingSlot::SQN, std::make_unique<CFloatingSQN>());

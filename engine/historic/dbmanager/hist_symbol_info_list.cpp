@@ -45,6 +45,12 @@ CHistoricalsJOV2SymbolInfo* CHistSymbolInfoList::FindOrAdd(const CString& symbol
     return slot.get();
 }
 
+std::shared_ptr<CHistoricalsJOV2SymbolInfo> CHistSymbolInfoList::Find(const CString& symbol) const {
+    std::lock_guard<std::mutex> lock(mapLock_);
+    const auto found = map_.find(symbol);
+    return found == map_.end() ? nullptr : found->second;
+}
+
 void CHistSymbolInfoList::AddFromRequest(wchar_t letter, CRequestArray& request) {
     CString symbol = request.GetSymbol();
     if (sourceId_ == 1031) symbol = AddUSExchangeSuffix(symbol);

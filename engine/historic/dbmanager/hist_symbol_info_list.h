@@ -33,6 +33,8 @@ class CHistSymbolInfoList {
 
     // The symbol's entry, created when missing (never null).
     CHistoricalsJOV2SymbolInfo* FindOrAdd(const CString& symbol);
+    // The symbol's entry, or null; shared, so that a removal meanwhile leaves the caller's copy.
+    std::shared_ptr<CHistoricalsJOV2SymbolInfo> Find(const CString& symbol) const;
     // Registers the request with its symbol's entry and queues the entry when new work arose.
     void AddFromRequest(wchar_t letter, CRequestArray& request);
     // Appends the entry to the pending queue unless it is in it.
