@@ -26,6 +26,7 @@
 #include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 #include "platform/win/message_box.h"
+#include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 #include "tests/support/cstring_print.h"
 
@@ -391,7 +392,19 @@ TEST_F(StockManagerTest, HistoricRequestCommandsAndARowNamedAllDeletesNothing) {
     Open();
     EXPECT_EQ(TabLabels(*window_), (Texts{L"Yahoo (Hist)"}));
     ASSERT_EQ(HistSymbols(), (Texts{L"***", L"IBM"}));
+    // Refresh Data Calls: IBM's entry tells the engine's window; the row named "***" nothing.
+    CWnd engine;
+    ASSERT_TRUE(engine.Create(L"engine"));
+    yahooRequests_.SetNotifyWindow(engine);
     HistGrid().SetSelection({GridRange{0, 0, 1, 0}});
+    HistGrid().OnContextCommand(CGridStockManagerHist2::kRefreshDataCalls);
+    std::vector<std::pair<WPARAM, LPARAM>> notices;
+    MSG msg;
+    while (PeekMessage(&msg, engine, 0, 0, PM_REMOVE))
+        if (msg.message == WM_JOV_SOURCE_CHANGED) notices.emplace_back(msg.wParam, msg.lParam);
+    EXPECT_EQ(notices, (std::vector<std::pair<WPARAM, LPARAM>>{{kYahoo, 0}}));
+    yahooRequests_.SetNotifyWindow(nullptr);
+
     HistGrid().OnContextCommand(CGridStockManagerHist2::kClearRequests);
     EXPECT_EQ(yahooRequests_.Find(L"IBM"), nullptr);
     EXPECT_NE(yahooRequests_.Find(L"SPY"), nullptr) << "the row named \"***\" clears no other symbol";
@@ -401,9 +414,9 @@ TEST_F(StockManagerTest, HistoricRequestCommandsAndARowNamedAllDeletesNothing) {
     window_->ApplyAndRefresh();
     EXPECT_EQ(HistSymbols(), (Texts{L"***", L"IBM"}));
     EXPECT_EQ(PostsOf(WM_JOV_SOURCE_CHANGED), 0u);
-    ASSERT_EQ(logged_.size(), 2u);
-    EXPECT_EQ(logged_[1].first, kYahoo);
-    EXPECT_NE(logged_[1].second.Find(L"\"***\""), -1) << logged_[1].second.ToUtf8();
+    ASSERT_EQ(logged_.size(), 3u) << "refresh, clear and delete each skipped it";
+    EXPECT_EQ(logged_[2].first, kYahoo);
+    EXPECT_NE(logged_[2].second.Find(L"\"***\""), -1) << logged_[2].second.ToUtf8();
     // Every stored symbol marked: the whole table goes, that one with it.
     MarkHistRows(0, 1);
     window_->ApplyAndRefresh();
