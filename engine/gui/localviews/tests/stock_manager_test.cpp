@@ -139,9 +139,11 @@ class StockManagerTest : public ::testing::Test {
         };
         services.statusLine = [this](int id, const CString& text) { logged_.emplace_back(id, text); };
         services.openDayView = [this](const CString& symbol, const CString& source) {
-            opened_.push_back(symbol + L"@" + source);
+            opened_.push_back(L"day " + symbol + L"@" + source);
         };
-        services.openHistoricView = services.openDayView;
+        services.openHistoricView = [this](const CString& symbol, const CString& source) {
+            opened_.push_back(L"historic " + symbol + L"@" + source);
+        };
         window_ = std::make_unique<CFloatingStockManager>(std::move(services));
         ASSERT_TRUE(window_->CreateFloating(L"JOV Stock Manager", nullptr, 32850, RECT{100, 100, 600, 450},
                                             L"Stock Manager"));
@@ -247,7 +249,9 @@ TEST_F(StockManagerTest, DayGridShowsTheRecordsWithHiddenQuoteColumnsARedUnknown
 
     grid.OnSelChanged({GridRange{1, 1, 1, 1}}, true);
     grid.OpenDetailView();
-    EXPECT_EQ(opened_, (Texts{L"ZZZQ@YAHOO"}));
+    EXPECT_TRUE(grid.OnDoubleClick(GridHit::Cell, 0));
+    EXPECT_FALSE(grid.OnDoubleClick(GridHit::Nothing, -1)) << "left to the toolkit";
+    EXPECT_EQ(opened_, (Texts{L"day ZZZQ@YAHOO", L"day IBM@YAHOO"}));
 }
 
 TEST_F(StockManagerTest, DayApplyDeletesMarkedRowsInOneCallAndSwitchesTheOthersIntraday) {
@@ -302,6 +306,9 @@ TEST_F(StockManagerTest, HistoricGridHasTwelveColumnsAndEveryRowMarkedEmptiesThe
                      L"Last Update", L"Status D", L"Status W", L"Status M", L"Status I"}));
     EXPECT_EQ(HistSymbols(), (Texts{L"AAPL.US", L"IBM.US", L"MSFT.US"}));
     EXPECT_FALSE(grid.GetCellText(0, 2).text.IsEmpty()) << "the first day stored";
+
+    EXPECT_TRUE(grid.OnDoubleClick(GridHit::Cell, 1));
+    EXPECT_EQ(opened_, (Texts{L"historic IBM.US@EODHD"}));
 
     // A click on a Delete cell marks the row.
     grid.ToggleCheckBox(1, CGridStockManagerHist2::kDeleteColumn, false);
