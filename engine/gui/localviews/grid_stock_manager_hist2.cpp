@@ -188,7 +188,7 @@ void CGridStockManagerHist2::OnContextCommand(UINT id) {
         if (id == kClearRequests) {
             requests->Remove(symbol);
         } else if (const auto entry = requests->Find(symbol)) {
-            entry->TouchAllPeriods();
+            entry->RefreshDataCalls();
         }
     }
     // The marked rows show their new Delete cells.

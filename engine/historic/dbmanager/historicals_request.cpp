@@ -323,7 +323,7 @@ void CHistoricalsJOV2SymbolInfo::RaisePassCounters() {
         if (request) request->RaisePassCounter();
 }
 
-void CHistoricalsJOV2SymbolInfo::TouchAllPeriods() {
+void CHistoricalsJOV2SymbolInfo::RefreshDataCalls() {
     RaisePassCounters();
     if (list_) list_->PostDataChanged();
 }

@@ -128,7 +128,7 @@ class CHistoricalsJOV2SymbolInfo {
     void RaisePassCounters();
     // A refresh of the symbol asked for by the user: raises the counters and tells the GUI
     // window that the source's data changed.
-    void TouchAllPeriods();
+    void RefreshDataCalls();
 
     // Registration and answer passes of one symbol take this lock.
     std::recursive_mutex& Lock() { return mutex_; }

@@ -138,7 +138,7 @@ TEST_F(BookkeepingTest, TouchingSymbolsRaisesTheCountersAndTellsTheWindow) {
         return seen;
     };
     EXPECT_EQ(notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{1001, 0}}));
-    list_->FindOrAdd(L"IBM")->TouchAllPeriods();
+    list_->FindOrAdd(L"IBM")->RefreshDataCalls();
     EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{3, 0, 0, 0, 0}));
     EXPECT_EQ(notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{1001, 0}}));
 }
