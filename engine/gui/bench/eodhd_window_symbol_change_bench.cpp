@@ -13,14 +13,12 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -48,6 +46,7 @@
 #include "engine/gui/grids/grid_symbol_lists.h"
 #include "engine/gui/localviews/grid_historic_bars.h"
 #include "engine/gui/providerviews/floating_eodhd2.h"
+#include "engine/historic/dbmanager/bench/scratch_historic_folder.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
@@ -57,7 +56,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using rapidjson::Value;
 using Allocator = rapidjson::Document::AllocatorType;
 
@@ -250,28 +248,21 @@ std::shared_ptr<CEODHDHistoricExtras> RetrievalExtras() {
 }
 
 struct Fixture {
-    fs::path folder = fs::temp_directory_path() / ("jov_eodhd_window_bench_" + std::to_string(::getpid()));
+    jov::historic::bench::ScratchHistoricFolder scratch{"jov_eodhd_window_bench"};
     jov::historic::test::FakeHistoricSettings historicSettings;
     CGlobalOptions options;
-    CHistDBManagerSettings settings;
     std::unique_ptr<CEODHDDatabaseTables> eodhd;
     std::unique_ptr<CHistDBManager> historic;
     CFieldCatalog catalog;
 
     Fixture() {
         RegisterEODHDTableSets();
-        fs::create_directories(folder / "legacy");
         options.Initialize();
         SetGlobalOptions(&options);
-        const CString data((folder / "data").string() + "/");
-        const CString legacy((folder / "legacy").string() + "/");
-        settings.getString = [data, legacy](std::int32_t id) {
-            return id == 22 ? data : id == 23 ? legacy : CString();
-        };
-        settings.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
-        historic = std::make_unique<CHistDBManager>(settings);
+        historic = std::make_unique<CHistDBManager>(scratch.settings);
         historic->Init(kEODHD);
-        eodhd = std::make_unique<CEODHDDatabaseTables>(CString((folder / "h2_eodhd2").string()), 4, kEODHD);
+        eodhd = std::make_unique<CEODHDDatabaseTables>(CString((scratch.folder / "h2_eodhd2").string()), 4,
+                                                       kEODHD);
 
         StoreSymbolList();
         rapidjson::Document stock;
@@ -298,8 +289,6 @@ struct Fixture {
         eodhd.reset();
         historic.reset();
         SetGlobalOptions(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;

@@ -7,10 +7,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/gui/localviews/grid_historic_bars.h"
+#include "engine/historic/dbmanager/bench/scratch_historic_folder.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/historic_bar_set.h"
@@ -29,8 +28,6 @@
 #include "engine/settings/global_options.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::int32_t kYahoo = 1001;
 constexpr std::int32_t kBars = 10000;
@@ -41,25 +38,17 @@ constexpr std::int32_t kFirstDay = 31782;
 const wchar_t* const kSymbol = L"BENCH";
 
 struct Fixture {
-    fs::path folder = fs::temp_directory_path() / ("jov_historic_bars_bench_" + std::to_string(::getpid()));
+    jov::historic::bench::ScratchHistoricFolder scratch{"jov_historic_bars_bench"};
     jov::historic::test::FakeHistoricSettings historic;
     CGlobalOptions options;
-    CHistDBManagerSettings settings;
     std::unique_ptr<CHistDBManager> database;
     CFieldCatalog catalog;
     std::int32_t symbolId = 0;
 
     Fixture() {
-        fs::create_directories(folder / "legacy");
         options.Initialize();
         SetGlobalOptions(&options);
-        const CString data((folder / "data").string() + "/");
-        const CString legacy((folder / "legacy").string() + "/");
-        settings.getString = [data, legacy](std::int32_t id) {
-            return id == 22 ? data : id == 23 ? legacy : CString();
-        };
-        settings.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
-        database = std::make_unique<CHistDBManager>(settings);
+        database = std::make_unique<CHistDBManager>(scratch.settings);
         database->Init(kYahoo);
         {
             std::unique_ptr<CVDBRecHistSymbol> record = database->FindSymbol(kSymbol, L'D', true);
@@ -83,8 +72,6 @@ struct Fixture {
     ~Fixture() {
         database.reset();
         SetGlobalOptions(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     CProviderGridServices Services() {
         CProviderGridServices services;

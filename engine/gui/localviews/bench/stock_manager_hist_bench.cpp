@@ -4,10 +4,8 @@
 // screen's reads alone, on the same file. Opening the tab should cost little more than its query.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,13 +17,13 @@
 #include "engine/database/table_symbols.h"
 #include "engine/gui/localviews/grid_stock_manager_hist2.h"
 #include "engine/gui/localviews/stock_manager_services.h"
+#include "engine/historic/dbmanager/bench/scratch_historic_folder.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/settings/global_options.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int32_t kYahoo = 1001;
@@ -39,25 +37,17 @@ constexpr std::int32_t kDateColumns[] = {10, 23, 36, 49, 98};
 constexpr std::int32_t kLastUpdateColumn = 99;
 
 struct Fixture {
-    fs::path folder = fs::temp_directory_path() / ("jov_stock_manager_bench_" + std::to_string(::getpid()));
+    jov::historic::bench::ScratchHistoricFolder scratch{"jov_stock_manager_bench"};
     jov::historic::test::FakeHistoricSettings historic;
     CGlobalOptions options;
-    CHistDBManagerSettings settings;
     std::unique_ptr<CHistDBManager> database;
     CFieldCatalog catalog;
     StockManagerServices services;
 
     Fixture() {
-        fs::create_directories(folder / "legacy");
         options.Initialize();
         SetGlobalOptions(&options);
-        const CString data((folder / "data").string() + "/");
-        const CString legacy((folder / "legacy").string() + "/");
-        settings.getString = [data, legacy](std::int32_t id) {
-            return id == 22 ? data : id == 23 ? legacy : CString();
-        };
-        settings.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
-        database = std::make_unique<CHistDBManager>(settings);
+        database = std::make_unique<CHistDBManager>(scratch.settings);
         database->Init(kYahoo);
         // The first symbol opens the database's files; the others go in one transaction, as a
         // bulk load writes them.
@@ -81,8 +71,6 @@ struct Fixture {
     ~Fixture() {
         database.reset();
         SetGlobalOptions(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 
@@ -154,6 +142,9 @@ void BM_TabOverQueryRatio(benchmark::State& state) {
     Clock::duration tab{}, alone{};
     std::int32_t rows = 0;
     std::int64_t turn = 0;
+    // Both once before the clock runs: the first tab also makes what every later tab reuses.
+    OpenTab(rows);
+    QueryAlone(rows);
     for (auto _ : state) {
         const auto timeTab = [&] {
             const auto start = Clock::now();
@@ -176,6 +167,6 @@ void BM_TabOverQueryRatio(benchmark::State& state) {
     if (alone.count() > 0)
         state.counters["ratio"] = static_cast<double>(tab.count()) / static_cast<double>(alone.count());
 }
-BENCHMARK(BM_TabOverQueryRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabOverQueryRatio)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 }  // namespace
