@@ -90,6 +90,14 @@ class DesktopEngineRoadTest : public ::testing::Test {
     // Opens the tray menu and walks it by keyboard to "View Data" and its item at `item`: the
     // window of that title, 0 when it did not show.
     unsigned long OpenFromViewData(int item, const std::string& title) {
+        std::vector<std::string> keys = {"Down", "Down", "Right"};
+        for (int i = 0; i < item; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        return OpenFromTrayMenu(keys, title);
+    }
+    // Opens the tray menu by a right click on the icon, presses the keys and waits for the
+    // window of that title (0 when it did not show).
+    unsigned long OpenFromTrayMenu(const std::vector<std::string>& keys, const std::string& title) {
         using namespace std::chrono_literals;
         unsigned long menu = 0;
         for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
@@ -97,9 +105,6 @@ class DesktopEngineRoadTest : public ::testing::Test {
             menu = desktop_.FindPopupMenu(1s);
         }
         if (!menu) return 0;
-        std::vector<std::string> keys = {"Down", "Down", "Right"};
-        for (int i = 0; i < item; ++i) keys.push_back("Down");
-        keys.push_back("Return");
         for (const std::string& key : keys) {
             desktop_.PressChord({key});
             std::this_thread::sleep_for(100ms);

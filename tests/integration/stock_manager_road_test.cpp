@@ -47,21 +47,6 @@ class StockManagerRoadTest : public jov::test::DesktopEngineRoadTest {
             count += request.Path().rfind("/v8/finance/chart/IBM", 0) == 0;
         return count;
     }
-    // The tray menu's first item, "Stock Manager".
-    unsigned long OpenStockManager() {
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-            desktop_.Click(desktop_.TrayIcons().front(), 3);
-            menu = desktop_.FindPopupMenu(1s);
-        }
-        if (!menu) return 0;
-        for (const char* key : {"Down", "Return"}) {
-            desktop_.PressChord({key});
-            std::this_thread::sleep_for(150ms);
-        }
-        return desktop_.FindWindow("JOV Stock Manager", 10s);
-    }
-
     jov::test::FakeHttpServer yahoo_;
     jov::test::DailyChart chart_;
 };
@@ -73,7 +58,12 @@ TEST_F(StockManagerRoadTest, ADeletedHistoricSymbolIsFetchedAgainForTheFormulaTh
     ASSERT_EQ(ChartRequests(), 1u);
 
     unsigned long window = 0;
-    ASSERT_TRUE(jov::test::WaitFor([&] { return (window = OpenStockManager()) != 0; }, 60s)) << Output();
+    ASSERT_TRUE(jov::test::WaitFor(
+        [&] {
+            return (window = OpenFromTrayMenu({"Down", "Return"}, "JOV Stock Manager")) != 0;
+        },
+        60s))
+        << Output();
     int rect[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(window, rect));
     std::this_thread::sleep_for(1s);
