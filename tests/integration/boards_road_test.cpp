@@ -22,6 +22,7 @@
 #include "platform/com/safe_array.h"
 #include "platform/win/message_box.h"
 #include "tests/integration/daily_chart_host.h"
+#include "tests/integration/desktop_engine_road_test.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/desktop/virtual_desktop.h"
@@ -60,26 +61,10 @@ class BoardsRoadTest : public ::testing::Test {
     }
     std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
 
-    // Opens the tray menu as a right click with Ctrl and Alt held does and walks it with the
-    // keyboard to "View Data" > "More" and the item at that place of it.
+    // Opens "View Data" > "More" and the item at that place of it.
     void OpenFromMore(int item) {
-        unsigned long menu = 0;
-        // The menu needs the engine's data document, which comes a little after the icon.
-        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-            // The keys stay down until the menu shows: the engine reads them as it opens it.
-            desktop_.HoldKey("Control_L");
-            desktop_.HoldKey("Alt_L");
-            desktop_.Click(desktop_.TrayIcons().front(), 3);
-            menu = desktop_.FindPopupMenu(1s);
-            desktop_.ReleaseKey("Alt_L");
-            desktop_.ReleaseKey("Control_L");
-        }
-        ASSERT_NE(menu, 0u) << Output();
-        // "View Data" is the second item; "More" the last of its submenu (Up wraps round).
-        std::vector<std::string> keys = {"Down", "Down", "Right", "Up", "Right"};
-        for (int i = 0; i < item; ++i) keys.push_back("Down");
-        keys.push_back("Return");
-        for (const std::string& key : keys) {
+        ASSERT_NE(jov::test::OpenTrayMenu(desktop_, true), 0u) << Output();
+        for (const std::string& key : jov::test::MoreItemKeys(item)) {
             desktop_.PressChord({key});
             std::this_thread::sleep_for(100ms);
         }

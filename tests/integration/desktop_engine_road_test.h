@@ -42,6 +42,37 @@ inline unsigned long OpenPreferencesSheet(VirtualDesktop& desktop) {
     return desktop.FindWindow("JOV2 Preferences", 10s);
 }
 
+// Opens the tray menu by a right click on the first icon: the menu, 0 when it did not show. With
+// `withHiddenItems` Ctrl and Alt stay down until the menu shows (the engine reads them as it
+// opens it), which adds "View Data" > "More". The menu needs the engine's data document, which
+// comes a little after the icon: the click is tried again.
+inline unsigned long OpenTrayMenu(VirtualDesktop& desktop, bool withHiddenItems = false) {
+    using namespace std::chrono_literals;
+    unsigned long menu = 0;
+    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+        if (withHiddenItems) {
+            desktop.HoldKey("Control_L");
+            desktop.HoldKey("Alt_L");
+        }
+        desktop.Click(desktop.TrayIcons().front(), 3);
+        menu = desktop.FindPopupMenu(1s);
+        if (withHiddenItems) {
+            desktop.ReleaseKey("Alt_L");
+            desktop.ReleaseKey("Control_L");
+        }
+    }
+    return menu;
+}
+
+// The keys from the open tray menu to "View Data" > "More" and its item at `item`: "View Data"
+// is the second item, "More" the last of its submenu (Up wraps round).
+inline std::vector<std::string> MoreItemKeys(int item) {
+    std::vector<std::string> keys = {"Down", "Down", "Right", "Up", "Right"};
+    for (int i = 0; i < item; ++i) keys.push_back("Down");
+    keys.push_back("Return");
+    return keys;
+}
+
 class DesktopEngineRoadTest : public ::testing::Test {
   protected:
     // Starts the desktop (the test is skipped where Xvfb cannot run), stores the settings that
@@ -95,21 +126,37 @@ class DesktopEngineRoadTest : public ::testing::Test {
         keys.push_back("Return");
         return OpenFromTrayMenu(keys, title);
     }
-    // Opens the tray menu by a right click on the icon, presses the keys and waits for the
+    // Opens the tray menu (with its hidden items when asked), presses the keys and waits for the
     // window of that title (0 when it did not show).
-    unsigned long OpenFromTrayMenu(const std::vector<std::string>& keys, const std::string& title) {
+    unsigned long OpenFromTrayMenu(const std::vector<std::string>& keys, const std::string& title,
+                                   bool withHiddenItems = false) {
         using namespace std::chrono_literals;
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-            desktop_.Click(desktop_.TrayIcons().front(), 3);
-            menu = desktop_.FindPopupMenu(1s);
-        }
-        if (!menu) return 0;
+        if (!OpenTrayMenu(desktop_, withHiddenItems)) return 0;
         for (const std::string& key : keys) {
             desktop_.PressChord({key});
             std::this_thread::sleep_for(100ms);
         }
         return desktop_.FindWindow(title, 10s);
+    }
+    // "View Data" > "More" and its item at `item`: the window of that title, 0 when it did not
+    // show.
+    unsigned long OpenFromMore(int item, const std::string& title) {
+        return OpenFromTrayMenu(MoreItemKeys(item), title, true);
+    }
+    // Clicks the grid at (x, y), selects everything and copies it until the copied text holds
+    // `part` (the grid is filled and has the keyboard) or the time is up; the last copied text.
+    bool CopiedAtHolds(int x, int y, const std::string& part, std::string& copied,
+                       std::chrono::seconds limit = std::chrono::seconds(30)) {
+        using namespace std::chrono_literals;
+        return WaitFor(
+            [&] {
+                desktop_.ClickAt(x, y, 1);
+                desktop_.PressChordHeld({"Control_L", "a"}, 300ms);
+                desktop_.PressChordHeld({"Control_L", "c"}, 300ms);
+                copied = desktop_.ClipboardText(1s).value_or("");
+                return copied.find(part) != std::string::npos;
+            },
+            limit);
     }
     // The account command as the user gives it: the hot key, pressed until `asked` holds (the
     // engine's hot keys come a little after its icon).

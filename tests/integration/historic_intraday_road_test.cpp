@@ -222,16 +222,7 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
 
     // The chosen day's minute bars in the 1-minute grid: its rows copied.
     std::string bars;
-    EXPECT_TRUE(jov::test::WaitFor(
-        [&] {
-            desktop_.ClickAt(rect[0] + 330, rect[1] + 150, 1);
-            desktop_.PressChordHeld({"Control_L", "a"}, 300ms);
-            desktop_.PressChordHeld({"Control_L", "c"}, 300ms);
-            bars = desktop_.ClipboardText(1s).value_or("");
-            return bars.find("09:31") != std::string::npos;
-        },
-        30s))
-        << bars;
+    EXPECT_TRUE(CopiedAtHolds(rect[0] + 330, rect[1] + 150, "09:31", bars)) << bars;
     EXPECT_NE(bars.find("09:30"), std::string::npos) << bars;
     EXPECT_NE(bars.find("181.750"), std::string::npos) << bars;
     std::this_thread::sleep_for(1s);

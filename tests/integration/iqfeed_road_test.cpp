@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/win/registry_key.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/integration/formula_table.h"
+#include "tests/integration/iqfeed_client_lines.h"
 #include "tests/support/peers/fake_iqfeed_client.h"
 
 namespace {
@@ -96,21 +96,14 @@ TEST_F(IQFeedRoadTest, AnAdminConnectionTheClientClosesIsOpenedAgainAndQuotesKee
     EndWatch(watch);
 }
 
-// The lines of a file of tests/data/iqfeed, without their line ends.
-std::vector<std::string> ClientLines(const std::string& file) {
-    std::vector<std::string> lines;
-    std::istringstream text(jov::test::ReadTestData("iqfeed/" + file));
-    for (std::string line; std::getline(text, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+using jov::test::IQFeedClientLines;
 
 TEST_F(IQFeedRoadTest, EveryFormulaFamilyShowsTheClientsDocumentedLines) {
-    client_.SetWatchReply("IBM", ClientLines("level1_watch_ibm.txt"));
-    client_.SetHistoryReply("HDX", ClientLines("history_daily_ibm.txt"));
-    client_.SetHistoryReply("HWX", ClientLines("history_weekly_ibm.txt"));
-    client_.SetHistoryReply("HMX", ClientLines("history_monthly_ibm.txt"));
-    client_.SetHistoryReply("HID", ClientLines("backfill_minutes_ibm.txt"));
+    client_.SetWatchReply("IBM", IQFeedClientLines("level1_watch_ibm.txt"));
+    client_.SetHistoryReply("HDX", IQFeedClientLines("history_daily_ibm.txt"));
+    client_.SetHistoryReply("HWX", IQFeedClientLines("history_weekly_ibm.txt"));
+    client_.SetHistoryReply("HMX", IQFeedClientLines("history_monthly_ibm.txt"));
+    client_.SetHistoryReply("HID", IQFeedClientLines("backfill_minutes_ibm.txt"));
     Start([](CGlobalOptions& options) {
         // One-minute intraday bars: a quote's ring is backfilled from the client's minute bars.
         options.SetLongOption(29, 1);
