@@ -14,8 +14,6 @@ constexpr Escape kEscapes[] = {
     {L'-', L"%2D"}, {L':', L"%3A"}, {L'=', L"%3D"}, {L'|', L"%7C"}, {L'~', L"%7E"},
 };
 
-constexpr size_t kNormalizedContractParts = 5;
-
 }  // namespace
 
 CString UrlEncodeText(const CString& text) {
@@ -30,11 +28,4 @@ CString UrlEncodeText(const CString& text) {
             encoded += escape->escape;
     }
     return encoded;
-}
-
-void NormalizeContractParts(std::span<CString> parts) {
-    for (CString& part : parts.first(std::min(parts.size(), kNormalizedContractParts))) {
-        part.Trim();
-        part.MakeUpper();
-    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/client/request_array.h"
+#include "common/helpers/contract_text.h"
 #include "common/settings/source_ids.h"
 #include "common/settings/source_list.h"
 #include "engine/core/status_item.h"

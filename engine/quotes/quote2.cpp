@@ -8,6 +8,7 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
+#include "common/helpers/contract_text.h"
 #include "engine/core/date_helpers.h"
 #include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/quote_settings.h"

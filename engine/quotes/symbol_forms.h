@@ -1,23 +1,11 @@
 #pragma once
 // The symbol forms that decide under which key a quote set keeps a record and how a record
-// reads its own symbol: Interactive Brokers contract texts, the EODHD form of a bare symbol and
-// the asset kind of a Schwab symbol. The streaming, provider and broker code that speaks these
-// forms uses the same functions.
+// reads its own symbol: the EODHD form of a bare symbol and the asset kind of a Schwab symbol
+// (Interactive Brokers contract texts are common/helpers/contract_text.h, which the companion
+// shares). The streaming, provider and broker code that speaks these forms uses the same
+// functions.
 
 #include "platform/win/cstring.h"
-
-// An Interactive Brokers contract text split into its parts: "IBM" or "IBM[SMART&NYSE,STK,USD]".
-struct ContractTextParts {
-    CString Symbol;           // before "[", trimmed, upper case
-    CString Text;             // canonical: Symbol[RawExchange,SecType,Currency]
-    CString Currency;         // third item, "USD" by default
-    CString RawExchange;      // first item as written (may hold "&"), "SMART" by default
-    CString SecType;          // second item, "STK" by default
-    CString PrimaryExchange;  // after "&" in RawExchange, else empty
-    CString Exchange;         // before "&" in RawExchange (all of it without "&")
-};
-
-ContractTextParts SplitContractText(const CString& text);
 
 // The symbol with ".US" appended when it is not empty and holds no "."; else unchanged.
 CString AddUSExchangeSuffix(const CString& symbol);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/helpers/contract_text.h"
 #include "engine/database/cursor_intraday.h"
 #include "engine/database/positions_database.h"
 #include "engine/database/rec_hist_intraday.h"

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/client/request_array.h"
+#include "common/helpers/contract_text.h"
 #include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/client/request_array.h"
+#include "common/helpers/contract_text.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/hist_symbol_index.h"
 #include "engine/historic/dbmanager/calc_registry.h"

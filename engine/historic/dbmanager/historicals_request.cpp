@@ -6,6 +6,7 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
+#include "common/helpers/contract_text.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"

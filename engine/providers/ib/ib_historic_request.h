@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/helpers/contract_text.h"
 #include "engine/providers/ib/ib_contract.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "engine/quotes/quote_intraday_links.h"
-#include "engine/quotes/symbol_forms.h"
 
 class CHistoricBarSet;
 class CHistoricRetrievalInfo;

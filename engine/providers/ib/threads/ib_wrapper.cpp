@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/helpers/contract_text.h"
 #include "engine/core/status_logs.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_set.h"
