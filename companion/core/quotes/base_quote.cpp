@@ -1,0 +1,131 @@
+#include "companion/core/quotes/base_quote.h"
+
+#include "common/catalogue/field_catalog.h"
+#include "common/client/request_array.h"
+#include "common/helpers/contract_text.h"
+#include "platform/com/bstr.h"
+#include "platform/com/ole_variant.h"
+#include "platform/com/safe_array.h"
+
+namespace {
+
+// The value array is one row of variants: the first dimension has the single index 0.
+constexpr LONG kValueRow = 0;
+// Element (0, -1) holds the column count.
+constexpr LONG kCountColumn = -1;
+
+// The source code of Interactive Brokers, whose symbols are contract texts.
+constexpr const wchar_t* kInteractiveBrokersCode = L"B";
+
+}  // namespace
+
+CBaseQuote::~CBaseQuote() { FreeValues(); }
+
+void CBaseQuote::FreeValues() {
+    if (m_pValues) SafeArrayDestroy(m_pValues);
+    m_pValues = nullptr;
+}
+
+void CBaseQuote::Setup(const CString& symbol, const CString& sourceCode, int sourceIndex) {
+    m_nSourceIndex = sourceIndex;
+    FreeValues();
+    SAFEARRAYBOUND bounds[2];
+    bounds[0].lLbound = kValueRow;
+    bounds[0].cElements = 1;
+    bounds[1].lLbound = kCountColumn;
+    bounds[1].cElements = kColumnCount + 1;
+    m_pValues = SafeArrayCreate(VT_VARIANT, 2, bounds);
+
+    PutColumn(kCountColumn, COleVariant(static_cast<LONG>(kColumnCount)));
+
+    SetText(kSourceCodeField, sourceCode);
+    if (int column = FieldToColumn(kReservedField); column >= 0)
+        PutColumn(column, COleVariant(static_cast<LONG>(0)));
+
+    m_strSymbol = symbol;
+    if (sourceCode == kInteractiveBrokersCode) {
+        // The engine's own record of an Interactive Brokers quote reports the exchange item as
+        // written (with any "&" primary exchange), so the first answer finds the same text here.
+        const ContractTextParts parts = SplitContractText(symbol);
+        SetText(kExchangeField, parts.RawExchange);
+        SetText(kSecurityTypeField, parts.SecType);
+        SetText(kCurrencyField, parts.Currency);
+    }
+}
+
+int CBaseQuote::GetColumnCount() const {
+    if (!m_pValues) return -1;
+    LONG indices[2] = {kValueRow, kCountColumn};
+    void* element = nullptr;
+    if (SafeArrayPtrOfIndex(m_pValues, indices, &element) != S_OK) return -1;
+    const auto* value = static_cast<const VARIANT*>(element);
+    return value->vt == VT_I4 ? static_cast<int>(value->lVal) : -1;
+}
+
+const VARIANT* CBaseQuote::PeekColumn(int column) const {
+    if (!m_pValues || column < 0 || column >= GetColumnCount()) return nullptr;
+    LONG indices[2] = {kValueRow, column};
+    void* element = nullptr;
+    if (SafeArrayPtrOfIndex(m_pValues, indices, &element) != S_OK) return nullptr;
+    return static_cast<const VARIANT*>(element);
+}
+
+void CBaseQuote::PutColumn(int column, const VARIANT& value) {
+    if (!m_pValues) return;
+    LONG indices[2] = {kValueRow, column};
+    SafeArrayPutElement(m_pValues, indices, const_cast<VARIANT*>(&value));
+}
+
+CString CBaseQuote::GetText(LONG fieldId) const {
+    if (fieldId == kSymbolField) return m_strSymbol;
+    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
+    if (!value || value->vt != VT_BSTR || !value->bstrVal) return CString();
+    return CString(value->bstrVal, static_cast<int>(SysStringLen(value->bstrVal)));
+}
+
+double CBaseQuote::GetNumber(LONG fieldId) const {
+    if (fieldId == kLastUpdateField) return m_dLastUpdate;
+    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
+    return value && value->vt == VT_R8 ? value->dblVal : 0.0;
+}
+
+void CBaseQuote::SetNumber(LONG fieldId, double number) {
+    if (fieldId == kLastUpdateField) {
+        m_dLastUpdate = number;
+        return;
+    }
+    if (int column = FieldToColumn(fieldId); column >= 0) PutColumn(column, COleVariant(number));
+}
+
+void CBaseQuote::SetText(LONG fieldId, const CString& text) {
+    if (int column = FieldToColumn(fieldId); column >= 0 && m_pValues) PutColumn(column, COleVariant(text));
+}
+
+bool CBaseQuote::IsNumericField(LONG fieldId) const {
+    const CFx* entry = m_pCatalog ? m_pCatalog->GetFieldDef(fieldId) : nullptr;
+    return entry && (entry->valueKind == 1 || entry->valueKind == 2);
+}
+
+bool CBaseQuote::ReadAnswer(const CRequestArray& answer) {
+    bool changed = false;
+    const int columns = GetColumnCount();
+    for (int column = kFirstAnswerColumn; column < columns; ++column) {
+        const LONG fieldId = ColumnToField(column);
+        const LONG row = column - (kFirstAnswerColumn - 1);
+        if (IsNumericField(fieldId)) {
+            const double number = answer.GetRowNumber(row);
+            // Not equal, rather than "changed": NaN answers always count as new values.
+            if (!(number == GetNumber(fieldId))) {
+                SetNumber(fieldId, number);
+                changed = true;
+            }
+        } else {
+            const CString text = answer.GetCellText(1, row);
+            if (text != GetText(fieldId)) {
+                SetText(fieldId, text);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// CBaseQuote: the live quote of one portfolio row, as the engine last answered the row's day-quote
+// request. The values are kept in the same two-dimensional array of variants in which they travel
+// to and from the engine: element (0, -1) holds the column count, element (0, c) the value of the
+// field of column c (a double for numeric fields, a string for text fields, empty until set). A
+// fixed field table maps catalogue field ids to those columns; columns 3 onwards, in column order,
+// are the fields the row's day-quote request asks for, item row n carrying the field of column
+// n + 2.
+//
+// The row creates the record, sets it up at once and is the only owner; the data thread and the
+// user-interface thread reach it only under the lock of the row's record map, so the record takes
+// no lock of its own.
+
+#include "platform/com/ole_types.h"
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+class CFieldCatalog;
+class CRequestArray;
+
+class CBaseQuote {
+  public:
+    // Columns of the value array (0 to 216) and of the field table (0 to 250); the reverse table
+    // knows the columns below kKnownColumnCount only.
+    static constexpr int kColumnCount = 217;
+    static constexpr int kTableColumnCount = 251;
+    static constexpr int kKnownColumnCount = 235;
+    // The first column the engine answers; the columns before it are the symbol, field 1028 and
+    // the source code.
+    static constexpr int kFirstAnswerColumn = 3;
+
+    static constexpr LONG kSymbolField = 1000;
+    static constexpr LONG kReservedField = 1028;
+    static constexpr LONG kSourceCodeField = 1001;
+    static constexpr LONG kLastUpdateField = 135;
+    static constexpr LONG kExchangeField = 113;
+    static constexpr LONG kSecurityTypeField = 166;
+    static constexpr LONG kCurrencyField = 187;
+
+    CBaseQuote() = default;
+    virtual ~CBaseQuote();
+    CBaseQuote(const CBaseQuote&) = delete;
+    CBaseQuote& operator=(const CBaseQuote&) = delete;
+
+    // Creates the value array (a record set up again starts with a new one) and fills it with the
+    // source code and, for Interactive Brokers (source code "B"), the exchange, security type and
+    // currency of the symbol read as a contract text, so that they show before the first answer.
+    virtual void Setup(const CString& symbol, const CString& sourceCode, int sourceIndex);
+
+    // The field table: a field's column, -1 for a field outside the table; a column's field, -1
+    // for a column outside 0 to 234.
+    static int FieldToColumn(LONG fieldId);
+    static LONG ColumnToField(int column);
+
+    // Element (0, -1) when it holds a 4-byte integer; -1 without a value array or when it does not.
+    int GetColumnCount() const;
+
+    // Field 1000 reads the symbol; any other field its element when that is a string, else empty.
+    CString GetText(LONG fieldId) const;
+    // Field 135 reads the last-update member; any other field its element when that is a double,
+    // else 0.
+    double GetNumber(LONG fieldId) const;
+    // Field 135 goes to the last-update member; any other field with a column to its element. A
+    // column the value array does not have (217 and above) is refused by the array's bounds.
+    void SetNumber(LONG fieldId, double value);
+    void SetText(LONG fieldId, const CString& text);
+
+    // Takes the engine's answer to the row's day-quote request: each field of columns 3 onwards
+    // whose catalogue entry is a number or a date-time is read as a number (a 4-byte integer or a
+    // double, anything else 0), every other field as text. A value is stored only when it differs
+    // exactly from the stored one (doubles as doubles, so NaN always differs; texts case by case).
+    // True when any value changed; without a value array nothing changes.
+    bool ReadAnswer(const CRequestArray& answer);
+
+    // The catalogue that tells numeric fields from text fields; owned by the settings object.
+    void SetCatalog(const CFieldCatalog* catalog) { m_pCatalog = catalog; }
+    const CFieldCatalog* GetCatalog() const { return m_pCatalog; }
+    // 1 while the row's request for this record is out; the row sets and clears it.
+    int GetRequestMark() const { return m_nRequestMark; }
+    void SetRequestMark(int mark) { m_nRequestMark = mark; }
+    int GetSourceIndex() const { return m_nSourceIndex; }
+    const CString& GetSymbol() const { return m_strSymbol; }
+
+  private:
+    // The element of a column below the column count, or null.
+    const VARIANT* PeekColumn(int column) const;
+    // Puts a copy of the value into element (0, column); the array refuses a column it lacks.
+    void PutColumn(int column, const VARIANT& value);
+    bool IsNumericField(LONG fieldId) const;
+    void FreeValues();
+
+    SAFEARRAY* m_pValues = nullptr;
+    const CFieldCatalog* m_pCatalog = nullptr;
+    int m_nRequestMark = 0;
+    int m_nSourceIndex = 0;
+    CString m_strSymbol;
+    double m_dLastUpdate = 0.0;
+};
+
+// The quote record the portfolio rows create; it behaves as CBaseQuote in every way.
+class CBaseQuote2 final : public CBaseQuote {};
