@@ -1,5 +1,7 @@
 #include "common/settings/global_options_lite.h"
 
+#include <initializer_list>
+
 #include "common/catalogue/field_catalog.h"
 #include "common/settings/option_load_rule.h"
 #include "common/settings/settings_pass_phrase.h"
@@ -10,13 +12,20 @@ namespace {
 
 constexpr const wchar_t* kPassPhraseValueName = L"SETTINGSPASSPHRASE";
 
+bool IsIn(const CString& name, std::initializer_list<const wchar_t*> names) {
+    for (const wchar_t* n : names)
+        if (name == n) return true;
+    return false;
+}
+
 }  // namespace
 
 using namespace jov::options;
 
 // ---- CGlobalOptionsBase ----------------------------------------------------------------------
 
-CGlobalOptionsBase::CGlobalOptionsBase() : registryRoot_(kEngineRegistryPrefix) {}
+CGlobalOptionsBase::CGlobalOptionsBase()
+    : ownBasePath_(kEngineRegistryPrefix), engineBasePath_(kEngineRegistryPrefix) {}
 
 CGlobalOptionsBase::~CGlobalOptionsBase() = default;
 
@@ -158,9 +167,64 @@ void CGlobalOptionsLite::Load() {
                 break;
         }
     }
+    ResolveAltDateZeroSourceIds();
+}
+
+void CGlobalOptionsLite::ResolveAltDateZeroSourceIds() {
     alt0DateEodhdId_.store(GetSourceIdByName(alt0DateEodhd_.Get(), kRealtimeNumbering));
     alt0DateNorgateId_.store(GetSourceIdByName(alt0DateNorgate_.Get(), kRealtimeNumbering));
     alt0DateYahooId_.store(GetSourceIdByName(alt0DateYahoo_.Get(), kRealtimeNumbering));
+}
+
+bool CGlobalOptionsLite::IsSourceOffered(const SourceListRow& row) const {
+    if (row.switchId == kOfferedAlways) return true;
+    if (row.switchId == kOfferedWhileNorgateConnected) return GetLong(ids::kNorgateDisconnect) == 0;
+    return GetLong(row.switchId) == 1;
+}
+
+void CGlobalOptionsLite::NormalizeDefaultDaySource() {
+    CString name = defaultSource_.Get();
+    if (name == L"GOOGLE" || name == L"YAHOO-INT") name = L"YAHOO";
+    if (name == L"TDA") name = L"SCHWAB";
+    const bool kept =
+        IsIn(name, {L"IQFEED", L"IB", L"PROPHETX", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX",
+                    L"PREMIUMDATA-FOREX", L"PREMIUMDATA-SGX", L"EODHD", L"FMP"}) ||
+        (IsIn(name, {L"TIINGO", L"SCHWAB", L"SCHWAB2", L"COINMARKETCAP", L"TRADIER", L"TRADIER2", L"JOV2"}) &&
+         realtimeSources_.HasSource(name));
+    defaultSource_.Set(kept ? name : CString(kUnusedSource));
+}
+
+void CGlobalOptionsLite::NormalizeDefaultHistoricSource() {
+    CString name = defaultHistoricSource_.Get();
+    if (name == L"MSN") name = L"YAHOO";
+    const bool kept =
+        IsIn(name,
+             {L"IQFEED", L"IB", L"PROPHETX", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX", L"PREMIUMDATA-FOREX",
+              L"PREMIUMDATA-SGX", L"EODHD", L"FMP", L"STOCKWATCH", L"STOCKWATCH-C"}) ||
+        (IsIn(name, {L"YAHOO", L"NORGATE-US", L"NORGATE-AU", L"NORGATE-WORLD", L"NORGATE-USINDEX",
+                     L"NORGATE-AUINDEX", L"NORGATE-ECONOMIC", L"NORGATE-FOREX", L"NORGATE-CONTFUTURES",
+                     L"NORGATE-CASHCOMMODITIES", L"NORGATE-FUTURES", L"TRADIER", L"TIINGO", L"SCHWAB"}) &&
+         historicSources_.HasSource(name));
+    defaultHistoricSource_.Set(kept ? name : CString(kUnusedSource));
+}
+
+void CGlobalOptionsLite::ApplyDefaultSourceId(std::int32_t textId, const CString& name) {
+    const bool realtime = textId == ids::kDefaultSource;
+    const std::int32_t sourceId = GetSourceIdByName(name, realtime ? kRealtimeNumbering : kHistoricNumbering);
+    (realtime ? defaultSourceId_ : defaultHistoricSourceId_).store(sourceId);
+    if (realtime)
+        counters_.SetDefaultRealtimeSource(sourceId);
+    else
+        counters_.SetDefaultHistoricSource(sourceId);
+    BumpSettingsCounter(counters_, sourceId);
+}
+
+void CGlobalOptionsLite::ResolveDefaultSources() {
+    NormalizeDefaultDaySource();
+    ApplyDefaultSourceId(ids::kDefaultSource, defaultSource_.Get());
+    NormalizeDefaultHistoricSource();
+    ApplyDefaultSourceId(ids::kDefaultHistoricSource, defaultHistoricSource_.Get());
+    ResolveAltDateZeroSourceIds();
 }
 
 void CGlobalOptionsLite::SetDefaults() {
@@ -172,20 +236,20 @@ void CGlobalOptionsLite::AddLongOption(const CGlobalOptionKey& key, const wchar_
                                        std::int32_t dflt, std::int32_t kind) {
     NoteAddedId(key.id);
     longSettings_[key.id] =
-        std::make_unique<CGlobalOptionSettingLong>(registryRoot_, key.id, valueName, dflt, kind);
+        std::make_unique<CGlobalOptionSettingLong>(engineBasePath_, key.id, valueName, dflt, kind);
 }
 
 void CGlobalOptionsLite::AddDoubleOption(const CGlobalOptionKey& key, const wchar_t* valueName, double dflt) {
     NoteAddedId(key.id);
     doubleSettings_[key.id] =
-        std::make_unique<CGlobalOptionSettingDouble>(registryRoot_, key.id, valueName, dflt);
+        std::make_unique<CGlobalOptionSettingDouble>(engineBasePath_, key.id, valueName, dflt);
 }
 
 void CGlobalOptionsLite::AddStringOption(const CGlobalOptionKey& key, const wchar_t* valueName,
                                          const wchar_t* dflt, std::int32_t kind) {
     NoteAddedId(key.id);
     stringSettings_[key.id] =
-        std::make_unique<CGlobalOptionSettingCString>(registryRoot_, key.id, valueName, dflt, kind);
+        std::make_unique<CGlobalOptionSettingCString>(engineBasePath_, key.id, valueName, dflt, kind);
 }
 
 void CGlobalOptionsLite::NoteAddedId(std::int32_t id) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -55,6 +56,9 @@ inline constexpr std::int32_t kSettingsPassPhrase = 900;
 class CGlobalOptionsBase {
   public:
     static constexpr const wchar_t* kUnusedSource = L"<UNUSED>";
+    // Key selectors of every registry access: the program's own base path or the engine's.
+    static constexpr int kOwnKey = 0;
+    static constexpr int kEngineKey = 1;
 
     CGlobalOptionsBase();
     ~CGlobalOptionsBase();
@@ -65,7 +69,13 @@ class CGlobalOptionsBase {
     const CSettingsCounters& GetSettingsCounters() const { return counters_; }
     // Null until Initialize built it.
     CFieldCatalog* GetFieldCatalog() const { return catalog_.get(); }
-    const CString& GetRegistryRoot() const { return registryRoot_; }
+    // The base path that a key selector names (kOwnKey or kEngineKey), ending with a backslash.
+    // Both name the engine's key until a client program sets its own base path.
+    const CString& GetBasePath(int keySelector) const {
+        return keySelector == kOwnKey ? ownBasePath_ : engineBasePath_;
+    }
+    // Set once at start-up, before any other thread reads the settings.
+    void SetOwnBasePath(const CString& path) { ownBasePath_ = path; }
     // The real-time code of one of the date-0 source settings (329 EODHD, 330 Norgate, 378
     // Yahoo) as the last load found it; -1 for another id.
     std::int32_t GetAltDateZeroCode(std::int32_t settingId) const {
@@ -81,19 +91,33 @@ class CGlobalOptionsBase {
         }
     }
 
-    // The settings key (registry root + "Settings"), read and written at once: a missing key or
-    // value reads as the default; a write answers whether the value reached the registry.
+    // The settings key (base path + "Settings") that a key selector names, read and written at
+    // once: a missing key or value reads as the default; a write answers whether the value
+    // reached the registry. The store's own settings are the engine's: the forms without a
+    // selector use kEngineKey.
+    std::int32_t ReadSettingInt(int keySelector, const wchar_t* valueName, std::int32_t dflt) const {
+        return ReadRegistryInt(GetBasePath(keySelector), kSettingsSection, valueName, dflt);
+    }
+    CString ReadSettingString(int keySelector, const wchar_t* valueName, const CString& dflt) const {
+        return ReadRegistryString(GetBasePath(keySelector), kSettingsSection, valueName, dflt);
+    }
+    bool WriteSettingInt(int keySelector, const wchar_t* valueName, std::int32_t value) const {
+        return WriteRegistryInt(GetBasePath(keySelector), kSettingsSection, valueName, value);
+    }
+    bool WriteSettingString(int keySelector, const wchar_t* valueName, const CString& value) const {
+        return WriteRegistryString(GetBasePath(keySelector), kSettingsSection, valueName, value);
+    }
     std::int32_t ReadSettingInt(const wchar_t* valueName, std::int32_t dflt) const {
-        return ReadRegistryInt(registryRoot_, kSettingsSection, valueName, dflt);
+        return ReadSettingInt(kEngineKey, valueName, dflt);
     }
     CString ReadSettingString(const wchar_t* valueName, const CString& dflt) const {
-        return ReadRegistryString(registryRoot_, kSettingsSection, valueName, dflt);
+        return ReadSettingString(kEngineKey, valueName, dflt);
     }
     bool WriteSettingInt(const wchar_t* valueName, std::int32_t value) const {
-        return WriteRegistryInt(registryRoot_, kSettingsSection, valueName, value);
+        return WriteSettingInt(kEngineKey, valueName, value);
     }
     bool WriteSettingString(const wchar_t* valueName, const CString& value) const {
-        return WriteRegistryString(registryRoot_, kSettingsSection, valueName, value);
+        return WriteSettingString(kEngineKey, valueName, value);
     }
 
   protected:
@@ -109,7 +133,8 @@ class CGlobalOptionsBase {
     std::atomic<std::int32_t> alt0DateYahooId_{0};          // 379
     std::atomic<std::int32_t> defaultSourceId_{0};          // 87
     std::atomic<std::int32_t> defaultHistoricSourceId_{0};  // 88
-    CString registryRoot_;
+    CString ownBasePath_;
+    CString engineBasePath_;
 };
 
 class CGlobalOptionsLite : public CGlobalOptionsBase {
@@ -166,12 +191,36 @@ class CGlobalOptionsLite : public CGlobalOptionsBase {
     // default before.
     std::string GetSettingsPassPhrase() const;
 
+    // The default day source (19) in memory: old names mapped ("GOOGLE" and "YAHOO-INT" to
+    // "YAHOO", "TDA" to "SCHWAB"), then kept only when it is a source every program offers or a
+    // listed one of those offered by switch; anything else, "YAHOO" included, is "<UNUSED>".
+    void NormalizeDefaultDaySource();
+    // The same for the default historic source (35): "MSN" is "YAHOO"; the Norgate warrant,
+    // option, Canadian and Profitscore sources are never kept.
+    void NormalizeDefaultHistoricSource();
+
     CSourceList& GetRealtimeSourceList() { return realtimeSources_; }
     const CSourceList& GetRealtimeSourceList() const { return realtimeSources_; }
     CSourceList& GetHistoricSourceList() { return historicSources_; }
     const CSourceList& GetHistoricSourceList() const { return historicSources_; }
 
   protected:
+    // Whether a row's switch offers it, the switches read through GetLong.
+    bool IsSourceOffered(const SourceListRow& row) const;
+    // Appends the rows that `offered` accepts, in table order.
+    template <class Offered>
+    static void AddOfferedSources(CSourceList& list, std::span<const SourceListRow> rows, Offered offered) {
+        for (const SourceListRow& row : rows)
+            if (offered(row)) list.AddSource(row.name, row.label, row.code, row.id, row.flag);
+    }
+    // Once the lists are built: normalises both default sources, resolves their ids (into the
+    // counters, each counter bumped) and those of the date-0 sources.
+    void ResolveDefaultSources();
+    // Takes the id of a default source text (19 or 35) in its numbering into the id member and
+    // the counters, and bumps that source's counter.
+    void ApplyDefaultSourceId(std::int32_t textId, const CString& name);
+    void ResolveAltDateZeroSourceIds();
+
     // A fixed long of the lite layer (not 223); null for other ids.
     std::atomic<std::int32_t>* FindFixedLong(std::int32_t id);
     const std::atomic<std::int32_t>* FindFixedLong(std::int32_t id) const;

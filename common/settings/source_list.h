@@ -4,8 +4,22 @@
 // start-up and never removed, so every thread reads them without a lock afterwards.
 
 #include <array>
+#include <cstdint>
 
 #include "platform/win/cstring.h"
+
+// One row of a program's table of the sources it offers: the entry as the list keeps it and the
+// switch that decides whether the program offers it (see CGlobalOptionsLite::IsSourceOffered).
+struct SourceListRow {
+    const wchar_t* name;
+    const wchar_t* label;
+    const wchar_t* code;
+    int id;
+    int flag;
+    std::int32_t switchId;  // a long option that must be 1, or one of the two below
+};
+inline constexpr std::int32_t kOfferedAlways = 0;
+inline constexpr std::int32_t kOfferedWhileNorgateConnected = -264;  // option 264 is 0
 
 class CSourceList {
   public:

@@ -70,8 +70,6 @@ class CGlobalOptions : public CGlobalOptionsDB {
 
     // Source lists and default sources.
     void BuildSourceLists();
-    void ValidateDefaultSource();
-    void ValidateDefaultHistoricSource();
     static std::int32_t GetRealtimeSourceForHistoric(std::int32_t historicSourceId);
     int GetAlt0DateSource(std::int32_t historicSourceId, CString& symbol,
                           std::int32_t& realtimeSourceId) const;
@@ -195,7 +193,6 @@ class CGlobalOptions : public CGlobalOptionsDB {
     // The stored form of a protected text (empty for an empty text); false when the cipher
     // failed.
     bool Encipher(const CString& text, CString& stored) const;
-    void ApplyDefaultSourceId(std::int32_t textId, const CString& name);
 
     std::unordered_map<std::int32_t, std::atomic<std::int32_t>> longs_;
     // longs_ by id, for the ids below its size: every quote update reads a few options, and

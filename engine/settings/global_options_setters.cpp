@@ -93,17 +93,6 @@ bool CGlobalOptions::WriteText(const wchar_t* valueName, const CString& stored) 
     return WriteSettingString(valueName, stored);
 }
 
-void CGlobalOptions::ApplyDefaultSourceId(std::int32_t textId, const CString& name) {
-    const bool realtime = textId == ids::kDefaultSource;
-    const std::int32_t sourceId = GetSourceIdByName(name, realtime ? kRealtimeNumbering : kHistoricNumbering);
-    (realtime ? defaultSourceId_ : defaultHistoricSourceId_).store(sourceId);
-    if (realtime)
-        counters_.SetDefaultRealtimeSource(sourceId);
-    else
-        counters_.SetDefaultHistoricSource(sourceId);
-    BumpSettingsCounter(counters_, sourceId);
-}
-
 bool CGlobalOptions::SetFolderOption(const StringOptionRow& row, CString text) {
     text = WithFinalSeparator(text);
     CLockedText* held = FindEngineText(row.id);

@@ -1,0 +1,38 @@
+#pragma once
+// CGridColorSet: the grid colours every portfolio grid of the companion applies, one set for the
+// process, made at start-up. Its line intensity is the companion's setting 1013; until the
+// application has copied that setting in, the grids keep their own colours.
+
+#include <atomic>
+#include <cstdint>
+
+#include "common/grid/grid_colors.h"
+#include "platform/win/cstring.h"
+
+// The colours of one grid theme that the grids take from the set: those of its horizontal and
+// vertical lines, the standard light grey unless changed.
+struct GridColorTable {
+    GridRgb horizontalLine = GridLineColor(10);
+    GridRgb verticalLine = GridLineColor(10);
+    bool operator==(const GridColorTable&) const = default;
+};
+
+class CGridColorSet : public IGridTheme {
+  public:
+    // Both tables start as copies of the default table.
+    CGridColorSet() = default;
+    CGridColorSet(const CGridColorSet&) = delete;
+    CGridColorSet& operator=(const CGridColorSet&) = delete;
+
+    void SetLineIntensity(std::int32_t intensity) { m_nLineIntensity.store(intensity); }
+    std::int32_t GetLineIntensity() const override { return m_nLineIntensity.load(); }
+    bool HasGridColors() const override { return m_nLineIntensity.load() >= 0; }
+
+    CString m_strName;
+    // The grids apply the first table, its line colours those of the intensity.
+    GridColorTable m_colors;
+    GridColorTable m_alternateColors;
+
+  private:
+    std::atomic<std::int32_t> m_nLineIntensity{-1};  // -1 until the application sets it
+};
