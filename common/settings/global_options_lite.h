@@ -1,8 +1,10 @@
 #pragma once
 // The options store: every setting addressed by a numeric option id. CGlobalOptionsLite reads
 // the engine's settings from the current user's registry; the engine derives its full store
-// from it, and the add-in loader, the RTD bridge and the companion use it as it is to read the
-// settings that the engine wrote.
+// from it, the add-in loader and the RTD bridge use it as it is to read the settings that the
+// engine wrote, and the companion derives its own options object from it. Every registry access
+// names a key selector: the program's own base path or the engine's (the same key in the
+// engine); the lite store's own settings are always the engine's.
 //
 // Chain: CGlobalOptionsBase < CGlobalOptionsLite < CGlobalOptionsNew2 (< CGlobalOptionsDB <
 // CGlobalOptions in the engine). The lite store holds its fixed settings (spreadsheet link,

@@ -249,4 +249,25 @@ TEST(GlobalOptionsLite, LongDescriptorSetterWritesFourBinaryBytes) {
     EXPECT_EQ(value, 21u);
 }
 
+TEST(GlobalOptionsLite, KeySelectorNamesTheOwnOrTheEngineBasePath) {
+    CGlobalOptionsLite store;
+    // Until a program sets its own base path, both selectors name the engine's key.
+    EXPECT_EQ(store.GetBasePath(CGlobalOptionsBase::kOwnKey), kPrefix);
+    const CString own = L"Software\\Vantrell\\Test Client\\";
+    store.SetOwnBasePath(own);
+    EXPECT_EQ(store.GetBasePath(CGlobalOptionsBase::kEngineKey), kPrefix);
+    ASSERT_TRUE(store.WriteSettingInt(CGlobalOptionsBase::kOwnKey, L"OWNVALUE", 7));
+    EXPECT_EQ(ReadRegistryInt(own, kSettingsSection, L"OWNVALUE", -1), 7);
+    EXPECT_EQ(StoredInt(L"OWNVALUE", -1), -1);
+    EXPECT_EQ(store.ReadSettingInt(CGlobalOptionsBase::kEngineKey, L"OWNVALUE", -1), -1);
+    // The store's own settings stay the engine's.
+    StoreInt(L"XLRATE", 33);
+    ASSERT_TRUE(WriteRegistryInt(own, kSettingsSection, L"XLRATE", 44));
+    store.Load();
+    EXPECT_EQ(store.GetLong(20), 33);
+    EXPECT_TRUE(store.SetLong(20, 35));
+    EXPECT_EQ(StoredInt(L"XLRATE", -1), 35);
+    EXPECT_EQ(ReadRegistryInt(own, kSettingsSection, L"XLRATE", -1), 44);
+}
+
 }  // namespace

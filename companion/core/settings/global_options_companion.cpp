@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/catalogue/field_catalog.h"
+#include "common/client/request_array.h"
 #include "common/settings/source_list_rows.h"
 #include "companion/core/settings/companion_option_table.h"
 #include "companion/core/settings/grid_color_set.h"
@@ -92,6 +93,10 @@ bool CGlobalOptionsCompanion::SetString(std::int32_t id, const CString& text) {
     // A text the registry does not take (too long) is used but not stored.
     std::ignore = WriteSettingString(kOwnKey, FindCompanionOption(id)->valueName, text);
     return true;
+}
+
+void CGlobalOptionsCompanion::SetSettingsCounterRequest(std::unique_ptr<CRequestArray> request) {
+    counterRequest_ = std::move(request);
 }
 
 bool CGlobalOptionsCompanion::ReloadIfEngineSettingsChanged() {

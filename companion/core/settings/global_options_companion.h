@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "common/settings/global_options_lite.h"
@@ -19,6 +20,7 @@
 #include "platform/win/cstring.h"
 
 class CGridColorSet;
+class CRequestArray;
 
 // The companion's own registry base path; its values live in the sub-key "Settings".
 inline constexpr const wchar_t* kCompanionRegistryPrefix = L"Software\\Vantrell\\jovCompanion\\";
@@ -58,6 +60,11 @@ class CGlobalOptionsCompanion : public CGlobalOptionsLite {
     // it reloaded.
     bool ReloadIfEngineSettingsChanged();
 
+    // The request with which the data thread asks the engine for its settings counters, built
+    // once at start-up and owned here from then on; null until handed over.
+    void SetSettingsCounterRequest(std::unique_ptr<CRequestArray> request);
+    CRequestArray* GetSettingsCounterRequest() const { return counterRequest_.get(); }
+
     // The process-wide grid colours, which take every new grid-line intensity; null for none.
     void SetGridColorSet(CGridColorSet* colors) { gridColors_.store(colors); }
 
@@ -71,6 +78,7 @@ class CGlobalOptionsCompanion : public CGlobalOptionsLite {
     std::unordered_map<std::int32_t, std::atomic<std::int32_t>> numbers_;
     // The own texts but the two default sources, which live in the reader's members.
     std::unordered_map<std::int32_t, CLockedText> texts_;
+    std::unique_ptr<CRequestArray> counterRequest_;
     std::atomic<CGridColorSet*> gridColors_{nullptr};
     std::atomic<std::uint32_t> lastSettingsChangeCount_{0};
 };

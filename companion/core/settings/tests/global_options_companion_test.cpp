@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "companion/core/settings/companion_option_table.h"
@@ -294,6 +296,33 @@ TEST(CompanionSettings, ANewEngineChangeCountReloadsEverySettingWithoutNormalisi
     StoreInt(kEngine, L"USEALTERNATEFONT", 0);
     EXPECT_FALSE(options->ReloadIfEngineSettingsChanged());  // the same count: nothing read
     EXPECT_EQ(options->GetLong(69), 1);
+}
+
+TEST(CompanionSettings, ReadsWhileTheDataThreadReloadsSeeWholeValues) {
+    // Long texts, so that each replacement frees the memory of the one before.
+    const CString first(std::wstring(300, L'a').c_str());
+    const CString second(std::wstring(500, L'b').c_str());
+    StoreText(kOwn, L"View1_Columns", first);
+    auto options = StartedOptions();
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const CString layout = options->GetString(ids::kView1Columns);
+            if (layout != first && layout != second) ++torn;
+            const std::int32_t alert = options->GetLong(ids::kDefaultTrailingStopAlert);
+            if (alert != 25 && alert != 40) ++torn;
+        }
+    });
+    for (int pass = 0; pass < 100; ++pass) {
+        StoreText(kOwn, L"View1_Columns", pass % 2 ? first : second);
+        StoreInt(kOwn, L"DEFAULT_TS_ALERT", pass % 2 ? 25 : 40);
+        options->GetSettingsCounters().AddSettingsChange();
+        ASSERT_TRUE(options->ReloadIfEngineSettingsChanged());
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
 }
 
 }  // namespace
