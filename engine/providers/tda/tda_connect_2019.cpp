@@ -1,5 +1,6 @@
 #include "engine/providers/tda/tda_connect_2019.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/json_document.h"
@@ -14,6 +15,15 @@
 #include "platform/win/text_convert.h"
 
 namespace {
+
+// A refresh token's lifetime in whole seconds as the answer gives it: a negative or unreadable
+// number is none, and one beyond a century is a century, so that the last valid day it gives is
+// a day the settings can hold.
+std::int64_t LifetimeSeconds(double seconds) {
+    constexpr double kCentury = 100.0 * 365 * 86400;
+    if (!(seconds > 0)) return 0;
+    return static_cast<std::int64_t>(std::min(seconds, kCentury));
+}
 
 constexpr std::int32_t kOptionAccessToken = 267;
 constexpr std::int32_t kOptionRefreshToken = 268;
@@ -62,7 +72,7 @@ struct TokenAnswer {
             } else if (root.IsNamed(L"refresh_token_expires_in")) {
                 if (hasExpiresIn) continue;
                 hasExpiresIn = true;
-                refreshExpiresIn = static_cast<std::int64_t>(root.GetDouble(isNull));
+                refreshExpiresIn = LifetimeSeconds(root.GetDouble(isNull));
             } else if (root.IsNamed(L"token_type")) {
                 text(tokenType, hasType);
             } else if (root.IsNamed(L"scope")) {

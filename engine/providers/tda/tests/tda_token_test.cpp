@@ -54,6 +54,21 @@ TEST_F(TdaTokenTest, RefreshTokenLifetimeSetsTheLastValidDay) {
     EXPECT_EQ(options.GetLongOption(272), Today() + 90);
 }
 
+TEST_F(TdaTokenTest, AnAbsurdOrNegativeLifetimeGivesADayTheSettingsCanHold) {
+    const struct {
+        const char* lifetime;
+        int days;
+    } cases[] = {{"7771111111111111111111111111111111111116000", 36500}, {"-86400", 0}, {"\"soon\"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lifetime);
+        AnswerTokens(std::string(R"({"access_token":"acc-4","refresh_token":"ref-4","token_type":"Bearer",)") +
+                     R"("refresh_token_expires_in":)" + c.lifetime + "}");
+        CTDAConnect2019 client;
+        ASSERT_TRUE(client.RequestTokens(L"CODE"));
+        EXPECT_EQ(options.GetLongOption(272), Today() + c.days);
+    }
+}
+
 TEST_F(TdaTokenTest, AnswersThatAreNotBearerTokensStoreNothing) {
     const char* answers[] = {R"({"access_token":"acc-3","token_type":"bearer"})", "not json", ""};
     for (const char* answer : answers) {
