@@ -61,8 +61,9 @@ TEST_F(TdaTokenTest, AnAbsurdOrNegativeLifetimeGivesADayTheSettingsCanHold) {
     } cases[] = {{"7771111111111111111111111111111111111116000", 36500}, {"-86400", 0}, {"\"soon\"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lifetime);
-        AnswerTokens(std::string(R"({"access_token":"acc-4","refresh_token":"ref-4","token_type":"Bearer",)") +
-                     R"("refresh_token_expires_in":)" + c.lifetime + "}");
+        AnswerTokens(
+            std::string(R"({"access_token":"acc-4","refresh_token":"ref-4","token_type":"Bearer",)") +
+            R"("refresh_token_expires_in":)" + c.lifetime + "}");
         CTDAConnect2019 client;
         ASSERT_TRUE(client.RequestTokens(L"CODE"));
         EXPECT_EQ(options.GetLongOption(272), Today() + c.days);
