@@ -89,6 +89,13 @@ double CBaseQuote::GetNumber(LONG fieldId) const {
     return value && value->vt == VT_R8 ? value->dblVal : 0.0;
 }
 
+COleVariant CBaseQuote::GetValue(LONG fieldId) const {
+    if (fieldId == kSymbolField) return COleVariant(m_strSymbol);
+    if (fieldId == kLastUpdateField) return COleVariant(m_dLastUpdate);
+    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
+    return value ? COleVariant(*value) : COleVariant();
+}
+
 void CBaseQuote::SetNumber(LONG fieldId, double number) {
     if (fieldId == kLastUpdateField) {
         m_dLastUpdate = number;

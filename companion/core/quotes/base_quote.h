@@ -12,6 +12,7 @@
 // no lock of its own.
 
 #include "platform/com/ole_types.h"
+#include "platform/com/ole_variant.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
@@ -64,6 +65,9 @@ class CBaseQuote {
     // column the value array does not have (217 and above) is refused by the array's bounds.
     void SetNumber(LONG fieldId, double value);
     void SetText(LONG fieldId, const CString& text);
+    // The value as stored, for a cell that shows it: field 1000 the symbol, 135 the last-update
+    // member, any other field a copy of its element; empty when the record holds none.
+    COleVariant GetValue(LONG fieldId) const;
 
     // Takes the engine's answer to the row's day-quote request: each field of columns 3 onwards
     // whose catalogue entry is a number or a date-time is read as a number (a 4-byte integer or a

@@ -246,3 +246,22 @@ TEST_F(BaseQuoteTest, AnswerOfZeroesAndEmptyTextsLeavesAFreshRecordUnchanged) {
 }
 
 }  // namespace
+
+TEST_F(BaseQuoteTest, ValuesAsStoredTellAMissingValueFromAZero) {
+    auto quote = MakeQuote();
+    EXPECT_EQ(quote->GetValue(kLastPrice).vt, VT_EMPTY);  // no value array yet
+    quote->Setup(L"msft", L"Y", 1);
+    EXPECT_EQ(quote->GetValue(kLastPrice).vt, VT_EMPTY);
+    quote->SetNumber(kLastPrice, 0.0);
+    quote->SetText(kName, L"Microsoft");
+    quote->SetNumber(kLastUpdate, 45000.5);
+    quote->SetNumber(kAuctionPrice, 3.0);
+    const COleVariant price = quote->GetValue(kLastPrice);
+    ASSERT_EQ(price.vt, VT_R8);
+    EXPECT_EQ(price.dblVal, 0.0);
+    EXPECT_EQ(CString(quote->GetValue(kName).bstrVal), L"Microsoft");
+    EXPECT_EQ(quote->GetValue(kLastUpdate).dblVal, 45000.5);
+    EXPECT_EQ(CString(quote->GetValue(1000).bstrVal), L"msft");
+    EXPECT_EQ(quote->GetValue(kAuctionPrice).vt, VT_EMPTY);
+    EXPECT_EQ(quote->GetValue(kNotInTable).vt, VT_EMPTY);
+}
