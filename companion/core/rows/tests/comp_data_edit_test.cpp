@@ -11,6 +11,7 @@
 #include "companion/core/rows/comp_data.h"
 #include "companion/core/rows/row_fields.h"
 #include "companion/core/rows/tests/row_test_support.h"
+#include "companion/core/settings/companion_option_table.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -140,7 +141,8 @@ TEST_F(RowEdits, TextEditsByColumn) {
 TEST_F(RowEdits, SourceEditsRefreshBothSidesAndTheDefaultSourceServesAnEmptyOne) {
     FakeDataThread thread;
     row_->Recalculate(&thread);
-    EXPECT_EQ(thread.lastRealtimeId, options_->GetRealtimeSourceList().GetSourceId(L"<UNUSED>"));
+    EXPECT_EQ(thread.lastRealtimeId, options_->GetRealtimeSourceList().GetSourceId(
+                                         options_->GetString(jov::companion::ids::kDefaultSource)));
     EXPECT_EQ(thread.lastHistoricId, options_->GetHistoricSourceList().GetSourceId(L"YAHOO"));
     ASSERT_NE(row_->GetRealtimeUpdateMark(), -1);
 
@@ -151,9 +153,14 @@ TEST_F(RowEdits, SourceEditsRefreshBothSidesAndTheDefaultSourceServesAnEmptyOne)
     EXPECT_EQ(thread.lastRealtimeId, 7);
     EXPECT_EQ(row_->GetQuote()->GetText(1001), CString(L"Q"));
 
+    // "<default>" stores no source: the row follows the default day source, read at each pass.
+    options_->SetString(jov::companion::ids::kDefaultSource, L"IB");
     row_->SetFieldText(rows::kSource, L"<default>");
+    EXPECT_EQ(ShownText(*row_, rows::kSource), CString());
     row_->Recalculate(&thread);
-    EXPECT_EQ(row_->GetQuote()->GetText(1001), CString(L"0"));  // the default "<UNUSED>"
+    EXPECT_EQ(thread.lastRealtimeId, 8);
+    EXPECT_EQ(row_->GetQuote()->GetText(1001), CString(L"B"));
+    options_->SetString(jov::companion::ids::kDefaultSource, L"YAHOO");  // as stored at first
 }
 
 TEST_F(RowEdits, DateEditsRefreshTheHistory) {
