@@ -1,0 +1,121 @@
+// How the reader takes one row's attributes and one tab's layout elements: old and missing
+// values, names in other letter cases, legacy source names, bounded free texts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "companion/core/files/portfolio_model.h"
+#include "companion/core/files/tests/portfolio_test_support.h"
+#include "companion/core/rows/row_fields.h"
+#include "tests/support/cstring_print.h"
+
+namespace {
+
+namespace rows = jov::companion::rows;
+
+class RowAttributes : public ::testing::Test {
+  protected:
+    void SetUp() override { options_ = StartedOptions(); }
+
+    // The one row of a file with that row's attributes.
+    const CCompData& Row(const std::string& attributes) {
+        document_ = {};
+        EXPECT_TRUE(LoadText(document_, *options_, OneRowFile("Symbol=\"IBM\" " + attributes)));
+        EXPECT_EQ(document_.tabs.size(), 1u);
+        EXPECT_EQ(document_.tabs[0]->rows.size(), 1u);
+        return *document_.tabs[0]->rows[0];
+    }
+    CString Text(const CCompData& row, LONG fieldId) { return CString(row.GetFieldValue(fieldId).bstrVal); }
+
+    std::unique_ptr<CGlobalOptionsCompanion> options_;
+    CPortfolioDocument document_;
+};
+
+TEST_F(RowAttributes, ShortReadsTheWordsOrALeadingWholeNumber) {
+    const struct {
+        const char* attribute;
+        bool isShort;
+    } cases[] = {
+        {"Short=\"Short\"", true}, {"Short=\"1\"", true}, {"Short=\"2\"", true}, {"Short=\"Long\"", false},
+        {"Short=\"0\"", false},    {"Short=\"\"", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        EXPECT_EQ(Row(c.attribute).IsShort(), c.isShort);
+    }
+}
+
+TEST_F(RowAttributes, MissingValuesTakeTheirDefaults) {
+    const CCompData& row = Row("Quantity=\"many\" Price=\"1,234.5\"");
+    EXPECT_EQ(Text(row, rows::kEquityType), CCompData::kStock);
+    EXPECT_DOUBLE_EQ(Shown(row, rows::kQuantity), 0);  // no number
+    EXPECT_DOUBLE_EQ(Shown(row, rows::kPurchasePrice), 1234.5);
+    EXPECT_EQ(Text(row, rows::kSource), L"");
+    EXPECT_EQ(row.GetFieldValue(rows::kFreezeWhenSold).boolVal, VARIANT_FALSE);
+    EXPECT_EQ(Text(Row("EquityType=\"\""), rows::kEquityType), CCompData::kStock);
+    EXPECT_EQ(Text(Row("EquityType=\"Option - Put\""), rows::kEquityType), CCompData::kOptionPut);
+}
+
+TEST_F(RowAttributes, LegacySourceNamesBecomeYahooExactlyAsWritten) {
+    const struct {
+        const char* attributes;
+        LONG fieldId;
+        const wchar_t* read;
+    } cases[] = {
+        {"Source=\"MSN\"", rows::kSource, L"YAHOO"},
+        {"Source=\"YAHOO-INT\"", rows::kSource, L"YAHOO"},
+        {"Source=\"GOOGLE\"", rows::kSource, L"YAHOO"},
+        {"Source=\"msn\"", rows::kSource, L"msn"},
+        {"Source=\"IQFEED\"", rows::kSource, L"IQFEED"},
+        {"HistoricSource=\"MSN\"", rows::kHistoricSource, L"YAHOO"},
+        {"HistoricSource=\"GOOGLE\"", rows::kHistoricSource, L"GOOGLE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_EQ(Text(Row(c.attributes), c.fieldId), c.read);
+    }
+}
+
+TEST_F(RowAttributes, FreeTextsAreDecodedAndCut) {
+    const std::string longText(6000, 'a');
+    const CCompData& row = Row("CustomText1=\"" + longText + "\" customtext2=\"[/034]x[/034] &quot;&#10;\"");
+    EXPECT_EQ(Text(row, rows::kCustomText1).GetLength(), CCompData::kMaxCustomTextLength);
+    EXPECT_EQ(Text(row, rows::kCustomText2), L"\"x\" \"\n");
+    EXPECT_EQ(Row("DoNotRefreshOnceSold=\"yes\"").GetFieldValue(rows::kFreezeWhenSold).boolVal, VARIANT_TRUE);
+    EXPECT_EQ(Row("DoNotRefreshOnceSold=\"0\"").GetFieldValue(rows::kFreezeWhenSold).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RowAttributes, BlankLinesAndRowsWithoutSymbol) {
+    CPortfolioDocument document;
+    ASSERT_TRUE(
+        LoadText(document, *options_,
+                 "<jovCompanionDataFile><Grid Title=\"T\"><Data Symbol=\"Blank Line\" Quantity=\"5\"/>"
+                 "<Data Quantity=\"5\"/><Data Symbol=\"\"/></Grid></jovCompanionDataFile>"));
+    ASSERT_EQ(document.tabs[0]->rows.size(), 1u);
+    EXPECT_EQ(document.tabs[0]->rows[0]->GetKind(), CCompData::kBlankLine);
+    EXPECT_DOUBLE_EQ(Shown(*document.tabs[0]->rows[0], rows::kQuantity), 0);
+}
+
+TEST_F(RowAttributes, ActiveGridOneToThreeSwitchesTheLayoutOthersKeepTheOwn) {
+    const struct {
+        const char* value;
+        int active;
+    } cases[] = {{"2", 2}, {"3", 3}, {"0", 0}, {"4", 0}, {"-1", 0}, {"x", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        CPortfolioDocument document;
+        // "X1000" and "1000;90", hex-coded in lower case.
+        const std::string children =
+            "<ColumnSettings Value=\"5831303030\"/><ColumnWidths Value=\"313030303b3930\"/>"
+            "<ActiveGrid Value=\"" +
+            std::string(c.value) + "\"/>";
+        ASSERT_TRUE(LoadText(document, *options_, OneRowFile("Symbol=\"IBM\"", children)));
+        EXPECT_EQ(document.tabs[0]->activeLayout, c.active);
+        EXPECT_EQ(document.tabs[0]->layouts[0].order, L"X1000");
+        EXPECT_EQ(document.tabs[0]->layouts[0].widths, L"1000;90");
+    }
+}
+
+}  // namespace
