@@ -11,6 +11,7 @@
 #include "engine/core/shutdown_wait.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/settings/option_ids.h"
+#include "fuzz/fuzz_temp_home.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 
@@ -18,26 +19,13 @@ namespace jov::fuzz {
 
 namespace {
 
-std::string& HomeFolder() {
-    static std::string folder;
-    return folder;
-}
-
-void RemoveHome() {
-    std::error_code ignored;
-    if (!HomeFolder().empty()) std::filesystem::remove_all(HomeFolder(), ignored);
-}
+const std::string& HomeFolder() { return FuzzTemporaryHome(); }
 
 }  // namespace
 
 CGlobalOptions& FuzzHome() {
     static CGlobalOptions* options = [] {
-        std::string home = (std::filesystem::temp_directory_path() / "jov-fuzz-XXXXXX").string();
-        if (mkdtemp(home.data())) {
-            HomeFolder() = home;
-            setenv("JOV_HOME", home.c_str(), 1);
-            std::atexit(RemoveHome);
-        }
+        FuzzTemporaryHome();
         // A reader that asked the network by mistake is refused at once on the loopback, never
         // sent to a provider's real host.
         for (const char* name : {"ALL_PROXY", "all_proxy", "http_proxy", "https_proxy", "HTTPS_PROXY"})

@@ -2,43 +2,25 @@
 // whatever the file holds, then saved and read again. What one save writes, the next load and
 // save give back unchanged.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "companion/core/files/portfolio_file.h"
 #include "companion/core/files/portfolio_model.h"
 #include "companion/core/settings/global_options_companion.h"
+#include "fuzz/fuzz_temp_home.h"
 
 namespace {
-
-std::string& HomeFolder() {
-    static std::string folder;
-    return folder;
-}
-
-void RemoveHome() {
-    std::error_code ignored;
-    if (!HomeFolder().empty()) std::filesystem::remove_all(HomeFolder(), ignored);
-}
 
 // The companion's options over a registry of its own, in a home folder of its own.
 const CGlobalOptionsCompanion& FuzzOptions() {
     static const CGlobalOptionsCompanion* options = [] {
-        std::string home = (std::filesystem::temp_directory_path() / "jov-fuzz-XXXXXX").string();
-        if (mkdtemp(home.data())) {
-            HomeFolder() = home;
-            setenv("JOV_HOME", home.c_str(), 1);
-            std::atexit(RemoveHome);
-        }
+        jov::fuzz::FuzzTemporaryHome();
         auto* made = new CGlobalOptionsCompanion;
         made->Initialize();
         made->BuildSourceLists();
@@ -47,7 +29,9 @@ const CGlobalOptionsCompanion& FuzzOptions() {
     return *options;
 }
 
-std::filesystem::path InHome(const char* name) { return std::filesystem::path(HomeFolder()) / name; }
+std::filesystem::path InHome(const char* name) {
+    return std::filesystem::path(jov::fuzz::FuzzTemporaryHome()) / name;
+}
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
