@@ -1,0 +1,107 @@
+// Opening a portfolio file of 10,000 rows into tabs and row records, against the XML parser's
+// parse of the same file alone (the rest is what reading the rows costs), and saving it.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "companion/core/files/portfolio_file.h"
+#include "companion/core/files/portfolio_model.h"
+#include "companion/core/rows/row_fields.h"
+#include "companion/core/settings/global_options_companion.h"
+
+namespace {
+
+namespace rows = jov::companion::rows;
+
+constexpr int kTabs = 4;
+constexpr int kRowsPerTab = 2500;
+
+// A home folder of the benchmark's own, so that the options never read or write the user's.
+struct BenchHome {
+    BenchHome() {
+        folder = (std::filesystem::temp_directory_path() / "jov-bench-XXXXXX").string();
+        if (mkdtemp(folder.data())) setenv("JOV_HOME", folder.c_str(), 1);
+        options.Initialize();
+        options.BuildSourceLists();
+        path = std::filesystem::path(folder) / "portfolio.jvp";
+        CPortfolioDocument document;
+        for (int t = 0; t < kTabs; ++t) {
+            auto tab = std::make_unique<CPortfolioTab>();
+            tab->title.Format(L"Portfolio %i", t + 1);
+            tab->layouts[0] = {L"X1000,1001,1003,1004,100,101",
+                               L"1000;80,1001;60,1003;60,1004;60,100;60,101;60"};
+            for (int r = 0; r < kRowsPerTab; ++r) {
+                auto row = std::make_unique<CCompData>(options);
+                CString symbol;
+                symbol.Format(L"SYM%i", t * kRowsPerTab + r);
+                row->SetSymbol(symbol);
+                row->SetFieldNumber(rows::kQuantity, 100 + r);
+                row->SetFieldNumber(rows::kPurchasePrice, 12.5 + r / 3.0);
+                row->SetFieldNumber(rows::kPurchaseDate, 45000 + r % 300);
+                row->SetFieldText(rows::kCustomText1, L"bought on a \"dip\"");
+                tab->rows.push_back(std::move(row));
+            }
+            document.tabs.push_back(std::move(tab));
+        }
+        SavePortfolioFile(document, CString(path.wstring()));
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ~BenchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string folder;
+    CGlobalOptionsCompanion options;
+    std::filesystem::path path;
+    std::string text;
+};
+
+BenchHome& Home() {
+    static BenchHome home;
+    return home;
+}
+
+void BM_LoadPortfolioFile(benchmark::State& state) {
+    BenchHome& home = Home();
+    const CString path(home.path.wstring());
+    for (auto _ : state) {
+        CPortfolioDocument document;
+        benchmark::DoNotOptimize(LoadPortfolioFile(document, path, home.options, nullptr));
+    }
+    state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
+}
+BENCHMARK(BM_LoadPortfolioFile)->Unit(benchmark::kMillisecond);
+
+void BM_ParseOnly(benchmark::State& state) {
+    const std::string& text = Home().text;
+    for (auto _ : state) {
+        pugi::xml_document tree;
+        benchmark::DoNotOptimize(
+            tree.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+    }
+    state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SavePortfolioFile(benchmark::State& state) {
+    BenchHome& home = Home();
+    CPortfolioDocument document;
+    LoadPortfolioFile(document, CString(home.path.wstring()), home.options, nullptr);
+    const CString path((std::filesystem::path(home.folder) / "saved.jvp").wstring());
+    for (auto _ : state) benchmark::DoNotOptimize(SavePortfolioFile(document, path));
+    state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
+}
+BENCHMARK(BM_SavePortfolioFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
