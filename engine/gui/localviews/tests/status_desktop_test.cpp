@@ -244,6 +244,15 @@ TEST_F(StatusDesktopTest, AThousandLineLogFollowsItsEndUntilTheUserScrollsUp) {
         return firstVisible > 0 && firstVisible < 900;
     })) << "first visible "
         << firstVisible;
+    // The view may still be taking the last of the key presses: the place the user reads at is
+    // where it comes to rest.
+    for (int settled = 0; settled < 20; ++settled) {
+        std::this_thread::sleep_for(300ms);
+        int again = -1;
+        ASSERT_TRUE(OnThread([&] { again = ShownView().GetFirstVisibleLine(); }));
+        if (again == firstVisible) break;
+        firstVisible = again;
+    }
     for (int i = 0; i < 20; ++i) AddStatusLine(kMainStatusLog, L"while reading");
     std::this_thread::sleep_for(1500ms);
     int now = -1;
