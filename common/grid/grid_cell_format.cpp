@@ -146,3 +146,24 @@ CString CGridCellFormat::FormatNumber(double value, unsigned type) const {
             return FormatDecimal(value, 0, NegativeStyle::MinusSign);
     }
 }
+
+CString CGridCellFormat::FormatValue(const VARIANT& value, unsigned type) const {
+    switch (value.vt) {
+        case VT_BSTR:
+            return value.bstrVal ? CString(value.bstrVal) : CString();
+        case VT_R8:
+            return FormatNumber(value.dblVal, type);
+        case VT_DATE:
+            return FormatNumber(value.date, type);
+        case VT_R4:
+            return FormatNumber(value.fltVal, type);
+        case VT_I2:
+            return FormatNumber(value.iVal, type);
+        case VT_I4:
+            return FormatNumber(value.lVal, type);
+        case VT_UI4:
+            return FormatNumber(value.ulVal, type);
+        default:
+            return CString();
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/grid/number_locale.h"
+#include "platform/com/ole_types.h"
 #include "platform/win/cstring.h"
 
 class CGridCellFormat {
@@ -15,6 +16,9 @@ class CGridCellFormat {
     explicit CGridCellFormat(const NumberLocale& locale);
 
     CString FormatNumber(double value, unsigned type) const;
+    // A value of any kind: nothing (and a kind that is no number or text) shows empty, a text as
+    // it is, a number or a date as FormatNumber shows it for the type.
+    CString FormatValue(const VARIANT& value, unsigned type) const;
 
     std::int32_t m_nFormat = 0;    // the format code; the owner sets it
     std::int32_t m_nDecimals = 3;  // 1 or more overrides the code's default decimals

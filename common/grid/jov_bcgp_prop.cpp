@@ -38,6 +38,14 @@ CjovBCGPProp::CjovBCGPProp(const CFx& entry, PropValue value, std::intptr_t owne
     AllowEdit(entry.isEditable);
 }
 
+CjovBCGPProp::CjovBCGPProp(const CString& name, PropValue value, int valueType, std::intptr_t ownerData)
+    : CBCGPProp(name, std::move(value), CString()),
+      valueType_(valueType),
+      ownerData_(ownerData),
+      fieldId_(-1) {
+    AllowEdit(false);
+}
+
 CString CjovBCGPProp::FormatProperty() const {
     if (std::holds_alternative<std::monostate>(GetValue())) return CString();
     if (valueType_ == kText || valueType_ == kLeftText || valueType_ == kNone)

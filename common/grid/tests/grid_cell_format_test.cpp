@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/ole_date_time.h"
+#include "platform/com/ole_variant.h"
 
 namespace {
 
@@ -104,6 +105,28 @@ TEST(GridCellFormat, UserLocaleCanBeReplaced) {
     EXPECT_EQ(format.FormatNumber(1234.25, 2).str(), std::wstring(L"1 234,3"));
     EXPECT_TRUE(format.m_bNoGroupingWhenCopying);
     NumberLocale::ResetUser();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCellFormat, ValuesOfEveryKind) {
+    CGridCellFormat format(EnglishUnitedStates());  // three decimals until told otherwise
+    COleVariant loss(-1234.5);
+    EXPECT_EQ(format.FormatValue(loss, 2).str(), std::wstring(L"(1,234.500)"));
+    format.m_nDecimals = 0;  // not above 0: the type's own two
+    EXPECT_EQ(format.FormatValue(loss, 2).str(), std::wstring(L"(1,234.50)"));
+    EXPECT_EQ(format.FormatValue(COleVariant(CString(L"IBM")), 2).str(), std::wstring(L"IBM"));
+    EXPECT_EQ(format.FormatValue(COleVariant(), 2).str(), std::wstring());
+    COleVariant whole;
+    whole.vt = VT_I4;
+    whole.lVal = 1500;
+    EXPECT_EQ(format.FormatValue(whole, 2).str(), std::wstring(L"1,500.00"));
+    COleVariant day;
+    day.vt = VT_DATE;
+    day.date = 45000.0;
+    EXPECT_EQ(format.FormatValue(day, 4), format.FormatNumber(45000.0, 4));
 }
 
 }  // namespace

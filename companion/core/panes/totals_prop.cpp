@@ -1,0 +1,53 @@
+#include "companion/core/panes/totals_prop.h"
+
+#include <exception>
+
+#include "common/catalogue/fx.h"
+#include "companion/core/rows/row_fields.h"
+
+namespace rows = jov::companion::rows;
+
+bool CTotalsProp::IsChoiceField(std::int32_t fieldId) {
+    return fieldId == rows::kSource || fieldId == rows::kHistoricSource || fieldId == rows::kShort ||
+           fieldId == rows::kEquityType;
+}
+
+CTotalsProp::CTotalsProp(const CFx& entry, jov::ui::PropValue initial, CTotalsPropOwner* owner)
+    : CjovBCGPProp(entry, std::move(initial), 0), owner_(owner) {}
+
+CTotalsProp::CTotalsProp(const CString& name, double initial, int valueType)
+    : CjovBCGPProp(name, jov::ui::PropValue(initial), valueType, 0) {}
+
+bool CTotalsProp::OnEdit(std::function<CString()> editorText) {
+    if (owner_) {
+        if (!owner_->ShowsRow()) return false;
+        if (!IsAllowEdit() && !IsChoiceField(GetFieldId())) return false;
+    }
+    if (!IsEnabled()) return false;
+    BeginInPlaceEdit(std::move(editorText));
+    pendingEdit_ = true;
+    return true;
+}
+
+bool CTotalsProp::OnEndEdit() {
+    if (!IsInPlaceEditing()) return false;
+    // A read-only item's editor shows the formatted value, which must not be read back into it.
+    if (IsAllowEdit() || !GetOptions().empty()) OnUpdateValue();
+    EndInPlaceEdit();
+    if (owner_ && pendingEdit_) {
+        if (!owner_->ShowsRow()) return true;
+        pendingEdit_ = false;
+        try {
+            owner_->OnItemEdited(*this);
+        } catch (const std::exception&) {
+            // The row keeps what it held: the edit is dropped.
+        }
+    }
+    pendingEdit_ = false;
+    return true;
+}
+
+bool CTotalsProp::PushChar(wchar_t character) const {
+    (void)character;
+    return !(owner_ && !owner_->ShowsRow());
+}
