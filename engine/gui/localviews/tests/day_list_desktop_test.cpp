@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/gui/localviews/floating_day_list.h"
+#include "engine/gui/localviews/tests/quiet_quote_set.h"
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tests/door_gui_thread.h"
 #include "engine/quotes/day_quote_thread.h"
@@ -27,18 +28,11 @@ using jov::test::WaitUntilTrue;
 
 namespace {
 
+using jov::localviews::test::MakeQuietSet;
+
 constexpr int kEodhd = 16;
 constexpr int kLastPrice = 100;
 constexpr int kName = 112;
-
-class QuietQuoteSet : public CDayQuote {
-  public:
-    QuietQuoteSet(int sourceId, CDayQuoteThread* owner, HWND window)
-        : CDayQuote(sourceId, owner, window, NoStream{}) {}
-};
-CDayQuote* MakeQuietSet(int sourceId, CDayQuoteThread* owner, HWND window) {
-    return new QuietQuoteSet(sourceId, owner, window);
-}
 
 class DayListDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
   protected:

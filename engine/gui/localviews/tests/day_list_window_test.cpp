@@ -16,6 +16,7 @@
 #include "common/grid/grid_keys.h"
 #include "common/grid/number_locale.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/localviews/tests/quiet_quote_set.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using jov::localviews::test::MakeQuietSet;
+
 constexpr int kEodhd = 16;
 constexpr int kFmp = 18;
 constexpr int kUseAlternateFont = 69;
@@ -33,16 +36,6 @@ constexpr int kDefaultHistoricSource = 35;
 constexpr int kLastPrice = 100;
 constexpr int kChange = 101;
 constexpr int kName = 112;
-
-// A quote set that starts no streaming thread: the test writes its records itself.
-class QuietQuoteSet : public CDayQuote {
-  public:
-    QuietQuoteSet(int sourceId, CDayQuoteThread* owner, HWND window)
-        : CDayQuote(sourceId, owner, window, NoStream{}) {}
-};
-CDayQuote* MakeQuietSet(int sourceId, CDayQuoteThread* owner, HWND window) {
-    return new QuietQuoteSet(sourceId, owner, window);
-}
 
 struct Opened {
     CString view;

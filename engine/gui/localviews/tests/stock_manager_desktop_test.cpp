@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/gui/localviews/floating_stock_manager.h"
+#include "engine/gui/localviews/tests/quiet_quote_set.h"
 #include "engine/gui/localviews/tests/yahoo_historic_store.h"
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tests/door_gui_thread.h"
@@ -23,20 +24,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using jov::localviews::test::MakeQuietSet;
+
 constexpr int kYahooDay = 1;
 constexpr int kEodhdDay = 16;
 constexpr std::int32_t kEodhdHist = 1031;
 constexpr int kLastPrice = 100;
 constexpr int kName = 112;
-
-class QuietQuoteSet : public CDayQuote {
-  public:
-    QuietQuoteSet(int sourceId, CDayQuoteThread* owner, HWND window)
-        : CDayQuote(sourceId, owner, window, NoStream{}) {}
-};
-CDayQuote* MakeQuietSet(int sourceId, CDayQuoteThread* owner, HWND window) {
-    return new QuietQuoteSet(sourceId, owner, window);
-}
 
 class StockManagerDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
   protected:

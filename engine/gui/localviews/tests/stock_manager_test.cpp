@@ -16,6 +16,7 @@
 #include "engine/database/hist_symbol_index.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/localviews/tests/intraday_ring_fake.h"
+#include "engine/gui/localviews/tests/quiet_quote_set.h"
 #include "engine/gui/localviews/tests/yahoo_historic_store.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/historicals_request.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+using jov::localviews::test::MakeQuietSet;
+using jov::localviews::test::QuietQuoteSet;
+
 using namespace jov::localviews::test;
 using Texts = std::vector<CString>;
 using Post = std::tuple<UINT, WPARAM, LPARAM>;
@@ -43,21 +47,6 @@ constexpr int kLastPrice = 100;
 constexpr int kName = 112;
 constexpr std::int32_t kClose = 10000;
 constexpr std::int32_t kMarch1st2024 = 45352;
-
-// A quote set that starts no streaming thread and counts its deletions.
-class QuietQuoteSet : public CDayQuote {
-  public:
-    QuietQuoteSet(int sourceId, CDayQuoteThread* owner, HWND window)
-        : CDayQuote(sourceId, owner, window, NoStream{}) {}
-    void DeleteSymbols(const std::vector<CString>& symbols) override {
-        deletions.push_back(symbols);
-        CDayQuote::DeleteSymbols(symbols);
-    }
-    std::vector<std::vector<CString>> deletions;
-};
-CDayQuote* MakeQuietSet(int sourceId, CDayQuoteThread* owner, HWND window) {
-    return new QuietQuoteSet(sourceId, owner, window);
-}
 
 Texts TabLabels(CFloatingTabWindow& window) {
     Texts labels;
