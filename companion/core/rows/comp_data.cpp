@@ -77,7 +77,17 @@ void CCompData::SetSymbol(const CString& symbol) {
         m_pQuote->SetNumber(CBaseQuote::kLastUpdateField, 0);
         m_pQuote->SetRequestMark(0);
     }
+    RecalculateAfterEdit();
+}
+
+void CCompData::RecalculateAfterEdit() {
     m_bFrozenPassDone = false;
+    if (m_nFillDepth == 0) Recalculate(nullptr);
+}
+
+void CCompData::EndFill() {
+    if (--m_nFillDepth > 0) return;
+    if (IsFrozen()) Refresh(nullptr);  // the recalculation does not make the quote record
     Recalculate(nullptr);
 }
 
@@ -88,7 +98,7 @@ double CCompData::Multiplier() const { return IsOption() ? m_dQuantity * kShares
 double CCompData::LastPrice() const { return m_pQuote ? m_pQuote->GetNumber(rows::kLastPrice) : 0.0; }
 
 bool CCompData::Recalculate(CRowDataThread* thread) {
-    if (!m_bFreezeWhenSold || m_dSellDate == 0)
+    if (!IsFrozen())
         Refresh(thread);
     else if (m_bFrozenPassDone)
         return false;
@@ -445,8 +455,7 @@ void CCompData::SetFieldText(LONG fieldId, const CString& text) {
             SetFieldNumber(fieldId, TypedNumber(text));
             return;
     }
-    m_bFrozenPassDone = false;
-    Recalculate(nullptr);
+    RecalculateAfterEdit();
 }
 
 void CCompData::SetFieldNumber(LONG fieldId, double number) {
@@ -474,6 +483,5 @@ void CCompData::SetFieldNumber(LONG fieldId, double number) {
         default:
             break;
     }
-    m_bFrozenPassDone = false;
-    Recalculate(nullptr);
+    RecalculateAfterEdit();
 }

@@ -77,9 +77,26 @@ class CCompData {
     // Fills the value, the image and the colours of the cell of the decoration's column.
     void DecorateCell(CRowCellDecoration& cell) const;
 
-    // The user's edits, by the column's id; each recalculates the row without the data thread.
+    // The user's edits, by the column's id; each recalculates the row without the data thread,
+    // unless a fill is under way.
     void SetFieldText(LONG fieldId, const CString& text);
     void SetFieldNumber(LONG fieldId, double number);
+
+    // Fills a row with many fields at once (a row read from the portfolio file): while the fill
+    // lasts, SetSymbol, SetFieldText and SetFieldNumber only store their values; when it ends,
+    // the row is recalculated once, and ends as the same edits made one by one would leave it
+    // (a row frozen once sold, which a recalculation does not refresh, still gets the quote
+    // record of its source). Fills may nest; the outermost one recalculates.
+    class Fill {
+      public:
+        explicit Fill(CCompData& record) : m_record(record) { ++m_record.m_nFillDepth; }
+        ~Fill() { m_record.EndFill(); }
+        Fill(const Fill&) = delete;
+        Fill& operator=(const Fill&) = delete;
+
+      private:
+        CCompData& m_record;
+    };
 
     // Puts the row's value of the item's field into a Fields-pane item ("Short" or "Long" for
     // 1027). The item refuses a value of another kind than the one it holds, so an item that
@@ -120,6 +137,12 @@ class CCompData {
     double LastPrice() const;
     bool IsOption() const;
     void MarkForRefresh();
+    // A sold row with the freeze on: it is no longer refreshed, only recalculated once per edit.
+    bool IsFrozen() const { return m_bFreezeWhenSold && m_dSellDate != 0; }
+    // After an edit: the next recalculation of a frozen row counts again, and the row is
+    // recalculated now unless a fill is under way.
+    void RecalculateAfterEdit();
+    void EndFill();
     // Sends the day-quote request and takes its answer; true when a value changed.
     // `answered` tells whether the engine answered at all.
     bool RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answered);
@@ -207,6 +230,7 @@ class CCompData {
 
     bool m_bFreezeWhenSold = false;
     bool m_bFrozenPassDone = false;
+    int m_nFillDepth = 0;  // the fills under way (see Fill)
     double m_dRealtimeMark = -1;
     double m_dHistoricMark = -1;
 };

@@ -2,6 +2,9 @@
 // A started options object and a stand-in for the data thread that answers a row's requests
 // from the values a test sets, counting what the row asked.
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -100,4 +103,37 @@ class FakeDataThread : public CRowDataThread {
 inline double Shown(const CCompData& row, LONG fieldId) {
     const COleVariant value = row.GetFieldValue(fieldId);
     return value.vt == VT_R8 ? value.dblVal : 0.0;
+}
+
+// Expects two rows to be alike in everything they show and keep: every column's value (the
+// row's own fields, the historical values and the quote's), the alerts, the marks that decide
+// the next refresh, and the quote record's symbol and source.
+inline void ExpectSameRow(const CCompData& actual, const CCompData& expected) {
+    auto expectSameValue = [&](LONG fieldId) {
+        EXPECT_TRUE(COleVariant(actual.GetFieldValue(fieldId)) == expected.GetFieldValue(fieldId))
+            << "field " << fieldId;
+    };
+    for (LONG fieldId : {100, 101, 135, 10000, 10021, 10022}) expectSameValue(fieldId);
+    for (LONG fieldId = 1000; fieldId <= 1050; ++fieldId) expectSameValue(fieldId);
+    for (LONG fieldId = 10034; fieldId <= 10047; ++fieldId) expectSameValue(fieldId);
+    EXPECT_EQ(actual.GetKind(), expected.GetKind());
+    EXPECT_EQ(actual.IsShort(), expected.IsShort());
+    EXPECT_EQ(actual.IsHighAlertOn(), expected.IsHighAlertOn());
+    EXPECT_EQ(actual.IsLowAlertOn(), expected.IsLowAlertOn());
+    EXPECT_EQ(actual.IsTrailingStopAlertOn(), expected.IsTrailingStopAlertOn());
+    EXPECT_EQ(actual.NeedsRedraw(), expected.NeedsRedraw());
+    EXPECT_EQ(actual.GetTickDirection(), expected.GetTickDirection());
+    EXPECT_EQ(actual.GetRealtimeUpdateMark(), expected.GetRealtimeUpdateMark());
+    EXPECT_EQ(actual.GetHistoricUpdateMark(), expected.GetHistoricUpdateMark());
+    EXPECT_TRUE(actual.GetOptionUnderlyingStock() == expected.GetOptionUnderlyingStock());
+    EXPECT_TRUE(actual.GetOptionUnderlyingSource() == expected.GetOptionUnderlyingSource());
+    EXPECT_EQ(actual.GetOptionExpirationDate(), expected.GetOptionExpirationDate());
+    EXPECT_EQ(actual.GetOptionStrikePrice(), expected.GetOptionStrikePrice());
+    ASSERT_EQ(actual.GetQuote() != nullptr, expected.GetQuote() != nullptr);
+    if (expected.GetQuote()) {
+        EXPECT_TRUE(actual.GetQuote()->GetText(CBaseQuote::kSymbolField) ==
+                    expected.GetQuote()->GetText(CBaseQuote::kSymbolField));
+        EXPECT_TRUE(actual.GetQuote()->GetText(CBaseQuote::kSourceCodeField) ==
+                    expected.GetQuote()->GetText(CBaseQuote::kSourceCodeField));
+    }
 }
