@@ -1,5 +1,11 @@
 #include "companion/core/files/data_element.h"
 
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
 #include "common/helpers/number_text.h"
 #include "companion/core/files/xml_names.h"
 #include "companion/core/rows/comp_data.h"
@@ -10,25 +16,140 @@ namespace rows = jov::companion::rows;
 
 namespace {
 
-// A number attribute: its name and the row field it holds.
+// The attributes of a "Data" element, in the order the file writes them.
+enum class Attribute : std::size_t {
+    Symbol,
+    Source,
+    Quantity,
+    Price,
+    Fees,
+    Date,
+    SellPrice,
+    SellFees,
+    SellDate,
+    AlertHigh,
+    AlertLow,
+    AlertTrailingStop,
+    HistoricSymbol,
+    HistoricSource,
+    CustomText1,
+    CustomValue1,
+    CustomText2,
+    CustomValue2,
+    Short,
+    EquityType,
+    OptionUnderlyingStock,
+    OptionUnderlyingSource,
+    OptionExpirationDate,
+    OptionStrikePrice,
+    DoNotRefreshOnceSold,
+    Count
+};
+
+constexpr std::size_t kAttributeCount = static_cast<std::size_t>(Attribute::Count);
+
+// String literals, so each name's data is also a terminated text.
+constexpr std::string_view kAttributeNames[] = {
+    "Symbol",
+    "Source",
+    "Quantity",
+    "Price",
+    "Fees",
+    "Date",
+    "SellPrice",
+    "SellFees",
+    "SellDate",
+    "AlertHigh",
+    "AlertLow",
+    "AlertTrailingStop",
+    "HistoricSymbol",
+    "HistoricSource",
+    "CustomText1",
+    "CustomValue1",
+    "CustomText2",
+    "CustomValue2",
+    "Short",
+    "EquityType",
+    "OptionUnderlyingStock",
+    "OptionUnderlyingSource",
+    "OptionExpirationDate",
+    "OptionStrikePrice",
+    "DoNotRefreshOnceSold",
+};
+static_assert(std::size(kAttributeNames) == kAttributeCount);
+
+const char* NameOf(Attribute attribute) {
+    return kAttributeNames[static_cast<std::size_t>(attribute)].data();
+}
+
+// A number attribute and the row field it holds.
 struct NumberAttribute {
-    const char* name;
+    Attribute attribute;
     LONG fieldId;
 };
 
 // The purchase, sale and alert numbers, in the order the file writes them after "Source".
 constexpr NumberAttribute kPurchaseAndSale[] = {
-    {"Quantity", rows::kQuantity},   {"Price", rows::kPurchasePrice},
-    {"Fees", rows::kFees},           {"Date", rows::kPurchaseDate},
-    {"SellPrice", rows::kSellPrice}, {"SellFees", rows::kSellFees},
-    {"SellDate", rows::kSellDate},   {"AlertHigh", rows::kHighAlert},
-    {"AlertLow", rows::kLowAlert},   {"AlertTrailingStop", rows::kTrailingStopAlert},
+    {Attribute::Quantity, rows::kQuantity},   {Attribute::Price, rows::kPurchasePrice},
+    {Attribute::Fees, rows::kFees},           {Attribute::Date, rows::kPurchaseDate},
+    {Attribute::SellPrice, rows::kSellPrice}, {Attribute::SellFees, rows::kSellFees},
+    {Attribute::SellDate, rows::kSellDate},   {Attribute::AlertHigh, rows::kHighAlert},
+    {Attribute::AlertLow, rows::kLowAlert},   {Attribute::AlertTrailingStop, rows::kTrailingStopAlert},
 };
 
 // Legacy real-time source names that now all mean Yahoo.
 constexpr const wchar_t* kLegacyYahooSources[] = {L"YAHOO-ECN", L"YAHOO-EU", L"YAHOO-UK", L"YAHOO-RT",
                                                   L"MSN",       L"GOOGLE",   L"YAHOO-INT"};
 constexpr const wchar_t* kYahoo = L"YAHOO";
+
+// The longest plain decimal read without ParseNumber; far from a double's range either way.
+constexpr std::size_t kLongestPlainDecimal = 64;
+
+// True for the form the writer gives every number: an optional minus, digits, and optionally a
+// point and more digits.
+bool IsPlainDecimal(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    auto digits = [&text, &i] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > from;
+    };
+    if (text.size() > kLongestPlainDecimal || !digits()) return false;
+    if (i < text.size() && text[i] == '.' && (++i, !digits())) return false;
+    return i == text.size();
+}
+
+// A number attribute's value as ParseNumber reads it. The plain decimals the writer gives are
+// read straight from the file's text, which is what ParseNumber does with them after making a
+// wide text of them; every other form goes to ParseNumber.
+double ReadNumber(const char* text) {
+    if (!text) return 0.0;
+    const std::string_view value(text);
+    if (!IsPlainDecimal(value)) return ParseNumber(CString(text));
+    double number = 0.0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
+// A "Data" element's attributes, found in one pass over them.
+class DataAttributes {
+  public:
+    explicit DataAttributes(const pugi::xml_node& element) {
+        FindAttributes(element, kAttributeNames, m_values);
+    }
+
+    // Empty when the attribute is missing.
+    CString Text(Attribute attribute) const {
+        const char* value = Value(attribute);
+        return value ? CString(value) : CString();
+    }
+    double Number(Attribute attribute) const { return ReadNumber(Value(attribute)); }
+
+  private:
+    const char* Value(Attribute attribute) const { return m_values[static_cast<std::size_t>(attribute)]; }
+
+    std::array<const char*, kAttributeCount> m_values;
+};
 
 double NumberOf(const CCompData& record, LONG fieldId) {
     const COleVariant value = record.GetFieldValue(fieldId);
@@ -45,8 +166,12 @@ bool FlagOf(const CCompData& record, LONG fieldId) {
     return value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
 }
 
-void AddNumber(pugi::xml_node& element, const char* name, double value) {
-    AddAttribute(element, name, FormatNumberTrimmed(value));
+void Add(pugi::xml_node& element, Attribute attribute, const CString& text) {
+    AddAttribute(element, NameOf(attribute), text);
+}
+
+void AddNumber(pugi::xml_node& element, Attribute attribute, double value) {
+    Add(element, attribute, FormatNumberTrimmed(value));
 }
 
 CString RealtimeSource(const CString& text) {
@@ -60,60 +185,63 @@ CString RealtimeSource(const CString& text) {
 bool WriteDataElement(const CCompData& record, pugi::xml_node& parent) {
     pugi::xml_node element = parent.append_child("Data");
     if (record.GetKind() == CCompData::kBlankLine) {
-        AddAttribute(element, "Symbol", CCompData::kBlankLineSymbol);
+        Add(element, Attribute::Symbol, CCompData::kBlankLineSymbol);
         return true;
     }
-    AddAttribute(element, "Symbol", record.GetSymbol());
-    AddAttribute(element, "Source", TextOf(record, rows::kSource));
+    Add(element, Attribute::Symbol, record.GetSymbol());
+    Add(element, Attribute::Source, TextOf(record, rows::kSource));
     for (const NumberAttribute& number : kPurchaseAndSale)
-        AddNumber(element, number.name, NumberOf(record, number.fieldId));
-    AddAttribute(element, "HistoricSymbol", TextOf(record, rows::kHistoricSymbol));
-    AddAttribute(element, "HistoricSource", TextOf(record, rows::kHistoricSource));
-    AddAttribute(element, "CustomText1", EncodeQuotes(TextOf(record, rows::kCustomText1)));
-    AddNumber(element, "CustomValue1", NumberOf(record, rows::kCustomValue1));
-    AddAttribute(element, "CustomText2", EncodeQuotes(TextOf(record, rows::kCustomText2)));
-    AddNumber(element, "CustomValue2", NumberOf(record, rows::kCustomValue2));
-    if (record.IsShort()) AddAttribute(element, "Short", L"1");
-    AddAttribute(element, "EquityType", TextOf(record, rows::kEquityType));
+        AddNumber(element, number.attribute, NumberOf(record, number.fieldId));
+    Add(element, Attribute::HistoricSymbol, TextOf(record, rows::kHistoricSymbol));
+    Add(element, Attribute::HistoricSource, TextOf(record, rows::kHistoricSource));
+    Add(element, Attribute::CustomText1, EncodeQuotes(TextOf(record, rows::kCustomText1)));
+    AddNumber(element, Attribute::CustomValue1, NumberOf(record, rows::kCustomValue1));
+    Add(element, Attribute::CustomText2, EncodeQuotes(TextOf(record, rows::kCustomText2)));
+    AddNumber(element, Attribute::CustomValue2, NumberOf(record, rows::kCustomValue2));
+    if (record.IsShort()) Add(element, Attribute::Short, L"1");
+    Add(element, Attribute::EquityType, TextOf(record, rows::kEquityType));
     if (!record.GetOptionUnderlyingStock().IsEmpty())
-        AddAttribute(element, "OptionUnderlyingStock", record.GetOptionUnderlyingStock());
+        Add(element, Attribute::OptionUnderlyingStock, record.GetOptionUnderlyingStock());
     if (!record.GetOptionUnderlyingSource().IsEmpty())
-        AddAttribute(element, "OptionUnderlyingSource", record.GetOptionUnderlyingSource());
+        Add(element, Attribute::OptionUnderlyingSource, record.GetOptionUnderlyingSource());
     if (record.GetOptionExpirationDate() != 0)
-        AddNumber(element, "OptionExpirationDate", record.GetOptionExpirationDate());
+        AddNumber(element, Attribute::OptionExpirationDate, record.GetOptionExpirationDate());
     if (record.GetOptionStrikePrice() != 0)
-        AddNumber(element, "OptionStrikePrice", record.GetOptionStrikePrice());
-    if (FlagOf(record, rows::kFreezeWhenSold)) AddAttribute(element, "DoNotRefreshOnceSold", L"1");
+        AddNumber(element, Attribute::OptionStrikePrice, record.GetOptionStrikePrice());
+    if (FlagOf(record, rows::kFreezeWhenSold)) Add(element, Attribute::DoNotRefreshOnceSold, L"1");
     return true;
 }
 
 void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element) {
+    // One recalculation once every field is in, instead of one per field.
+    const CCompData::Fill fill(record);
     record.SetSymbol(symbol);
     if (record.GetKind() == CCompData::kBlankLine) return;
 
-    auto text = [&element](const char* name) { return GetAttributeText(name, element); };
-    auto number = [&element](const char* name) { return ParseNumber(GetAttributeText(name, element)); };
+    const DataAttributes attributes(element);
+    auto text = [&attributes](Attribute attribute) { return attributes.Text(attribute); };
+    auto number = [&attributes](Attribute attribute) { return attributes.Number(attribute); };
 
-    record.SetFieldText(rows::kSource, RealtimeSource(text("Source")));
+    record.SetFieldText(rows::kSource, RealtimeSource(text(Attribute::Source)));
     for (const NumberAttribute& field : kPurchaseAndSale)
-        record.SetFieldNumber(field.fieldId, number(field.name));
-    record.SetFieldText(rows::kHistoricSymbol, text("HistoricSymbol"));
-    const CString historicSource = text("HistoricSource");
+        record.SetFieldNumber(field.fieldId, number(field.attribute));
+    record.SetFieldText(rows::kHistoricSymbol, text(Attribute::HistoricSymbol));
+    const CString historicSource = text(Attribute::HistoricSource);
     record.SetFieldText(rows::kHistoricSource, historicSource == L"MSN" ? CString(kYahoo) : historicSource);
     // The record cuts free texts to their longest length.
-    record.SetFieldText(rows::kCustomText1, DecodeQuotes(text("CustomText1")));
-    record.SetFieldNumber(rows::kCustomValue1, number("CustomValue1"));
-    record.SetFieldText(rows::kCustomText2, DecodeQuotes(text("CustomText2")));
-    record.SetFieldNumber(rows::kCustomValue2, number("CustomValue2"));
+    record.SetFieldText(rows::kCustomText1, DecodeQuotes(text(Attribute::CustomText1)));
+    record.SetFieldNumber(rows::kCustomValue1, number(Attribute::CustomValue1));
+    record.SetFieldText(rows::kCustomText2, DecodeQuotes(text(Attribute::CustomText2)));
+    record.SetFieldNumber(rows::kCustomValue2, number(Attribute::CustomValue2));
     // "Long", "Short", or a whole number (non-zero: short); nothing reads long.
-    record.SetFieldText(rows::kShort, text("Short"));
-    const CString equityType = text("EquityType");
+    record.SetFieldText(rows::kShort, text(Attribute::Short));
+    const CString equityType = text(Attribute::EquityType);
     record.SetFieldText(rows::kEquityType, equityType.IsEmpty() ? CString(CCompData::kStock) : equityType);
-    record.SetOptionUnderlyingStock(text("OptionUnderlyingStock"));
-    record.SetOptionUnderlyingSource(text("OptionUnderlyingSource"));
-    record.SetOptionExpirationDate(number("OptionExpirationDate"));
-    record.SetOptionStrikePrice(number("OptionStrikePrice"));
+    record.SetOptionUnderlyingStock(text(Attribute::OptionUnderlyingStock));
+    record.SetOptionUnderlyingSource(text(Attribute::OptionUnderlyingSource));
+    record.SetOptionExpirationDate(number(Attribute::OptionExpirationDate));
+    record.SetOptionStrikePrice(number(Attribute::OptionStrikePrice));
     // Any text but "0" or nothing sets the flag.
-    const CString freeze = text("DoNotRefreshOnceSold");
+    const CString freeze = text(Attribute::DoNotRefreshOnceSold);
     record.SetFieldText(rows::kFreezeWhenSold, freeze.IsEmpty() || freeze == L"0" ? L"0" : L"1");
 }

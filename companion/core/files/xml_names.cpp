@@ -1,5 +1,6 @@
 #include "companion/core/files/xml_names.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/win/text_convert.h"
@@ -8,20 +9,13 @@ namespace {
 
 constexpr const wchar_t* kQuoteMark = L"[/034]";
 
-bool EqualsIgnoringCase(const char* text, const char* lowerName) {
-    for (; *text && *lowerName; ++text, ++lowerName) {
-        char c = *text;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != *lowerName) return false;
-    }
-    return *text == '\0' && *lowerName == '\0';
-}
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string LowerAscii(const char* name) {
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+bool EqualsIgnoringCase(std::string_view text, std::string_view name) {
+    if (text.size() != name.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(name[i])) return false;
+    return true;
 }
 
 }  // namespace
@@ -31,11 +25,27 @@ bool HasNameIgnoringCase(const pugi::xml_node& node, const char* lowerName) {
 }
 
 CString GetAttributeText(const char* name, const pugi::xml_node& element) {
-    const std::string lower = LowerAscii(name);
     for (const pugi::xml_attribute& attribute : element.attributes())
-        if (EqualsIgnoringCase(attribute.name(), lower.c_str()))
-            return CString(jov::WideFromUtf8(attribute.value()));
+        if (EqualsIgnoringCase(attribute.name(), name)) return CString(attribute.value());
     return CString();
+}
+
+void FindAttributes(const pugi::xml_node& element, std::span<const std::string_view> names,
+                    std::span<const char*> values) {
+    std::fill(values.begin(), values.end(), nullptr);
+    // Files list the attributes in the order of the names, as they are written: the search for
+    // each name starts after the last one found, and mostly ends at once.
+    std::size_t next = 0;
+    for (const pugi::xml_attribute& attribute : element.attributes()) {
+        const std::string_view name = attribute.name();
+        for (std::size_t tried = 0, i = next; tried < names.size(); ++tried, i = (i + 1) % names.size()) {
+            if (EqualsIgnoringCase(name, names[i])) {
+                if (!values[i]) values[i] = attribute.value();
+                next = (i + 1) % names.size();
+                break;
+            }
+        }
+    }
 }
 
 void AddAttribute(pugi::xml_node& element, const char* name, const CString& text) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "common/helpers/number_text.h"
 #include "companion/core/files/portfolio_model.h"
 #include "companion/core/files/tests/portfolio_test_support.h"
 #include "companion/core/rows/row_fields.h"
@@ -85,6 +87,79 @@ TEST_F(RowAttributes, FreeTextsAreDecodedAndCut) {
     EXPECT_EQ(Text(row, rows::kCustomText2), L"\"x\" \"\n");
     EXPECT_EQ(Row("DoNotRefreshOnceSold=\"yes\"").GetFieldValue(rows::kFreezeWhenSold).boolVal, VARIANT_TRUE);
     EXPECT_EQ(Row("DoNotRefreshOnceSold=\"0\"").GetFieldValue(rows::kFreezeWhenSold).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RowAttributes, ARowReadIsTheRowItsFieldsEnteredOneByOneMake) {
+    const struct {
+        const char* sale;  // the attributes, then their numbers
+        double sellPrice;
+        double sellFees;
+        double sellDate;
+    } cases[] = {
+        {"SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\"", 0, 0, 0},
+        {"SellPrice=\"2.25\" SellFees=\"1.25\" SellDate=\"45100\"", 2.25, 1.25, 45100},  // frozen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sale);
+        const CCompData& read = Row(
+            "Source=\"MSN\" Quantity=\"2\" Price=\"1.5\" Fees=\"5\" Date=\"45000.5\" " + std::string(c.sale) +
+            " AlertHigh=\"3\" AlertLow=\"1\" AlertTrailingStop=\"12.5\" HistoricSymbol=\"IBM.US\" "
+            "HistoricSource=\"MSN\" CustomText1=\"a [/034]note[/034]\" CustomValue1=\"-7.5\" "
+            "CustomText2=\"b\" CustomValue2=\"42\" Short=\"1\" EquityType=\"Option - Call\" "
+            "OptionUnderlyingStock=\"IBM\" OptionUnderlyingSource=\"IQFEED\" "
+            "OptionExpirationDate=\"45200\" OptionStrikePrice=\"150\" DoNotRefreshOnceSold=\"1\"");
+
+        CCompData entered(*options_);
+        entered.SetSymbol(L"IBM");
+        entered.SetFieldText(rows::kSource, L"YAHOO");
+        entered.SetFieldNumber(rows::kQuantity, 2);
+        entered.SetFieldNumber(rows::kPurchasePrice, 1.5);
+        entered.SetFieldNumber(rows::kFees, 5);
+        entered.SetFieldNumber(rows::kPurchaseDate, 45000.5);
+        entered.SetFieldNumber(rows::kSellPrice, c.sellPrice);
+        entered.SetFieldNumber(rows::kSellFees, c.sellFees);
+        entered.SetFieldNumber(rows::kSellDate, c.sellDate);
+        entered.SetFieldNumber(rows::kHighAlert, 3);
+        entered.SetFieldNumber(rows::kLowAlert, 1);
+        entered.SetFieldNumber(rows::kTrailingStopAlert, 12.5);
+        entered.SetFieldText(rows::kHistoricSymbol, L"IBM.US");
+        entered.SetFieldText(rows::kHistoricSource, L"YAHOO");
+        entered.SetFieldText(rows::kCustomText1, L"a \"note\"");
+        entered.SetFieldNumber(rows::kCustomValue1, -7.5);
+        entered.SetFieldText(rows::kCustomText2, L"b");
+        entered.SetFieldNumber(rows::kCustomValue2, 42);
+        entered.SetFieldText(rows::kShort, L"1");
+        entered.SetFieldText(rows::kEquityType, L"Option - Call");
+        entered.SetOptionUnderlyingStock(L"IBM");
+        entered.SetOptionUnderlyingSource(L"IQFEED");
+        entered.SetOptionExpirationDate(45200);
+        entered.SetOptionStrikePrice(150);
+        entered.SetFieldText(rows::kFreezeWhenSold, L"1");
+        ExpectSameRow(read, entered);
+    }
+}
+
+TEST_F(RowAttributes, NumbersReadAsParseNumberReadsThem) {
+    const char* texts[] = {
+        "12.5",     "-3.25",
+        "100",      "007.50",
+        "-0",       "0.000001",
+        "0.333333", "123456789012345678.25",
+        "1,234.5",  "(12.5)",
+        "$5",       "1.5E3",
+        " 7",       "12.",
+        "+5",       ".5",
+        "-",        "1.2.3",
+        "5-",       "abc",
+        "",         "99999999999999999999999999999999999999999999999999999999999999999999999.5",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double read = Shown(Row("Quantity=\"" + std::string(text) + "\""), rows::kQuantity);
+        const double parsed = ParseNumber(CString(text));
+        EXPECT_EQ(read, parsed);
+        EXPECT_EQ(std::signbit(read), std::signbit(parsed));
+    }
 }
 
 TEST_F(RowAttributes, BlankLinesAndRowsWithoutSymbol) {
