@@ -13,6 +13,7 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view name) {
     if (text.size() != name.size()) return false;
+    if (text == name) return true;  // names mostly stand as written
     for (std::size_t i = 0; i < text.size(); ++i)
         if (LowerAscii(text[i]) != LowerAscii(name[i])) return false;
     return true;
@@ -59,6 +60,6 @@ CString EncodeQuotes(CString text) {
 }
 
 CString DecodeQuotes(CString text) {
-    text.Replace(kQuoteMark, L"\"");
+    if (text.Find(kQuoteMark) >= 0) text.Replace(kQuoteMark, L"\"");  // most texts hold none
     return text;
 }

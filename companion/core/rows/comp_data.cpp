@@ -91,7 +91,7 @@ void CCompData::EndFill() {
     Recalculate(nullptr);
 }
 
-bool CCompData::IsOption() const { return m_strEquityType.Left(6) == L"Option"; }
+bool CCompData::IsOption() const { return m_strEquityType.str().starts_with(L"Option"); }
 
 double CCompData::Multiplier() const { return IsOption() ? m_dQuantity * kSharesPerContract : m_dQuantity; }
 
@@ -184,11 +184,8 @@ bool CCompData::UpdateTrailingStop(double price) {
 }
 
 void CCompData::Refresh(CRowDataThread* thread) {
-    const CString historicSource = m_strHistoricSource.IsEmpty()
-                                       ? m_pOptions->GetString(ids::kDefaultHistoricSource)
-                                       : m_strHistoricSource;
-    const CString source = m_strSource.IsEmpty() ? m_pOptions->GetString(ids::kDefaultSource) : m_strSource;
     if (m_strSymbol.IsEmpty()) return;
+    const CString source = m_strSource.IsEmpty() ? m_pOptions->GetString(ids::kDefaultSource) : m_strSource;
 
     const CSourceList& realtimeList = m_pOptions->GetRealtimeSourceList();
     const CString sourceCode = realtimeList.GetSourceCode(source);
@@ -200,6 +197,9 @@ void CCompData::Refresh(CRowDataThread* thread) {
     }
     if (!thread) return;
 
+    const CString historicSource = m_strHistoricSource.IsEmpty()
+                                       ? m_pOptions->GetString(ids::kDefaultHistoricSource)
+                                       : m_strHistoricSource;
     const int realtimeId = realtimeList.GetSourceId(source);
     const int historicId = m_pOptions->GetHistoricSourceList().GetSourceId(historicSource);
     bool changed = false;
