@@ -65,7 +65,9 @@ void ClearElements(SAFEARRAY* psa, std::size_t first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         void* element = base + i * psa->cbElements;
         if (vt == VT_VARIANT) {
-            VariantClear(static_cast<VARIANT*>(element));
+            // Mostly empty slots or numbers, which own nothing to free.
+            if (!jov::com::HoldsPlainValue(*static_cast<VARIANT*>(element)))
+                VariantClear(static_cast<VARIANT*>(element));
         } else if (vt == VT_BSTR) {
             BSTR& s = *static_cast<BSTR*>(element);
             SysFreeString(s);
