@@ -31,10 +31,13 @@ CString CutWithEllipsis(const CString& text, int width, const CjovBCGPProp::Text
 }  // namespace
 
 CjovBCGPProp::CjovBCGPProp(const CFx& entry, PropValue value, std::intptr_t ownerData)
+    : CjovBCGPProp(entry, entry.id, std::move(value), ownerData) {}
+
+CjovBCGPProp::CjovBCGPProp(const CFx& entry, std::int32_t fieldId, PropValue value, std::intptr_t ownerData)
     : CBCGPProp(entry.longLabel, std::move(value), CString()),
       valueType_(entry.displayFormat),
       ownerData_(ownerData),
-      fieldId_(entry.id) {
+      fieldId_(fieldId) {
     AllowEdit(entry.isEditable);
 }
 

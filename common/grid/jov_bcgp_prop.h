@@ -41,6 +41,8 @@ class CjovBCGPProp : public jov::ui::CBCGPProp {
     // Named by the entry's long label, with no description; typed edits only when the entry is
     // editable.
     CjovBCGPProp(const CFx& entry, jov::ui::PropValue value, std::intptr_t ownerData);
+    // The same for the id of a family member, whose entry is the family's.
+    CjovBCGPProp(const CFx& entry, std::int32_t fieldId, jov::ui::PropValue value, std::intptr_t ownerData);
     // An item that shows no catalogue field (field id -1): named as given, typed edits refused.
     CjovBCGPProp(const CString& name, jov::ui::PropValue value, int valueType, std::intptr_t ownerData);
     // An open calendar closes with the item, telling it nothing.

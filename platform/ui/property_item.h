@@ -41,6 +41,8 @@ class CBCGPProp {
     CBCGPProp& operator=(const CBCGPProp&) = delete;
 
     const CString& GetName() const { return name_; }
+    // For items whose caption follows a setting the user may change while the list lives.
+    void SetName(const CString& name) { name_ = name; }
     const CString& GetDescription() const { return description_; }
     // For items whose constructor takes no description (those made from another record).
     void SetDescription(const CString& description) { description_ = description; }

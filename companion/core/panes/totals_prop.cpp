@@ -1,5 +1,6 @@
 #include "companion/core/panes/totals_prop.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "common/catalogue/fx.h"
@@ -14,6 +15,10 @@ bool CTotalsProp::IsChoiceField(std::int32_t fieldId) {
 
 CTotalsProp::CTotalsProp(const CFx& entry, jov::ui::PropValue initial, CTotalsPropOwner* owner)
     : CjovBCGPProp(entry, std::move(initial), 0), owner_(owner) {}
+
+CTotalsProp::CTotalsProp(const CFx& entry, std::int32_t fieldId, jov::ui::PropValue initial,
+                         CTotalsPropOwner* owner)
+    : CjovBCGPProp(entry, fieldId, std::move(initial), 0), owner_(owner) {}
 
 CTotalsProp::CTotalsProp(const CString& name, double initial, int valueType)
     : CjovBCGPProp(name, jov::ui::PropValue(initial), valueType, 0) {}
@@ -30,10 +35,13 @@ bool CTotalsProp::OnEdit(std::function<CString()> editorText) {
 }
 
 bool CTotalsProp::OnEndEdit() {
-    if (!IsInPlaceEditing()) return false;
-    // A read-only item's editor shows the formatted value, which must not be read back into it.
-    if (IsAllowEdit() || !GetOptions().empty()) OnUpdateValue();
-    EndInPlaceEdit();
+    // A date picked in the item's calendar closes the editor itself and leaves the edit open.
+    if (!IsInPlaceEditing() && !pendingEdit_) return false;
+    if (IsInPlaceEditing()) {
+        // A read-only item's editor shows the formatted value, which must not be read back.
+        if (IsAllowEdit() || !GetOptions().empty()) OnUpdateValue();
+        EndInPlaceEdit();
+    }
     if (owner_ && pendingEdit_) {
         if (!owner_->ShowsRow()) return true;
         pendingEdit_ = false;
@@ -50,4 +58,11 @@ bool CTotalsProp::OnEndEdit() {
 bool CTotalsProp::PushChar(wchar_t character) const {
     (void)character;
     return !(owner_ && !owner_->ShowsRow());
+}
+
+bool CTotalsProp::TextToVar(const CString& text) {
+    const auto& options = GetOptions();
+    if (!IsAllowEdit() && !options.empty() && std::find(options.begin(), options.end(), text) == options.end())
+        return false;
+    return CjovBCGPProp::TextToVar(text);
 }

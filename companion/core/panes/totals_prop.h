@@ -34,6 +34,8 @@ class CTotalsProp : public CjovBCGPProp {
     // A Fields-pane item of the entry's field, named by its long label, editable when the
     // entry is; the initial value (an empty text or 0.0) fixes the item's kind.
     CTotalsProp(const CFx& entry, jov::ui::PropValue initial, CTotalsPropOwner* owner);
+    // The same for the id of a family member (the catalogue finds the family's entry for it).
+    CTotalsProp(const CFx& entry, std::int32_t fieldId, jov::ui::PropValue initial, CTotalsPropOwner* owner);
     // A Summary-pane item: a read-only number shown with the value type, field id -1.
     CTotalsProp(const CString& name, double initial, int valueType);
 
@@ -44,11 +46,14 @@ class CTotalsProp : public CjovBCGPProp {
     // owner shows no row, or the item takes no typed text and offers no choices.
     bool OnEdit(std::function<CString()> editorText);
     // The edit ends: the editor's text becomes the value (a read-only item keeps its own), then
-    // the owner writes it into its row. False when no edit was open. With the owner showing no
-    // row the value is taken but nothing is written, and the edit stays pending.
+    // the owner writes it into its row. False when no edit was open; an edit whose editor a date
+    // picked in the calendar closed is still open. With the owner showing no row the value is
+    // taken but nothing is written, and the edit stays pending.
     bool OnEndEdit();
     // A typed character: refused while the owner shows no row.
     bool PushChar(wchar_t character) const;
+    // An item that takes no typed text but offers choices takes only a listed choice.
+    bool TextToVar(const CString& text) override;
 
   private:
     CTotalsPropOwner* owner_ = nullptr;
