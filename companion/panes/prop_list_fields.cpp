@@ -136,8 +136,14 @@ void CPropListFields::ShowRow(CCompData* row, const CCompGridData* tab) {
 
 void CPropListFields::DiscardPendingEdits() {
     discarding_ = true;
-    for (CTotalsProp* item : items_)
-        if (item->IsEditPending()) item->OnEndEdit();
+    for (CTotalsProp* item : items_) {
+        if (!item->IsEditPending()) continue;
+        try {
+            item->OnEndEdit();
+        } catch (...) {
+            // Its editor's text could not be read; the edit is dropped all the same.
+        }
+    }
     discarding_ = false;
 }
 

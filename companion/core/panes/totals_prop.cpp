@@ -62,7 +62,8 @@ bool CTotalsProp::PushChar(wchar_t character) const {
 
 bool CTotalsProp::TextToVar(const CString& text) {
     const auto& options = GetOptions();
-    if (!IsAllowEdit() && !options.empty() && std::find(options.begin(), options.end(), text) == options.end())
+    if (!IsAllowEdit() && !options.empty() &&
+        std::find(options.begin(), options.end(), text) == options.end())
         return false;
     return CjovBCGPProp::TextToVar(text);
 }

@@ -100,7 +100,9 @@ class FieldsPane : public ::testing::Test {
         const CString text(typed);
         return Item(fieldId).OnEdit([text] { return text; });
     }
-    bool Edit(LONG fieldId, const wchar_t* typed) { return Begin(fieldId, typed) && Item(fieldId).OnEndEdit(); }
+    bool Edit(LONG fieldId, const wchar_t* typed) {
+        return Begin(fieldId, typed) && Item(fieldId).OnEndEdit();
+    }
     CString Shown(LONG fieldId) { return Item(fieldId).FormatProperty(); }
 
     std::unique_ptr<CGlobalOptionsCompanion> options_ = StartedOptions();
@@ -112,9 +114,14 @@ class FieldsPane : public ::testing::Test {
 TEST_F(FieldsPane, ListsEightGroupsOf221CatalogueItemsInTheTablesOrder) {
     const auto& groups = pane_.GetList().GetGroups();
     const std::vector<std::pair<CString, std::size_t>> expected = {
-        {L"General", 11u}, {L"Quote", 25u},   {L"Fundamental", 75u},
-        {L"Alert /Historic", 19u}, {L"Purchase", 9u}, {L"Sell", 6u},
-        {L"Other (Source specific)", 33u}, {L"IQFeed Only", 43u},
+        {L"General", 11u},
+        {L"Quote", 25u},
+        {L"Fundamental", 75u},
+        {L"Alert /Historic", 19u},
+        {L"Purchase", 9u},
+        {L"Sell", 6u},
+        {L"Other (Source specific)", 33u},
+        {L"IQFeed Only", 43u},
     };
     ASSERT_EQ(groups.size(), expected.size());
     ASSERT_EQ(FieldsPaneGroups().size(), expected.size());
@@ -133,7 +140,8 @@ TEST_F(FieldsPane, ListsEightGroupsOf221CatalogueItemsInTheTablesOrder) {
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->GetFieldId(), defs[i].fieldId);
             EXPECT_TRUE(seen.insert(item->GetFieldId()).second) << item->GetFieldId();
-            EXPECT_EQ(std::holds_alternative<CString>(item->GetValue()), defs[i].kind == FieldsItemKind::kText);
+            EXPECT_EQ(std::holds_alternative<CString>(item->GetValue()),
+                      defs[i].kind == FieldsItemKind::kText);
             EXPECT_EQ(item->GetCellFormat(), &pane_.GetValueFormat());
             EXPECT_EQ(item->GetOwner(), &pane_);
             const CFx* entry = catalog.GetFieldDef(item->GetFieldId());
@@ -171,7 +179,8 @@ TEST_F(FieldsPane, TypedEditsOnlyForTheRowsInputsAndFixedChoicesForTheFour) {
         for (const auto& sub : group->GetSubItems()) {
             const auto& item = static_cast<const CTotalsProp&>(*sub);
             EXPECT_EQ(item.IsAllowEdit(), typed.count(item.GetFieldId()) == 1) << item.GetFieldId();
-            const bool date = item.GetFieldId() == rows::kPurchaseDate || item.GetFieldId() == rows::kSellDate;
+            const bool date =
+                item.GetFieldId() == rows::kPurchaseDate || item.GetFieldId() == rows::kSellDate;
             EXPECT_EQ(item.IsDateItem(), date) << item.GetFieldId();
         }
 
@@ -358,8 +367,10 @@ TEST_F(FieldsPane, CustomCaptionsNameTheirItemsFromTheNextRowShown) {
     EXPECT_EQ(Item(rows::kCustomText1).GetName(), CString(L"Target"));
     EXPECT_EQ(Item(rows::kCustomValue2).GetName(), CString(L"Weight"));
     const CFieldCatalog& catalog = *options_->GetFieldCatalog();
-    EXPECT_EQ(Item(rows::kCustomValue1).GetName(), CString(catalog.GetFieldDef(rows::kCustomValue1)->shortLabel));
-    EXPECT_EQ(Item(rows::kCustomText2).GetName(), CString(catalog.GetFieldDef(rows::kCustomText2)->shortLabel));
+    EXPECT_EQ(Item(rows::kCustomValue1).GetName(),
+              CString(catalog.GetFieldDef(rows::kCustomValue1)->shortLabel));
+    EXPECT_EQ(Item(rows::kCustomText2).GetName(),
+              CString(catalog.GetFieldDef(rows::kCustomText2)->shortLabel));
 
     ASSERT_TRUE(options_->SetString(ids::kHeaderCustomText1, L""));
     pane_.ShowRow(nullptr, nullptr);
