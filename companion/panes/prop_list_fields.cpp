@@ -112,6 +112,8 @@ bool CPropListFields::ShowsRow() const { return row_ != nullptr || discarding_; 
 void CPropListFields::ShowRow(CCompData* row, const CCompGridData* tab) {
     if (!built_) return;
     try {
+        // The captions are settings, not the row's: read before the row lock is taken.
+        for (CTotalsProp* item : items_) ShowItemName(*item);
         std::unique_lock<std::mutex> lock;
         if (row && tab) {
             lock = std::unique_lock<std::mutex>(tab->GetRowLock());
@@ -125,10 +127,8 @@ void CPropListFields::ShowRow(CCompData* row, const CCompGridData* tab) {
         row_ = row;
         tab_ = row ? tab : nullptr;
         const CCompData& record = row_ ? *row_ : *blankRecord_;
-        for (CTotalsProp* item : items_) {
-            ShowItemName(*item);
+        for (CTotalsProp* item : items_)
             if (changed || !item->IsEditPending()) ShowItemValue(*item, record);
-        }
     } catch (...) {
         // The items keep what they showed; the next refresh shows the row again.
     }
