@@ -95,12 +95,8 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     void OnHeaderClick(int column) override {
         grid_.Sort(column, column == grid_.m_nSortColumn ? !grid_.m_bSortAscending : true, false);
     }
-    void OnColumnMoved(int column, int toPosition) override {
-        grid_.m_headlessColumns.MoveColumn(column, toPosition);
-    }
-    void OnColumnResized(int column, int width) override {
-        grid_.m_headlessColumns.SetColumnWidth(column, width);
-    }
+    void OnColumnMoved(int column, int toPosition) override { grid_.OnColumnMoved(column, toPosition); }
+    void OnColumnResized(int column, int width) override { grid_.OnColumnResized(column, width); }
     void OnCommand(unsigned id) override { grid_.OnCommand(id); }
 
     bool GetSparkline(int row, int column, std::vector<double>& values) override {
@@ -111,7 +107,7 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
         return true;
     }
     bool GetCellBackground(int row, int column, int& red, int& green, int& blue) override {
-        const CjovBCGPGridItem0* item = grid_.GetItem(row, column);
+        const CjovBCGPGridItem0* item = grid_.GetDrawnItem(row, column);
         if (!item || !item->m_background) return false;
         red = item->m_background->red;
         green = item->m_background->green;
@@ -177,6 +173,24 @@ CjovBCGPGridCtrl::CjovBCGPGridCtrl()
       m_pView(std::make_unique<jov::ui::GridView>()),
       m_pColumnChooser(std::make_unique<jov::ui::ColumnChooser>()) {
     m_layout.SetGrid(&m_headlessColumns);
+    m_layout.SetLayoutAppliedHandler([this] {
+        m_pView->RefreshColumns();
+        RefreshColumnsChooser();
+    });
+}
+
+void CjovBCGPGridCtrl::OnColumnMoved(std::int32_t column, std::int32_t toPosition) {
+    m_headlessColumns.MoveColumn(column, toPosition);
+    OnColumnDragEnded();
+}
+
+void CjovBCGPGridCtrl::OnColumnResized(std::int32_t column, std::int32_t width) {
+    m_headlessColumns.SetColumnWidth(column, width);
+    OnColumnWidthSet(column, width);
+}
+
+void CjovBCGPGridCtrl::RefreshColumnsChooser() {
+    if (IsColumnsChooserShown()) ShowColumnsChooser();
 }
 
 CjovBCGPGridCtrl::~CjovBCGPGridCtrl() {
@@ -626,8 +640,25 @@ CjovBCGPGridItem0* CjovBCGPGridCtrl::GetItem(std::int32_t row, std::int32_t colu
     return &cells->items[static_cast<size_t>(column)];
 }
 
+CjovBCGPGridItem0* CjovBCGPGridCtrl::GetDrawnItem(std::int32_t row, std::int32_t column) {
+    CjovBCGPGridItem0* item = GetItem(row, column);
+    if (item && item->m_pColumn && item->m_pColumn->m_bDecorate) DecorateItem(RowAtPlace(row), *item);
+    return item;
+}
+
+std::int32_t CjovBCGPGridCtrl::RowAtPlace(std::int32_t place) const {
+    if (m_rowOrder.empty() || place < 0 || place >= static_cast<std::int32_t>(m_rowOrder.size())) return place;
+    return m_rowOrder[static_cast<size_t>(place)];
+}
+
+std::int32_t CjovBCGPGridCtrl::PlaceOfRow(std::int32_t row) const {
+    if (m_rowOrder.empty()) return row;
+    const auto found = std::find(m_rowOrder.begin(), m_rowOrder.end(), row);
+    return found == m_rowOrder.end() ? row : static_cast<std::int32_t>(found - m_rowOrder.begin());
+}
+
 GridCellText CjovBCGPGridCtrl::GetCellText(std::int32_t row, std::int32_t column) {
-    const CjovBCGPGridItem0* item = GetItem(row, column);
+    const CjovBCGPGridItem0* item = GetDrawnItem(row, column);
     return item ? item->FormatItem() : GridCellText{};
 }
 
@@ -705,6 +736,26 @@ void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool ad
         same->second = ascending;
     else
         m_memorySort.emplace_back(column, ascending);
+    OrderRowsInMemory();
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    RedrawRows();
+    RedrawHeader();
+}
+
+void CjovBCGPGridCtrl::ReapplySort() {
+    if (m_bDatabaseMode || m_memorySort.empty()) return;
+    OrderRowsInMemory();
+    RedrawRows();
+}
+
+int CjovBCGPGridCtrl::CompareItems(std::int32_t /*rowA*/, const GridCellValue& a, std::int32_t /*rowB*/,
+                                   const GridCellValue& b, bool ascending) const {
+    const int compared = CompareCellValues(a, b);
+    return ascending ? compared : -compared;
+}
+
+void CjovBCGPGridCtrl::OrderRowsInMemory() {
     // The rows are held in memory: read each one's sort values once.
     std::vector<std::vector<GridCellValue>> keys(static_cast<size_t>(m_nVirtualRows));
     for (std::int32_t index = 0; index < m_nVirtualRows; ++index) {
@@ -718,18 +769,14 @@ void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool ad
     for (std::int32_t index = 0; index < m_nVirtualRows; ++index) order[static_cast<size_t>(index)] = index;
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
         for (size_t term = 0; term < m_memorySort.size(); ++term) {
-            const int compared =
-                CompareCellValues(keys[static_cast<size_t>(a)][term], keys[static_cast<size_t>(b)][term]);
-            if (compared != 0) return m_memorySort[term].second ? compared < 0 : compared > 0;
+            const int compared = CompareItems(a, keys[static_cast<size_t>(a)][term], b,
+                                              keys[static_cast<size_t>(b)][term], m_memorySort[term].second);
+            if (compared != 0) return compared < 0;
         }
         return false;
     });
     m_rowOrder = std::move(order);
     m_rowCache.clear();
-    m_nSortColumn = column;
-    m_bSortAscending = ascending;
-    RedrawRows();
-    RedrawHeader();
 }
 
 void CjovBCGPGridCtrl::GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items,

@@ -100,6 +100,17 @@ class CjovBCGPGridCtrl {
     virtual void BuildFilterList();
     virtual void Requery() {}
     virtual void ApplyColorTheme();
+    // Sorting in memory: the order of two rows (by their index in the source) for one sorted
+    // column, negative when a is shown first. The base orders the values and turns the result
+    // round for a descending sort; a grid that keeps a row in place overrides it.
+    virtual int CompareItems(std::int32_t rowA, const GridCellValue& a, std::int32_t rowB, const GridCellValue& b,
+                             bool ascending) const;
+    // The user set a column's width, or finished dragging a column to another place.
+    virtual void OnColumnWidthSet(std::int32_t /*column*/, std::int32_t /*width*/) {}
+    virtual void OnColumnDragEnded() {}
+    // A drawn cell of a column with the decorate flag: the grid may set its value, image and
+    // colours from what the row holds now. `row` is the row's index in the source.
+    virtual void DecorateItem(std::int32_t /*row*/, CjovBCGPGridItem0& /*item*/) {}
 
     // First-time setup, after the derived grid added its columns.
     void SetupGrid();
@@ -135,6 +146,19 @@ class CjovBCGPGridCtrl {
     // Sorting in the query (database mode, one column at a time) or in memory (otherwise; with
     // add, the column joins the columns sorted before).
     void Sort(std::int32_t column, bool ascending, bool add);
+    // Whether the rows are shown sorted by some column.
+    bool IsSorted() const { return m_nSortColumn >= 0; }
+    // The row of the source shown at a place, and the place where a source row is shown.
+    std::int32_t RowAtPlace(std::int32_t place) const;
+    std::int32_t PlaceOfRow(std::int32_t row) const;
+
+    // The user's column moves and width changes, as the view reports them.
+    void OnColumnMoved(std::int32_t column, std::int32_t toPosition);
+    void OnColumnResized(std::int32_t column, std::int32_t width);
+    // The column chooser, when open, shows the columns again.
+    void RefreshColumnsChooser();
+    // The cell as it is drawn: decorated by the grid when its column asks for it.
+    CjovBCGPGridItem0* GetDrawnItem(std::int32_t row, std::int32_t column);
 
     // Multi-line headers: the header is as high as one line times the extended header's lines;
     // with the extended-header flag the extended columns info describes the header.
@@ -286,6 +310,8 @@ class CjovBCGPGridCtrl {
 
     // Rebuilds the row cache and the row header after a query.
     void AfterQuery(std::int32_t rowCount);
+    // After the rows changed in a grid sorted in memory: sorts them again by the same columns.
+    void ReapplySort();
 
   private:
     // What every view of the grid is given once made: fonts, header, lines, frozen columns.
@@ -293,6 +319,8 @@ class CjovBCGPGridCtrl {
     class ViewSource;
     CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
     void ApplyEditedFilter();
+    // Orders the rows by the sort terms held.
+    void OrderRowsInMemory();
     // The filter page's starting state: the edited filter, disabled for a column the cursor
     // cannot filter.
     jov::ui::GridFilterEdit EditOfFilter() const;

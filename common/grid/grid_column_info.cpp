@@ -42,4 +42,27 @@ std::int32_t FilterKindForFormat(std::int32_t format, bool fieldColumn) {
     }
 }
 
-CString CGridColumnInfo::GetCaption() const { return m_pFx ? CString(m_pFx->shortLabel) : m_strCaption; }
+std::int32_t AlignClassForFormat(std::int32_t format) {
+    switch (format) {
+        case 104:
+        case 108:
+        case 109:
+        case 110:
+        case 113:
+            return 2;
+        case 101:
+        case 103:
+        case 107:
+        case 111:
+        case 105:
+        case 115:
+        case 117:
+            return 0;
+        default:
+            return format >= 102 && format <= 118 ? 1 : 0;
+    }
+}
+
+CString CGridColumnInfo::GetCaption() const {
+    return m_pFx && m_strCaption.IsEmpty() ? CString(m_pFx->shortLabel) : m_strCaption;
+}

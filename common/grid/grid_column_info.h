@@ -20,12 +20,15 @@ inline constexpr std::int32_t kSparkline = 117;
 }  // namespace GridFormat
 
 GridAlignment AlignmentForFormat(std::int32_t format);
+// The alignment class of a column of a display kind (see CGridColumnInfo::m_nAlignClass).
+std::int32_t AlignClassForFormat(std::int32_t format);
 // The header filter kind of a column: field columns and explicit columns differ for 115 and 118.
 std::int32_t FilterKindForFormat(std::int32_t format, bool fieldColumn);
 
 class CGridColumnInfo {
   public:
-    // The caption shown in the header: the catalogue's short label for a field column.
+    // The caption shown in the header: the caption set on the column, else the catalogue's short
+    // label for a field column.
     CString GetCaption() const;
     bool IsFieldColumn() const { return m_pFx != nullptr; }
     std::int32_t CursorField() const { return m_filter.columnIndex; }
@@ -42,5 +45,10 @@ class CGridColumnInfo {
     CString m_strCaption;
     CGridCellFormat m_cellFormat;
     bool m_bCustomDraw = false;
+    // Each drawn cell of the column asks its grid to decorate it (value, image, colours).
+    bool m_bDecorate = false;
+    // How the column's numbers and dates line up with the others': 0 texts and plain values, 1
+    // numbers, 2 dates and times.
+    std::int32_t m_nAlignClass = 0;
     CGridColumnFilterInfo m_filter;
 };

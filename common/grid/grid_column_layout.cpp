@@ -129,6 +129,61 @@ std::int32_t CGridColumnLayout::AddFieldColumn(std::int32_t fieldId, std::int32_
     return column.m_nIndex;
 }
 
+std::int32_t CGridColumnLayout::AddFieldColumn(std::int32_t fieldId, std::int32_t width) {
+    // No cursor field: the rows are not read from a query.
+    constexpr std::int32_t kNoCursorField = -999;
+    const std::int32_t index = AddFieldColumn(fieldId, kNoCursorField, width);
+    CGridColumnInfo& column = *m_columns[static_cast<size_t>(index)];
+    column.m_nAlignClass = AlignClassForFormat(column.m_nFormat);
+    return index;
+}
+
+CGridColumnInfo* CGridColumnLayout::FindColumn(std::int32_t id) const {
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
+}
+
+void CGridColumnLayout::SetColumnCaption(std::int32_t fieldId, const CString& caption) {
+    if (CGridColumnInfo* column = FindColumn(fieldId)) column->m_strCaption = caption;
+}
+
+void CGridColumnLayout::ResetColumnCaption(std::int32_t fieldId) {
+    CGridColumnInfo* column = FindColumn(fieldId);
+    if (!column) return;
+    // A field column's empty caption is its catalogue short label.
+    column->m_strCaption = column->m_pFx ? CString() : column->m_strCaption;
+}
+
+void CGridColumnLayout::SetLayoutSlot(std::int32_t slot, const CString& orderText, const CString& widthText) {
+    if (slot < 0 || slot >= kLayoutSlotCount) return;
+    m_slots[static_cast<size_t>(slot)] = LayoutSlot{orderText, widthText};
+    if (slot == m_nActiveSlot) ApplySlot(m_slots[static_cast<size_t>(slot)]);
+}
+
+CGridColumnLayout::LayoutSlot CGridColumnLayout::GetLayoutSlot(std::int32_t slot) const {
+    if (slot < 0 || slot >= kLayoutSlotCount) return {};
+    return m_slots[static_cast<size_t>(slot)];
+}
+
+bool CGridColumnLayout::ActivateLayoutSlot(std::int32_t slot) {
+    if (slot < 0 || slot >= kLayoutSlotCount) return false;
+    m_nActiveSlot = slot;
+    ApplySlot(m_slots[static_cast<size_t>(slot)]);
+    return true;
+}
+
+void CGridColumnLayout::CaptureActiveSlot() {
+    m_slots[static_cast<size_t>(m_nActiveSlot)] = LayoutSlot{GetColumnOrderText(), GetColumnWidthsText()};
+}
+
+void CGridColumnLayout::ApplySlot(const LayoutSlot& slot) {
+    if (!m_pGrid) return;
+    ApplyColumnOrderText(slot.order);
+    ApplyColumnWidthsText(slot.widths);
+    m_pGrid->RefreshLayout();
+    if (m_onLayoutApplied) m_onLayoutApplied();
+}
+
 void CGridColumnLayout::CreateColumns(const CString& layoutKey) {
     if (!m_pGrid) return;
     for (const auto& column : m_columns)

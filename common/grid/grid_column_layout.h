@@ -3,6 +3,7 @@
 // column index), looked up also by id. It creates the grid's columns and keeps the user's column
 // order and widths in the application profile so that they survive restarts.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,35 @@ class CGridColumnLayout {
     // A column of a catalogue field: caption, format code and decimals from the catalogue. An id
     // the catalogue does not know gives a text column captioned with the id.
     std::int32_t AddFieldColumn(std::int32_t fieldId, std::int32_t cursorField, std::int32_t width);
+    // A field column bound to no cursor (grids whose rows are records in memory): visible, not
+    // fixed, not editable, with the alignment class of its display kind.
+    std::int32_t AddFieldColumn(std::int32_t fieldId, std::int32_t width);
+
+    // Captions: a field column's caption replaced, or its catalogue short label again; an id
+    // without column is ignored.
+    void SetColumnCaption(std::int32_t fieldId, const CString& caption);
+    void ResetColumnCaption(std::int32_t fieldId);
+
+    // Four layouts a grid can switch between, each an order text and a width text. Grids that do
+    // not switch keep slot 0 active. Setting the active slot's texts applies them at once (order
+    // first, then widths; an empty text leaves the columns as they are); another slot's texts
+    // wait until it becomes active.
+    static constexpr std::int32_t kLayoutSlotCount = 4;
+    struct LayoutSlot {
+        CString order;
+        CString widths;
+    };
+    void SetLayoutSlot(std::int32_t slot, const CString& orderText, const CString& widthText);
+    // The slot's texts; an empty slot for a number outside 0 to 3.
+    LayoutSlot GetLayoutSlot(std::int32_t slot) const;
+    std::int32_t GetActiveSlot() const { return m_nActiveSlot; }
+    // Makes the slot active and applies its texts; false for a number outside 0 to 3.
+    bool ActivateLayoutSlot(std::int32_t slot);
+    // Stores the grid's current order and width texts into the active slot.
+    void CaptureActiveSlot();
+    // Told after texts were applied and the grid laid out: the grid refreshes what shows its
+    // columns (the column chooser).
+    void SetLayoutAppliedHandler(std::function<void()> handler) { m_onLayoutApplied = std::move(handler); }
 
     // Inserts every column into the grid, then restores the stored order and widths when the
     // key is not empty.
@@ -60,12 +90,17 @@ class CGridColumnLayout {
     CGridColumnInfo& NewColumn(std::int32_t id, std::int32_t cursorField, std::int32_t width);
     // The column of an id, or of the id that a legacy id stands for; null when none.
     CGridColumnInfo* FindStoredColumn(std::int32_t id) const;
+    CGridColumnInfo* FindColumn(std::int32_t id) const;
+    void ApplySlot(const LayoutSlot& slot);
 
     std::vector<std::unique_ptr<CGridColumnInfo>> m_columns;
     std::map<std::int32_t, CGridColumnInfo*> m_byId;
     IGridColumnView* m_pGrid = nullptr;
     FieldLookup m_findField;
     bool m_bCustomDraw = false;
+    std::array<LayoutSlot, kLayoutSlotCount> m_slots;
+    std::int32_t m_nActiveSlot = 0;
+    std::function<void()> m_onLayoutApplied;
 };
 
 // Profile texts as upper-case hexadecimal of their UTF-8 bytes; reading takes either case and

@@ -21,6 +21,20 @@ GridCellText CjovBCGPGridItem0::FormatItem() const {
     return text;
 }
 
+void CjovBCGPGridItem0::AddOption(const CString& choice) {
+    auto options = m_pOptions ? std::make_shared<std::vector<CString>>(*m_pOptions)
+                              : std::make_shared<std::vector<CString>>();
+    options->push_back(choice);
+    m_pOptions = std::move(options);
+}
+
+void CjovBCGPGridItem0::RemoveAllOptions() { m_pOptions.reset(); }
+
+const std::vector<CString>& CjovBCGPGridItem0::GetOptions() const {
+    static const std::vector<CString> none;
+    return m_pOptions ? *m_pOptions : none;
+}
+
 bool CjovBCGPGridItem0::Toggle() {
     const bool* state = m_value.State();
     if (!m_bCheckBox || !state) return false;

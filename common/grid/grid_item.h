@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/grid/grid_cell_value.h"
 #include "common/grid/grid_colors.h"
@@ -45,6 +46,12 @@ class CjovBCGPGridItem0 {
     // calendar edits it.
     bool IsDateCell() const;
     bool IsCheckBox() const { return m_bCheckBox; }
+
+    // The choices of a drop-down cell, in the order offered; a fixed list takes no other text.
+    void AddOption(const CString& choice);
+    void RemoveAllOptions();
+    const std::vector<CString>& GetOptions() const;
+    bool m_bFixedList = false;
     bool AllowsEdit() const { return m_bAllowEdit; }
 
     // The masked editor's mask and template, and the characters it accepts: few items edit
@@ -70,6 +77,8 @@ class CjovBCGPGridItem0 {
     std::optional<GridRgb> m_background;
     // A cell its grid marks as a warning shows its text in red, whatever its value.
     bool m_bRedText = false;
+    // The image of the grid's image list drawn before the text; -1 for none.
+    std::int32_t m_nImage = -1;
     // Where the cell sits, for the grid's check notification.
     std::int32_t m_nRow = -1;
     CjovBCGPGridCtrl* m_pGrid = nullptr;
@@ -87,4 +96,6 @@ class CjovBCGPGridItem0 {
     EditMaskTexts& OwnEditMaskTexts();
 
     std::shared_ptr<const EditMaskTexts> m_pEditMask;
+    // Few cells offer choices; the others hold no list.
+    std::shared_ptr<const std::vector<CString>> m_pOptions;
 };
