@@ -257,6 +257,7 @@ class CjovBCGPGridCtrl {
     const std::vector<GridRange>& GetSelection() const { return m_selection; }
 
     CGridColumnLayout& GetLayout() { return m_layout; }
+    const CGridColumnLayout& GetLayout() const { return m_layout; }
     const CGridColDBSortList* GetSortList() const { return m_pSortList.get(); }
     const CGridColumnFilterList* GetFilterList() const { return m_pFilterList.get(); }
     CGridColumnFilterInfo& GetEditedFilter() { return m_editedFilter; }
