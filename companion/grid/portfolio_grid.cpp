@@ -467,6 +467,14 @@ void CBCGGridPFolio::BuildContextMenu() {
     if (m_owner.GetRowClipboard()) AppendContextMenuItem(kPasteRows, L"Selected Rows - Paste");
 }
 
+void CBCGGridPFolio::ShowKeyboardContextMenu() {
+    // The keyboard's menu is about the current row, not the row last clicked.
+    m_lastHit = GridHit::Cell;
+    m_nRightClickRow = GetCurrentRow();
+    m_nRightClickColumn = GetSelection().empty() ? 0 : GetSelection().back().left;
+    CjovBCGPGridCtrl::ShowKeyboardContextMenu();
+}
+
 void CBCGGridPFolio::OnContextCommand(UINT id) {
     switch (id) {
         case kDeleteRow:

@@ -104,6 +104,7 @@ class CBCGGridPFolio : public CjovBCGPGridCtrl {
     void OnItemChecked(std::int32_t row, std::int32_t column, bool state) override;
     void OnRowChanged(std::int32_t previousRow) override;
     void BuildContextMenu() override;
+    void ShowKeyboardContextMenu() override;
     void OnContextCommand(UINT id) override;
     void FillVirtualRow(GridRow& row, std::int32_t index) override;
     void DecorateItem(std::int32_t row, CjovBCGPGridItem0& item) override;

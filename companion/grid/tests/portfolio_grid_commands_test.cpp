@@ -51,6 +51,12 @@ TEST_F(PortfolioGridTest, TheContextMenuOffersWhatTheClickedRowAndTheSelectionAl
 
     grid_->OnContextCommand(CBCGGridPFolio::kDeleteRow);
     EXPECT_EQ(SymbolAt(0), CString(L"MSFT"));
+
+    // Ctrl+M shows the menu of the current row, wherever the last click was.
+    grid_->SetCurrentPlace(1);  // the entry row
+    grid_->OnKeyDown('M', true, false);
+    EXPECT_EQ(grid_->GetCurrentRow(), 1);
+    EXPECT_EQ(MenuIds(grid_->shownMenus.back()), (std::vector<UINT>{1000, 1100, 3000, 3001, 3002, 3003}));
 }
 
 TEST_F(PortfolioGridTest, CutRowsPasteAtTheEndWithTheirFields) {
