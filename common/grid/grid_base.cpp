@@ -647,7 +647,8 @@ CjovBCGPGridItem0* CjovBCGPGridCtrl::GetDrawnItem(std::int32_t row, std::int32_t
 }
 
 std::int32_t CjovBCGPGridCtrl::RowAtPlace(std::int32_t place) const {
-    if (m_rowOrder.empty() || place < 0 || place >= static_cast<std::int32_t>(m_rowOrder.size())) return place;
+    if (m_rowOrder.empty() || place < 0 || place >= static_cast<std::int32_t>(m_rowOrder.size()))
+        return place;
     return m_rowOrder[static_cast<size_t>(place)];
 }
 

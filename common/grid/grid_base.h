@@ -103,8 +103,8 @@ class CjovBCGPGridCtrl {
     // Sorting in memory: the order of two rows (by their index in the source) for one sorted
     // column, negative when a is shown first. The base orders the values and turns the result
     // round for a descending sort; a grid that keeps a row in place overrides it.
-    virtual int CompareItems(std::int32_t rowA, const GridCellValue& a, std::int32_t rowB, const GridCellValue& b,
-                             bool ascending) const;
+    virtual int CompareItems(std::int32_t rowA, const GridCellValue& a, std::int32_t rowB,
+                             const GridCellValue& b, bool ascending) const;
     // The user set a column's width, or finished dragging a column to another place.
     virtual void OnColumnWidthSet(std::int32_t /*column*/, std::int32_t /*width*/) {}
     virtual void OnColumnDragEnded() {}

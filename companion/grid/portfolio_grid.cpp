@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "common/grid/source_options.h"
+#include "companion/core/files/data_element.h"
 #include "companion/core/files/grid_element.h"
 #include "companion/core/files/portfolio_model.h"
-#include "companion/core/files/data_element.h"
 #include "companion/core/rows/comp_data.h"
 #include "companion/core/rows/row_fields.h"
 #include "companion/core/settings/companion_option_table.h"
@@ -39,6 +39,12 @@ GridCellValue CellValueOf(const COleVariant& value) {
 GridRgb RgbOf(COLORREF colour) {
     return GridRgb{static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                    static_cast<int>((colour >> 16) & 0xFF)};
+}
+
+// The row kind a record makes: a blank line or a position.
+int KindOfRecord(const CCompData& record) {
+    return record.GetKind() == CCompData::kBlankLine ? ClvAttachedRowInfo::kBlankLine
+                                                     : ClvAttachedRowInfo::kPosition;
 }
 
 // An empty cell that takes no edit: the cells of the entry row but its first, and of blank lines.
@@ -91,7 +97,8 @@ void CBCGGridPFolio::AddColumns() {
         column.m_bHidden = entry.hidden;
         column.m_bDecorate = true;
         // Check boxes toggle by click or space bar; they take no typed text.
-        column.m_bEditable = IsEditablePortfolioColumn(entry.fieldId) && column.m_nFormat != GridFormat::kCheckBox;
+        column.m_bEditable =
+            IsEditablePortfolioColumn(entry.fieldId) && column.m_nFormat != GridFormat::kCheckBox;
     }
     // The symbol column stays first and shown.
     layout.GetColumn(0)->m_bFixed = true;
@@ -134,8 +141,7 @@ void CBCGGridPFolio::AttachRowRecord(ClvAttachedRowInfo& row, const CString& sym
     else
         record->SetSymbol(symbol);
     const DWORD key = m_keyBase + m_rowCounter++;
-    const int kind = record->GetKind() == CCompData::kBlankLine ? ClvAttachedRowInfo::kBlankLine
-                                                                 : ClvAttachedRowInfo::kPosition;
+    const int kind = KindOfRecord(*record);
     row.record = GridData().AttachRow(key, std::move(record));
     row.rowKey = key;
     row.kind = kind;
@@ -250,8 +256,7 @@ void CBCGGridPFolio::OnItemChanged(std::int32_t place, std::int32_t column) {
         } else if (info.record) {
             const std::lock_guard lock(GridData().GetRowLock());
             info.record->SetSymbol(*text);
-            info.kind = info.record->GetKind() == CCompData::kBlankLine ? ClvAttachedRowInfo::kBlankLine
-                                                                         : ClvAttachedRowInfo::kPosition;
+            info.kind = KindOfRecord(*info.record);
         }
     } else if (!ApplyFieldEdit(info, fieldId, value)) {
         return;
@@ -267,7 +272,8 @@ void CBCGGridPFolio::EnterSymbol(ClvAttachedRowInfo& entry, const CString& text)
     SetCurrentPlace(PlaceOfRow(GetRowCount() - 1));
 }
 
-bool CBCGGridPFolio::ApplyFieldEdit(ClvAttachedRowInfo& info, std::int32_t fieldId, const GridCellValue& value) {
+bool CBCGGridPFolio::ApplyFieldEdit(ClvAttachedRowInfo& info, std::int32_t fieldId,
+                                    const GridCellValue& value) {
     if (!info.record || info.kind != ClvAttachedRowInfo::kPosition) return false;
     const std::lock_guard lock(GridData().GetRowLock());
     if (const double* number = value.Number())
@@ -284,14 +290,16 @@ bool CBCGGridPFolio::ApplyFieldEdit(ClvAttachedRowInfo& info, std::int32_t field
 void CBCGGridPFolio::OnItemChecked(std::int32_t row, std::int32_t column, bool state) {
     if (row < 0 || row >= GetRowCount()) return;
     // The toggled cell shows its new state already; the other cells read the record when drawn.
-    if (!ApplyFieldEdit(*m_rows[static_cast<size_t>(row)], FieldIdOfColumn(column), GridCellValue(state))) return;
+    if (!ApplyFieldEdit(*m_rows[static_cast<size_t>(row)], FieldIdOfColumn(column), GridCellValue(state)))
+        return;
     RedrawRows();
     ChangedByUser();
 }
 
 void CBCGGridPFolio::OnRowChanged(std::int32_t /*previousRow*/) {
     const ClvAttachedRowInfo* info = GetRowInfoAt(GetCurrentRow());
-    m_owner.ShowRecordInFieldsPane(info && info->kind == ClvAttachedRowInfo::kPosition ? info->record : nullptr);
+    m_owner.ShowRecordInFieldsPane(info && info->kind == ClvAttachedRowInfo::kPosition ? info->record
+                                                                                       : nullptr);
 }
 
 void CBCGGridPFolio::SetCurrentPlace(std::int32_t place, std::int32_t column) {
@@ -311,7 +319,9 @@ void CBCGGridPFolio::WakeDataThread() {
     m_owner.PostDataThreadWake();
 }
 
-void CBCGGridPFolio::PostToSelf(UINT message, DWORD rowKey) { m_posted.push_back(PostedMessage{message, rowKey}); }
+void CBCGGridPFolio::PostToSelf(UINT message, DWORD rowKey) {
+    m_posted.push_back(PostedMessage{message, rowKey});
+}
 
 void CBCGGridPFolio::DispatchPostedMessages() {
     while (!m_posted.empty()) {
@@ -363,13 +373,18 @@ void CBCGGridPFolio::DeleteCurrentRow() {
     ChangedByUser();
 }
 
-void CBCGGridPFolio::DeleteRowByKey(DWORD rowKey) {
+std::int32_t CBCGGridPFolio::FindRowByKey(DWORD rowKey) const {
     const auto found = std::find_if(m_rows.begin(), m_rows.end(), [rowKey](const auto& info) {
         return info->kind != ClvAttachedRowInfo::kEntryRow && info->rowKey == rowKey;
     });
-    if (found == m_rows.end()) return;
-    const bool wasCurrent = CurrentSourceRow() == static_cast<std::int32_t>(found - m_rows.begin());
-    RemoveRow(static_cast<std::int32_t>(found - m_rows.begin()));
+    return found == m_rows.end() ? -1 : static_cast<std::int32_t>(found - m_rows.begin());
+}
+
+void CBCGGridPFolio::DeleteRowByKey(DWORD rowKey) {
+    const std::int32_t row = FindRowByKey(rowKey);
+    if (row < 0) return;
+    const bool wasCurrent = CurrentSourceRow() == row;
+    RemoveRow(row);
     RowsChanged();
     if (wasCurrent) m_owner.ShowRecordInFieldsPane(nullptr);
     ChangedByUser();
@@ -382,12 +397,7 @@ void CBCGGridPFolio::DeleteSelectedRows() {
         if (info && info->kind != ClvAttachedRowInfo::kEntryRow) keys.push_back(info->rowKey);
     }
     if (keys.empty()) return;
-    for (const DWORD key : keys) {
-        const auto found = std::find_if(m_rows.begin(), m_rows.end(), [key](const auto& info) {
-            return info->kind != ClvAttachedRowInfo::kEntryRow && info->rowKey == key;
-        });
-        if (found != m_rows.end()) RemoveRow(static_cast<std::int32_t>(found - m_rows.begin()));
-    }
+    for (const DWORD key : keys) RemoveRow(FindRowByKey(key));
     RowsChanged();
     ClearSelection();
     m_owner.ShowRecordInFieldsPane(nullptr);
@@ -427,8 +437,7 @@ void CBCGGridPFolio::ReadGridElement(const pugi::xml_node& grid) {
     m_rows.pop_back();
     for (std::unique_ptr<CCompData>& record : read.rows) {
         auto info = std::make_unique<ClvAttachedRowInfo>();
-        info->kind = record->GetKind() == CCompData::kBlankLine ? ClvAttachedRowInfo::kBlankLine
-                                                                : ClvAttachedRowInfo::kPosition;
+        info->kind = KindOfRecord(*record);
         info->rowKey = m_keyBase + m_rowCounter++;
         info->record = GridData().AttachRow(info->rowKey, std::move(record));
         m_rows.push_back(std::move(info));
@@ -458,7 +467,8 @@ void CBCGGridPFolio::BuildContextMenu() {
     AppendContextMenuItem(kCopy, L"Copy");
     AppendContextMenuItem(kCopyWithHeaders, L"Copy (with headers)");
     const ClvAttachedRowInfo* clicked = m_nRightClickRow >= 0 ? GetRowInfoAt(m_nRightClickRow) : nullptr;
-    if (clicked && clicked->kind != ClvAttachedRowInfo::kEntryRow) AppendContextMenuItem(kDeleteRow, L"Delete Row");
+    if (clicked && clicked->kind != ClvAttachedRowInfo::kEntryRow)
+        AppendContextMenuItem(kDeleteRow, L"Delete Row");
     if (!CollectSelectedRows().empty()) {
         AppendContextMenuItem(kDeleteSelectedRows, L"Selected Rows - Delete");
         AppendContextMenuItem(kCutSelectedRows, L"Selected Rows - Cut");
@@ -504,7 +514,8 @@ void CBCGGridPFolio::OnContextCommand(UINT id) {
 void CBCGGridPFolio::LoadSharedLayouts() {
     for (std::int32_t slot = 1; slot < CGridColumnLayout::kLayoutSlotCount; ++slot) {
         const SharedSlotSettings& settings = kSharedSlots[slot - 1];
-        GetLayout().SetLayoutSlot(slot, m_options.GetString(settings.order), m_options.GetString(settings.widths));
+        GetLayout().SetLayoutSlot(slot, m_options.GetString(settings.order),
+                                  m_options.GetString(settings.widths));
     }
 }
 

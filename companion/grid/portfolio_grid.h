@@ -123,6 +123,8 @@ class CBCGGridPFolio : public CjovBCGPGridCtrl {
     // Marks the record deleted and takes its row out; false for the entry row.
     bool RemoveRow(std::int32_t row);
     void DeleteRowByKey(DWORD rowKey);
+    // The index of the data row filed under the key, or -1.
+    std::int32_t FindRowByKey(DWORD rowKey) const;
     // After rows were added, removed or changed: the rows are read again (and sorted again when
     // sorted), the row header fits the count.
     void RowsChanged();

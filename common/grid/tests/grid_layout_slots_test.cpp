@@ -140,7 +140,9 @@ class PinnedRowGrid : public CjovBCGPGridCtrl {
         decorated.push_back(row);
         item.m_nImage = row;
     }
-    void OnColumnWidthSet(std::int32_t column, std::int32_t width) override { widths.push_back({column, width}); }
+    void OnColumnWidthSet(std::int32_t column, std::int32_t width) override {
+        widths.push_back({column, width});
+    }
     void OnColumnDragEnded() override { ++drags; }
 
     std::vector<std::int32_t> decorated;

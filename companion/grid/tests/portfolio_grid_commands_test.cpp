@@ -46,7 +46,8 @@ TEST_F(PortfolioGridTest, TheContextMenuOffersWhatTheClickedRowAndTheSelectionAl
 
     grid_->OnContextCommand(CBCGGridPFolio::kCopySelectedRows);
     grid_->OnRightButtonDown(GridHit::Cell, 0, 0, POINT{});
-    EXPECT_EQ(MenuIds(grid_->shownMenus.back()), (std::vector<UINT>{1000, 1100, 2000, 3000, 3001, 3002, 3003}));
+    EXPECT_EQ(MenuIds(grid_->shownMenus.back()),
+              (std::vector<UINT>{1000, 1100, 2000, 3000, 3001, 3002, 3003}));
     EXPECT_EQ(grid_->shownMenus.back().back().text, CString(L"Selected Rows - Paste"));
 
     grid_->OnContextCommand(CBCGGridPFolio::kDeleteRow);

@@ -16,15 +16,16 @@ using Kind = ClvAttachedRowInfo::Kind;
 
 TEST_F(PortfolioGridTest, ThirtyDefaultColumnsWithTheSymbolFixedAndFrozen) {
     const std::vector<CString> expected = {
-        L"Symbol",         L"Source",         L"Name",          L"Exchange",      L"Purchase Date",
-        L"Purchase @",     L"Buy Qty",        L"Buy Fees",      L"Cost",          L"Last Price",
-        L"Value",          L"G/(L)",          L"G/(L) %",       L"Alert Low$",    L"Alert High$",
-        L"Alert TS%",      L"Trailing Stop",  L"Highest Close", L"Lowest Close",  L"Close",
-        L"Sell Date",      L"Sell Price",     L"Sell Fees",     L"Realized Value", L"Sell G/(L)",
-        L"Sell G/(L) %",   L"Custom Text 1",  L"Custom Value 1", L"Short",        L"Type"};
+        L"Symbol",       L"Source",        L"Name",           L"Exchange",       L"Purchase Date",
+        L"Purchase @",   L"Buy Qty",       L"Buy Fees",       L"Cost",           L"Last Price",
+        L"Value",        L"G/(L)",         L"G/(L) %",        L"Alert Low$",     L"Alert High$",
+        L"Alert TS%",    L"Trailing Stop", L"Highest Close",  L"Lowest Close",   L"Close",
+        L"Sell Date",    L"Sell Price",    L"Sell Fees",      L"Realized Value", L"Sell G/(L)",
+        L"Sell G/(L) %", L"Custom Text 1", L"Custom Value 1", L"Short",          L"Type"};
     const std::vector<std::int32_t> shown = grid_->GetLayout().GetGrid()->GetShownColumns();
     std::vector<CString> captions;
-    for (const std::int32_t column : shown) captions.push_back(grid_->GetLayout().GetColumn(column)->GetCaption());
+    for (const std::int32_t column : shown)
+        captions.push_back(grid_->GetLayout().GetColumn(column)->GetCaption());
     EXPECT_EQ(captions, expected);
     EXPECT_GT(grid_->GetLayout().GetColumnCount(), 150);  // the hidden ones wait in the chooser
     EXPECT_EQ(grid_->GetLayout().GetColumn(ColumnOf(1041))->GetCaption(), CString(L"Custom Text 2"));
@@ -231,7 +232,8 @@ TEST_F(PortfolioGridTest, SourceCellsOfferEverySourceThenTheDefault) {
         for (const auto& entry : c.sources) expected.push_back(entry.name);
         ASSERT_FALSE(expected.empty());
         expected.push_back(L"<default>");
-        const CjovBCGPGridItem0& cell = grid_->GetVirtualRow(0)->items[static_cast<size_t>(ColumnOf(c.fieldId))];
+        const CjovBCGPGridItem0& cell =
+            grid_->GetVirtualRow(0)->items[static_cast<size_t>(ColumnOf(c.fieldId))];
         EXPECT_EQ(cell.GetOptions(), expected) << c.fieldId;
         EXPECT_TRUE(cell.m_bFixedList);
         EXPECT_TRUE(grid_->CanEditCell(0, ColumnOf(c.fieldId)));

@@ -47,7 +47,9 @@ class TestPortfolioGrid : public CBCGGridPFolio {
     std::vector<GridMenu> shownMenus;
 
   protected:
-    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override { shownMenus.push_back(menu); }
+    void TrackContextMenu(const GridMenu& menu, POINT /*clientPoint*/) override {
+        shownMenus.push_back(menu);
+    }
 };
 
 inline std::unique_ptr<CGlobalOptionsCompanion> StartedCompanionOptions() {
