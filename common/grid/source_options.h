@@ -19,11 +19,10 @@ void FillSourceCellOptions(const SourceList& sources, CjovBCGPGridItem0& cell) {
     if (!cell.IsCheckBox()) cell.m_bAllowEdit = true;
 }
 
-// The same for a property item of the panes: a fixed list of the names and "<default>".
+// The same for a property item of the panes: the list's own fixed list of its names, then
+// "<default>".
 template <class SourceList, class Property>
 void FillSourcePropertyOptions(const SourceList& sources, Property& property) {
-    property.AllowEdit(FALSE);
-    property.RemoveAllOptions();
-    for (const auto& entry : sources) property.AddOption(entry.name);
+    sources.FillPropertyOptions(property);
     property.AddOption(kDefaultSourceOption);
 }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "common/grid/jov_bcgp_prop.h"
+#include "common/grid/source_options.h"
 #include "companion/core/rows/comp_data.h"
 #include "companion/grid/tests/portfolio_grid_test_support.h"
 #include "tests/support/cstring_print.h"
@@ -237,6 +239,14 @@ TEST_F(PortfolioGridTest, SourceCellsOfferEverySourceThenTheDefault) {
         EXPECT_EQ(cell.GetOptions(), expected) << c.fieldId;
         EXPECT_TRUE(cell.m_bFixedList);
         EXPECT_TRUE(grid_->CanEditCell(0, ColumnOf(c.fieldId)));
+
+        // The panes' source items offer the same choices.
+        CjovBCGPProp item(L"Source", jov::ui::PropValue(CString()), 10, 0);
+        item.AllowEdit(true);
+        item.AddOption(L"stale");
+        FillSourcePropertyOptions(c.sources, item);
+        EXPECT_EQ(item.GetOptions(), expected);
+        EXPECT_FALSE(item.IsAllowEdit());
     }
     const CjovBCGPGridItem0& type = grid_->GetVirtualRow(0)->items[static_cast<size_t>(ColumnOf(1033))];
     EXPECT_EQ(type.GetOptions(), (std::vector<CString>{L"Stock", L"Option - Call", L"Option - Put"}));
