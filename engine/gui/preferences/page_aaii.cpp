@@ -8,7 +8,7 @@ constexpr std::int32_t kAaiiWebSite = 934, kStockInvestorWebSite = 935;
 
 }  // namespace
 
-void CPreferencePageSourceAAII::BuildProperties() {
+void CPreferencePageSourceAAII::LoadProperties() {
     std::vector<PreferenceRow> rows{
         {L"Main Database Path", L"Main Database Path", PreferenceKind::Folder, kMainDatabase,
          L"Enter path of primary data installation, referenced as database 0 (default)"},
@@ -29,7 +29,7 @@ void CPreferencePageSourceAAII::SaveProperties() {
     for (std::int32_t option : kAlternates) StoreText(option);
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceAAII::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceAAII::GetWebLinks() const {
     return {{L"<Goto AAII Homepage>", kAaiiWebSite},
             {L"<More on AAII Stock Investor Pro>", kStockInvestorWebSite}};
 }

@@ -4,10 +4,10 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageSourceAAII : public CjovBCGPPropertyPage {
+class CPreferencePageSourceAAII : public CEnginePreferencePage {
   public:
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
-    void BuildProperties() override;
+    using CEnginePreferencePage::CEnginePreferencePage;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

@@ -13,7 +13,7 @@ constexpr std::int32_t kTokenPresent = 1;
 
 std::int32_t CPreferencePageSourceCoinmarketcap::GetWebSiteOption() const { return kWebSite; }
 
-void CPreferencePageSourceCoinmarketcap::BuildProperties() {
+void CPreferencePageSourceCoinmarketcap::LoadProperties() {
     const SourceOptions source{L"Coinmarketcap", kDaySource, 0, kFrequency, 0, 0, kStoreDayData, 0, 0};
     std::vector<PreferenceRow> rows;
     // The day source and the interval sit under "General"; the interval reaches eight hours.

@@ -11,7 +11,7 @@ class CPreferencePageSourceCoinmarketcap : public CPreferencePageSource {
     static constexpr int kSourceId = 2;
 
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

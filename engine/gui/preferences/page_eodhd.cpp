@@ -64,7 +64,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceEODHD::BuildCustomItem(const Pre
     }
 }
 
-void CPreferencePageSourceEODHD::BuildProperties() {
+void CPreferencePageSourceEODHD::LoadProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kBulkText = L"Bulk request earnings data for all symbols (low message count";
     const SourceOptions source{L"EODHistoricalData", kDaySource,    kHistoricSource,

@@ -18,7 +18,7 @@ class CPreferencePageSourceEODHD : public CPreferencePageSource {
     static const std::array<Exchange, 78> kExchanges;
 
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

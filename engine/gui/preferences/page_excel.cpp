@@ -7,7 +7,7 @@ constexpr std::int32_t kHistoricVolatile = 2, kRecalcOnDay = 4, kRefreshOnHistor
 
 }  // namespace
 
-void CPreferencePageExcel::BuildProperties() {
+void CPreferencePageExcel::LoadProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kLater = L"Excel 2000 and Later";
     constexpr const wchar_t* kEarlier = L"Excel 2000 and earlier";

@@ -5,9 +5,9 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageExcel : public CjovBCGPPropertyPage {
+class CPreferencePageExcel : public CEnginePreferencePage {
   public:
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
-    void BuildProperties() override;
+    using CEnginePreferencePage::CEnginePreferencePage;
+    void LoadProperties() override;
     void SaveProperties() override;
 };

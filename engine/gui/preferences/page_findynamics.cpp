@@ -11,7 +11,7 @@ constexpr const wchar_t* kAccount = L"Account Information";
 
 std::int32_t CPreferencePageSourceFinDynamics::GetWebSiteOption() const { return kFinDynamicsWebSite; }
 
-void CPreferencePageSourceFinDynamics::BuildProperties() {
+void CPreferencePageSourceFinDynamics::LoadProperties() {
     BuildRows({
         {kAccount, L"Username", PreferenceKind::Text, kUserNameShown, L"Enter FinDynamics Username"},
         {kAccount, L"Password", PreferenceKind::Masked, kPasswordShown, L"Enter FinDynamics password"},

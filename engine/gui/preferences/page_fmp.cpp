@@ -77,7 +77,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceFMP::BuildCustomItem(const Prefe
     }
 }
 
-void CPreferencePageSourceFMP::BuildProperties() {
+void CPreferencePageSourceFMP::LoadProperties() {
     using K = PreferenceKind;
     const SourceOptions source{L"FinancialModelingPrep",
                                kDaySource,

@@ -9,7 +9,7 @@
 class CPreferencePageSourceFMP : public CPreferencePageSource {
   public:
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

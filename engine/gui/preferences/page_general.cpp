@@ -92,7 +92,7 @@ std::vector<PreferenceRow> GeneralRows() {
 }  // namespace
 
 CPreferencePageGeneral::CPreferencePageGeneral(CGlobalOptions& options, const PreferenceActions& actions)
-    : CjovBCGPPropertyPage(options, actions) {}
+    : CEnginePreferencePage(options, actions) {}
 
 std::int32_t CPreferencePageGeneral::GetWebSiteOption() const { return kMakerWebSite; }
 
@@ -122,7 +122,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageGeneral::BuildCustomItem(const Prefere
     }
 }
 
-void CPreferencePageGeneral::BuildProperties() {
+void CPreferencePageGeneral::LoadProperties() {
     BuildRows(GeneralRows(), {kSources, kFiles, kProxy, kOther});
 }
 

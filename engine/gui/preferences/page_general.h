@@ -5,7 +5,7 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageGeneral : public CjovBCGPPropertyPage {
+class CPreferencePageGeneral : public CEnginePreferencePage {
   public:
     CPreferencePageGeneral(CGlobalOptions& options, const PreferenceActions& actions);
 
@@ -14,7 +14,7 @@ class CPreferencePageGeneral : public CjovBCGPPropertyPage {
     void SetAdvanced(bool advanced) { advanced_ = advanced; }
     bool IsAdvanced() const { return advanced_; }
 
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

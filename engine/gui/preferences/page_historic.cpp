@@ -14,7 +14,7 @@ const wchar_t* const kUnusedText =
 
 }  // namespace
 
-void CPreferencePageHistoric::BuildProperties() {
+void CPreferencePageHistoric::LoadProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kDefaults = L"Data Retrieval Defaults";
     constexpr const wchar_t* kCsv = L"Optional .CSV File properties";

@@ -234,7 +234,7 @@ const CPreferencePageHistoricFormulae::FormulaItem* CPreferencePageHistoricFormu
     return nullptr;
 }
 
-void CPreferencePageHistoricFormulae::BuildProperties() {
+void CPreferencePageHistoricFormulae::LoadProperties() {
     // The note stands above every group, with no items of its own.
     GetPropList().AddProperty(std::make_unique<CBCGPProp>(kNoteGroup));
     std::vector<PreferenceRow> rows;

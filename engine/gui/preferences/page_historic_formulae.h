@@ -9,7 +9,7 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageHistoricFormulae : public CjovBCGPPropertyPage {
+class CPreferencePageHistoricFormulae : public CEnginePreferencePage {
   public:
     static constexpr const wchar_t* kNoteGroup =
         L"NOTE: Data will only be recalculated the next time jov is started";
@@ -30,8 +30,8 @@ class CPreferencePageHistoricFormulae : public CjovBCGPPropertyPage {
     // The items in the order shown, grouped by their group's first appearance.
     static const std::vector<FormulaItem>& Items();
 
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
-    void BuildProperties() override;
+    using CEnginePreferencePage::CEnginePreferencePage;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

@@ -14,7 +14,7 @@ constexpr std::int32_t kWebSite = 992, kMoreWebSite = 993;
 
 }  // namespace
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceIB::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceIB::GetWebLinks() const {
     return {{L"<Goto InteractiveBrokers>", kWebSite}, {L"<More on InteractiveBrokers>", kMoreWebSite}};
 }
 
@@ -24,7 +24,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceIB::BuildCustomItem(const Prefer
     return nullptr;
 }
 
-void CPreferencePageSourceIB::BuildProperties() {
+void CPreferencePageSourceIB::LoadProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kPreferences = L"InteractiveBrokers Preferences";
     const SourceOptions source{

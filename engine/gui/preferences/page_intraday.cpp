@@ -12,9 +12,9 @@ constexpr std::int32_t kHistoricReference = 450, kMarketStart = 451, kMarketEnd 
 constexpr std::int32_t kMinutes = 29, kRecords = 30, kCurrentDayOnly = 31, kSaveData = 32;
 constexpr std::int32_t kSeconds = 189, kMinutesOrSeconds = 190, kReference = 239;
 
-const CjovBCGPPropertyPage::Choices kSecondChoices{
+const CEnginePreferencePage::Choices kSecondChoices{
     {L"0 seconds", 0}, {L"15 seconds", 15}, {L"30 seconds", 30}};
-const CjovBCGPPropertyPage::Choices kUnitChoices{{L"Minutes", 0}, {L"Seconds", 1}};
+const CEnginePreferencePage::Choices kUnitChoices{{L"Minutes", 0}, {L"Seconds", 1}};
 
 // What a time option shows when its stored text is not four characters long.
 const wchar_t* DefaultTime(std::int32_t option) {
@@ -39,7 +39,7 @@ CString CPreferencePageIntraDay::TimeToText(double days) {
     return CPreferencePageSource::UpdateTimeToText(days).Left(4);
 }
 
-void CPreferencePageIntraDay::BuildProperties() {
+void CPreferencePageIntraDay::LoadProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kHistoric = L"Historic Intraday Preferences";
     constexpr const wchar_t* kPrior = L"Intraday Preferences (prior redundant formulae)";

@@ -5,10 +5,10 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageIntraDay : public CjovBCGPPropertyPage {
+class CPreferencePageIntraDay : public CEnginePreferencePage {
   public:
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
-    void BuildProperties() override;
+    using CEnginePreferencePage::CEnginePreferencePage;
+    void LoadProperties() override;
     void SaveProperties() override;
 
     // A stored "HHMM" as a span of days; `fallback` (also "HHMM") when the text is not four long.

@@ -17,7 +17,7 @@ constexpr const wchar_t* kBackfill = L"Intraday Backfill Settings (old formulae 
 
 }  // namespace
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceIQFeed::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceIQFeed::GetWebLinks() const {
     return {{L"<Goto IQFeed>", kWebSite}, {L"<More on IQFeed>", kMoreWebSite}};
 }
 
@@ -46,7 +46,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceIQFeed::BuildCustomItem(const Pr
     }
 }
 
-void CPreferencePageSourceIQFeed::BuildProperties() {
+void CPreferencePageSourceIQFeed::LoadProperties() {
     using K = PreferenceKind;
     const SourceOptions source{L"IQFeed",     0,           0, 0, kUpdateTime, kTimeZone, kStoreDayData,
                                kIntradayDays, kKeepRawData};

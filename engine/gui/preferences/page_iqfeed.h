@@ -8,7 +8,7 @@
 class CPreferencePageSourceIQFeed : public CPreferencePageSource {
   public:
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
     // A backfill time as stored: "HHMM00", with 09:29 moved to 09:30 and 15:59 to 16:00 (the

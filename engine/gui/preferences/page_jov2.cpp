@@ -9,7 +9,7 @@ constexpr std::int32_t kDataProviderWebSite = 938;
 
 std::int32_t CPreferencePageSourceJOV2::GetWebSiteOption() const { return kDataProviderWebSite; }
 
-void CPreferencePageSourceJOV2::BuildProperties() {
+void CPreferencePageSourceJOV2::LoadProperties() {
     const SourceOptions source{L"JOV2", kDaySource, 0, kFrequency, 0, 0, kStoreDayData, 0, 0};
     std::vector<PreferenceRow> rows = OwnUpdateRows(source);
     rows.push_back({L"Day Data Preferences", L"Include Regular Trading Hours Data Only",

@@ -8,7 +8,7 @@
 class CPreferencePageSourceJOV2 : public CPreferencePageSource {
   public:
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

@@ -31,7 +31,7 @@ const CPreferencePageSource::Choices& CPreferencePageSourceNorgate::PaddingChoic
     return choices;
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceNorgate::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceNorgate::GetWebLinks() const {
     return {{L"<Goto Norgate>", kWebSite}, {L"<More on Norgate>", kWebSite}};
 }
 
@@ -52,7 +52,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceNorgate::BuildCustomItem(const P
     }
 }
 
-void CPreferencePageSourceNorgate::BuildProperties() {
+void CPreferencePageSourceNorgate::LoadProperties() {
     using K = PreferenceKind;
     const SourceOptions source{L"Norgate", 0, 0, 0, kUpdateTime, kTimeZone, 0, 0, 0};
     std::vector<PreferenceRow> rows{

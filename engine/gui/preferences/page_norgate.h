@@ -10,7 +10,7 @@
 class CPreferencePageSourceNorgate : public CPreferencePageSource {
   public:
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
     // The stored numbers of the adjustment and padding texts.

@@ -9,7 +9,7 @@ constexpr std::int32_t kPolygonWebSite = 939;
 
 std::int32_t CPreferencePageSourcePolygon::GetWebSiteOption() const { return kPolygonWebSite; }
 
-void CPreferencePageSourcePolygon::BuildProperties() {
+void CPreferencePageSourcePolygon::LoadProperties() {
     const SourceOptions source{L"Polygon", kDaySource, kHistoricSource, 0, 0, 0, 0, 0, 0};
     std::vector<PreferenceRow> rows{{L"Account Information", L"Token", PreferenceKind::Masked, kToken,
                                      L"Enter Token supplied by Polygon"}};

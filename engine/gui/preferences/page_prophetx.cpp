@@ -7,7 +7,7 @@ constexpr const wchar_t* kAccount = L"Account Information";
 
 }  // namespace
 
-void CPreferencePageSourceProphetX::BuildProperties() {
+void CPreferencePageSourceProphetX::LoadProperties() {
     BuildRows({
         {kAccount, L"Login ID", PreferenceKind::Text, kLoginId, L"Enter ProphetX Login ID"},
         {kAccount, L"Password", PreferenceKind::Masked, kPassword, L"Enter ProphetX password"},

@@ -4,9 +4,9 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageSourceProphetX : public CjovBCGPPropertyPage {
+class CPreferencePageSourceProphetX : public CEnginePreferencePage {
   public:
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
-    void BuildProperties() override;
+    using CEnginePreferencePage::CEnginePreferencePage;
+    void LoadProperties() override;
     void SaveProperties() override;
 };

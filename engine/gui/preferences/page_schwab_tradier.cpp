@@ -32,7 +32,7 @@ CString CPreferencePageSourceSchwab::SignInText(bool) const {
     return ValidTill(Long(schwab::kValidTill), kDay);
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceSchwab::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceSchwab::GetWebLinks() const {
     return {{L"<Goto Schwab>", ids::kSchwabWebSite}, SignInLink(), {L"<Tips>", ids::kBrokerTipsWebSite}};
 }
 
@@ -50,7 +50,7 @@ const CPreferencePageSource::SourceOptions& CPreferencePageSourceTradier::Source
     return source;
 }
 
-void CPreferencePageSourceSchwab::BuildProperties() {
+void CPreferencePageSourceSchwab::LoadProperties() {
     using namespace schwab;
     const SourceOptions& source = Source();
     std::vector<PreferenceRow> rows = AccountRows(L"Schwab", L"Schwab");
@@ -77,11 +77,11 @@ CString CPreferencePageSourceTradier::SignInText(bool firstBuild) const {
     return ValidTill(std::floor(validTill), kDay);
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceTradier::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceTradier::GetWebLinks() const {
     return {{L"<Goto Tradier>", ids::kTradierWebSite}, SignInLink()};
 }
 
-void CPreferencePageSourceTradier::BuildProperties() {
+void CPreferencePageSourceTradier::LoadProperties() {
     using namespace tradier;
     const SourceOptions& source = Source();
     std::vector<PreferenceRow> rows = AccountRows(L"Tradier", L"Tradier");

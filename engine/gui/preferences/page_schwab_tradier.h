@@ -9,7 +9,7 @@ class CPreferencePageSourceSchwab : public CPreferencePageBroker {
   public:
     CPreferencePageSourceSchwab(CGlobalOptions& options, const PreferenceActions& actions)
         : CPreferencePageBroker(options, actions, SignInBroker::kSchwab) {}
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:
@@ -22,7 +22,7 @@ class CPreferencePageSourceTradier : public CPreferencePageBroker {
   public:
     CPreferencePageSourceTradier(CGlobalOptions& options, const PreferenceActions& actions)
         : CPreferencePageBroker(options, actions, SignInBroker::kTradier) {}
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

@@ -12,7 +12,7 @@ constexpr const wchar_t* kExchangesGroup = L"Choose Exchanges for Market Day Upd
 
 std::int32_t CPreferencePageSourceStockWatch::GetWebSiteOption() const { return kStockwatchWebSite; }
 
-void CPreferencePageSourceStockWatch::BuildProperties() {
+void CPreferencePageSourceStockWatch::LoadProperties() {
     using K = PreferenceKind;
     std::vector<PreferenceRow> rows{
         {L"Account Information", L"Login ID", K::Text, kLoginId, L"Enter Stockwatch Login ID"},

@@ -4,10 +4,10 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageSourceStockWatch : public CjovBCGPPropertyPage {
+class CPreferencePageSourceStockWatch : public CEnginePreferencePage {
   public:
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
-    void BuildProperties() override;
+    using CEnginePreferencePage::CEnginePreferencePage;
+    void LoadProperties() override;
     void SaveProperties() override;
 
     // The exchange letters in the order the page lists them.

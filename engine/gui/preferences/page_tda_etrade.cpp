@@ -30,14 +30,14 @@ constexpr std::int32_t kValidTill = 438, kDaySource = 281, kHistoricSource = 282
 constexpr std::int32_t kStoreDayData = 210, kAccessToken = 433, kAccessSecret = 435;
 }  // namespace etrade
 
-const CjovBCGPPropertyPage::Choices& StreamSpeeds() {
-    static const CjovBCGPPropertyPage::Choices choices{{L"500 ms", 0},
-                                                       {L"750 ms", 1},
-                                                       {L"1000 ms (default)", 2},
-                                                       {L"1500 ms", 3},
-                                                       {L"3000 ms", 4},
-                                                       {L"5000 ms", 5},
-                                                       {L"Snapshots (as per snapshot speed)", 6}};
+const CEnginePreferencePage::Choices& StreamSpeeds() {
+    static const CEnginePreferencePage::Choices choices{{L"500 ms", 0},
+                                                        {L"750 ms", 1},
+                                                        {L"1000 ms (default)", 2},
+                                                        {L"1500 ms", 3},
+                                                        {L"3000 ms", 4},
+                                                        {L"5000 ms", 5},
+                                                        {L"Snapshots (as per snapshot speed)", 6}};
     return choices;
 }
 
@@ -63,7 +63,7 @@ CString CPreferencePageSourceTDA::SignInText(bool) const {
     return ValidTill(Long(tda::kValidTill), L"%d %B %Y");
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceTDA::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceTDA::GetWebLinks() const {
     return {{L"<Goto TD Ameritrade>", ids::kTdaWebSite},
             SignInLink(),
             {L"<Consumer Key Help>", ids::kTdaConsumerKeyHelp}};
@@ -90,7 +90,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceTDA::BuildCustomItem(const Prefe
     return CPreferencePageBroker::BuildCustomItem(row);
 }
 
-void CPreferencePageSourceTDA::BuildProperties() {
+void CPreferencePageSourceTDA::LoadProperties() {
     using namespace tda;
     using K = PreferenceKind;
     constexpr const wchar_t* kFilter = L"Filter Data";
@@ -182,11 +182,11 @@ CString CPreferencePageSourceETrade::SignInText(bool) const {
     return ValidTill(options_.GetDoubleOption(etrade::kValidTill), L"%d %B %Y %H:%M");
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceETrade::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CPreferencePageSourceETrade::GetWebLinks() const {
     return {{L"<Goto E*Trade>", ids::kETradeWebSite}, SignInLink()};
 }
 
-void CPreferencePageSourceETrade::BuildProperties() {
+void CPreferencePageSourceETrade::LoadProperties() {
     using namespace etrade;
     const SourceOptions source{L"E*Trade", kDaySource, kHistoricSource, 0, 0, 0, kStoreDayData, 0, 0};
     std::vector<PreferenceRow> rows = AccountRows(L"E*Trade", L"E*Trade");

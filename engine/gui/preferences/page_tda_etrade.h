@@ -10,7 +10,7 @@ class CPreferencePageSourceTDA : public CPreferencePageBroker {
   public:
     CPreferencePageSourceTDA(CGlobalOptions& options, const PreferenceActions& actions)
         : CPreferencePageBroker(options, actions, SignInBroker::kTDAmeritrade) {}
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
     // The key as the page shows it: its first five characters and "..." when longer than ten.
@@ -31,7 +31,7 @@ class CPreferencePageSourceETrade : public CPreferencePageBroker {
   public:
     CPreferencePageSourceETrade(CGlobalOptions& options, const PreferenceActions& actions)
         : CPreferencePageBroker(options, actions, SignInBroker::kETrade) {}
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

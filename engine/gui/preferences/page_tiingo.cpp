@@ -33,7 +33,7 @@ bool CPreferencePageSourceTiingo::StoreToken() {
 
 std::int32_t CPreferencePageSourceTiingo::GetWebSiteOption() const { return kTiingoWebSite; }
 
-void CPreferencePageSourceTiingo::BuildProperties() {
+void CPreferencePageSourceTiingo::LoadProperties() {
     // Tiingo has no daily historic refresh of its own: no update time rows.
     const SourceOptions source{L"Tiingo", kDaySource, kHistoricSource, kFrequency, 0, 0, kStoreDayData, 0, 0};
     std::vector<PreferenceRow> rows{TokenRow()};
@@ -53,7 +53,7 @@ void CPreferencePageSourceTiingo::SaveProperties() {
 
 std::int32_t CPreferencePageSourceBarChart::GetWebSiteOption() const { return kBarChartWebSite; }
 
-void CPreferencePageSourceBarChart::BuildProperties() { BuildRows({TokenRow(), AdjustmentRow()}); }
+void CPreferencePageSourceBarChart::LoadProperties() { BuildRows({TokenRow(), AdjustmentRow()}); }
 
 void CPreferencePageSourceBarChart::SaveProperties() {
     StoreToken();

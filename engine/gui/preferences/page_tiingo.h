@@ -8,7 +8,7 @@
 class CPreferencePageSourceTiingo : public CPreferencePageSource {
   public:
     using CPreferencePageSource::CPreferencePageSource;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:
@@ -26,7 +26,7 @@ class CPreferencePageSourceTiingo : public CPreferencePageSource {
 class CPreferencePageSourceBarChart : public CPreferencePageSourceTiingo {
   public:
     using CPreferencePageSourceTiingo::CPreferencePageSourceTiingo;
-    void BuildProperties() override;
+    void LoadProperties() override;
     void SaveProperties() override;
 
   protected:

@@ -28,7 +28,7 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceYahoo::BuildCustomItem(const Pre
     }
 }
 
-void CPreferencePageSourceYahoo::BuildProperties() {
+void CPreferencePageSourceYahoo::LoadProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kHistoric = L"Historic Preferences";
     // Yahoo is no day source and has no snapshot frequency: those update rows are left out.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/settings/global_options.h"
-#include "platform/win/folders.h"
 
 using jov::ui::CBCGPProp;
 using jov::ui::PropValue;
@@ -23,37 +22,21 @@ int ClampIntProperty(CBCGPProp& item, int min, int max) {
     return value;
 }
 
-CjovBCGPPropertyPage::CjovBCGPPropertyPage(CGlobalOptions& options, const PreferenceActions& actions,
-                                           int imageResourceId)
-    : options_(options), actions_(actions), imageResourceId_(imageResourceId) {}
+CEnginePreferencePage::CEnginePreferencePage(CGlobalOptions& options, const PreferenceActions& actions,
+                                             int imageResourceId)
+    : CjovBCGPPropertyPage(imageResourceId == kYesNoImages ? YesNoImageStrip() : jov::ui::PropImageStrip{}),
+      options_(options),
+      actions_(actions) {}
 
-CjovBCGPPropertyPage::~CjovBCGPPropertyPage() = default;
+CEnginePreferencePage::~CEnginePreferencePage() = default;
 
-bool CjovBCGPPropertyPage::OnInitDialog() {
-    if (initialised_) return false;
-    initialised_ = true;
-    list_.SetOnPropertyChanged([this](CBCGPProp&) { OnPropertyChanged(0, 0); });
-    yesNo_ = {L"No", L"Yes"};
-    if (imageResourceId_ == kYesNoImages) images_.images = {{L"\u2718", 0xE02020}, {L"\u2714", 0x20A020}};
-    BuildProperties();
-    std::vector<CString> commands{L"<Open JOV Help>"};
+std::vector<CString> CEnginePreferencePage::GetCommandLinks() const {
+    std::vector<CString> commands{kHelpLink};
     for (const WebLink& link : GetWebLinks()) commands.push_back(link.label);
-    list_.SetCommands(std::move(commands));
-    return true;
+    return commands;
 }
 
-LRESULT CjovBCGPPropertyPage::OnPropertyChanged(WPARAM, LPARAM) {
-    SetModified(true);
-    return 1;
-}
-
-void CjovBCGPPropertyPage::SetModified(bool modified) {
-    const bool changed = modified != modified_;
-    modified_ = modified;
-    if (changed && onModified_) onModified_(modified);
-}
-
-LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
+LRESULT CEnginePreferencePage::OnCommandClicked(int index) {
     if (index > 0) {
         const std::vector<WebLink> links = GetWebLinks();
         if (static_cast<size_t>(index) > links.size()) return 0;
@@ -65,7 +48,7 @@ LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
     }
     if (!actions_.openUrl) return 0;
     if (index == 0) {
-        actions_.openUrl(CString((jov::ProgramFolder() / "help" / "Preferences.htm").wstring().c_str()));
+        actions_.openUrl(CString(HelpTopicFile().wstring().c_str()));
     } else if (index > 0) {
         const CString address =
             options_.GetStringOption(GetWebLinks()[static_cast<size_t>(index) - 1].option);
@@ -74,19 +57,19 @@ LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
     return 0;
 }
 
-std::vector<CjovBCGPPropertyPage::WebLink> CjovBCGPPropertyPage::GetWebLinks() const {
+std::vector<CEnginePreferencePage::WebLink> CEnginePreferencePage::GetWebLinks() const {
     if (GetWebSiteLink().IsEmpty() || GetWebSiteOption() == 0) return {};
     return {{GetWebSiteLink(), GetWebSiteOption()}};
 }
 
-std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::BuildCustomItem(const PreferenceRow&) { return nullptr; }
+std::unique_ptr<CBCGPProp> CEnginePreferencePage::BuildCustomItem(const PreferenceRow&) { return nullptr; }
 
-std::int32_t CjovBCGPPropertyPage::Long(std::int32_t option) const { return options_.GetLongOption(option); }
+std::int32_t CEnginePreferencePage::Long(std::int32_t option) const { return options_.GetLongOption(option); }
 
-CString CjovBCGPPropertyPage::Text(std::int32_t option) const { return options_.GetStringOption(option); }
+CString CEnginePreferencePage::Text(std::int32_t option) const { return options_.GetStringOption(option); }
 
-std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeSourceItem(const PreferenceRow& row,
-                                                                const CSourceList& list) const {
+std::unique_ptr<CBCGPProp> CEnginePreferencePage::MakeSourceItem(const PreferenceRow& row,
+                                                                 const CSourceList& list) const {
     const CString name = Text(row.option);
     auto item = std::make_unique<CBCGPProp>(row.label, PropValue(name), row.description);
     list.FillPropertyOptions(*item);
@@ -94,14 +77,8 @@ std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeSourceItem(const Preference
     return item;
 }
 
-std::unique_ptr<jov::ui::CIconListProp> CjovBCGPPropertyPage::MakeYesNo(const CString& label,
-                                                                        std::int32_t value,
-                                                                        const CString& description) const {
-    return std::make_unique<jov::ui::CIconListProp>(label, &images_, value, yesNo_, description);
-}
-
-void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows,
-                                     const std::vector<CString>& groupOrder) {
+void CEnginePreferencePage::BuildRows(const std::vector<PreferenceRow>& rows,
+                                      const std::vector<CString>& groupOrder) {
     std::vector<std::unique_ptr<CBCGPProp>> groups;
     auto groupFor = [&](const CString& name) -> CBCGPProp& {
         for (auto& group : groups)
@@ -151,13 +128,13 @@ void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows,
     }
     for (auto& group : groups) {
         group->Expand();
-        list_.AddProperty(std::move(group));
+        GetPropList().AddProperty(std::move(group));
     }
 }
 
-std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeChoiceItem(const PreferenceRow& row,
-                                                                const Choices& choices,
-                                                                bool allowTyping) const {
+std::unique_ptr<CBCGPProp> CEnginePreferencePage::MakeChoiceItem(const PreferenceRow& row,
+                                                                 const Choices& choices,
+                                                                 bool allowTyping) const {
     const std::int32_t stored = Long(row.option);
     CString shown = choices.front().first;
     for (const auto& [text, value] : choices)
@@ -168,44 +145,44 @@ std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeChoiceItem(const Preference
     return item;
 }
 
-CBCGPProp* CjovBCGPPropertyPage::Item(std::int32_t option) const {
+CBCGPProp* CEnginePreferencePage::Item(std::int32_t option) const {
     const auto found = items_.find(option);
     return found == items_.end() ? nullptr : found->second;
 }
 
-bool CjovBCGPPropertyPage::StoreLong(std::int32_t option) {
+bool CEnginePreferencePage::StoreLong(std::int32_t option) {
     const CBCGPProp* item = Item(option);
     return item && options_.SetLongOption(option, PropValueToInt(item->GetValue()));
 }
 
-bool CjovBCGPPropertyPage::StoreLongValue(std::int32_t option, std::int32_t value) {
+bool CEnginePreferencePage::StoreLongValue(std::int32_t option, std::int32_t value) {
     return options_.SetLongOption(option, value);
 }
 
-bool CjovBCGPPropertyPage::StoreText(std::int32_t option) { return StoreTextAs(option, option); }
+bool CEnginePreferencePage::StoreText(std::int32_t option) { return StoreTextAs(option, option); }
 
-bool CjovBCGPPropertyPage::StoreTextAs(std::int32_t shownOption, std::int32_t option) {
+bool CEnginePreferencePage::StoreTextAs(std::int32_t shownOption, std::int32_t option) {
     const CBCGPProp* item = Item(shownOption);
     return item && options_.SetStringOption(option, PropValueToText(item->GetValue()));
 }
 
-bool CjovBCGPPropertyPage::StoreTextValue(std::int32_t option, const CString& text) {
+bool CEnginePreferencePage::StoreTextValue(std::int32_t option, const CString& text) {
     return options_.SetStringOption(option, text);
 }
 
-bool CjovBCGPPropertyPage::StoreClamped(std::int32_t option, int min, int max) {
+bool CEnginePreferencePage::StoreClamped(std::int32_t option, int min, int max) {
     CBCGPProp* item = Item(option);
     return item && options_.SetLongOption(option, ClampIntProperty(*item, min, max));
 }
 
-bool CjovBCGPPropertyPage::StoreLongs(std::initializer_list<std::int32_t> options) {
+bool CEnginePreferencePage::StoreLongs(std::initializer_list<std::int32_t> options) {
     bool changed = false;
     for (std::int32_t option : options) changed |= StoreLong(option);
     return changed;
 }
 
-bool CjovBCGPPropertyPage::ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback,
-                                       std::int32_t& value) const {
+bool CEnginePreferencePage::ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback,
+                                        std::int32_t& value) const {
     const CBCGPProp* item = Item(option);
     if (!item) return false;
     const CString text = PropValueToText(item->GetValue());
@@ -215,13 +192,13 @@ bool CjovBCGPPropertyPage::ChoiceValue(std::int32_t option, const Choices& choic
     return true;
 }
 
-bool CjovBCGPPropertyPage::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
+bool CEnginePreferencePage::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
     std::int32_t value = fallback;
     return ChoiceValue(option, choices, fallback, value) && StoreLongValue(option, value);
 }
 
-bool CjovBCGPPropertyPage::StoreChoiceCorrectingStored(std::int32_t option, const Choices& choices,
-                                                       std::int32_t fallback) {
+bool CEnginePreferencePage::StoreChoiceCorrectingStored(std::int32_t option, const Choices& choices,
+                                                        std::int32_t fallback) {
     std::int32_t value = fallback;
     return ChoiceValue(option, choices, fallback, value) &&
            options_.SetLongOptionAndStoredForm(option, value);

@@ -1,9 +1,7 @@
 #pragma once
-// CjovBCGPPropertyPage: the base of every page of the Preferences sheet. A page is one property
-// list with a description area and command links; it fills the list from the options store when
-// it is first shown (BuildProperties) and writes it back on OK and Apply (SaveProperties). Every
-// change in the list only marks the page modified. The page is a model: the sheet's view shows
-// its list and hands the user's edits to its items.
+// CEnginePreferencePage: the engine's layer of the preferences page base, every page of the
+// engine's Preferences sheet over the engine's options store. Its command links after help open
+// the addresses that settings hold.
 //
 // Pages describe their items as a table of rows; the base builds the usual kinds from it and
 // offers the apply helpers that read an item back and hand it to the store.
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/preferences/property_page.h"
 #include "engine/gui/preferences/preference_actions.h"
 #include "platform/ui/property_editors.h"
 #include "platform/ui/property_item.h"
@@ -43,56 +42,25 @@ struct PreferenceRow {
 // with min above max the result is max); answers the value kept.
 int ClampIntProperty(jov::ui::CBCGPProp& item, int min, int max);
 
-class CjovBCGPPropertyPage {
+class CEnginePreferencePage : public CjovBCGPPropertyPage {
   public:
     // Image strip 161: a red cross (no) and a green tick (yes); id 0 gives no images.
     static constexpr int kYesNoImages = 161;
 
-    CjovBCGPPropertyPage(CGlobalOptions& options, const PreferenceActions& actions,
-                         int imageResourceId = kYesNoImages);
-    virtual ~CjovBCGPPropertyPage();
-    CjovBCGPPropertyPage(const CjovBCGPPropertyPage&) = delete;
-    CjovBCGPPropertyPage& operator=(const CjovBCGPPropertyPage&) = delete;
-
-    void SetTitle(const CString& title) { title_ = title; }
-    const CString& GetTitle() const { return title_; }
-
-    // The page's window comes: the list, the "No"/"Yes" texts and the images, then the page's
-    // items and its command links. Once only; false when the page was initialised already.
-    bool OnInitDialog();
-    bool HasWindow() const { return initialised_; }
-
-    // The build step: the page's groups from the store. The base has none.
-    virtual void BuildProperties() {}
-    // The apply step: every kept item to the store, with the page's follow-ups. The base writes
-    // nothing.
-    virtual void SaveProperties() {}
-    // A change in the list: the page becomes modified. Answers 1.
-    virtual LRESULT OnPropertyChanged(WPARAM wParam, LPARAM lParam);
-
-    // OK writes the page; Apply writes it and accepts. Neither calls the other.
-    void OnOK() { SaveProperties(); }
-    BOOL OnApply() {
-        SaveProperties();
-        return TRUE;
-    }
-
-    bool IsModified() const { return modified_; }
-    void SetModified(bool modified);
-    // What the sheet hears when the modified state changes.
-    void SetOnModified(std::function<void(bool)> handler) { onModified_ = std::move(handler); }
-
-    jov::ui::CBCGPPropList& GetPropList() { return list_; }
-    const std::vector<CString>& GetYesNoTexts() const { return yesNo_; }
+    CEnginePreferencePage(CGlobalOptions& options, const PreferenceActions& actions,
+                          int imageResourceId = kYesNoImages);
+    ~CEnginePreferencePage() override;
 
     // The command links under the list: help first, then the page's web links. Answers 0 whatever
     // was clicked.
-    LRESULT OnCommandClicked(int index);
+    LRESULT OnCommandClicked(int index) override;
 
     // A choice: its texts with the stored number of each.
     using Choices = std::vector<std::pair<const wchar_t*, std::int32_t>>;
 
   protected:
+    // Help, then the labels of the web links.
+    std::vector<CString> GetCommandLinks() const override;
     // The page's web site link: its label and the setting holding its address (0: none).
     virtual CString GetWebSiteLink() const { return CString(); }
     virtual std::int32_t GetWebSiteOption() const { return 0; }
@@ -122,9 +90,6 @@ class CjovBCGPPropertyPage {
     // name no longer listed is shown, and written back, as it stands).
     std::unique_ptr<jov::ui::CBCGPProp> MakeSourceItem(const PreferenceRow& row,
                                                        const CSourceList& list) const;
-    std::unique_ptr<jov::ui::CIconListProp> MakeYesNo(const CString& label, std::int32_t value,
-                                                      const CString& description) const;
-
     // The choice item shows the text of the stored number, the first text when none has it.
     std::unique_ptr<jov::ui::CBCGPProp> MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
                                                        bool allowTyping) const;
@@ -155,13 +120,5 @@ class CjovBCGPPropertyPage {
     bool ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback,
                      std::int32_t& value) const;
 
-    CString title_;
-    int imageResourceId_;
-    bool initialised_ = false;
-    bool modified_ = false;
-    std::function<void(bool)> onModified_;
-    jov::ui::CBCGPPropList list_;
-    std::vector<CString> yesNo_;
-    jov::ui::PropImageStrip images_;
     std::unordered_map<std::int32_t, jov::ui::CBCGPProp*> items_;
 };

@@ -7,9 +7,9 @@
 
 #include "engine/gui/preferences/property_page.h"
 
-class CPreferencePageSource : public CjovBCGPPropertyPage {
+class CPreferencePageSource : public CEnginePreferencePage {
   public:
-    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
+    using CEnginePreferencePage::CEnginePreferencePage;
 
     // The texts of the time-zone item: 1 local time, 0 US Eastern time.
     static constexpr const wchar_t* kLocalTime = L"Local Time";
