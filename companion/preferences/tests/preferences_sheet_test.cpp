@@ -123,6 +123,10 @@ TEST_F(CompanionPreferencesTest, NothingStoredShowsTheDefaultsInTheirGroups) {
         EXPECT_EQ(Shown(sheet, L"Default Historic Source"), CString(L"YAHOO"));
         EXPECT_EQ(PropValueToInt(Item(sheet, L"Alert").GetValue()), 25);
         EXPECT_EQ(Shown(sheet, L"Use Historic Data Only"), CString(L"No"));
+        const auto& yesNo = dynamic_cast<jov::ui::CIconListProp&>(Item(sheet, L"Use Historic Data Only"));
+        EXPECT_EQ(yesNo.GetLabels(), (std::vector<CString>{L"No", L"Yes"}));
+        ASSERT_NE(yesNo.GetImages(), nullptr);
+        EXPECT_EQ(yesNo.GetImages()->images.size(), 2u);
         for (const wchar_t* label :
              {L"Custom Text 1", L"Custom Text 2", L"Custom Value 1", L"Custom Value 2"})
             EXPECT_EQ(Shown(sheet, label), CString()) << CString(label).GetString();

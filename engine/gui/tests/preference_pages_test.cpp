@@ -207,6 +207,12 @@ TEST_F(PreferencePagesTest, GeneralDeleteOnceIsNoAtEveryStartAndTheSourcesAccept
     Reload();
     auto next = Open<CPreferencePageGeneral>();
     EXPECT_EQ(ItemOf(*next, L"Delete All Data on Exit - Once").FormatProperty(), CString(L"No"));
+    // The page's Yes/No items draw the cross and the tick of its icon strip.
+    const auto& yesNo =
+        dynamic_cast<jov::ui::CIconListProp&>(ItemOf(*next, L"Delete All Data on Exit - Once"));
+    ASSERT_NE(yesNo.GetImage(), nullptr);
+    EXPECT_EQ(yesNo.GetImage()->glyph, CString(L"\u2718"));
+    EXPECT_EQ(yesNo.GetImages()->images.size(), 2u);
     CBCGPProp& source = ItemOf(*next, L"Default Day Source");
     EXPECT_FALSE(source.IsAllowEdit());
     EXPECT_EQ(static_cast<int>(source.GetOptions().size()), options_->GetRealtimeSourceList().GetCount());
