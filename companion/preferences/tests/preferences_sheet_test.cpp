@@ -252,6 +252,13 @@ TEST_F(CompanionPreferencesTest, TheLinksOpenTheHelpPageAndTheStoredHomePage) {
         // No home page address held: nothing opens; neither does an unknown link.
         EXPECT_EQ(page.OnCommandClicked(1), 0);
         EXPECT_EQ(page.OnCommandClicked(2), 0);
+        // Only an https address opens: a file, another scheme or a bare word is refused.
+        for (const wchar_t* refused :
+             {L"file:///etc/passwd", L"http://maker.example/", L"maker.example", L"https://"}) {
+            ASSERT_TRUE(
+                WriteRegistryString(kEngineRegistryPrefix, kSettingsSection, L"MAKERWEBSITE", refused));
+            EXPECT_EQ(page.OnCommandClicked(1), 0);
+        }
         ASSERT_TRUE(WriteRegistryString(kEngineRegistryPrefix, kSettingsSection, L"MAKERWEBSITE",
                                         L"https://maker.example/"));
         EXPECT_EQ(page.OnCommandClicked(1), 0);
