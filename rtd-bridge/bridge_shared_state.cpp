@@ -1,6 +1,7 @@
 #include "rtd-bridge/bridge_shared_state.h"
 
 #include "common/client/request_array.h"
+#include "common/client/settings_counter_request.h"
 #include "rtd-bridge/bridge_engine.h"
 
 std::uint32_t CBridgeCounters::ForSource(int id) const {
@@ -13,12 +14,11 @@ std::uint32_t CBridgeCounters::ForSource(int id) const {
 bool CBridgeCounters::Fetch(CBridgeEngine& engine) {
     CRequestArray request;
     request.SetRowCount(kRows);
-    if (!request.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0)) return false;
-    for (int row = 1; row <= kRows; ++row) request.AddRow(0, 0);
+    if (!BuildNewProcessingRequest(request, kRequestSettingsCounters, L"NEWPROCESSING", -1, 0)) return false;
     if (!engine.GetGroupInfo(request) || engine.IsEngineGone()) return false;
-    for (int row = 1; row <= kRows; ++row)
-        Set(row, static_cast<std::uint32_t>(static_cast<long long>(request.GetRowNumber(row))));
-    // The rows were built holding integers: an engine that tells the sequence writes a double.
+    for (int row = 1; row <= kRows; ++row) Set(row, SettingsCounterFromAnswer(request.GetRowNumber(row)));
+    // The row after the table is built holding an integer: an engine that tells the sequence
+    // writes a double.
     m_sequenceKnown.store(request.GetCellType(1, kQuoteChangeSequenceRow) == VT_R8);
     return true;
 }

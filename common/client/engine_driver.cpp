@@ -183,7 +183,7 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
         if (reportFailure && CReachFailureReport::IsNews(failure)) {
             CString text;
             text.Format(L"JOVD Unable to create -> %x\n", static_cast<unsigned>(failure));
-            AfxMessageBox(text);
+            ReportError(text, 0);
         }
         return false;
     }
@@ -232,7 +232,14 @@ void CJOVEngineDriver::ReportDispatchException(COleDispatchException* e) {
         text = description;
     else
         text = e->m_strSource + L" - " + description;
-    AfxMessageBox(text, MB_OK, e->m_strHelpFile.IsEmpty() ? 0 : e->m_dwHelpContext);
+    ReportError(text, e->m_strHelpFile.IsEmpty() ? 0 : e->m_dwHelpContext);
+}
+
+void CJOVEngineDriver::ReportError(const CString& text, UINT helpId) {
+    if (m_errorReporter)
+        m_errorReporter(text, helpId);
+    else
+        AfxMessageBox(text, MB_OK, helpId);
 }
 
 short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text,

@@ -10,6 +10,8 @@
 //
 // A driver belongs to the thread that connected it and is used only there.
 
+#include <functional>
+
 #include "common/client/request_array.h"
 #include "platform/com/automation_object.h"
 #include "platform/com/ole_dispatch_driver.h"
@@ -67,6 +69,11 @@ class CJOVEngineDriver : public COleDispatchDriver {
     // and one last creation, with no overall time limit: for a program that can do nothing
     // before the engine runs. 0 (the default) keeps the time-bounded sign-on.
     void SetConnectAttempts(int attempts) { m_nConnectAttempts = attempts; }
+    // Takes the texts the driver would show in a message box (the failure to reach the engine,
+    // an error the engine raised, with its help context or 0): a driver on a thread that must not
+    // block in a box hands them to its owner. Empty (the default): the boxes are shown.
+    using ErrorReporter = std::function<void(const CString& text, UINT helpId)>;
+    void SetErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
     // Attaches to an engine that runs (never starts one) after the link was lost, with the same
     // owner; false, quietly, when none runs or it does not respond.
     bool Reattach();
@@ -89,6 +96,8 @@ class CJOVEngineDriver : public COleDispatchDriver {
   private:
     friend class CSinkForJOVEng1;
     void ReportDispatchException(class COleDispatchException* e);
+    // The error reporter when there is one, else a message box.
+    void ReportError(const CString& text, UINT helpId);
     // A call failed without an answer: is the link broken (the engine died or does not respond)?
     void NoteCallFailure(HRESULT hr);
     bool Attach(bool mayStart, bool reportFailure);
@@ -107,4 +116,5 @@ class CJOVEngineDriver : public COleDispatchDriver {
     int m_nConnection = 0;
     int m_nLinks = 0;
     int m_nConnectAttempts = 0;
+    ErrorReporter m_errorReporter;
 };

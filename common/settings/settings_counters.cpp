@@ -1,5 +1,7 @@
 #include "common/settings/settings_counters.h"
 
+#include <cmath>
+
 #include "common/settings/source_ids.h"
 
 namespace {
@@ -27,6 +29,10 @@ std::uint32_t CSettingsCounters::Get(int slot) const {
 
 void CSettingsCounters::Increment(int slot) {
     if (InBlock(slot)) slots_[static_cast<size_t>(slot)].fetch_add(1, std::memory_order_relaxed);
+}
+
+void CSettingsCounters::Set(int slot, std::uint32_t value) {
+    if (InBlock(slot)) slots_[static_cast<size_t>(slot)].store(value, std::memory_order_relaxed);
 }
 
 void CSettingsCounters::Store(int slot, int value) {
@@ -99,4 +105,18 @@ SettingsCounterAnswer GetSettingsCounterAnswer(const CSettingsCounters& counters
     }
     answer.number = slot < 0 ? 0.0 : static_cast<double>(counters.Get(slot));
     return answer;
+}
+
+int SettingsCounterSlotOfRow(int row) {
+    if (row >= 1 && row <= 3) return CSettingsCounters::kHistoricalDataChangeSlot + row - 1;
+    if (row >= 4 && row <= 65) return row - 4;
+    if (row >= 66 && row <= kSettingsCounterAnswerRows) return row + 59;
+    return -1;
+}
+
+std::uint32_t SettingsCounterFromAnswer(double number) {
+    // 2^63: the first whole number a 64-bit integer cannot hold.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(number) || number >= kLimit || number < -kLimit) return 0;
+    return static_cast<std::uint32_t>(static_cast<long long>(number));
 }

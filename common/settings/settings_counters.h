@@ -35,6 +35,14 @@ class CSettingsCounters {
     std::uint32_t Get(int slot) const;
     // Adds 1, wrapping at 2^32; a slot outside the block is left alone.
     void Increment(int slot);
+    // Stores a value a client read from the engine; a slot outside the block is left alone.
+    void Set(int slot, std::uint32_t value);
+
+    // A client's copy of the engine's counters: the answer cells (cell 1) of a request of code
+    // 2000, each read as a number, go back into the slots the engine answered them from (see
+    // SettingsCounterSlotOfRow). Rows the request lacks read as 0.
+    template <class RequestArray>
+    void ReadAnswer(const RequestArray& request);
 
     // The default sources in their numberings, as GetSourceIdByName gives them (-1 when the
     // name is unknown).
@@ -81,6 +89,23 @@ inline constexpr int kQuoteChangeSequenceRow = kSettingsCounterAnswerRows + 1;
 // 1001 to 1038, and those of 2001 to 2006. A default source id that names no counter of its
 // numbering answers 0.
 SettingsCounterAnswer GetSettingsCounterAnswer(const CSettingsCounters& counters, int row);
+
+// The slot a client keeps the answer of row 1 to 71 in: rows 1 to 3 the three change counts
+// (140 to 142), row 4 the default real-time source's counter (slot 0), rows 5 to 65 slots 1 to
+// 61 (row 27 the default historic source's counter in slot 23), rows 66 to 71 slots 125 to 130.
+// -1 for any other row.
+int SettingsCounterSlotOfRow(int row);
+
+// An answer cell read as a number (an integer or a double) as the counter it carries: the
+// 32-bit pattern of the whole number; 0 for a number that is no counter (not finite, or beyond
+// 64 bits).
+std::uint32_t SettingsCounterFromAnswer(double number);
+
+template <class RequestArray>
+void CSettingsCounters::ReadAnswer(const RequestArray& request) {
+    for (int row = 1; row <= kSettingsCounterAnswerRows; ++row)
+        Set(SettingsCounterSlotOfRow(row), SettingsCounterFromAnswer(request.GetRowNumber(row)));
+}
 
 // Writes the counters into the answer cells (cell 1) of rows 1 to 71 of a request of code 2000
 // through the request array's cell writers; rows the array lacks are left to the writers, which

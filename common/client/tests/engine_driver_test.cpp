@@ -199,6 +199,34 @@ TEST_F(EngineDriverWithEngine, DispatchFailureIsShownOnceAndYieldsNoData) {
     EXPECT_NE(boxes_[0].Find(L"engine refused"), -1);
 }
 
+// A driver with an error reporter shows no box: both kinds of text go to the reporter.
+TEST_F(EngineDriverTest, AnErrorReporterTakesTheTextsInsteadOfABox) {
+    std::vector<std::pair<CString, UINT>> reported;
+    auto reporter = [&](const CString& text, UINT helpId) { reported.emplace_back(text, helpId); };
+    CJOVEngineDriver unreachable;
+    unreachable.SetErrorReporter(reporter);
+    EXPECT_FALSE(unreachable.Connect(nullptr));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first.Left(24), CString(L"JOVD Unable to create ->"));
+    EXPECT_EQ(reported[0].first.Right(1), CString(L"\n"));
+    EXPECT_EQ(reported[0].second, 0u);
+
+    COleObjectFactory factory(CLSID_jovEng1Document, [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
+    ASSERT_TRUE(factory.Register());
+    CJOVEngineDriver driver;
+    driver.SetErrorReporter(reporter);
+    ASSERT_TRUE(driver.Connect(nullptr));
+    gSeen.failNext = true;
+    CString reply;
+    double value = 0;
+    driver.PassMessage(2030, L"note", reply, value);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[1].first.Find(L"engine refused"), -1);
+    EXPECT_TRUE(boxes_.empty());
+    driver.Disconnect();
+    factory.Revoke();
+}
+
 TEST_F(EngineDriverWithEngine, TableRequestsGetAResultArrayOfTheRequestsShape) {
     auto request = Request(kRequestTable, 3);  // cell (2, 1) is 0: one column
     driver_.GetGroupInfo(*request);

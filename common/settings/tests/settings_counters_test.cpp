@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <thread>
 #include <vector>
@@ -154,6 +155,44 @@ TEST(SettingsCounters, ConcurrentBumpsLoseNothing) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(counters.Get(26), 2u + 80000u);
     EXPECT_EQ(counters.Get(7), 2u + 80000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsCounters, AnswerRowsMapBackToTheirSlots) {
+    const std::vector<std::pair<int, int>> rowToSlot = {
+        {0, -1}, {1, 140}, {3, 142}, {4, 0}, {5, 1}, {26, 22}, {27, 23}, {28, 24}, {65, 61}, {66, 125},
+        {71, 130}, {72, -1}};
+    for (const auto& [row, slot] : rowToSlot) EXPECT_EQ(SettingsCounterSlotOfRow(row), slot) << "row " << row;
+}
+
+TEST(SettingsCounters, AnswerNumbersBecomeCounters) {
+    EXPECT_EQ(SettingsCounterFromAnswer(7.0), 7u);
+    EXPECT_EQ(SettingsCounterFromAnswer(4294967295.0), 0xFFFFFFFFu);
+    EXPECT_EQ(SettingsCounterFromAnswer(-1.0), 0xFFFFFFFFu) << "a wrapped integer count keeps its bits";
+    EXPECT_EQ(SettingsCounterFromAnswer(12.75), 12u);
+    EXPECT_EQ(SettingsCounterFromAnswer(std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(SettingsCounterFromAnswer(std::numeric_limits<double>::infinity()), 0u);
+    EXPECT_EQ(SettingsCounterFromAnswer(1e300), 0u);
+}
+
+// A client's copy reads a 71-row answer back into the engine's slots; rows the request lacks
+// read as 0.
+TEST(SettingsCounters, ReadAnswerFillsTheSlotsOfTheRowsAnswered) {
+    struct NumberRows {
+        int rows;
+        double GetRowNumber(int row) const { return row <= rows ? 1000.0 + row : 0.0; }
+    };
+    CSettingsCounters client;
+    client.ReadAnswer(NumberRows{71});
+    for (int row = 1; row <= 71; ++row)
+        EXPECT_EQ(client.Get(SettingsCounterSlotOfRow(row)), 1000u + row) << "row " << row;
+    EXPECT_EQ(client.Get(CSettingsCounters::kDefaultRealtimeSourceSlot), 0u) << "not an answered slot";
+    client.ReadAnswer(NumberRows{3});
+    EXPECT_EQ(client.Get(CSettingsCounters::kSettingsChangeSlot), 1003u);
+    EXPECT_EQ(client.Get(5), 0u);
 }
 
 }  // namespace
