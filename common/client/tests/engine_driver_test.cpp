@@ -211,7 +211,8 @@ TEST_F(EngineDriverTest, AnErrorReporterTakesTheTextsInsteadOfABox) {
     EXPECT_EQ(reported[0].first.Right(1), CString(L"\n"));
     EXPECT_EQ(reported[0].second, 0u);
 
-    COleObjectFactory factory(CLSID_jovEng1Document, [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
+    COleObjectFactory factory(
+        CLSID_jovEng1Document, [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
     ASSERT_TRUE(factory.Register());
     CJOVEngineDriver driver;
     driver.SetErrorReporter(reporter);

@@ -162,9 +162,9 @@ TEST(SettingsCounters, ConcurrentBumpsLoseNothing) {
 namespace {
 
 TEST(SettingsCounters, AnswerRowsMapBackToTheirSlots) {
-    const std::vector<std::pair<int, int>> rowToSlot = {
-        {0, -1}, {1, 140}, {3, 142}, {4, 0}, {5, 1}, {26, 22}, {27, 23}, {28, 24}, {65, 61}, {66, 125},
-        {71, 130}, {72, -1}};
+    const std::vector<std::pair<int, int>> rowToSlot = {{0, -1},  {1, 140},  {3, 142},  {4, 0},
+                                                        {5, 1},   {26, 22},  {27, 23},  {28, 24},
+                                                        {65, 61}, {66, 125}, {71, 130}, {72, -1}};
     for (const auto& [row, slot] : rowToSlot) EXPECT_EQ(SettingsCounterSlotOfRow(row), slot) << "row " << row;
 }
 
