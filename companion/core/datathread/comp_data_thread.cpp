@@ -126,7 +126,8 @@ void CCompDataThread::ReportError(const CString& text, UINT helpId) {
 
 BOOL CCompDataThread::InitInstance() {
     m_bAutoDelete = FALSE;
-    if (options_.GetLong(kCrashReportingSetting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
+    crashHandlerInstalled_ = options_.GetLong(kCrashReportingSetting) == 1 &&
+                             jov::win::InstallCrashHandlerOnCurrentThread() == 0;
     OleInitialize(nullptr);
     if (COleMessageFilter* filter = AfxOleGetMessageFilter()) {
         filter->SetMessagePendingDelay(kEngineCallWaitMs);
@@ -160,6 +161,9 @@ int CCompDataThread::ExitInstance() {
     FreeTabs();
     m_engine.Disconnect();
     OleUninitialize();
+    // The thread's alternate signal stack goes with the thread.
+    if (crashHandlerInstalled_) jov::win::UninstallCrashHandlerFromCurrentThread();
+    crashHandlerInstalled_ = false;
     return CWinThread::ExitInstance();
 }
 

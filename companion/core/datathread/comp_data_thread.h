@@ -126,6 +126,7 @@ class CCompDataThread : public CWinThreadjovClient, public CRowDataThread, publi
     std::atomic<bool> passPending_{false};
     std::atomic<bool> busy_{false};
     std::uint32_t lastFirstCounter_ = 0;
+    bool crashHandlerInstalled_ = false;
 
     std::mutex errorsLock_;
     std::vector<CDataThreadErrorText> errors_;
