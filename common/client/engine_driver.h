@@ -2,11 +2,11 @@
 // CJOVEngineDriver: the engine client that every program other than the engine holds. It
 // attaches to the engine's automation document (starting the engine through COM when none
 // runs), subscribes its sink to the engine's events, and forwards PassJOVMessage, GetMiscInfo
-// and GetGroupInfo. An error the engine raises in a call is shown in one message box and the call
-// yields no data. Once the engine has announced its exit, or a call found it dead or not
-// responding, requests return at once unanswered and the link counts as lost: Reattach finds a
-// newly started engine. Signing on is bounded in time as a whole, so a stopped engine cannot
-// hold a client.
+// and GetGroupInfo. An error the engine raises in a call is shown in one message box (or handed
+// to the error reporter) and the call yields no data. Once the engine has announced its exit, or
+// a call found it dead or not responding, requests return at once unanswered and the link counts
+// as lost: Reattach finds a newly started engine. Signing on is bounded in time as a whole, so a
+// stopped engine cannot hold a client.
 //
 // A driver belongs to the thread that connected it and is used only there.
 

@@ -69,7 +69,7 @@ class CCompDataThread : public CWinThreadjovClient, public CRowDataThread, publi
     void Wake();
 
     // For the program's shutdown: sets the stop flag, wakes the thread and waits at most
-    // timeoutMs for the thread's end. True when it ended (or was never started). False when it
+    // timeoutMs for the thread's end. True when it ended (or no thread was created). False when it
     // did not: a pass waits in a call to an engine that does not answer. The thread then still
     // uses this object, its tab records and the options object, and the caller must not delete
     // any of them; it may only let the process end.
