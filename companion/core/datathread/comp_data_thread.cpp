@@ -126,8 +126,8 @@ void CCompDataThread::ReportError(const CString& text, UINT helpId) {
 
 BOOL CCompDataThread::InitInstance() {
     m_bAutoDelete = FALSE;
-    crashHandlerInstalled_ = options_.GetLong(kCrashReportingSetting) == 1 &&
-                             jov::win::InstallCrashHandlerOnCurrentThread() == 0;
+    crashHandlerInstalled_ =
+        options_.GetLong(kCrashReportingSetting) == 1 && jov::win::InstallCrashHandlerOnCurrentThread() == 0;
     OleInitialize(nullptr);
     if (COleMessageFilter* filter = AfxOleGetMessageFilter()) {
         filter->SetMessagePendingDelay(kEngineCallWaitMs);
