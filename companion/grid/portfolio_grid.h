@@ -63,6 +63,10 @@ class CBCGGridPFolio : public CjovBCGPGridCtrl {
     std::int32_t GetRowCount() const { return static_cast<std::int32_t>(m_rows.size()); }
     // The row shown at a place (null outside the rows).
     const ClvAttachedRowInfo* GetRowInfoAt(std::int32_t place) const;
+    // The row in the order the user arranged the rows, whatever the sort (null outside them).
+    const ClvAttachedRowInfo* GetRowInfoInOrder(std::int32_t row) const {
+        return row >= 0 && row < GetRowCount() ? m_rows[static_cast<size_t>(row)].get() : nullptr;
+    }
     const ClvAttachedRowInfo& GetEntryRow() const { return *m_rows.back(); }
     // Files a new record for the row: the symbol makes it a position or a blank line, the
     // element (when given) fills its fields.

@@ -68,8 +68,19 @@ CCompGridData* CCompDataThread::GetGridData(DWORD tabKey) {
     return record.get();
 }
 
-std::vector<CCompGridData*> CCompDataThread::SnapshotTabs() {
+void CCompDataThread::RemoveGridData(DWORD tabKey) {
     std::lock_guard<std::mutex> lock(tabsLock_);
+    removedTabs_.push_back(tabKey);
+}
+
+std::vector<CCompGridData*> CCompDataThread::SnapshotTabs() {
+    std::map<DWORD, std::unique_ptr<CCompGridData>> freed;
+    std::lock_guard<std::mutex> lock(tabsLock_);
+    for (DWORD key : removedTabs_) {
+        const auto found = tabs_.find(key);
+        if (found != tabs_.end()) freed.insert(tabs_.extract(found));
+    }
+    removedTabs_.clear();
     std::vector<CCompGridData*> tabs;
     tabs.reserve(tabs_.size());
     for (const auto& [key, record] : tabs_) tabs.push_back(record.get());

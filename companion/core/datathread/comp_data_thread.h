@@ -63,6 +63,9 @@ class CCompDataThread : public CWinThreadjovClient, public CRowDataThread, publi
     // The record of a tab; the first ask files a new, empty one under the key. The record lives
     // until the thread ends.
     CCompGridData* GetGridData(DWORD tabKey);
+    // User-interface thread, once the tab's grid is gone: the record leaves the map before the
+    // next pass, so its rows ask nothing more and no alert is told under the key.
+    void RemoveGridData(DWORD tabKey);
 
     // User-interface thread, after an edit: asks for a pass now. At most one wake-up waits in the
     // thread's queue, however often this is called before the thread takes it.
@@ -121,6 +124,9 @@ class CCompDataThread : public CWinThreadjovClient, public CRowDataThread, publi
     std::atomic<HWND> notifyWindow_{nullptr};
     std::mutex tabsLock_;
     std::map<DWORD, std::unique_ptr<CCompGridData>> tabs_;
+    // Removed by the user-interface thread, freed by the thread before its next pass: a pass in
+    // progress may still hold the record.
+    std::vector<DWORD> removedTabs_;
     UINT_PTR timerId_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> passPending_{false};
