@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kRecentFileCount = 4;
 
-bool FileExists(const CString& path) { return GetFileAttributes(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const CString& path) {
+    return GetFileAttributes(path.GetString()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The file name without its folder.
 CString FileTitle(const CString& path) {
@@ -20,7 +22,8 @@ CString FileTitle(const CString& path) {
 
 }  // namespace
 
-CjovCompanionDoc::CjovCompanionDoc(CjovCompanionView& view, CCompanionViewHost& host) : m_view(view), m_host(host) {
+CjovCompanionDoc::CjovCompanionDoc(CjovCompanionView& view, CCompanionViewHost& host)
+    : m_view(view), m_host(host) {
     m_view.SetModifiedListener([this] { m_modified = true; });
 }
 
@@ -62,7 +65,8 @@ CString CjovCompanionDoc::ProposedSavePath(bool replace) const {
     return name + kFileExtension;
 }
 
-bool CjovCompanionDoc::DoSave(const std::optional<CString>& path, bool replace, const ChooseSavePath& choose) {
+bool CjovCompanionDoc::DoSave(const std::optional<CString>& path, bool replace,
+                              const ChooseSavePath& choose) {
     CString target;
     if (path && !path->IsEmpty()) {
         target = *path;

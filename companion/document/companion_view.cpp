@@ -143,6 +143,9 @@ void CjovCompanionView::OnCommand(UINT id) {
         case kMoveRowDown:
             grid->MoveRow(CBCGGridPFolio::kDown);
             break;
+        case kFieldChooser:
+            grid->ShowColumnsChooser();
+            break;
         case kMoveRowToTab: {
             const int target = (m_activeTab + 1) % GetTabCount();
             PutRowToTab(target, TakeSelectedRow());
@@ -290,7 +293,10 @@ void CjovCompanionView::OnAlertChanged(DWORD tabKey, int alertState) {
 
 void CjovCompanionView::OnActiveTabChanging(int index) {
     if (index < 0) return;
-    if (CBCGGridPFolio* active = ActiveGrid()) active->CaptureLayout();
+    if (CBCGGridPFolio* active = ActiveGrid()) {
+        active->HideColumnsChooser();
+        active->CaptureLayout();
+    }
     for (int other = 0; other < GetTabCount(); ++other)
         if (other != m_activeTab) GetTabGrid(other)->LoadSharedLayouts();
     CBCGGridPFolio* next = GetTabGrid(index);

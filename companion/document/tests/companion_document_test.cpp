@@ -71,8 +71,8 @@ class CompanionDocumentTest : public ::testing::Test {
         options_->Initialize();
         options_->BuildSourceLists();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("companion_document_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("companion_document_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         ASSERT_TRUE(doc_.OnNewDocument());
@@ -89,7 +89,8 @@ class CompanionDocumentTest : public ::testing::Test {
     void Enter(int tab, const CString& symbol) {
         CBCGGridPFolio& grid = Grid(tab);
         const std::int32_t entry = grid.GetRowCount() - 1;
-        ASSERT_TRUE(grid.BeginInplaceEdit(entry, grid.GetLayout().FindColumnIndex(1000), GridBeginEdit::kChar));
+        ASSERT_TRUE(
+            grid.BeginInplaceEdit(entry, grid.GetLayout().FindColumnIndex(1000), GridBeginEdit::kChar));
         grid.OnEndInplaceEdit(symbol, GridKey::kEnter, false);
     }
     std::vector<CString> Symbols(int tab) {
@@ -316,7 +317,8 @@ TEST_F(CompanionDocumentTest, AFailedSaveKeepsTheFlagAndTheOldFile) {
     EXPECT_TRUE(doc_.IsModified());
     EXPECT_EQ(ReadBytes(folder_ / "a.jvp"), saved);
     // Save As onto the same file fails the same way and leaves the file that was there.
-    EXPECT_FALSE(doc_.DoSave(std::nullopt, true, [&](const CString&) { return std::optional<CString>(path); }));
+    EXPECT_FALSE(
+        doc_.DoSave(std::nullopt, true, [&](const CString&) { return std::optional<CString>(path); }));
     EXPECT_TRUE(doc_.IsModified());
     EXPECT_EQ(ReadBytes(folder_ / "a.jvp"), saved);
     // Cancel in the dialog saves nothing.

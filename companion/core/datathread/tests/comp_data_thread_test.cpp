@@ -226,6 +226,25 @@ TEST_F(DataThreadTest, PassRefreshesRowsWhenTheirCounterMoved) {
         }
 }
 
+// A tab whose grid went leaves the map before the next pass: its rows ask nothing more.
+TEST_F(DataThreadTest, ARemovedTabIsNoLongerValued) {
+    CTestDataThread& thread = Start(true, false);
+    AddRow(*thread.GetGridData(4), 1, 10);
+    AddRow(*thread.GetGridData(5), 1, 10);
+    thread.ResumeThread();
+    ASSERT_TRUE(PumpUntil([&] { return Passes() >= 1; }));
+    EXPECT_EQ(thread.CountOf(kRequestQuoteSnapshot), 2);
+
+    thread.RemoveGridData(4);
+    {
+        std::lock_guard<std::mutex> lock(thread.mutex);
+        BumpSettingsCounter(thread.engineCounters, 0);
+    }
+    const int before = Passes();
+    ASSERT_TRUE(PumpUntil([&] { return Passes() >= before + 2; }));
+    EXPECT_EQ(thread.CountOf(kRequestQuoteSnapshot), 3) << "only the remaining tab asked again";
+}
+
 TEST_F(DataThreadTest, TwoWakeUpsInARowPostOne) {
     CTestDataThread& thread = Start(true, false);
     thread.Wake();
