@@ -744,6 +744,22 @@ void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool ad
     RedrawHeader();
 }
 
+void CjovBCGPGridCtrl::RemoveSort() {
+    if (!IsSorted()) return;
+    m_memorySort.clear();
+    m_rowOrder.clear();
+    m_rowCache.clear();
+    m_nSortColumn = -1;
+    m_bSortAscending = true;
+    if (m_bDatabaseMode) {
+        m_sortEntries.clear();
+        m_pSortList.reset();
+        RerunQuery();
+    }
+    RedrawRows();
+    RedrawHeader();
+}
+
 void CjovBCGPGridCtrl::ReapplySort() {
     if (m_bDatabaseMode || m_memorySort.empty()) return;
     OrderRowsInMemory();

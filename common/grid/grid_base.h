@@ -146,6 +146,8 @@ class CjovBCGPGridCtrl {
     // Sorting in the query (database mode, one column at a time) or in memory (otherwise; with
     // add, the column joins the columns sorted before).
     void Sort(std::int32_t column, bool ascending, bool add);
+    // Every sort column goes: the rows are shown in the source's order again.
+    void RemoveSort();
     // Whether the rows are shown sorted by some column.
     bool IsSorted() const { return m_nSortColumn >= 0; }
     // The row of the source shown at a place, and the place where a source row is shown.

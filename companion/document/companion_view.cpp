@@ -143,6 +143,9 @@ void CjovCompanionView::OnCommand(UINT id) {
         case kMoveRowDown:
             grid->MoveRow(CBCGGridPFolio::kDown);
             break;
+        case kUnsort:
+            grid->RemoveSort();
+            break;
         case kFieldChooser:
             grid->ShowColumnsChooser();
             break;

@@ -206,6 +206,19 @@ TEST_F(CompanionDocumentTest, MoveRowToTabGoesToTheNextTabAndNeedsTwoTabs) {
     EXPECT_EQ(Symbols(1), (std::vector<CString>{L"IBM"}));
 }
 
+TEST_F(CompanionDocumentTest, UnsortShowsTheRowsInTheirOrderAgain) {
+    Enter(0, L"MSFT");
+    Enter(0, L"IBM");
+    EXPECT_FALSE(view_.IsCommandEnabled(CjovCompanionView::kUnsort));
+    Grid(0).Sort(Grid(0).GetLayout().FindColumnIndex(1000), true, false);
+    ASSERT_TRUE(view_.IsCommandEnabled(CjovCompanionView::kUnsort));
+    EXPECT_EQ(Grid(0).GetRowInfoAt(0)->record->GetSymbol(), L"IBM");
+    view_.OnCommand(CjovCompanionView::kUnsort);
+    EXPECT_FALSE(Grid(0).IsSorted());
+    EXPECT_EQ(Grid(0).GetRowInfoAt(0)->record->GetSymbol(), L"MSFT");
+    EXPECT_EQ(Grid(0).GetRowInfoAt(2)->kind, ClvAttachedRowInfo::kEntryRow);
+}
+
 TEST_F(CompanionDocumentTest, CopiedRowsArePastedIntoAnotherTab) {
     Enter(0, L"IBM");
     Enter(0, L"MSFT");
