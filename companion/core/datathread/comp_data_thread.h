@@ -64,7 +64,9 @@ class CCompDataThread : public CWinThreadjovClient, public CRowDataThread, publi
     // until the thread ends.
     CCompGridData* GetGridData(DWORD tabKey);
     // User-interface thread, once the tab's grid is gone: the record leaves the map before the
-    // next pass, so its rows ask nothing more and no alert is told under the key.
+    // next pass, so its rows ask nothing more and no alert is told under the key. A removed key
+    // is never asked for again (the view's keys only grow), so no new tab can be handed the
+    // record that is about to be freed.
     void RemoveGridData(DWORD tabKey);
 
     // User-interface thread, after an edit: asks for a pass now. At most one wake-up waits in the
