@@ -6,11 +6,9 @@ namespace jov::ui {
 
 namespace {
 
-struct Resource {
-    ResourceKind kind;
-    unsigned id;
-    std::string_view text;
-};
+using Resource = ResourceEntry;
+
+std::span<const ResourceEntry> gProgramResources;
 
 // The tray icons: a disc in the state's colour, a red square when the historical data is behind,
 // a red mark when the last connection failed.
@@ -114,7 +112,11 @@ constexpr std::array kResources =
 
 }  // namespace
 
+void UseProgramResources(std::span<const ResourceEntry> resources) { gProgramResources = resources; }
+
 std::string_view FindResource(ResourceKind kind, unsigned id) {
+    for (const Resource& resource : gProgramResources)
+        if (resource.kind == kind && resource.id == id) return resource.text;
     for (const Resource& resource : kResources)
         if (resource.kind == kind && resource.id == id) return resource.text;
     return {};

@@ -3,6 +3,7 @@
 // executable: looked up by kind and number. Icons and images are small SVG texts compiled in; an
 // image may be a strip of square cells of its height, cut by the window that shows it.
 
+#include <span>
 #include <string_view>
 
 namespace jov::ui {
@@ -10,7 +11,19 @@ namespace jov::ui {
 // A command's picture is looked up by its command id: the image of its toolbar button.
 enum class ResourceKind { Icon, Image, CommandImage };
 
+struct ResourceEntry {
+    ResourceKind kind;
+    unsigned id;
+    std::string_view text;
+};
+
 // The resource's text; empty when the table holds no such resource.
 std::string_view FindResource(ResourceKind kind, unsigned id);
+
+// A program's own resources, looked up before the shared table: each program numbers its icons,
+// images and toolbar pictures itself, as its executable's resources would, so the same number may
+// mean another picture in another program. Given once at the start, before any window is made;
+// the entries must outlive the program's windows.
+void UseProgramResources(std::span<const ResourceEntry> resources);
 
 }  // namespace jov::ui

@@ -15,7 +15,11 @@ bool CBCGPTabWnd::Create(HostWindow host) {
     if (face_ || !host.IsSet() || !OnToolkitThread()) return false;
     face_ = Faces().MakeTabWnd(*this, host);
     if (!face_) return false;
-    for (const Tab& tab : tabs_) face_->AddPage(tab.label);
+    for (int i = 0; i < GetTabsNum(); ++i) {
+        face_->AddPage(tabs_[static_cast<size_t>(i)].label);
+        if (tabs_[static_cast<size_t>(i)].image >= 0)
+            face_->ShowPageImage(i, imageResource_, tabs_[static_cast<size_t>(i)].image);
+    }
     if (activeTab_ >= 0) face_->ShowActive(activeTab_);
     return true;
 }
@@ -32,7 +36,7 @@ HostWindow CBCGPTabWnd::GetTabHost(int tab) const {
 }
 
 int CBCGPTabWnd::AddTab(const CString& label, const RECT& rect) {
-    tabs_.push_back({label, rect});
+    tabs_.push_back({label, rect, -1});
     if (face_) face_->AddPage(label);
     if (activeTab_ < 0) {
         activeTab_ = 0;
@@ -46,6 +50,7 @@ bool CBCGPTabWnd::SwapTabs(int first, int second) {
         return false;
     if (first == second) return true;
     std::swap(tabs_[static_cast<size_t>(first)].label, tabs_[static_cast<size_t>(second)].label);
+    std::swap(tabs_[static_cast<size_t>(first)].image, tabs_[static_cast<size_t>(second)].image);
     if (activeTab_ == first)
         activeTab_ = second;
     else if (activeTab_ == second)
@@ -67,6 +72,32 @@ bool CBCGPTabWnd::GetTabScreenRect(int tab, RECT& rect) const {
 
 CString CBCGPTabWnd::GetTabLabel(int tab) const {
     return tab >= 0 && tab < GetTabsNum() ? tabs_[static_cast<size_t>(tab)].label : CString();
+}
+
+bool CBCGPTabWnd::SetTabLabel(int tab, const CString& label) {
+    if (tab < 0 || tab >= GetTabsNum()) return false;
+    tabs_[static_cast<size_t>(tab)].label = label;
+    if (face_) face_->ShowPageLabel(tab, label);
+    return true;
+}
+
+void CBCGPTabWnd::RemoveAllTabs() {
+    tabs_.clear();
+    activeTab_ = -1;
+    if (face_) face_->RemoveAllPages();
+}
+
+bool CBCGPTabWnd::SetTabImage(int tab, int image) {
+    if (tab < 0 || tab >= GetTabsNum()) return false;
+    Tab& entry = tabs_[static_cast<size_t>(tab)];
+    if (entry.image == image) return true;
+    entry.image = image;
+    if (face_) face_->ShowPageImage(tab, imageResource_, image);
+    return true;
+}
+
+int CBCGPTabWnd::GetTabImage(int tab) const {
+    return tab >= 0 && tab < GetTabsNum() ? tabs_[static_cast<size_t>(tab)].image : -1;
 }
 
 bool CBCGPTabWnd::GetTabRect(int tab, RECT& rect) const {

@@ -58,6 +58,17 @@ class CBCGPTabWnd {
     int AddTab(const CString& label) { return AddTab(label, RECT{}); }
     int GetTabsNum() const { return static_cast<int>(tabs_.size()); }
     CString GetTabLabel(int tab) const;
+    // A new label for the tab, shown at once; shown as plain text. False for no such tab.
+    bool SetTabLabel(int tab, const CString& label);
+    // Every tab goes with its page and what was made in it; no tab is active then.
+    void RemoveAllTabs();
+
+    // The tabs' images: a strip of square cells (an image of the resource table, cells as wide as
+    // it is high), each tab showing one cell before its label, or none (-1, the start).
+    void SetImageList(unsigned imageResource) { imageResource_ = imageResource; }
+    unsigned GetImageList() const { return imageResource_; }
+    bool SetTabImage(int tab, int image);
+    int GetTabImage(int tab) const;
     // The tab's rectangle in client coordinates; false for no such tab.
     bool GetTabRect(int tab, RECT& rect) const;
     int GetActiveTab() const { return activeTab_; }
@@ -111,6 +122,10 @@ class CBCGPTabWnd {
         virtual void ShowActive(int tab) = 0;
         virtual void SwapPages(int first, int second) = 0;
         virtual HostWindow GetPageHost(int tab) const = 0;
+        virtual void ShowPageLabel(int tab, const CString& label) = 0;
+        // The cell of the image strip (an SVG text) before the label; -1 for none.
+        virtual void ShowPageImage(int tab, unsigned imageResource, int image) = 0;
+        virtual void RemoveAllPages() = 0;
         // The tab's rectangle in the control's client pixels, and where the client area is on the
         // screen.
         virtual bool GetTabClientRect(int tab, RECT& rect) const = 0;
@@ -125,6 +140,7 @@ class CBCGPTabWnd {
     struct Tab {
         CString label;
         RECT rect;
+        int image = -1;
     };
     std::vector<Tab> tabs_;
     std::function<void(int)> onChanging_;
@@ -132,6 +148,7 @@ class CBCGPTabWnd {
     bool swapEnabled_ = false;
     Face* face_ = nullptr;  // owned by the toolkit once made
     int activeTab_ = -1;
+    unsigned imageResource_ = 0;
     POINT origin_{};
     bool accessibilityActive_ = false;
     AccEventSink accEventSink_;

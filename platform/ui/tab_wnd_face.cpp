@@ -1,11 +1,15 @@
+#include <wx/bmpbndl.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/ui/resource_table.h"
 #include "platform/ui/tab_wnd.h"
 #include "platform/ui/wx_face.h"
 
@@ -41,7 +45,7 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
         auto* page = new FillingPanel(this);
         page->Hide();
         column_->Add(page, 1, wxEXPAND);
-        pages_.push_back({label, page});
+        pages_.push_back({label, page, wxBitmap()});
         Layout();
         strip_->Refresh();
         return HostOf(page);
@@ -54,6 +58,26 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
     }
     void SwapPages(int first, int second) override {
         std::swap(pages_[static_cast<size_t>(first)], pages_[static_cast<size_t>(second)]);
+        strip_->Refresh();
+    }
+    void ShowPageLabel(int tab, const CString& label) override {
+        if (tab < 0 || tab >= static_cast<int>(pages_.size())) return;
+        pages_[static_cast<size_t>(tab)].label = label;
+        strip_->Refresh();
+    }
+    void ShowPageImage(int tab, unsigned imageResource, int image) override {
+        if (tab < 0 || tab >= static_cast<int>(pages_.size())) return;
+        pages_[static_cast<size_t>(tab)].image = StripCell(imageResource, image);
+        strip_->Refresh();
+    }
+    void RemoveAllPages() override {
+        for (Page& page : pages_) {
+            column_->Detach(page.page);
+            page.page->Destroy();
+        }
+        pages_.clear();
+        active_ = -1;
+        Layout();
         strip_->Refresh();
     }
     HostWindow GetPageHost(int tab) const override {
@@ -77,8 +101,28 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
     struct Page {
         CString label;
         wxWindow* page;
+        wxBitmap image;  // drawn before the label when set
     };
     static constexpr int kLabelPadding = 10;
+    static constexpr int kImageGap = 4;
+
+    // One square cell of an image strip of the resource table, at the label's height; none for
+    // -1, a missing resource or a cell past the strip's end.
+    wxBitmap StripCell(unsigned imageResource, int image) const {
+        if (image < 0) return wxBitmap();
+        const std::string_view svg = FindResource(ResourceKind::Image, imageResource);
+        if (svg.empty()) return wxBitmap();
+        const int cell = FromDIP(16);
+        wxBitmapBundle bundle = wxBitmapBundle::FromSVG(std::string(svg).c_str(), wxSize(cell, cell));
+        const wxSize natural = bundle.GetDefaultSize();
+        if (natural.y <= 0) return wxBitmap();
+        const int cells = std::max(1, natural.x / natural.y);
+        if (image >= cells) return wxBitmap();
+        const wxBitmap strip = bundle.GetBitmap(wxSize(cell * cells, cell));
+        if (!strip.IsOk()) return wxBitmap();
+        return strip.GetSubBitmap(wxRect(cell * image, 0, cell, cell));
+    }
+    static int ImageWidth(const Page& page) { return page.image.IsOk() ? page.image.GetWidth() : 0; }
 
     static wxColour ActiveLabelColour() {
         return wxColour(kActiveLabelColour & 0xFF, (kActiveLabelColour >> 8) & 0xFF,
@@ -99,7 +143,8 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
         int left = FromDIP(2);
         const int height = strip_->GetClientSize().y;
         for (const Page& page : pages_) {
-            const int width = dc.GetTextExtent(Wx(page.label)).x + 2 * FromDIP(kLabelPadding);
+            int width = dc.GetTextExtent(Wx(page.label)).x + 2 * FromDIP(kLabelPadding);
+            if (page.image.IsOk()) width += ImageWidth(page) + FromDIP(kImageGap);
             rects.emplace_back(left, FromDIP(2), width, std::max(1, height - FromDIP(2)));
             left += width;
         }
@@ -132,7 +177,17 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
             dc.SetFont(LabelFont(active));
             dc.SetTextForeground(active ? ActiveLabelColour()
                                         : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-            dc.DrawLabel(Wx(pages_[i].label), rects[i], wxALIGN_CENTER);
+            wxRect labelRect = rects[i];
+            if (pages_[i].image.IsOk()) {
+                const wxBitmap& image = pages_[i].image;
+                const int left = labelRect.GetLeft() + FromDIP(kLabelPadding);
+                dc.DrawBitmap(image, left,
+                              labelRect.GetTop() + (labelRect.GetHeight() - image.GetHeight()) / 2, true);
+                const int taken = image.GetWidth() + FromDIP(kImageGap);
+                labelRect.x += taken;
+                labelRect.width -= taken;
+            }
+            dc.DrawLabel(Wx(pages_[i].label), labelRect, wxALIGN_CENTER);
         }
     }
     void Press(const wxPoint& at) {

@@ -62,3 +62,30 @@ TEST_F(TabWndTest, ANewlyActiveTabRaisesTheFocusEventOnlyWhileAReaderListens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Renaming, images and clearing: what a tabbed document view does to its tabs.
+TEST_F(TabWndTest, ImagesFollowTheirTabsAndClearingLeavesNoActiveTab) {
+    EXPECT_EQ(tabs_.GetTabImage(0), -1);
+    ASSERT_TRUE(tabs_.SetTabImage(0, 0));
+    ASSERT_TRUE(tabs_.SetTabLabel(2, L""));
+    EXPECT_FALSE(tabs_.SetTabLabel(3, L"x"));
+    EXPECT_FALSE(tabs_.SetTabImage(-1, 0));
+    EXPECT_EQ(tabs_.GetTabLabel(2), L"");
+
+    tabs_.EnableTabSwap(true);
+    ASSERT_TRUE(tabs_.SwapTabs(0, 1));
+    EXPECT_EQ(tabs_.GetTabImage(0), -1);
+    EXPECT_EQ(tabs_.GetTabImage(1), 0);
+    EXPECT_EQ(tabs_.GetTabLabel(1), L"Quotes");
+
+    tabs_.RemoveAllTabs();
+    EXPECT_EQ(tabs_.GetTabsNum(), 0);
+    EXPECT_EQ(tabs_.GetActiveTab(), -1);
+    EXPECT_EQ(tabs_.GetTabImage(0), -1);
+    EXPECT_EQ(tabs_.AddTab(L"Portfolio 1"), 0);
+    EXPECT_EQ(tabs_.GetActiveTab(), 0);
+}
+
+}  // namespace
