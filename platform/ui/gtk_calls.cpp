@@ -24,6 +24,11 @@ const Calls& GetCalls() {
         Find(found.labelGetLabel, "gtk_label_get_label");
         Find(found.labelSetMarkupWithMnemonic, "gtk_label_set_markup_with_mnemonic");
         Find(found.containerCheckResize, "gtk_container_check_resize");
+        Find(found.displayGetDefault, "gdk_display_get_default");
+        Find(found.keymapForDisplay, "gdk_keymap_get_for_display");
+        Find(found.capsLockState, "gdk_keymap_get_caps_lock_state");
+        Find(found.numLockState, "gdk_keymap_get_num_lock_state");
+        Find(found.scrollLockState, "gdk_keymap_get_scroll_lock_state");
         return found;
     }();
     return calls;

@@ -13,6 +13,8 @@ typedef struct _GtkBin GtkBin;
 typedef struct _GtkLabel GtkLabel;
 typedef struct _GtkContainer GtkContainer;
 typedef union _GdkEvent GdkEvent;
+typedef struct _GdkDisplay GdkDisplay;
+typedef struct _GdkKeymap GdkKeymap;
 
 namespace jov::ui::gtk {
 
@@ -38,6 +40,15 @@ struct Calls {
     void (*labelSetMarkupWithMnemonic)(GtkLabel* label, const gchar* markup) = nullptr;
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
+    // The lock keys of the keyboard as the display has them now.
+    GdkDisplay* (*displayGetDefault)() = nullptr;
+    GdkKeymap* (*keymapForDisplay)(GdkDisplay* display) = nullptr;
+    gboolean (*capsLockState)(GdkKeymap* keymap) = nullptr;
+    gboolean (*numLockState)(GdkKeymap* keymap) = nullptr;
+    gboolean (*scrollLockState)(GdkKeymap* keymap) = nullptr;
+    bool CanReadLockKeys() const {
+        return displayGetDefault && keymapForDisplay && capsLockState && numLockState && scrollLockState;
+    }
     bool Complete() const {
         return menuPopup && widgetGetVisible && widgetGetPreferredSize && currentEventTime;
     }

@@ -12,102 +12,109 @@ std::span<const ResourceEntry> gProgramResources;
 
 // The tray icons: a disc in the state's colour, a red square when the historical data is behind,
 // a red mark when the last connection failed.
-constexpr std::array kResources =
-    {
-        Resource{
-            ResourceKind::Icon, 225,
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#22a83a" stroke="#0c5a1a"/></svg>)"},
-        Resource{
-            ResourceKind::Icon, 226,
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#22a83a" stroke="#0c5a1a"/><rect x="9" y="9" width="6" height="6" fill="#d42020"/></svg>)"},
-        Resource{
-            ResourceKind::Icon, 227,
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#d42020" stroke="#6a0c0c"/></svg>)"},
-        Resource{
-            ResourceKind::Icon, 229,
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#e8c220" stroke="#7a6410"/><rect x="7" y="3" width="2" height="7" fill="#d42020"/><rect x="7" y="11" width="2" height="2" fill="#d42020"/></svg>)"},
-        Resource{
-            ResourceKind::Icon, 230,
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#e8c220" stroke="#7a6410"/><rect x="9" y="9" width="6" height="6" fill="#d42020"/></svg>)"},
-        // The programs' own small icon: a blue tile with a white J.
-        Resource{
-            ResourceKind::Icon, 128,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect x="0.5" y="0.5" width="15" height="15" rx="3" fill="#1d5fb4" stroke="#0b2f5e"/><path d="M10 3 V10 Q10 13 7 13 Q4.5 13 4 10.5" fill="none" stroke="#ffffff" stroke-width="2"/></svg>)svg"},
-        // The product logo of the About box, 194x48: the name on a blue band with a rising line.
-        Resource{
-            ResourceKind::Image, 224,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="194" height="48"><defs><linearGradient id="band" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2f7fd8"/><stop offset="1" stop-color="#123f7a"/></linearGradient></defs><rect x="1" y="1" width="192" height="46" rx="8" fill="url(#band)" stroke="#0b2f5e" stroke-width="2"/><g fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"><path d="M30 10 V29 Q30 38 22 38 Q15 38 13 32"/><ellipse cx="54" cy="24" rx="11" ry="14"/><path d="M74 10 L85 38 L96 10"/><path d="M104 16 Q106 10 113 10 Q121 10 121 17 Q121 23 113 29 L104 38 H122"/></g><polyline points="134,38 146,30 156,33 170,18 184,12" fill="none" stroke="#7fe08a" stroke-width="3" stroke-linejoin="round"/><circle cx="184" cy="12" r="3" fill="#7fe08a"/></svg>)svg"},
-        // The message images, seven cells of 32x32: envelope with clip, card, pin, people, open
-        // envelope, bell, globe.
-        Resource{
-            ResourceKind::Image, 241,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="224" height="32"><g stroke="#3a3a3a" stroke-width="1.5" stroke-linejoin="round">)svg"
-            R"svg(<g><rect x="3" y="9" width="26" height="18" fill="#f4f0e0"/><polyline points="3,9 16,20 29,9" fill="none"/><path d="M22 4 V14 Q22 17 25 17 Q28 17 28 14 V6" fill="none" stroke="#8a8a8a"/></g>)svg"
-            R"svg(<g transform="translate(32,0)"><rect x="3" y="7" width="26" height="18" rx="2" fill="#e8f0fa"/><circle cx="10" cy="14" r="3" fill="#7aa7d8"/><path d="M16 12 H26 M16 16 H26 M7 21 H26" fill="none"/></g>)svg"
-            R"svg(<g transform="translate(64,0)"><path d="M16 17 V29" fill="none" stroke-width="2"/><circle cx="16" cy="11" r="7" fill="#d83a3a"/></g>)svg"
-            R"svg(<g transform="translate(96,0)"><circle cx="11" cy="10" r="5" fill="#f2c49a"/><path d="M2 28 Q2 17 11 17 Q20 17 20 28 Z" fill="#4f86c6"/><circle cx="22" cy="11" r="4" fill="#f2c49a"/><path d="M17 28 Q17 18 23 18 Q30 18 30 28 Z" fill="#6aa84f"/></g>)svg"
-            R"svg(<g transform="translate(128,0)"><polygon points="3,14 16,4 29,14 29,29 3,29" fill="#f4f0e0"/><rect x="8" y="8" width="16" height="12" fill="#ffffff"/><polyline points="3,14 16,23 29,14" fill="none"/></g>)svg"
-            R"svg(<g transform="translate(160,0)"><path d="M16 3 Q24 3 24 13 V20 L28 25 H4 L8 20 V13 Q8 3 16 3 Z" fill="#f0c020"/><circle cx="16" cy="27.5" r="3" fill="#c08a10"/></g>)svg"
-            R"svg(<g transform="translate(192,0)"><circle cx="16" cy="16" r="13" fill="#7ec0ee"/><ellipse cx="16" cy="16" rx="6" ry="13" fill="none"/><path d="M3 16 H29 M5 9 H27 M5 23 H27" fill="none"/></g>)svg"
-            R"svg(</g></svg>)svg"},
-        // Toolbar pictures, drawn on a 16x16 grid and scaled to the bar's image size.
-        // Refresh: a circular arrow.
-        Resource{
-            ResourceKind::CommandImage, 32865,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
-        // Add: a green plus on a sheet.
-        Resource{
-            ResourceKind::CommandImage, 32866,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 5 H9 M4 8 H9" stroke="#9a9a9a"/><rect x="10" y="6" width="2.5" height="9" fill="#2a9a3a"/><rect x="6.75" y="9.25" width="9" height="2.5" fill="#2a9a3a"/></svg>)svg"},
-        // Field chooser: three columns, the last one lifted out.
-        Resource{
-            ResourceKind::CommandImage, 32911,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
-        Resource{
-            ResourceKind::CommandImage, 32912,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
-        // Requery: two stacked arrows going round.
-        Resource{
-            ResourceKind::CommandImage, 32943,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 7 A5 5 0 0 1 12 5" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="13,1 14,7 8.5,5" fill="#1d5fb4"/><path d="M13 9 A5 5 0 0 1 4 11" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="3,15 2,9 7.5,11" fill="#1d5fb4"/></svg>)svg"},
-        // Add symbols: a plus.
-        Resource{
-            ResourceKind::CommandImage, 32944,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="6.5" y="2" width="3" height="12" fill="#2a9a3a"/><rect x="2" y="6.5" width="12" height="3" fill="#2a9a3a"/></svg>)svg"},
-        // Pause the status display: two bars.
-        Resource{
-            ResourceKind::CommandImage, 32916,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="3.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/><rect x="9.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/></svg>)svg"},
-        // Copy the selection: two sheets.
-        Resource{
-            ResourceKind::CommandImage, 32918,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/><rect x="6.5" y="4.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/></svg>)svg"},
-        // Copy the whole log: a sheet of lines with an arrow.
-        Resource{
-            ResourceKind::CommandImage, 32917,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="9" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M3.5 4.5 H8.5 M3.5 7 H8.5 M3.5 9.5 H8.5 M3.5 12 H8.5" stroke="#7a7a7a"/><polygon points="11,5 15,8.5 11,12" fill="#2a9a3a"/></svg>)svg"},
-        // Empty the log: a red cross over a sheet.
-        Resource{
-            ResourceKind::CommandImage, 32928,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="2.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 4 L13 13 M13 4 L4 13" stroke="#c0302a" stroke-width="2"/></svg>)svg"},
-        // Refresh the historic intraday display: a circular arrow.
-        Resource{
-            ResourceKind::CommandImage, 32939,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
-        // Add a bar length: a bar chart with a plus.
-        Resource{
-            ResourceKind::CommandImage, 32955,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 3 V13 M6 5 V11 M9 4 V12" stroke="#2d5f9a" stroke-width="2"/><rect x="12" y="8" width="2" height="7" fill="#2a9a3a"/><rect x="9.5" y="10.5" width="7" height="2" fill="#2a9a3a"/></svg>)svg"},
-        // Regular trading hours only: a clock face.
-        Resource{
-            ResourceKind::CommandImage, 32956,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.5" fill="#ffffff" stroke="#5a5a5a"/><path d="M8 4 V8 H11" fill="none" stroke="#c07a10" stroke-width="1.5"/></svg>)svg"},
-        Resource{
-            ResourceKind::CommandImage, 32940,
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
-        // Restart the connection: a broken link and an arrow going round.
-        Resource{
-            ResourceKind::CommandImage, 32929, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#c07a10" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#c07a10"/><circle cx="8" cy="8" r="2" fill="#5a5a5a"/></svg>)svg"},
+constexpr std::
+    array
+        kResources =
+            {
+                Resource{
+                    ResourceKind::Icon, 225,
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#22a83a" stroke="#0c5a1a"/></svg>)"},
+                Resource{
+                    ResourceKind::Icon, 226,
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#22a83a" stroke="#0c5a1a"/><rect x="9" y="9" width="6" height="6" fill="#d42020"/></svg>)"},
+                Resource{
+                    ResourceKind::Icon, 227,
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#d42020" stroke="#6a0c0c"/></svg>)"},
+                Resource{
+                    ResourceKind::Icon, 229,
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#e8c220" stroke="#7a6410"/><rect x="7" y="3" width="2" height="7" fill="#d42020"/><rect x="7" y="11" width="2" height="2" fill="#d42020"/></svg>)"},
+                Resource{
+                    ResourceKind::Icon, 230,
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7" fill="#e8c220" stroke="#7a6410"/><rect x="9" y="9" width="6" height="6" fill="#d42020"/></svg>)"},
+                // The programs' own small icon: a blue tile with a white J.
+                Resource{
+                    ResourceKind::Icon, 128,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect x="0.5" y="0.5" width="15" height="15" rx="3" fill="#1d5fb4" stroke="#0b2f5e"/><path d="M10 3 V10 Q10 13 7 13 Q4.5 13 4 10.5" fill="none" stroke="#ffffff" stroke-width="2"/></svg>)svg"},
+                // The same with an alert mark: a red disc with a white bar in the lower right corner.
+                Resource{
+                    ResourceKind::Icon, 164,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect x="0.5" y="0.5" width="15" height="15" rx="3" fill="#1d5fb4" stroke="#0b2f5e"/><path d="M10 3 V10 Q10 13 7 13 Q4.5 13 4 10.5" fill="none" stroke="#ffffff" stroke-width="2"/><circle cx="12" cy="12" r="4" fill="#d42020" stroke="#6a0c0c"/><rect x="11.25" y="9.5" width="1.5" height="3" fill="#ffffff"/><rect x="11.25" y="13.2" width="1.5" height="1.3" fill="#ffffff"/></svg>)svg"},
+                // The product logo of the About box, 194x48: the name on a blue band with a rising line.
+                Resource{
+                    ResourceKind::Image, 224,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="194" height="48"><defs><linearGradient id="band" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2f7fd8"/><stop offset="1" stop-color="#123f7a"/></linearGradient></defs><rect x="1" y="1" width="192" height="46" rx="8" fill="url(#band)" stroke="#0b2f5e" stroke-width="2"/><g fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"><path d="M30 10 V29 Q30 38 22 38 Q15 38 13 32"/><ellipse cx="54" cy="24" rx="11" ry="14"/><path d="M74 10 L85 38 L96 10"/><path d="M104 16 Q106 10 113 10 Q121 10 121 17 Q121 23 113 29 L104 38 H122"/></g><polyline points="134,38 146,30 156,33 170,18 184,12" fill="none" stroke="#7fe08a" stroke-width="3" stroke-linejoin="round"/><circle cx="184" cy="12" r="3" fill="#7fe08a"/></svg>)svg"},
+                // The message images, seven cells of 32x32: envelope with clip, card, pin, people, open
+                // envelope, bell, globe.
+                Resource{
+                    ResourceKind::Image, 241,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="224" height="32"><g stroke="#3a3a3a" stroke-width="1.5" stroke-linejoin="round">)svg"
+                    R"svg(<g><rect x="3" y="9" width="26" height="18" fill="#f4f0e0"/><polyline points="3,9 16,20 29,9" fill="none"/><path d="M22 4 V14 Q22 17 25 17 Q28 17 28 14 V6" fill="none" stroke="#8a8a8a"/></g>)svg"
+                    R"svg(<g transform="translate(32,0)"><rect x="3" y="7" width="26" height="18" rx="2" fill="#e8f0fa"/><circle cx="10" cy="14" r="3" fill="#7aa7d8"/><path d="M16 12 H26 M16 16 H26 M7 21 H26" fill="none"/></g>)svg"
+                    R"svg(<g transform="translate(64,0)"><path d="M16 17 V29" fill="none" stroke-width="2"/><circle cx="16" cy="11" r="7" fill="#d83a3a"/></g>)svg"
+                    R"svg(<g transform="translate(96,0)"><circle cx="11" cy="10" r="5" fill="#f2c49a"/><path d="M2 28 Q2 17 11 17 Q20 17 20 28 Z" fill="#4f86c6"/><circle cx="22" cy="11" r="4" fill="#f2c49a"/><path d="M17 28 Q17 18 23 18 Q30 18 30 28 Z" fill="#6aa84f"/></g>)svg"
+                    R"svg(<g transform="translate(128,0)"><polygon points="3,14 16,4 29,14 29,29 3,29" fill="#f4f0e0"/><rect x="8" y="8" width="16" height="12" fill="#ffffff"/><polyline points="3,14 16,23 29,14" fill="none"/></g>)svg"
+                    R"svg(<g transform="translate(160,0)"><path d="M16 3 Q24 3 24 13 V20 L28 25 H4 L8 20 V13 Q8 3 16 3 Z" fill="#f0c020"/><circle cx="16" cy="27.5" r="3" fill="#c08a10"/></g>)svg"
+                    R"svg(<g transform="translate(192,0)"><circle cx="16" cy="16" r="13" fill="#7ec0ee"/><ellipse cx="16" cy="16" rx="6" ry="13" fill="none"/><path d="M3 16 H29 M5 9 H27 M5 23 H27" fill="none"/></g>)svg"
+                    R"svg(</g></svg>)svg"},
+                // Toolbar pictures, drawn on a 16x16 grid and scaled to the bar's image size.
+                // Refresh: a circular arrow.
+                Resource{
+                    ResourceKind::CommandImage, 32865,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
+                // Add: a green plus on a sheet.
+                Resource{
+                    ResourceKind::CommandImage, 32866,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 5 H9 M4 8 H9" stroke="#9a9a9a"/><rect x="10" y="6" width="2.5" height="9" fill="#2a9a3a"/><rect x="6.75" y="9.25" width="9" height="2.5" fill="#2a9a3a"/></svg>)svg"},
+                // Field chooser: three columns, the last one lifted out.
+                Resource{
+                    ResourceKind::CommandImage, 32911,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
+                Resource{
+                    ResourceKind::CommandImage, 32912,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
+                // Requery: two stacked arrows going round.
+                Resource{
+                    ResourceKind::CommandImage, 32943,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 7 A5 5 0 0 1 12 5" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="13,1 14,7 8.5,5" fill="#1d5fb4"/><path d="M13 9 A5 5 0 0 1 4 11" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="3,15 2,9 7.5,11" fill="#1d5fb4"/></svg>)svg"},
+                // Add symbols: a plus.
+                Resource{
+                    ResourceKind::CommandImage, 32944,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="6.5" y="2" width="3" height="12" fill="#2a9a3a"/><rect x="2" y="6.5" width="12" height="3" fill="#2a9a3a"/></svg>)svg"},
+                // Pause the status display: two bars.
+                Resource{
+                    ResourceKind::CommandImage, 32916,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="3.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/><rect x="9.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/></svg>)svg"},
+                // Copy the selection: two sheets.
+                Resource{
+                    ResourceKind::CommandImage, 32918,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/><rect x="6.5" y="4.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/></svg>)svg"},
+                // Copy the whole log: a sheet of lines with an arrow.
+                Resource{
+                    ResourceKind::CommandImage, 32917,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="9" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M3.5 4.5 H8.5 M3.5 7 H8.5 M3.5 9.5 H8.5 M3.5 12 H8.5" stroke="#7a7a7a"/><polygon points="11,5 15,8.5 11,12" fill="#2a9a3a"/></svg>)svg"},
+                // Empty the log: a red cross over a sheet.
+                Resource{
+                    ResourceKind::CommandImage, 32928,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="2.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 4 L13 13 M13 4 L4 13" stroke="#c0302a" stroke-width="2"/></svg>)svg"},
+                // Refresh the historic intraday display: a circular arrow.
+                Resource{
+                    ResourceKind::CommandImage, 32939,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
+                // Add a bar length: a bar chart with a plus.
+                Resource{
+                    ResourceKind::CommandImage, 32955,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 3 V13 M6 5 V11 M9 4 V12" stroke="#2d5f9a" stroke-width="2"/><rect x="12" y="8" width="2" height="7" fill="#2a9a3a"/><rect x="9.5" y="10.5" width="7" height="2" fill="#2a9a3a"/></svg>)svg"},
+                // Regular trading hours only: a clock face.
+                Resource{
+                    ResourceKind::CommandImage, 32956,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.5" fill="#ffffff" stroke="#5a5a5a"/><path d="M8 4 V8 H11" fill="none" stroke="#c07a10" stroke-width="1.5"/></svg>)svg"},
+                Resource{
+                    ResourceKind::CommandImage, 32940,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
+                // Restart the connection: a broken link and an arrow going round.
+                Resource{
+                    ResourceKind::CommandImage, 32929,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#c07a10" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#c07a10"/><circle cx="8" cy="8" r="2" fill="#5a5a5a"/></svg>)svg"},
 };
 
 }  // namespace

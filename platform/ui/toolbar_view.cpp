@@ -40,6 +40,10 @@ void ToolbarView::SetEditText(int item, const CString& text) {
     if (face_) face_->SetEditText(item, text);
 }
 
+void ToolbarView::ShowItem(int item, bool shown) {
+    if (face_) face_->ShowItem(item, shown);
+}
+
 void ToolbarView::LayOut() {
     if (face_) face_->LayOut();
 }

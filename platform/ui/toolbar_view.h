@@ -6,7 +6,9 @@
 // are the owner's texts. An edit box reports every change of its text; its owner may put another
 // text in its place (upper case, say), which the box then shows with the caret where it was. A
 // spin edit is an edit box with arrows that step its number within a range; it reports its text
-// as an edit box does. Without the toolkit nothing is made and the owner's rules run headless.
+// as an edit box does. A menu button is a button with a drop-down arrow; pressing it reports a
+// drop-down, and its owner shows the menu. Any item may be hidden and shown again. Without the toolkit
+// nothing is made and the owner's rules run headless.
 
 #include <functional>
 #include <vector>
@@ -17,7 +19,7 @@
 
 namespace jov::ui {
 
-enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime, EditBox, SpinEdit };
+enum class ToolbarItemKind { Button, Separator, ComboBox, DateTime, EditBox, SpinEdit, MenuButton };
 
 struct ToolbarItem {
     ToolbarItemKind kind = ToolbarItemKind::Button;
@@ -34,7 +36,7 @@ class ToolbarView {
   public:
     struct Events {
         std::function<void(int item)> onClick;
-        // A drop-down list opened, and a choice made in it.
+        // A drop-down list or a menu button opened, and a choice made in a list.
         std::function<void(int item)> onDropDown;
         std::function<void(int item, int selection)> onSelect;
         std::function<void(int item, double oleDate)> onDateChanged;
@@ -62,6 +64,8 @@ class ToolbarView {
     void SetDate(int item, double oleDate);
     // Shows the text in an edit box or spin edit without reporting it back as a change.
     void SetEditText(int item, const CString& text);
+    // Hides or shows an item; the bar closes up around a hidden one once it is laid out again.
+    void ShowItem(int item, bool shown);
     // Lays the items out again at the sizes they need now, and has the host place the bar again
     // at its height.
     void LayOut();
@@ -83,6 +87,7 @@ class ToolbarView {
         virtual void SetListItems(int item, const std::vector<CString>& texts, int selection) = 0;
         virtual void SetDate(int item, double oleDate) = 0;
         virtual void SetEditText(int item, const CString& text) = 0;
+        virtual void ShowItem(int item, bool shown) = 0;
         virtual void LayOut() = 0;
         virtual bool GetItemScreenRect(int item, RECT& rect) const = 0;
         virtual bool IsShownEnabled(int item) const = 0;

@@ -1,4 +1,5 @@
 #include <wx/bmpbndl.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -63,6 +64,18 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
                         this, wxID_ANY, CommandPicture(item.command, picture), wxDefaultPosition,
                         wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
                     button->Bind(wxEVT_TOGGLEBUTTON, [this, index](wxCommandEvent&) { Click(index); });
+                    control = button;
+                    break;
+                }
+                case ToolbarItemKind::MenuButton: {
+                    // The picture with the drop-down arrow beside it.
+                    auto* button =
+                        new wxButton(this, wxID_ANY, wxString::FromUTF8("\u25BE"), wxDefaultPosition,
+                                     wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+                    button->SetBitmap(CommandPicture(item.command, picture));
+                    button->Bind(wxEVT_BUTTON, [this, index](wxCommandEvent&) {
+                        if (auto handler = events_.onDropDown) handler(index);
+                    });
                     control = button;
                     break;
                 }
@@ -184,6 +197,11 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
         const long caret = edit->GetInsertionPoint();
         edit->ChangeValue(shown);
         edit->SetInsertionPoint(std::min(caret, edit->GetLastPosition()));
+    }
+    void ShowItem(int item, bool shown) override {
+        // Every item holds one place of the row, a separator's gap too.
+        if (item >= 0 && item < static_cast<int>(items_.size()) && GetSizer())
+            GetSizer()->Show(static_cast<size_t>(item), shown);
     }
     void LayOut() override {
         for (wxWindow* control : controls_)

@@ -17,6 +17,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/info_dialog.h"
 #include "platform/ui/log_text_view.h"
+#include "platform/ui/main_frame_window.h"
 #include "platform/ui/page_browser.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/property_list_view.h"
@@ -55,6 +56,8 @@ class ToolkitFaces {
     virtual std::unique_ptr<TrayIcon::Face> MakeTrayIcon(TrayIcon& owner) = 0;
     virtual std::unique_ptr<PopupMenu::Shown> MakePopupMenu(const PopupMenu& model, CFrameWnd* frame) = 0;
     virtual FloatingFrame::Face* MakeFloatingFrame(FloatingFrame& owner, const RECT& rect) = 0;
+    // A program's main frame at the rectangle, or centred on the screen at its size.
+    virtual MainFrameWindow::Face* MakeMainFrame(MainFrameWindow& owner, const RECT& rect, bool centred) = 0;
     virtual CalendarPopup::Face* MakeCalendarPopup(CalendarPopup& owner, POINT at, double date,
                                                    CalendarPopup::OnAnswer onAnswer) = 0;
     virtual CBCGPChartCtrl::Face* MakeChart(CBCGPChartCtrl& owner, const CString& title,

@@ -75,6 +75,9 @@ class Library final : public ToolkitFaces {
     FloatingFrame::Face* MakeFloatingFrame(FloatingFrame& owner, const RECT& rect) override {
         return faces::MakeFloatingFrame(owner, rect);
     }
+    MainFrameWindow::Face* MakeMainFrame(MainFrameWindow& owner, const RECT& rect, bool centred) override {
+        return faces::MakeMainFrame(owner, rect, centred);
+    }
     CalendarPopup::Face* MakeCalendarPopup(CalendarPopup& owner, POINT at, double date,
                                            CalendarPopup::OnAnswer onAnswer) override {
         return faces::MakeCalendarPopup(owner, at, date, std::move(onAnswer));

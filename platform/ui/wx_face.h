@@ -74,6 +74,7 @@ POINT GetCursorPos();
 std::unique_ptr<TrayIcon::Face> MakeTrayIcon(TrayIcon& owner);
 std::unique_ptr<PopupMenu::Shown> MakePopupMenu(const PopupMenu& model, CFrameWnd* frame);
 FloatingFrame::Face* MakeFloatingFrame(FloatingFrame& owner, const RECT& rect);
+MainFrameWindow::Face* MakeMainFrame(MainFrameWindow& owner, const RECT& rect, bool centred);
 CalendarPopup::Face* MakeCalendarPopup(CalendarPopup& owner, POINT at, double date,
                                        CalendarPopup::OnAnswer onAnswer);
 CBCGPChartCtrl::Face* MakeChart(CBCGPChartCtrl& owner, const CString& title, const RECT& rect);
