@@ -658,6 +658,28 @@ std::int32_t CjovBCGPGridCtrl::PlaceOfRow(std::int32_t row) const {
     return found == m_rowOrder.end() ? row : static_cast<std::int32_t>(found - m_rowOrder.begin());
 }
 
+GridPrintContent CjovBCGPGridCtrl::CollectPrintContent() {
+    GridPrintContent content;
+    const IGridColumnView* view = m_layout.GetGrid();
+    if (!view) return content;
+    const std::vector<std::int32_t> shown = view->GetShownColumns();
+    for (const std::int32_t index : shown) {
+        const CGridColumnInfo* column = Column(index);
+        content.columns.push_back(
+            GridPrintColumn{column ? column->GetCaption() : CString(), view->GetColumnWidth(index),
+                            column ? AlignmentForFormat(column->m_nFormat) : GridAlignment::Left});
+    }
+    content.rows.reserve(static_cast<size_t>(std::max<std::int32_t>(0, m_nVirtualRows)));
+    for (std::int32_t place = 0; place < m_nVirtualRows; ++place) {
+        std::vector<GridPrintCell>& cells = content.rows.emplace_back();
+        for (const std::int32_t index : shown) {
+            GridCellText text = GetCellText(place, index);
+            cells.push_back(GridPrintCell{std::move(text.text), text.red});
+        }
+    }
+    return content;
+}
+
 GridCellText CjovBCGPGridCtrl::GetCellText(std::int32_t row, std::int32_t column) {
     const CjovBCGPGridItem0* item = GetDrawnItem(row, column);
     return item ? item->FormatItem() : GridCellText{};

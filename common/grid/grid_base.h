@@ -17,6 +17,7 @@
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
+#include "common/grid/grid_printout.h"
 #include "common/grid/grid_sparkline.h"
 #include "platform/ui/column_chooser.h"
 #include "platform/ui/grid_view.h"
@@ -233,6 +234,11 @@ class CjovBCGPGridCtrl {
     std::optional<GridCell> OnEndInplaceEdit(const CString& text, UINT key, bool shift);
     std::optional<GridCell> NextCellAfterEdit(GridCell from, UINT key, bool shift) const;
 
+    // Printing: the grid's print job (its title, its page margins), and what it prints: the shown
+    // columns in the order shown with their captions and widths, and every row's texts as drawn.
+    CGridPrintout& GetPrintout() { return m_printout; }
+    GridPrintContent CollectPrintContent();
+
     // The accessible name of a row or cell child id.
     CString GetAccessibleName(long childId);
 
@@ -369,6 +375,7 @@ class CjovBCGPGridCtrl {
     std::int32_t m_nCalendarRow = -1;
     std::int32_t m_nCalendarColumn = -1;
     std::int32_t m_nFrozenColumns = -1;  // -1: the leading fixed columns
+    CGridPrintout m_printout{*this};
 };
 
 // The header menu (sort and clear) comes from the resource library; without it the grids offer

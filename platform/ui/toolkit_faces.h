@@ -20,6 +20,7 @@
 #include "platform/ui/main_frame_window.h"
 #include "platform/ui/page_browser.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/print_job.h"
 #include "platform/ui/property_list_view.h"
 #include "platform/ui/property_sheet_view.h"
 #include "platform/ui/splitter_view.h"
@@ -83,6 +84,14 @@ class ToolkitFaces {
                                                                 HostWindow host) = 0;
     virtual SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host) = 0;
     virtual ColumnSplitterView::Face* MakeColumnSplitter(ColumnSplitterView& owner, HostWindow host) = 0;
+
+    // Printing (print_job.h): a job with or without the print dialog, the page setup the process
+    // keeps, and the preview window.
+    virtual bool RunPrint(PrintPageSource& source, bool withDialog) = 0;
+    virtual bool RunPrinterSetup() = 0;
+    virtual bool GetPageSetup(PrintPageSetup& setup) = 0;
+    virtual bool SetPageSetup(const PrintPageSetup& setup) = 0;
+    virtual PrintPreview::Face* MakePrintPreview(PrintPreview& owner, PrintPageSource& source) = 0;
 };
 
 // The browser library's entry: the windows that show web pages.

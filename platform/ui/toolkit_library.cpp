@@ -131,6 +131,17 @@ class Library final : public ToolkitFaces {
     ColumnSplitterView::Face* MakeColumnSplitter(ColumnSplitterView& owner, HostWindow host) override {
         return faces::MakeColumnSplitter(owner, host);
     }
+
+    // Printing.
+    bool RunPrint(PrintPageSource& source, bool withDialog) override {
+        return faces::RunPrint(source, withDialog);
+    }
+    bool RunPrinterSetup() override { return faces::RunPrinterSetup(); }
+    bool GetPageSetup(PrintPageSetup& setup) override { return faces::GetPageSetup(setup); }
+    bool SetPageSetup(const PrintPageSetup& setup) override { return faces::SetPageSetup(setup); }
+    PrintPreview::Face* MakePrintPreview(PrintPreview& owner, PrintPageSource& source) override {
+        return faces::MakePrintPreview(owner, source);
+    }
 };
 
 }  // namespace

@@ -95,6 +95,13 @@ CBCGPVisualContainerCtrl::Face* MakeVisualContainer(CBCGPVisualContainerCtrl& ow
 SplitterView::Face* MakeSplitter(SplitterView& owner, HostWindow host);
 ColumnSplitterView::Face* MakeColumnSplitter(ColumnSplitterView& owner, HostWindow host);
 
+// Printing (print_job_face.cpp).
+bool RunPrint(PrintPageSource& source, bool withDialog);
+bool RunPrinterSetup();
+bool GetPageSetup(PrintPageSetup& setup);
+bool SetPageSetup(const PrintPageSetup& setup);
+PrintPreview::Face* MakePrintPreview(PrintPreview& owner, PrintPageSource& source);
+
 }  // namespace faces
 
 }  // namespace jov::ui
