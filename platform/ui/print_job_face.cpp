@@ -2,6 +2,7 @@
 #include <wx/cmndata.h>
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/paper.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
@@ -127,10 +128,8 @@ class SourcePrintout final : public wxPrintout {
         wxDC* dc = GetDC();
         if (!dc || !HasPage(page)) return false;
         Begin();
-        int width = 0, height = 0;
-        GetPageSizePixels(&width, &height);
-        // Printer pixels onto whatever the device is: the printer itself or the preview's bitmap.
-        FitThisSizeToPage(wxSize(width, height));
+        // The layout's units onto whatever the device is: the printer itself or the preview's bitmap.
+        FitThisSizeToPaper(paperPixels_);
         DcCanvas canvas(*dc, origin_, printable_, dpi_);
         source_.OnPrintPage(canvas, page);
         return true;
@@ -141,23 +140,50 @@ class SourcePrintout final : public wxPrintout {
 
   private:
     // The printable area: the device's page less the margins of the page setup, where they reach
-    // into it.
+    // into it, in pixels from the paper's top-left corner. Before the toolkit knows the device (a
+    // preview asks for the page count first) the paper of the page setup at a printer's usual
+    // resolution stands in; the pages are then drawn in the same units, fitted to the paper.
     void Measure() {
         int ppiX = 0, ppiY = 0, width = 0, height = 0;
         GetPPIPrinter(&ppiX, &ppiY);
         GetPageSizePixels(&width, &height);
-        dpi_ = SIZE{std::max(1, ppiX), std::max(1, ppiY)};
-        const wxRect paper = GetPaperRectPixels();
         const wxPageSetupDialogData& setup = SharedPageSetup();
-        const auto pixels = [](int mm, int ppi) { return static_cast<int>(std::lround(mm * ppi / 25.4)); };
-        const int left = std::max(0, paper.x + pixels(setup.GetMarginTopLeft().x, ppiX));
-        const int top = std::max(0, paper.y + pixels(setup.GetMarginTopLeft().y, ppiY));
+        wxRect paper, page;
+        if (ppiX > 0 && ppiY > 0 && width > 0 && height > 0) {
+            paper = GetPaperRectPixels();
+            page = wxRect(0, 0, width, height);
+        } else {
+            constexpr int kAssumedDpi = 600;
+            ppiX = ppiY = kAssumedDpi;
+            const wxSize mm = PaperMillimetres(setup.GetPrintData());
+            paper = wxRect(0, 0, Pixels(mm.x, ppiX), Pixels(mm.y, ppiY));
+            page = paper;
+        }
+        dpi_ = SIZE{ppiX, ppiY};
+        paperPixels_ = paper.GetSize();
+        page.Offset(-paper.x, -paper.y);
+        const int left = std::max(page.x, Pixels(setup.GetMarginTopLeft().x, ppiX));
+        const int top = std::max(page.y, Pixels(setup.GetMarginTopLeft().y, ppiY));
         const int right =
-            std::min(width, paper.GetRight() + 1 - pixels(setup.GetMarginBottomRight().x, ppiX));
+            std::min(page.GetRight() + 1, paper.width - Pixels(setup.GetMarginBottomRight().x, ppiX));
         const int bottom =
-            std::min(height, paper.GetBottom() + 1 - pixels(setup.GetMarginBottomRight().y, ppiY));
+            std::min(page.GetBottom() + 1, paper.height - Pixels(setup.GetMarginBottomRight().y, ppiY));
         origin_ = POINT{left, top};
         printable_ = SIZE{std::max(0, right - left), std::max(0, bottom - top)};
+    }
+
+    static int Pixels(int mm, int ppi) { return static_cast<int>(std::lround(mm * ppi / 25.4)); }
+
+    // The paper's size as it lies (turned for landscape), in millimetres.
+    static wxSize PaperMillimetres(const wxPrintData& print) {
+        wxSize mm = print.GetPaperSize();
+        if (print.GetPaperId() != wxPAPER_NONE && wxThePrintPaperDatabase) {
+            const wxSize tenths = wxThePrintPaperDatabase->GetSize(print.GetPaperId());
+            if (tenths.x > 0 && tenths.y > 0) mm = wxSize(tenths.x / 10, tenths.y / 10);
+        }
+        if (mm.x <= 0 || mm.y <= 0) mm = wxSize(210, 297);
+        if (print.GetOrientation() == wxLANDSCAPE) mm = wxSize(mm.y, mm.x);
+        return mm;
     }
 
     void Begin() {
@@ -202,6 +228,7 @@ class SourcePrintout final : public wxPrintout {
     POINT origin_{};
     SIZE printable_{};
     SIZE dpi_{};
+    wxSize paperPixels_;
 };
 
 // The toolkit's preview, which reports each page it turns to.
@@ -222,11 +249,14 @@ class TurningPreview final : public wxPrintPreview {
 class PrintPreview::ToolkitFace final : public WxFace<PrintPreview::Face, wxPreviewFrame> {
   public:
     ToolkitFace(PrintPreview& owner, TurningPreview* preview, const CString& title)
-        : WxFace(preview, nullptr, Wx(title), wxDefaultPosition, wxSize(760, 900), wxDEFAULT_FRAME_STYLE),
+        : WxFace(preview, nullptr, Wx(title), wxDefaultPosition, wxSize(640, 700), wxDEFAULT_FRAME_STYLE),
           owner_(owner),
           preview_(preview),
           title_(title) {
         InitializeWithModality(wxPreviewFrame_NonModal);
+        // The toolkit counts the pages when it first draws one: the first page is drawn now, so
+        // that the count stands in the caption from the start.
+        preview_->RenderPage(preview_->GetCurrentPage());
         preview_->onTurn = [this] { ShowCaption(); };
         ShowCaption();
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
