@@ -104,12 +104,19 @@ class DcCanvas final : public PrintCanvas {
 class SourcePrintout final : public wxPrintout {
   public:
     explicit SourcePrintout(PrintPageSource& source)
-        : wxPrintout(Wx(source.GetPrintTitle())), source_(source) {}
+        : wxPrintout(Wx(source.GetPrintTitle())), source_(&source) {}
     ~SourcePrintout() override { End(); }
 
     void OnPreparePrinting() override {
         End();
-        source_.OnPreparePrinting();
+        if (source_) source_->OnPreparePrinting();
+    }
+
+    // The window closes: the source's job ends now, and the toolkit, which deletes the printout
+    // later, finds nothing more to ask of it.
+    void Release() {
+        End();
+        source_ = nullptr;
     }
 
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override {
@@ -126,12 +133,12 @@ class SourcePrintout final : public wxPrintout {
 
     bool OnPrintPage(int page) override {
         wxDC* dc = GetDC();
-        if (!dc || !HasPage(page)) return false;
+        if (!dc || !source_ || !HasPage(page)) return false;
         Begin();
         // The layout's units onto whatever the device is: the printer itself or the preview's bitmap.
         FitThisSizeToPaper(paperPixels_);
         DcCanvas canvas(*dc, origin_, printable_, dpi_);
-        source_.OnPrintPage(canvas, page);
+        source_->OnPrintPage(canvas, page);
         return true;
     }
 
@@ -187,16 +194,16 @@ class SourcePrintout final : public wxPrintout {
     }
 
     void Begin() {
-        if (begun_) return;
+        if (begun_ || !source_) return;
         Measure();
         // The canvas of the count only measures; nothing is drawn through it.
         wxDC* dc = GetDC();
         if (dc) {
             DcCanvas canvas(*dc, origin_, printable_, dpi_);
-            pages_ = std::max(1, source_.OnBeginPrinting(canvas));
+            pages_ = std::max(1, source_->OnBeginPrinting(canvas));
         } else {
             MeasuringCanvas canvas(printable_, dpi_);
-            pages_ = std::max(1, source_.OnBeginPrinting(canvas));
+            pages_ = std::max(1, source_->OnBeginPrinting(canvas));
         }
         begun_ = true;
     }
@@ -204,7 +211,7 @@ class SourcePrintout final : public wxPrintout {
     void End() {
         if (!begun_) return;
         begun_ = false;
-        source_.OnEndPrinting();
+        if (source_) source_->OnEndPrinting();
     }
 
     // Before the toolkit hands over a device: the page's size and resolution, nothing to draw on.
@@ -222,7 +229,7 @@ class SourcePrintout final : public wxPrintout {
         SIZE dpi_;
     };
 
-    PrintPageSource& source_;
+    PrintPageSource* source_;
     bool begun_ = false;
     int pages_ = 1;
     POINT origin_{};
@@ -263,6 +270,8 @@ class PrintPreview::ToolkitFace final : public WxFace<PrintPreview::Face, wxPrev
             if (!ownerGone_) owner_.OnFaceClosed();
             ownerGone_ = true;
             preview_->onTurn = nullptr;
+            for (wxPrintout* printout : {preview_->GetPrintout(), preview_->GetPrintoutForPrinting()})
+                if (auto* own = dynamic_cast<SourcePrintout*>(printout)) own->Release();
             event.Skip();  // the frame's own handler ends it
         });
     }
