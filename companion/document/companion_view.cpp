@@ -46,6 +46,10 @@ DWORD CjovCompanionView::GetTabKey(int index) const {
     return index >= 0 && index < GetTabCount() ? m_tabs[static_cast<size_t>(index)].key : 0;
 }
 
+CCompGridData* CjovCompanionView::GetTabRecord(int index) const {
+    return index >= 0 && index < GetTabCount() ? m_tabs[static_cast<size_t>(index)].record : nullptr;
+}
+
 void CjovCompanionView::SetActiveTab(int index) {
     if (index < 0 || index >= GetTabCount()) return;
     OnActiveTabChanging(index);
@@ -66,6 +70,7 @@ CBCGGridPFolio& CjovCompanionView::AddTab(const CString& title) {
     m_nextTabKey += kTabKeyStep;
     tab.label = title;
     tab.grid = std::make_unique<CBCGGridPFolio>(m_options, *this, tab.key);
+    tab.grid->SetTheme(m_gridTheme);
     tab.grid->SetupGrid();
     // The first tab of an empty tab control becomes the active one.
     if (m_activeTab < 0) m_activeTab = 0;

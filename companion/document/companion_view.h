@@ -19,6 +19,7 @@
 
 class CCompanionViewHost;
 class CDlgRenameTab;
+class IGridTheme;
 class CGlobalOptionsCompanion;
 class CTabRecordSource;
 
@@ -64,6 +65,9 @@ class CjovCompanionView : public CPortfolioGridOwner {
 
     // Told of every change of the document's modified flag the grids make.
     void SetModifiedListener(std::function<void()> listener) { m_onModified = std::move(listener); }
+    // The process's grid colours, which every grid created from now on applies; it outlives the
+    // view.
+    void SetGridTheme(const IGridTheme* theme) { m_gridTheme = theme; }
 
     // Tabs.
     int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
@@ -74,6 +78,9 @@ class CjovCompanionView : public CPortfolioGridOwner {
     // The tab's image: kAlertImage or kNoImage.
     int GetTabImage(int index) const;
     DWORD GetTabKey(int index) const;
+    // The data thread's record of a tab, once its grid filed one; null before and outside the
+    // tabs.
+    CCompGridData* GetTabRecord(int index) const;
     // Makes the tab active, as a click on it would; nothing outside the tabs.
     void SetActiveTab(int index);
     // The tab Ctrl+Tab (forward) or Ctrl+Shift+Tab activates: wraps at both ends; -1 without tabs.
@@ -135,6 +142,7 @@ class CjovCompanionView : public CPortfolioGridOwner {
     CTabRecordSource& m_records;
     CCompanionViewHost& m_host;
     std::function<void()> m_onModified;
+    const IGridTheme* m_gridTheme = nullptr;
     std::unique_ptr<pugi::xml_document> m_rowClipboard;
     DWORD m_nextTabKey = kFirstTabKey;
     std::vector<Tab> m_tabs;

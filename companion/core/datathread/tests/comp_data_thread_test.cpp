@@ -22,6 +22,7 @@
 #include "platform/win/thread_id.h"
 #include "platform/win/window.h"
 #include "tests/support/cstring_print.h"
+#include "tests/support/pump_messages.h"
 
 namespace {
 
@@ -48,17 +49,9 @@ class CRecordingWindow : public CWnd {
     std::vector<Posted> posted;
 };
 
-// Dispatches this thread's messages until the condition holds; false when it did not within the
-// time.
+// Dispatches this thread's messages until the condition holds; false when it did not in time.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return jov::test::PumpMessagesUntil(done, std::chrono::milliseconds(timeoutMs));
 }
 
 // The data thread with a stand-in engine behind the row requests: answers code 2000 from its own
