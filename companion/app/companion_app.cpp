@@ -186,7 +186,7 @@ int CjovCompanionApp::ExitInstance() {
             // A pass still waits for an engine that does not answer: the thread keeps using its
             // object, its records and the settings, so none of them may go. The process ends
             // around them.
-            m_pViewWindow->SetDataThread(nullptr);
+            if (m_pViewWindow) m_pViewWindow->SetDataThread(nullptr);
             m_pDataThread->SetNotifyWindow(nullptr);
             (void)m_pDataThread.release();
             (void)m_pOptions.release();

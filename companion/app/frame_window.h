@@ -23,6 +23,8 @@ struct CCompanionFrameContent {
     const jov::ui::PopupMenu* menuBar = nullptr;      // menu 128
     const jov::ui::PopupMenu* toolbarMenu = nullptr;  // menu 131, the bars' context menu
     const std::vector<jov::ui::ToolbarItem>* toolbar = nullptr;
+    // Menu 171, the popup of the toolbar's Move Row To Tab button (CButtonMoveRowToTab).
+    const jov::ui::PopupMenu* moveRowMenu = nullptr;
     CString toolbarTitle;
     std::span<const jov::companion::CAccelerator> accelerators;
     std::span<const UINT> indicators;

@@ -69,10 +69,12 @@ bool CMainFrame::Create() {
     m_menuBar = jov::companion::BuildMainMenu();
     m_toolbarMenu = jov::companion::BuildToolbarMenu();
     m_toolbar = jov::companion::BuildMainToolbar();
+    m_moveRowMenu = jov::companion::BuildMoveRowMenu();
     CCompanionFrameContent content;
     content.menuBar = m_menuBar.get();
     content.toolbarMenu = m_toolbarMenu.get();
     content.toolbar = &m_toolbar;
+    content.moveRowMenu = m_moveRowMenu.get();
     content.toolbarTitle = jov::companion::kToolbarTitle;
     content.accelerators = jov::companion::MainAccelerators();
     content.indicators = jov::companion::StatusIndicators();

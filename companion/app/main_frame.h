@@ -119,6 +119,7 @@ class CMainFrame : public CCompanionViewHost, public CFieldsPaneHost, public CCo
     std::unique_ptr<CPropListFields> m_wndFields;
     std::unique_ptr<jov::ui::PopupMenu> m_menuBar;
     std::unique_ptr<jov::ui::PopupMenu> m_toolbarMenu;
+    std::unique_ptr<jov::ui::PopupMenu> m_moveRowMenu;
     std::vector<jov::ui::ToolbarItem> m_toolbar;
     UINT m_nAppLook = 0;
     CjovCompanionView* m_pView = nullptr;

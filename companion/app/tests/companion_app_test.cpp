@@ -30,6 +30,7 @@
 #include "companion/app/shell_registration.h"
 #include "companion/app/view_window.h"
 #include "companion/core/datathread/comp_data_thread.h"
+#include "companion/core/panes/summary_totals_list.h"
 #include "companion/core/rows/comp_data.h"
 #include "companion/core/rows/row_fields.h"
 #include "companion/core/settings/companion_option_table.h"
@@ -153,6 +154,7 @@ class FakeDialogs : public CCompanionDialogs {
 class QuietDataThread : public CCompDataThread {
   public:
     using CCompDataThread::CCompDataThread;
+    ~QuietDataThread() override { ++destroyed; }
 
     BOOL InitInstance() override {
         const BOOL started = CCompDataThread::InitInstance();
@@ -165,6 +167,11 @@ class QuietDataThread : public CCompDataThread {
         return false;
     }
 
+    // What the engine client reports on the thread.
+    void Report(const CString& text) { ReportError(text, 0); }
+
+    // Objects deleted: a thread that did not end in time is left alive.
+    static inline std::atomic<int> destroyed{0};
     std::atomic<bool> running{false};
     std::atomic<int> passesBegun{0};
 
@@ -382,6 +389,10 @@ TEST_F(CompanionAppTest, StartsWithTheFrameTheDocumentAndTheDataThread) {
     EXPECT_EQ(window_.created.toolbarTitle, CString(L"Standard"));
     EXPECT_EQ(window_.created.panes.size(), 2u);
     EXPECT_EQ(window_.created.fieldsList, &Frame().GetFieldsPane().GetList());
+    EXPECT_EQ(window_.created.summaryList, &Frame().GetSummaryPane().GetList());
+    ASSERT_NE(window_.created.moveRowMenu, nullptr);
+    EXPECT_EQ(window_.created.moveRowMenu->GetItems().front().text, CString(L"<TABS>"));
+    EXPECT_TRUE(Frame().GetFieldsPane().IsBuilt());
     EXPECT_EQ(window_.shows, 1);
     EXPECT_EQ(window_.activations, 1);
     EXPECT_EQ(Labels(), (std::vector<CString>{L"Portfolio 1"}));
@@ -404,6 +415,14 @@ TEST_F(CompanionAppTest, StartsWithTheFrameTheDocumentAndTheDataThread) {
     EXPECT_TRUE(PumpUntil([&] { return thread_->running.load(); }));
     EXPECT_EQ(thread_->GetNotifyWindow(), app.GetViewWindow()->m_hWnd);
     EXPECT_EQ(app.GetHelpFile(), folder_ / "bin" / "help" / "Companion.htm");
+
+    // Shutdown: the thread ends and its object goes, then the settings and the grid colours.
+    const int destroyed = QuietDataThread::destroyed.load();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(QuietDataThread::destroyed.load(), destroyed + 1);
+    EXPECT_EQ(app.GetDataThread(), nullptr);
+    EXPECT_EQ(app.GetOptions(), nullptr);
+    EXPECT_EQ(app.GetGridColorSet(), nullptr);
 }
 
 TEST_F(CompanionAppTest, GridLinesFollowTheStoredIntensityFromTheStart) {
@@ -547,8 +566,19 @@ TEST_F(CompanionAppTest, NewTakesTheOldTabsRecordsOutOfTheDataThread) {
     const int before = thread_->passesBegun.load();
     ASSERT_TRUE(PumpUntil([&] { return thread_->passesBegun.load() > before; }));
     ASSERT_TRUE(PumpUntil([&] { return !thread_->IsBusy(); }));
-    CCompGridData* asked = thread_->GetGridData(oldKey);
-    EXPECT_EQ(asked->GetRowCount(), 0u);
+    EXPECT_EQ(thread_->GetGridData(oldKey)->GetRowCount(), 0u);
+
+    // Open does the same for the tabs it replaces.
+    Enter(0, L"NEXT.US");
+    const DWORD replacedKey = View().GetTabKey(0);
+    const CString file((folder_ / "next.jvp").wstring().c_str());
+    ASSERT_TRUE(app.GetDocument()->OnSaveDocument(file));
+    ASSERT_TRUE(app.OpenDocumentFile(file));
+    EXPECT_NE(View().GetTabKey(0), replacedKey);
+    const int beforeOpen = thread_->passesBegun.load();
+    ASSERT_TRUE(PumpUntil([&] { return thread_->passesBegun.load() > beforeOpen; }));
+    ASSERT_TRUE(PumpUntil([&] { return !thread_->IsBusy(); }));
+    EXPECT_EQ(thread_->GetGridData(replacedKey)->GetRowCount(), 0u);
 }
 
 TEST_F(CompanionAppTest, NewIsCancelledWhenTheUserCancelsTheSaveQuestion) {
@@ -735,6 +765,31 @@ TEST_F(CompanionAppTest, TheFrameIconShowsTheAlertWhileAnyTabAlerts) {
     ::PostMessage(target.m_hWnd, CjovCompanionView::kAlertChangedMessage, View().GetTabKey(1), 0);
     ASSERT_TRUE(PumpUntil([&] { return window_.icons.size() >= 4; }));
     EXPECT_EQ(window_.icons.back(), 128u);
+}
+
+TEST_F(CompanionAppTest, TheFieldsPaneShowsTheSelectedRowAndDeletesIt) {
+    Start();
+    Enter(0, L"ONE.US");
+    Enter(0, L"TWO.US");
+    SelectRow(0, 1);
+    const CCompData* shown = Frame().GetFieldsPane().GetShownRow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetSymbol(), CString(L"TWO.US"));
+    // The pane's own delete takes the grid's selected row; the entry row cannot go.
+    EXPECT_TRUE(Frame().DeleteSelectedRow());
+    EXPECT_EQ(Grid(0).GetRowCount(), 2);
+    EXPECT_EQ(Frame().GetFieldsPane().GetShownRow(), nullptr);
+    SelectRow(0, 1);
+    EXPECT_FALSE(Frame().DeleteSelectedRow());
+    EXPECT_EQ(Grid(0).GetRowCount(), 2);
+}
+
+TEST_F(CompanionAppTest, TheDataThreadsErrorTextsShowAsMessageBoxes) {
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return thread_->running.load(); }));
+    thread_->Report(L"The engine does not answer");
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs_.boxes.empty(); }));
+    EXPECT_EQ(dialogs_.boxes, (std::vector<CString>{L"The engine does not answer"}));
 }
 
 TEST_F(CompanionAppTest, PreferencesOkReappliesTheHeadersAndCancelChangesNothing) {
