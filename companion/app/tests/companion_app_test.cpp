@@ -428,8 +428,11 @@ TEST_F(CompanionAppTest, StartsWithTheFrameTheDocumentAndTheDataThread) {
 TEST_F(CompanionAppTest, GridLinesFollowTheStoredIntensityFromTheStart) {
     WriteRegistryInt(kCompanionRegistryPrefix, L"Settings", L"GRIDLINEINTENSITYCOMPANION", 40);
     CjovCompanionApp& app = Start();
-    EXPECT_EQ(app.GetGridColorSet()->GetLineIntensity(), app.GetOptions()->GetLong(ids::kGridLineIntensity));
-    EXPECT_EQ(Grid(0).GetLineColor(), GridLineColor(app.GetOptions()->GetLong(ids::kGridLineIntensity)));
+    EXPECT_EQ(app.GetGridColorSet()->GetLineIntensity(), 40);
+    EXPECT_EQ(Grid(0).GetLineColor(), GridLineColor(40));
+    // A tab added later takes the same colours.
+    View().OnAddTab();
+    EXPECT_EQ(Grid(1).GetLineColor(), GridLineColor(40));
 }
 
 TEST_F(CompanionAppTest, ASecondInstanceEndsAtOnceAndTouchesNothing) {
@@ -828,7 +831,10 @@ TEST(CompanionBrowserAddressTest, OnlyLocalFilesAndHttpsLeaveTheProgram) {
         EXPECT_FALSE(IsBrowserAddressAllowed(refused)) << CString(refused).ToUtf8();
     jov::test::FakeOpener opener;
     EXPECT_FALSE(OpenBrowserAddress(L"smb://server/share"));
-    EXPECT_TRUE(opener.AllOpened().empty());
+    // The About box's link opens the maker's site.
+    EXPECT_TRUE(CAboutDlg().OnLinkClicked());
+    EXPECT_EQ(opener.WaitForOpened(), CString(CAboutDlg::kWebAddress).ToUtf8());
+    EXPECT_EQ(opener.AllOpened().size(), 1u);
 }
 
 }  // namespace
