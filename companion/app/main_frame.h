@@ -19,10 +19,6 @@
 #include "platform/ui/toolbar_view.h"
 #include "platform/win/hwnd.h"
 
-namespace jov::ui {
-class PopupMenu;
-}
-
 class CCompanionDialogs;
 class CCompanionFrameWindow;
 class CGlobalOptionsCompanion;
