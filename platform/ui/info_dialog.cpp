@@ -33,6 +33,25 @@ bool InfoDialog::Create(const Content& content, Events events) {
     return true;
 }
 
+bool InfoDialog::RunModal(const Content& content, Events events) {
+    if (created_ || !OnToolkitThread()) return false;
+    content_ = content;
+    events_ = std::move(events);
+    created_ = true;
+    face_ = Faces().MakeInfoDialog(*this);
+    modalRun_ = true;
+    face_->RunModalFace();
+    modalRun_ = false;
+    if (created_) {
+        // Ended by the thread's quit: closed as OK.
+        Close();
+    } else {
+        face_->DestroyFace();
+        face_ = nullptr;
+    }
+    return true;
+}
+
 void InfoDialog::BringToFront() {
     if (face_) {
         face_->ShowFace(true);
@@ -47,7 +66,10 @@ bool InfoDialog::GetShownPictureSize(int& width, int& height) const {
 void InfoDialog::Close() {
     if (!created_) return;
     created_ = false;
-    if (face_) {
+    if (face_ && modalRun_) {
+        // The run returns once this event is done; the face goes after it.
+        face_->EndModalRun();
+    } else if (face_) {
         face_->ShowFace(false);
         face_->DestroyFace();
         face_ = nullptr;

@@ -19,9 +19,12 @@ class InfoDialog {
         CString label;
         CString address;
     };
-    // An image of the resource table, or one square cell of an image strip; none with resource 0.
-    // A missing or unreadable image leaves the box without a picture.
+    // An image of the resource table (or an icon, at its own size), or one square cell of an
+    // image strip; none with resource 0. A missing or unreadable image leaves the box without a
+    // picture.
     struct Picture {
+        enum class Kind { Image, Icon };
+        Kind kind = Kind::Image;
         unsigned resource = 0;
         int cell = -1;  // -1: the whole image
         int cellSize = 0;
@@ -55,6 +58,10 @@ class InfoDialog {
 
     // Makes the box, centred and in front; false when it exists already.
     bool Create(const Content& content, Events events);
+    // The same box, modal: the call returns once it has closed (onClose has run then), while the
+    // thread's queue keeps being served. False, and nothing shown, when it exists already or
+    // there is no toolkit on this thread. A quit of the thread closes it as OK would.
+    bool RunModal(const Content& content, Events events);
     bool IsCreated() const { return created_; }
     const Content& GetContent() const { return content_; }
     void BringToFront();
@@ -68,6 +75,9 @@ class InfoDialog {
       public:
         // The size of the picture shown on the screen; false when none shows.
         virtual bool GetPictureSize(int& width, int& height) const = 0;
+        // Shows the box modally until EndModalRun (or the thread's quit) ends the run.
+        virtual void RunModalFace() = 0;
+        virtual void EndModalRun() = 0;
     };
     class ToolkitFace;
 
@@ -75,7 +85,8 @@ class InfoDialog {
     Content content_;
     Events events_;
     bool created_ = false;
-    Face* face_ = nullptr;  // owned by the toolkit once made
+    bool modalRun_ = false;  // the face is destroyed once its modal run has returned
+    Face* face_ = nullptr;   // owned by the toolkit once made
 };
 
 }  // namespace jov::ui

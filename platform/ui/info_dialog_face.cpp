@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ui/link_control.h"
+#include "platform/ui/modal_run.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/window_placement.h"
 #include "platform/ui/wx_face.h"
@@ -41,7 +42,9 @@ wxBitmapBundle BundleOf(std::string_view svg, wxSize size) {
 
 // The picture at the window's scale, or an invalid bitmap when its image is missing or too small.
 wxBitmap PictureBitmap(const InfoDialog::Picture& picture, const wxWindow& window) {
-    const std::string_view svg = FindResource(ResourceKind::Image, picture.resource);
+    const std::string_view svg = FindResource(
+        picture.kind == InfoDialog::Picture::Kind::Icon ? ResourceKind::Icon : ResourceKind::Image,
+        picture.resource);
     const wxSize declared = DeclaredSize(svg);
     const wxBitmapBundle bundle = BundleOf(svg, declared);
     if (!bundle.IsOk()) return {};
@@ -120,6 +123,10 @@ class InfoDialog::ToolkitFace final : public WxFace<InfoDialog::Face, wxDialog> 
         width = size.x;
         height = size.y;
         return size.x > 0 && size.y > 0;
+    }
+    void RunModalFace() override { RunModalDialog(*this); }
+    void EndModalRun() override {
+        if (IsModal()) EndModal(wxID_OK);
     }
 
   private:

@@ -39,6 +39,16 @@ constexpr std::
                 Resource{
                     ResourceKind::Icon, 164,
                     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect x="0.5" y="0.5" width="15" height="15" rx="3" fill="#1d5fb4" stroke="#0b2f5e"/><path d="M10 3 V10 Q10 13 7 13 Q4.5 13 4 10.5" fill="none" stroke="#ffffff" stroke-width="2"/><circle cx="12" cy="12" r="4" fill="#d42020" stroke="#6a0c0c"/><rect x="11.25" y="9.5" width="1.5" height="3" fill="#ffffff"/><rect x="11.25" y="13.2" width="1.5" height="1.3" fill="#ffffff"/></svg>)svg"},
+                // The companion's About box icon, 32x32: a portfolio sheet with a rising line on the
+                // programs' blue tile.
+                Resource{
+                    ResourceKind::Icon, 176,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)svg"
+                    R"svg(<rect x="1" y="1" width="30" height="30" rx="6" fill="#1d5fb4" stroke="#0b2f5e"/>)svg"
+                    R"svg(<rect x="7" y="6" width="18" height="21" rx="1.5" fill="#ffffff" stroke="#0b2f5e"/>)svg"
+                    R"svg(<path d="M10 11 H22 M10 15 H22" stroke="#9ab4d8" stroke-width="1.5"/>)svg"
+                    R"svg(<polyline points="9,24 13,20 16,22 22,16" fill="none" stroke="#1f9a3a")svg"
+                    R"svg( stroke-width="2" stroke-linejoin="round"/></svg>)svg"},
                 // The product logo of the About box, 194x48: the name on a blue band with a rising line.
                 Resource{
                     ResourceKind::Image, 224,

@@ -136,8 +136,10 @@ int RunToolkitLoop(const std::function<void(MSG&)>& handle) {
         };
         glib::GlibQueueSource source(nullptr, handleThenIdle, [&](int code) {
             exitCode = code;
-            // A menu open at the quit would keep its own loop, and with it this one, running.
+            // A menu or a modal dialog open at the quit would keep its own loop, and with it
+            // this one, running.
             PopupMenu::DismissAll();
+            gFaces->EndModalRuns();
             g_main_loop_quit(loop);
         });
         if (source.IsAttached()) g_main_loop_run(loop);

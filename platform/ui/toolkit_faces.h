@@ -7,11 +7,13 @@
 // Only the layer's own sources include this file.
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/calendar_popup.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/column_chooser.h"
 #include "platform/ui/column_splitter_view.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/floating_frame.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/grid_view.h"
@@ -25,6 +27,8 @@
 #include "platform/ui/property_sheet_view.h"
 #include "platform/ui/splitter_view.h"
 #include "platform/ui/tab_wnd.h"
+#include "platform/ui/text_prompt_dialog.h"
+#include "platform/ui/toolbar_edit_dialog.h"
 #include "platform/ui/toolbar_view.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/tree_view.h"
@@ -92,6 +96,13 @@ class ToolkitFaces {
     virtual bool GetPageSetup(PrintPageSetup& setup) = 0;
     virtual bool SetPageSetup(const PrintPageSetup& setup) = 0;
     virtual PrintPreview::Face* MakePrintPreview(PrintPreview& owner, PrintPageSource& source) = 0;
+    // The modal dialogs: each call returns once its window has closed, the thread's queue served
+    // meanwhile. The file the user picked (none for Cancel); the prompt's text after OK.
+    virtual std::optional<CString> ChooseFile(const FileDialog::Request& request) = 0;
+    virtual bool RunTextPrompt(const TextPromptDialog::Layout& layout, CString& text) = 0;
+    virtual void RunToolbarEdit(ToolbarEditDialog& dialog) = 0;
+    // Ends every modal run of the calling thread as Cancel would (the thread is told to quit).
+    virtual void EndModalRuns() = 0;
 };
 
 // The browser library's entry: the windows that show web pages.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/ui/keyboard.h"
+#include "platform/ui/modal_run.h"
 #include "platform/ui/toolkit_idle.h"
 #include "platform/ui/wx_face.h"
 
@@ -142,6 +143,14 @@ class Library final : public ToolkitFaces {
     PrintPreview::Face* MakePrintPreview(PrintPreview& owner, PrintPageSource& source) override {
         return faces::MakePrintPreview(owner, source);
     }
+    std::optional<CString> ChooseFile(const FileDialog::Request& request) override {
+        return faces::ChooseFile(request);
+    }
+    bool RunTextPrompt(const TextPromptDialog::Layout& layout, CString& text) override {
+        return faces::RunTextPrompt(layout, text);
+    }
+    void RunToolbarEdit(ToolbarEditDialog& dialog) override { faces::RunToolbarEdit(dialog); }
+    void EndModalRuns() override { EndModalDialogs(); }
 };
 
 }  // namespace

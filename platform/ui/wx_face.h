@@ -101,6 +101,10 @@ bool RunPrinterSetup();
 bool GetPageSetup(PrintPageSetup& setup);
 bool SetPageSetup(const PrintPageSetup& setup);
 PrintPreview::Face* MakePrintPreview(PrintPreview& owner, PrintPageSource& source);
+// The modal dialogs (modal_run.h runs them).
+std::optional<CString> ChooseFile(const FileDialog::Request& request);
+bool RunTextPrompt(const TextPromptDialog::Layout& layout, CString& text);
+void RunToolbarEdit(ToolbarEditDialog& dialog);
 
 }  // namespace faces
 
