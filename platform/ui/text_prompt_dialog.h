@@ -5,6 +5,8 @@
 // is open. Without a toolkit on the calling thread nothing shows and the prompt counts as
 // cancelled.
 
+#include <utility>
+
 #include "platform/win/cstring.h"
 
 namespace jov::ui {

@@ -101,6 +101,20 @@ TEST_F(ModalDialogsDesktopTest, SaveAsTakesATypedPathWithTheDefaultExtensionAndA
     desktop_.PressChord({"Return"});
     ASSERT_TRUE(Ready(replaced));
     EXPECT_EQ(replaced.get(), std::optional<CString>(Wide(folder / "Held.jvp")));
+
+    // Escape on the question keeps the file: the dialog comes again, and its Cancel chooses none.
+    auto kept = thread_->Run<std::optional<CString>>(
+        [&] { return FileDialog::Run(Portfolios(FileDialog::Mode::SaveAs, Wide(folder / "Held.jvp"))); });
+    ASSERT_NE(Await("Save As"), 0u);
+    desktop_.PressChord({"Return"});
+    ASSERT_NE(Await("Confirm Save As"), 0u);
+    desktop_.PressChord({"Escape"});
+    const unsigned long again = Await("Save As");
+    ASSERT_NE(again, 0u) << "the dialog shows again";
+    EXPECT_FALSE(Ready(kept, 300ms));
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(Ready(kept));
+    EXPECT_FALSE(kept.get().has_value());
 }
 
 TEST_F(ModalDialogsDesktopTest, OpenTakesAnExistingFileTypedIntoTheLocationBoxAndEscapeCancels) {
