@@ -100,6 +100,10 @@ class CGridPrintLayout {
 class CGridPrintout : public jov::ui::PrintPageSource {
   public:
     explicit CGridPrintout(CjovBCGPGridCtrl& grid) : m_grid(grid) {}
+    // A preview still open over the grid closes as the grid goes.
+    ~CGridPrintout() override { CloseShownPreview(); }
+    CGridPrintout(const CGridPrintout&) = delete;
+    CGridPrintout& operator=(const CGridPrintout&) = delete;
 
     void SetTitle(const CString& title) { m_strTitle = title; }
     // The grid's page margins, in millimetres (left, top, right, bottom).

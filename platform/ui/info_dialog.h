@@ -24,10 +24,10 @@ class InfoDialog {
     // picture.
     struct Picture {
         enum class Kind { Image, Icon };
-        Kind kind = Kind::Image;
         unsigned resource = 0;
         int cell = -1;  // -1: the whole image
         int cellSize = 0;
+        Kind kind = Kind::Image;  // last, so that an image is given as {resource, cell, size}
     };
     enum class Placement { Centred, NotificationArea };
     struct Content {

@@ -27,6 +27,8 @@ bool PrintPreview::Open(PrintPageSource& source) {
     if (face_ || !OnToolkitThread()) return false;
     face_ = Faces().MakePrintPreview(*this, source);
     if (!face_) return false;
+    source_ = &source;
+    source.shownIn_ = this;
     face_->ShowFace(true);
     face_->RaiseFace();
     return true;
@@ -37,6 +39,21 @@ void PrintPreview::Close() {
     Face* face = face_;
     face_ = nullptr;
     face->DestroyFace();
+    ForgetSource();
+}
+
+void PrintPreview::OnFaceClosed() {
+    face_ = nullptr;
+    ForgetSource();
+}
+
+void PrintPreview::ForgetSource() {
+    if (source_ && source_->shownIn_ == this) source_->shownIn_ = nullptr;
+    source_ = nullptr;
+}
+
+void PrintPageSource::CloseShownPreview() {
+    if (shownIn_) shownIn_->Close();
 }
 
 int PrintPreview::GetPageCount() const { return face_ ? face_->GetPageCount() : 0; }

@@ -33,6 +33,8 @@ class PrintCanvas {
 // What a print job prints. The job calls, in order: OnPreparePrinting once, OnBeginPrinting with
 // the canvas of the device (its answer is the job's page count, at least 1), OnPrintPage for the
 // pages asked (numbered from 1), OnEndPrinting.
+class PrintPreview;
+
 class PrintPageSource {
   public:
     virtual ~PrintPageSource() = default;
@@ -42,6 +44,15 @@ class PrintPageSource {
     virtual int OnBeginPrinting(PrintCanvas& canvas) = 0;
     virtual void OnPrintPage(PrintCanvas& canvas, int page) = 0;
     virtual void OnEndPrinting() = 0;
+
+  protected:
+    // A source that may go while its preview is open (a grid the user replaces) calls this first
+    // in its own destructor, while it can still answer the preview's last call.
+    void CloseShownPreview();
+
+  private:
+    friend class PrintPreview;
+    PrintPreview* shownIn_ = nullptr;  // the open preview over this source
 };
 
 // The page setup the process prints with.
@@ -67,7 +78,8 @@ class PrintJob {
 };
 
 // The print preview window: the pages as they will print, the page shown and the count in its
-// caption ("Page 1 of 3"). The source must outlive the window (Close before the source goes).
+// caption ("Page 1 of 3"). The source must outlive the window: Close before the source goes, or
+// the source closes it as it goes (CloseShownPreview).
 class PrintPreview {
   public:
     PrintPreview() = default;
@@ -100,10 +112,13 @@ class PrintPreview {
     };
     class ToolkitFace;
     // The face tells its owner when the user closed the window.
-    void OnFaceClosed() { face_ = nullptr; }
+    void OnFaceClosed();
 
   private:
+    void ForgetSource();
+
     Face* face_ = nullptr;  // owned by the toolkit
+    PrintPageSource* source_ = nullptr;
 };
 
 }  // namespace jov::ui
