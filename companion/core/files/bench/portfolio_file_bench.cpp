@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -72,16 +73,45 @@ BenchHome& Home() {
     return home;
 }
 
+// The heap bytes a loaded document holds per row, as the allocator counts them.
+double HeapBytesPerRow(const CString& path, const CGlobalOptionsCompanion& options) {
+    const std::size_t before = mallinfo2().uordblks;
+    CPortfolioDocument document;
+    LoadPortfolioFile(document, path, options, nullptr);
+    const std::size_t after = mallinfo2().uordblks;
+    return after > before ? static_cast<double>(after - before) / (kTabs * kRowsPerTab) : 0.0;
+}
+
+// Loading only: each document is freed with the timer stopped (closing it is measured below).
 void BM_LoadPortfolioFile(benchmark::State& state) {
     BenchHome& home = Home();
     const CString path(home.path.wstring());
     for (auto _ : state) {
-        CPortfolioDocument document;
-        benchmark::DoNotOptimize(LoadPortfolioFile(document, path, home.options, nullptr));
+        auto document = std::make_unique<CPortfolioDocument>();
+        benchmark::DoNotOptimize(LoadPortfolioFile(*document, path, home.options, nullptr));
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
+    state.counters["heap_bytes_per_row"] = HeapBytesPerRow(path, home.options);
+}
+BENCHMARK(BM_LoadPortfolioFile)->Unit(benchmark::kMillisecond);
+
+// Freeing a loaded document: its tabs, rows and quote records.
+void BM_ClosePortfolioDocument(benchmark::State& state) {
+    BenchHome& home = Home();
+    const CString path(home.path.wstring());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<CPortfolioDocument>();
+        LoadPortfolioFile(*document, path, home.options, nullptr);
+        state.ResumeTiming();
+        document.reset();
     }
     state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
 }
-BENCHMARK(BM_LoadPortfolioFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosePortfolioDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ParseOnly(benchmark::State& state) {
     const std::string& text = Home().text;
