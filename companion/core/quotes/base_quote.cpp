@@ -1,5 +1,7 @@
 #include "companion/core/quotes/base_quote.h"
 
+#include <iterator>
+
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "common/helpers/contract_text.h"
@@ -17,6 +19,21 @@ constexpr LONG kCountColumn = -1;
 // The source code of Interactive Brokers, whose symbols are contract texts.
 constexpr const wchar_t* kInteractiveBrokersCode = L"B";
 
+VARIANT LongValue(LONG number) {
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = number;
+    return value;
+}
+
+const VARIANT kNoValue{};
+const VARIANT kCountValue = LongValue(CBaseQuote::kColumnCount);
+const VARIANT kReservedValue = LongValue(0);
+
+// The fields of the set-up texts, in the order the record keeps them.
+constexpr LONG kSetupTextFields[] = {CBaseQuote::kSourceCodeField, CBaseQuote::kExchangeField,
+                                     CBaseQuote::kSecurityTypeField, CBaseQuote::kCurrencyField};
+
 }  // namespace
 
 CBaseQuote::~CBaseQuote() { FreeValues(); }
@@ -24,37 +41,62 @@ CBaseQuote::~CBaseQuote() { FreeValues(); }
 void CBaseQuote::FreeValues() {
     if (m_pValues) SafeArrayDestroy(m_pValues);
     m_pValues = nullptr;
+    for (COleVariant& text : m_setupTexts) text.Clear();
+    m_bSetUp = false;
 }
 
 void CBaseQuote::Setup(const CString& symbol, const CString& sourceCode, int sourceIndex) {
+    static_assert(std::size(kSetupTextFields) == kSetupTextCount);
     m_nSourceIndex = sourceIndex;
     FreeValues();
+    m_bSetUp = true;
+    m_setupTexts[0] = sourceCode;
+    m_strSymbol = symbol;
+    if (sourceCode == kInteractiveBrokersCode) {
+        // The engine's own record of an Interactive Brokers quote reports the exchange item as
+        // written (with any "&" primary exchange), so the first answer finds the same text here.
+        const ContractTextParts parts = SplitContractText(symbol);
+        m_setupTexts[1] = parts.RawExchange;
+        m_setupTexts[2] = parts.SecType;
+        m_setupTexts[3] = parts.Currency;
+    }
+}
+
+bool CBaseQuote::MakeValues() {
     SAFEARRAYBOUND bounds[2];
     bounds[0].lLbound = kValueRow;
     bounds[0].cElements = 1;
     bounds[1].lLbound = kCountColumn;
     bounds[1].cElements = kColumnCount + 1;
     m_pValues = SafeArrayCreate(VT_VARIANT, 2, bounds);
-
-    PutColumn(kCountColumn, COleVariant(static_cast<LONG>(kColumnCount)));
-
-    SetText(kSourceCodeField, sourceCode);
-    if (int column = FieldToColumn(kReservedField); column >= 0)
-        PutColumn(column, COleVariant(static_cast<LONG>(0)));
-
-    m_strSymbol = symbol;
-    if (sourceCode == kInteractiveBrokersCode) {
-        // The engine's own record of an Interactive Brokers quote reports the exchange item as
-        // written (with any "&" primary exchange), so the first answer finds the same text here.
-        const ContractTextParts parts = SplitContractText(symbol);
-        SetText(kExchangeField, parts.RawExchange);
-        SetText(kSecurityTypeField, parts.SecType);
-        SetText(kCurrencyField, parts.Currency);
+    if (!m_pValues) {
+        FreeValues();
+        return false;
     }
+    auto element = [this](int column) {
+        LONG indices[2] = {kValueRow, column};
+        void* slot = nullptr;
+        SafeArrayPtrOfIndex(m_pValues, indices, &slot);
+        return static_cast<VARIANT*>(slot);
+    };
+    *element(kCountColumn) = kCountValue;
+    *element(FieldToColumn(kReservedField)) = kReservedValue;
+    // The texts move into the array's fresh (empty) elements.
+    for (int i = 0; i < kSetupTextCount; ++i)
+        *element(FieldToColumn(kSetupTextFields[i])) = m_setupTexts[i].Detach();
+    return true;
+}
+
+const VARIANT& CBaseQuote::SetupValue(int column) const {
+    if (column == kCountColumn) return kCountValue;
+    if (column == FieldToColumn(kReservedField)) return kReservedValue;
+    for (int i = 0; i < kSetupTextCount; ++i)
+        if (column == FieldToColumn(kSetupTextFields[i])) return m_setupTexts[i];
+    return kNoValue;
 }
 
 int CBaseQuote::GetColumnCount() const {
-    if (!m_pValues) return -1;
+    if (!m_pValues) return m_bSetUp ? kColumnCount : -1;
     LONG indices[2] = {kValueRow, kCountColumn};
     void* element = nullptr;
     if (SafeArrayPtrOfIndex(m_pValues, indices, &element) != S_OK) return -1;
@@ -63,17 +105,23 @@ int CBaseQuote::GetColumnCount() const {
 }
 
 const VARIANT* CBaseQuote::PeekColumn(int column) const {
-    if (!m_pValues || column < 0 || column >= GetColumnCount()) return nullptr;
+    if (column < 0 || column >= GetColumnCount()) return nullptr;
+    if (!m_pValues) return &SetupValue(column);
     LONG indices[2] = {kValueRow, column};
     void* element = nullptr;
     if (SafeArrayPtrOfIndex(m_pValues, indices, &element) != S_OK) return nullptr;
     return static_cast<const VARIANT*>(element);
 }
 
-void CBaseQuote::PutColumn(int column, const VARIANT& value) {
-    if (!m_pValues) return;
+void CBaseQuote::PutColumn(int column, const COleVariant& value) {
+    if (!m_bSetUp) return;
+    if (!m_pValues) {
+        // What the array would refuse, or would hold already, needs no array.
+        if (column < kCountColumn || column >= kColumnCount || value == SetupValue(column)) return;
+        if (!MakeValues()) return;
+    }
     LONG indices[2] = {kValueRow, column};
-    SafeArrayPutElement(m_pValues, indices, const_cast<VARIANT*>(&value));
+    SafeArrayPutElement(m_pValues, indices, const_cast<COleVariant*>(&value));
 }
 
 CString CBaseQuote::GetText(LONG fieldId) const {
@@ -105,7 +153,7 @@ void CBaseQuote::SetNumber(LONG fieldId, double number) {
 }
 
 void CBaseQuote::SetText(LONG fieldId, const CString& text) {
-    if (int column = FieldToColumn(fieldId); column >= 0 && m_pValues) PutColumn(column, COleVariant(text));
+    if (int column = FieldToColumn(fieldId); column >= 0) PutColumn(column, COleVariant(text));
 }
 
 bool CBaseQuote::IsNumericField(LONG fieldId) const {

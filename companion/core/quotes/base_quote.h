@@ -7,6 +7,11 @@
 // are the fields the row's day-quote request asks for, item row n carrying the field of column
 // n + 2.
 //
+// Most records are never answered with more than what set-up gives them (a file of thousands of
+// rows loads long before the engine answers, and a source may answer a row nothing), so the array
+// is made only at the first store that changes a value: until then the record answers the set-up
+// values from its own members, exactly as the array would hold them.
+//
 // The row creates the record, sets it up at once and is the only owner; the data thread and the
 // user-interface thread reach it only under the lock of the row's record map, so the record takes
 // no lock of its own.
@@ -43,9 +48,10 @@ class CBaseQuote {
     CBaseQuote(const CBaseQuote&) = delete;
     CBaseQuote& operator=(const CBaseQuote&) = delete;
 
-    // Creates the value array (a record set up again starts with a new one) and fills it with the
-    // source code and, for Interactive Brokers (source code "B"), the exchange, security type and
-    // currency of the symbol read as a contract text, so that they show before the first answer.
+    // Gives the record its values afresh (a record set up again drops every stored value): the
+    // column count, the source code, 0 for field 1028 and, for Interactive Brokers (source code
+    // "B"), the exchange, security type and currency of the symbol read as a contract text, so
+    // that they show before the first answer.
     virtual void Setup(const CString& symbol, const CString& sourceCode, int sourceIndex);
 
     // The field table: a field's column, -1 for a field outside the table; a column's field, -1
@@ -53,7 +59,7 @@ class CBaseQuote {
     static int FieldToColumn(LONG fieldId);
     static LONG ColumnToField(int column);
 
-    // Element (0, -1) when it holds a 4-byte integer; -1 without a value array or when it does not.
+    // The column count element (0, -1) holds once the record is set up; -1 before.
     int GetColumnCount() const;
 
     // Field 1000 reads the symbol; any other field its element when that is a string, else empty.
@@ -62,7 +68,8 @@ class CBaseQuote {
     // else 0.
     double GetNumber(LONG fieldId) const;
     // Field 135 goes to the last-update member; any other field with a column to its element. A
-    // column the value array does not have (217 and above) is refused by the array's bounds.
+    // column the value array does not have (217 and above) is refused by the array's bounds, and
+    // before set-up every value is.
     void SetNumber(LONG fieldId, double value);
     void SetText(LONG fieldId, const CString& text);
     // The value as stored, for a cell that shows it: field 1000 the symbol, 135 the last-update
@@ -73,7 +80,7 @@ class CBaseQuote {
     // whose catalogue entry is a number or a date-time is read as a number (a 4-byte integer or a
     // double, anything else 0), every other field as text. A value is stored only when it differs
     // exactly from the stored one (doubles as doubles, so NaN always differs; texts case by case).
-    // True when any value changed; without a value array nothing changes.
+    // True when any value changed; before set-up nothing changes.
     bool ReadAnswer(const CRequestArray& answer);
 
     // The catalogue that tells numeric fields from text fields; owned by the settings object.
@@ -86,14 +93,26 @@ class CBaseQuote {
     const CString& GetSymbol() const { return m_strSymbol; }
 
   private:
+    // The texts set-up gives: the source code and the three contract parts (empty but for
+    // Interactive Brokers).
+    static constexpr int kSetupTextCount = 4;
+
     // The element of a column below the column count, or null.
     const VARIANT* PeekColumn(int column) const;
+    // The set-up value of a column while there is no value array.
+    const VARIANT& SetupValue(int column) const;
     // Puts a copy of the value into element (0, column); the array refuses a column it lacks.
-    void PutColumn(int column, const VARIANT& value);
+    // Without a value array, a value that differs from the set-up one first makes the array.
+    void PutColumn(int column, const COleVariant& value);
+    // The value array holding the set-up values; false (and the record as one never set up) when
+    // it cannot be made.
+    bool MakeValues();
     bool IsNumericField(LONG fieldId) const;
     void FreeValues();
 
-    SAFEARRAY* m_pValues = nullptr;
+    bool m_bSetUp = false;
+    SAFEARRAY* m_pValues = nullptr;             // none until a store changes a set-up value
+    COleVariant m_setupTexts[kSetupTextCount];  // used only while there is no value array
     const CFieldCatalog* m_pCatalog = nullptr;
     int m_nRequestMark = 0;
     int m_nSourceIndex = 0;

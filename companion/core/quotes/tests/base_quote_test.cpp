@@ -265,3 +265,51 @@ TEST_F(BaseQuoteTest, ValuesAsStoredTellAMissingValueFromAZero) {
     EXPECT_EQ(quote->GetValue(kAuctionPrice).vt, VT_EMPTY);
     EXPECT_EQ(quote->GetValue(kNotInTable).vt, VT_EMPTY);
 }
+
+TEST_F(BaseQuoteTest, SetupValuesReadTheSameBeforeAndAfterTheFirstStore) {
+    // The set-up fields of a record as stored, kind and value, and its column count.
+    auto setupValues = [](const CBaseQuote& quote) {
+        std::wstring out;
+        const LONG fields[] = {1000, 1028, 1001, kExchange, kSecurityType, kCurrency};
+        for (LONG field : fields) {
+            const COleVariant value = quote.GetValue(field);
+            out += std::to_wstring(value.vt) + L":";
+            if (value.vt == VT_BSTR) out += CString(value.bstrVal).GetString();
+            if (value.vt == VT_I4) out += std::to_wstring(value.lVal);
+            out += L";";
+        }
+        return out + std::to_wstring(quote.GetColumnCount());
+    };
+    const std::pair<const wchar_t*, const wchar_t*> setups[] = {{L"IBM[SMART&NYSE,STK,USD]", L"B"},
+                                                                {L"msft", L"Y"}};
+    const wchar_t* expected[] = {L"8:IBM[SMART&NYSE,STK,USD];3:0;8:B;8:SMART&NYSE;8:STK;8:USD;217",
+                                 L"8:msft;3:0;8:Y;0:;0:;0:;217"};
+    for (std::size_t i = 0; i < std::size(setups); ++i) {
+        const auto [symbol, source] = setups[i];
+        auto quote = MakeQuote();
+        quote->Setup(symbol, source, 8);
+        EXPECT_EQ(setupValues(*quote), expected[i]);
+
+        // Stores of what the record holds already, or that it refuses, change nothing.
+        quote->SetText(1001, source);
+        if (i == 0) quote->SetText(kExchange, L"SMART&NYSE");
+        quote->SetNumber(kAuctionPrice, 1.0);
+        EXPECT_EQ(setupValues(*quote), expected[i]);
+        EXPECT_EQ(quote->GetValue(kName).vt, VT_EMPTY);
+
+        // The first store that changes a value keeps every other one.
+        quote->SetText(kName, L"");
+        EXPECT_EQ(quote->GetValue(kName).vt, VT_BSTR);
+        quote->SetNumber(kLastPrice, 0.0);
+        EXPECT_EQ(quote->GetValue(kLastPrice).vt, VT_R8);
+        EXPECT_EQ(setupValues(*quote), expected[i]);
+
+        // A change of a set-up text is a store like any other.
+        quote->SetText(1001, L"Z");
+        EXPECT_EQ(quote->GetText(1001), L"Z");
+        // Set up again, the record starts from its set-up values.
+        quote->Setup(symbol, source, 8);
+        EXPECT_EQ(setupValues(*quote), expected[i]);
+        EXPECT_EQ(quote->GetValue(kName).vt, VT_EMPTY);
+    }
+}
