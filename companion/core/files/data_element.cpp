@@ -213,8 +213,12 @@ bool WriteDataElement(const CCompData& record, pugi::xml_node& parent) {
 }
 
 void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element) {
+    ReadDataElement(record, symbol, element, CCompData::Today());
+}
+
+void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element, double today) {
     // One recalculation once every field is in, instead of one per field.
-    const CCompData::Fill fill(record);
+    const CCompData::Fill fill(record, today);
     record.SetSymbol(symbol);
     if (record.GetKind() == CCompData::kBlankLine) return;
 

@@ -17,3 +17,5 @@ bool WriteDataElement(const CCompData& record, pugi::xml_node& parent);
 // read attribute by attribute (names in any case; missing ones take their defaults; texts that
 // are no number read 0), then recalculated.
 void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element);
+// The same, recalculated on `today` (see CCompData::Today), for a reader of many rows.
+void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element, double today);

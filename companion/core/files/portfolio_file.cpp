@@ -11,6 +11,7 @@
 #include "companion/core/files/portfolio_model.h"
 #include "companion/core/files/xml_file_text.h"
 #include "companion/core/files/xml_names.h"
+#include "companion/core/rows/comp_data.h"
 #include "platform/win/file.h"
 #include "platform/win/file_system.h"
 #include "platform/win/text_convert.h"
@@ -140,6 +141,8 @@ bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
         return false;
     }
 
+    // Every row is recalculated on the same day, read once for the whole file.
+    const double today = CCompData::Today();
     bool anyElement = false;
     for (const pugi::xml_node& top : tree.children()) {
         if (top.type() != pugi::node_element) continue;
@@ -149,7 +152,7 @@ bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
             if (!HasNameIgnoringCase(grid, "grid")) continue;
             auto tab = std::make_unique<CPortfolioTab>();
             tab->title = DecodeQuotes(GetAttributeText("Title", grid));
-            ReadGridElement(*tab, grid, options);
+            ReadGridElement(*tab, grid, options, today);
             document.tabs.push_back(std::move(tab));
         }
     }

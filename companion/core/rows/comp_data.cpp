@@ -85,10 +85,10 @@ void CCompData::RecalculateAfterEdit() {
     if (m_nFillDepth == 0) Recalculate(nullptr);
 }
 
-void CCompData::EndFill() {
+void CCompData::EndFill(std::optional<double> today) {
     if (--m_nFillDepth > 0) return;
     if (IsFrozen()) Refresh(nullptr);  // the recalculation does not make the quote record
-    Recalculate(nullptr);
+    Recalculate(nullptr, today ? *today : Today());
 }
 
 bool CCompData::IsOption() const { return m_strEquityType.str().starts_with(L"Option"); }
@@ -97,7 +97,11 @@ double CCompData::Multiplier() const { return IsOption() ? m_dQuantity * kShares
 
 double CCompData::LastPrice() const { return m_pQuote ? m_pQuote->GetNumber(rows::kLastPrice) : 0.0; }
 
-bool CCompData::Recalculate(CRowDataThread* thread) {
+double CCompData::Today() { return std::floor(jov::Clock::OleNow()); }
+
+bool CCompData::Recalculate(CRowDataThread* thread) { return Recalculate(thread, Today()); }
+
+bool CCompData::Recalculate(CRowDataThread* thread, double today) {
     if (!IsFrozen())
         Refresh(thread);
     else if (m_bFrozenPassDone)
@@ -126,7 +130,7 @@ bool CCompData::Recalculate(CRowDataThread* thread) {
 
     // Bought today: the day's gain runs from the price paid, else from the previous close. The
     // quantity is taken as entered, contracts not counted in shares.
-    const bool boughtToday = std::floor(m_dPurchaseDate) == std::floor(jov::Clock::OleNow());
+    const bool boughtToday = std::floor(m_dPurchaseDate) == today;
     const double reference = boughtToday ? m_dPurchasePrice : m_dPreviousClose;
     m_dDayGain = (price - reference) * m_dQuantity * (m_bShort ? -1.0 : 1.0);
 

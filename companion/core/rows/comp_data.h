@@ -65,6 +65,10 @@ class CCompData {
     // Refreshes (unless the row is frozen once sold), then derives every value from the entered
     // fields, the live price and the historical values. True when something shown changed.
     bool Recalculate(CRowDataThread* thread);
+
+    // Today as the day a recalculation compares the purchase date with: the whole OLE date of
+    // the clock's local now.
+    static double Today();
     // Makes sure the row has a quote record of its source; with the data thread, asks the engine
     // again for the day quote and the history whenever the engine's counter of that source moved
     // since the row last asked.
@@ -86,16 +90,21 @@ class CCompData {
     // lasts, SetSymbol, SetFieldText and SetFieldNumber only store their values; when it ends,
     // the row is recalculated once, and ends as the same edits made one by one would leave it
     // (a row frozen once sold, which a recalculation does not refresh, still gets the quote
-    // record of its source). Fills may nest; the outermost one recalculates.
+    // record of its source). Fills may nest; the outermost one recalculates, on `today` (see
+    // Today) when it is given one: a reader that fills many rows reads the clock once for all.
     class Fill {
       public:
-        explicit Fill(CCompData& record) : m_record(record) { ++m_record.m_nFillDepth; }
-        ~Fill() { m_record.EndFill(); }
+        explicit Fill(CCompData& record, std::optional<double> today = std::nullopt)
+            : m_record(record), m_today(today) {
+            ++m_record.m_nFillDepth;
+        }
+        ~Fill() { m_record.EndFill(m_today); }
         Fill(const Fill&) = delete;
         Fill& operator=(const Fill&) = delete;
 
       private:
         CCompData& m_record;
+        std::optional<double> m_today;
     };
 
     // Puts the row's value of the item's field into a Fields-pane item ("Short" or "Long" for
@@ -142,7 +151,8 @@ class CCompData {
     // After an edit: the next recalculation of a frozen row counts again, and the row is
     // recalculated now unless a fill is under way.
     void RecalculateAfterEdit();
-    void EndFill();
+    void EndFill(std::optional<double> today);
+    bool Recalculate(CRowDataThread* thread, double today);
     // Sends the day-quote request and takes its answer; true when a value changed.
     // `answered` tells whether the engine answered at all.
     bool RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answered);

@@ -130,4 +130,26 @@ TEST_F(RowFill, DerivesNothingUntilTheOutermostFillEnds) {
     EXPECT_TRUE(row->NeedsRedraw());
 }
 
+TEST_F(RowFill, AFillGivenADayRecalculatesOnThatDay) {
+    // Bought 10 at 40 on a day long past; with no price yet, the day's gain runs from the price
+    // paid only when the fill's day is the purchase day (there is no previous close).
+    constexpr double kPurchaseDay = 40000;
+    const struct {
+        double today;
+        double dayGain;
+    } cases[] = {{kPurchaseDay, -400}, {kPurchaseDay + 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today);
+        auto row = NewRow();
+        {
+            const CCompData::Fill fill(*row, c.today);
+            row->SetSymbol(L"IBM");
+            row->SetFieldNumber(rows::kQuantity, 10);
+            row->SetFieldNumber(rows::kPurchasePrice, 40);
+            row->SetFieldNumber(rows::kPurchaseDate, kPurchaseDay + 0.5);
+        }
+        EXPECT_DOUBLE_EQ(Shown(*row, rows::kDayGain), c.dayGain);
+    }
+}
+
 }  // namespace
