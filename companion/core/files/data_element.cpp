@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -119,6 +120,36 @@ bool IsPlainDecimal(std::string_view text) {
     return i == text.size();
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Up to this many digits the digits as a whole number are exact in a double.
+constexpr int kExactDigits = 15;
+
+// A plain decimal of few digits, read exactly as from_chars reads it: its digits as a whole
+// number and the power of ten it is divided by are both exact, and one division rounds once,
+// correctly. False for a longer one, which from_chars reads.
+bool ReadShortDecimal(std::string_view text, double& number) {
+    const bool negative = text.starts_with('-');
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        if (text[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (++count > kExactDigits) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        decimals += point ? 1 : 0;
+    }
+    number = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+    if (negative) number = -number;
+    return true;
+}
+
 // A number attribute's value as ParseNumber reads it. The plain decimals the writer gives are
 // read straight from the file's text, which is what ParseNumber does with them after making a
 // wide text of them; every other form goes to ParseNumber.
@@ -127,7 +158,7 @@ double ReadNumber(const char* text) {
     const std::string_view value(text);
     if (!IsPlainDecimal(value)) return ParseNumber(CString(text));
     double number = 0.0;
-    std::from_chars(value.data(), value.data() + value.size(), number);
+    if (!ReadShortDecimal(value, number)) std::from_chars(value.data(), value.data() + value.size(), number);
     return number;
 }
 

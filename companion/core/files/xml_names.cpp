@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/win/text_convert.h"
 
@@ -11,12 +12,14 @@ constexpr const wchar_t* kQuoteMark = L"[/034]";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view name) {
-    if (text.size() != name.size()) return false;
-    if (text == name) return true;  // names mostly stand as written
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (LowerAscii(text[i]) != LowerAscii(name[i])) return false;
-    return true;
+// Compared character by character as the terminated text is walked, so that the many names that
+// differ at once cost no length count.
+bool EqualsIgnoringCase(const char* text, std::string_view name) {
+    for (const char c : name) {
+        if (*text != c && (*text == '\0' || LowerAscii(*text) != LowerAscii(c))) return false;
+        ++text;
+    }
+    return *text == '\0';
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ void FindAttributes(const pugi::xml_node& element, std::span<const std::string_v
     // each name starts after the last one found, and mostly ends at once.
     std::size_t next = 0;
     for (const pugi::xml_attribute& attribute : element.attributes()) {
-        const std::string_view name = attribute.name();
+        const char* name = attribute.name();
         for (std::size_t tried = 0, i = next; tried < names.size(); ++tried, i = (i + 1) % names.size()) {
             if (EqualsIgnoringCase(name, names[i])) {
                 if (!values[i]) values[i] = attribute.value();
@@ -60,6 +63,20 @@ CString EncodeQuotes(CString text) {
 }
 
 CString DecodeQuotes(CString text) {
-    if (text.Find(kQuoteMark) >= 0) text.Replace(kQuoteMark, L"\"");  // most texts hold none
+    // In place: each mark is longer than the quote it stands for. Most texts hold none.
+    std::wstring& chars = text.str();
+    const std::wstring_view mark = kQuoteMark;
+    std::size_t in = chars.find(mark);
+    if (in == std::wstring::npos) return text;
+    std::size_t out = in;
+    while (in < chars.size()) {
+        if (std::wstring_view(chars).substr(in, mark.size()) == mark) {
+            chars[out++] = L'"';
+            in += mark.size();
+        } else {
+            chars[out++] = chars[in++];
+        }
+    }
+    chars.resize(out);
     return text;
 }

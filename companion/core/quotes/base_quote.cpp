@@ -41,7 +41,8 @@ CBaseQuote::~CBaseQuote() { FreeValues(); }
 void CBaseQuote::FreeValues() {
     if (m_pValues) SafeArrayDestroy(m_pValues);
     m_pValues = nullptr;
-    for (COleVariant& text : m_setupTexts) text.Clear();
+    for (COleVariant& text : m_setupTexts)
+        if (text.vt != VT_EMPTY) text.Clear();
     m_bSetUp = false;
 }
 

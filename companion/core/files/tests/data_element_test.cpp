@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/helpers/number_text.h"
 #include "companion/core/files/portfolio_model.h"
@@ -153,7 +154,20 @@ TEST_F(RowAttributes, NumbersReadAsParseNumberReadsThem) {
         "5-",       "abc",
         "",         "99999999999999999999999999999999999999999999999999999999999999999999999.5",
     };
-    for (const char* text : texts) {
+    // Around the longest decimals read as their digits over a power of ten.
+    const char* edges[] = {"0.1",
+                           "2.675",
+                           "-0.0",
+                           "45000.123456789",
+                           "999999999999999",
+                           "1234567890123456",
+                           "1.00000000000001",
+                           "0.000000000000001",
+                           "9007199254740993",
+                           "0.1000000000000001"};
+    std::vector<const char*> all(std::begin(texts), std::end(texts));
+    all.insert(all.end(), std::begin(edges), std::end(edges));
+    for (const char* text : all) {
         SCOPED_TRACE(text);
         const double read = Shown(Row("Quantity=\"" + std::string(text) + "\""), rows::kQuantity);
         const double parsed = ParseNumber(CString(text));
