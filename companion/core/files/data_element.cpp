@@ -106,20 +106,6 @@ constexpr const wchar_t* kYahoo = L"YAHOO";
 // The longest plain decimal read without ParseNumber; far from a double's range either way.
 constexpr std::size_t kLongestPlainDecimal = 64;
 
-// True for the form the writer gives every number: an optional minus, digits, and optionally a
-// point and more digits.
-bool IsPlainDecimal(std::string_view text) {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
-    auto digits = [&text, &i] {
-        const std::size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i > from;
-    };
-    if (text.size() > kLongestPlainDecimal || !digits()) return false;
-    if (i < text.size() && text[i] == '.' && (++i, !digits())) return false;
-    return i == text.size();
-}
-
 // Powers of ten a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -127,39 +113,40 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // Up to this many digits the digits as a whole number are exact in a double.
 constexpr int kExactDigits = 15;
 
-// A plain decimal of few digits, read exactly as from_chars reads it: its digits as a whole
-// number and the power of ten it is divided by are both exact, and one division rounds once,
-// correctly. False for a longer one, which from_chars reads.
-bool ReadShortDecimal(std::string_view text, double& number) {
-    const bool negative = text.starts_with('-');
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    bool point = false;
-    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-        if (text[i] == '.') {
-            point = true;
-            continue;
-        }
-        if (++count > kExactDigits) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        decimals += point ? 1 : 0;
-    }
-    number = static_cast<double>(digits) / kExactPowersOfTen[decimals];
-    if (negative) number = -number;
-    return true;
-}
-
-// A number attribute's value as ParseNumber reads it. The plain decimals the writer gives are
-// read straight from the file's text, which is what ParseNumber does with them after making a
-// wide text of them; every other form goes to ParseNumber.
+// A number attribute's value as ParseNumber reads it. The form the writer gives every number (an
+// optional minus, digits, and optionally a point and more digits) is read straight from the
+// file's text, which is what ParseNumber does with it after making a wide text of it; every
+// other form goes to ParseNumber. A decimal of few digits is its digits as a whole number over a
+// power of ten: both are exact, and the one division rounds once, correctly, as from_chars does.
 double ReadNumber(const char* text) {
     if (!text) return 0.0;
-    const std::string_view value(text);
-    if (!IsPlainDecimal(value)) return ParseNumber(CString(text));
+    const bool negative = *text == '-';
+    const char* const first = text + (negative ? 1 : 0);
+    const char* end = first;
+    std::uint64_t digits = 0;  // meaningful up to kExactDigits digits
+    int count = 0;
+    int decimals = -1;  // digits after the point; -1 without a point
+    for (;; ++end) {
+        if (*end >= '0' && *end <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*end - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (*end == '.' && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    const bool plain = *end == '\0' && count > 0 && decimals != 0 &&
+                       static_cast<std::size_t>(end - text) <= kLongestPlainDecimal;
+    if (!plain) return ParseNumber(CString(text));
     double number = 0.0;
-    if (!ReadShortDecimal(value, number)) std::from_chars(value.data(), value.data() + value.size(), number);
-    return number;
+    if (count > kExactDigits) {
+        std::from_chars(text, end, number);
+        return number;
+    }
+    number = static_cast<double>(digits) / kExactPowersOfTen[decimals < 0 ? 0 : decimals];
+    return negative ? -number : number;
 }
 
 // A "Data" element's attributes, found in one pass over them.
@@ -172,7 +159,7 @@ class DataAttributes {
     // Empty when the attribute is missing.
     CString Text(Attribute attribute) const {
         const char* value = Value(attribute);
-        return value ? CString(value) : CString();
+        return value && *value ? CString(value) : CString();
     }
     double Number(Attribute attribute) const { return ReadNumber(Value(attribute)); }
 

@@ -12,14 +12,15 @@ constexpr const wchar_t* kQuoteMark = L"[/034]";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Compared character by character as the terminated text is walked, so that the many names that
-// differ at once cost no length count.
+// Walks the terminated text along the name, so that the many names that differ at once cost no
+// length count; names mostly stand as written, so the exact comparison comes first.
 bool EqualsIgnoringCase(const char* text, std::string_view name) {
-    for (const char c : name) {
-        if (*text != c && (*text == '\0' || LowerAscii(*text) != LowerAscii(c))) return false;
-        ++text;
-    }
-    return *text == '\0';
+    std::size_t i = 0;
+    while (i < name.size() && text[i] == name[i]) ++i;
+    // A text that ends early meets its terminator, which no letter of the name matches.
+    for (; i < name.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(name[i])) return false;
+    return text[i] == '\0';
 }
 
 }  // namespace
@@ -39,13 +40,16 @@ void FindAttributes(const pugi::xml_node& element, std::span<const std::string_v
     std::fill(values.begin(), values.end(), nullptr);
     // Files list the attributes in the order of the names, as they are written: the search for
     // each name starts after the last one found, and mostly ends at once.
+    const std::size_t count = names.size();
+    auto after = [count](std::size_t i) { return i + 1 == count ? 0 : i + 1; };
     std::size_t next = 0;
-    for (const pugi::xml_attribute& attribute : element.attributes()) {
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
-        for (std::size_t tried = 0, i = next; tried < names.size(); ++tried, i = (i + 1) % names.size()) {
+        for (std::size_t tried = 0, i = next; tried < count; ++tried, i = after(i)) {
             if (EqualsIgnoringCase(name, names[i])) {
                 if (!values[i]) values[i] = attribute.value();
-                next = (i + 1) % names.size();
+                next = after(i);
                 break;
             }
         }
@@ -70,7 +74,7 @@ CString DecodeQuotes(CString text) {
     if (in == std::wstring::npos) return text;
     std::size_t out = in;
     while (in < chars.size()) {
-        if (std::wstring_view(chars).substr(in, mark.size()) == mark) {
+        if (chars[in] == mark[0] && std::wstring_view(chars).substr(in, mark.size()) == mark) {
             chars[out++] = L'"';
             in += mark.size();
         } else {

@@ -443,8 +443,11 @@ void CCompData::SetFieldText(LONG fieldId, const CString& text) {
         case rows::kCustomText1:
         case rows::kCustomText2:
             // Free texts are bounded, so that no pasted text grows a row without limit.
-            (fieldId == rows::kCustomText1 ? m_strCustomText1 : m_strCustomText2) =
-                text.Left(kMaxCustomTextLength);
+            if (CString& target = fieldId == rows::kCustomText1 ? m_strCustomText1 : m_strCustomText2;
+                text.GetLength() > kMaxCustomTextLength)
+                target = text.Left(kMaxCustomTextLength);
+            else
+                target = text;
             break;
         case rows::kShort:
             m_bShort = text == kShortText || (text != kLong && LeadingInteger(text) != 0);
