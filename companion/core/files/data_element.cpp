@@ -192,10 +192,16 @@ void AddNumber(pugi::xml_node& element, Attribute attribute, double value) {
     Add(element, attribute, FormatNumberTrimmed(value));
 }
 
-CString RealtimeSource(const CString& text) {
+CString RealtimeSource(CString text) {
     for (const wchar_t* legacy : kLegacyYahooSources)
         if (text == legacy) return kYahoo;
     return text;
+}
+
+// The equity type of a row that names none.
+const CString& StockType() {
+    static const CString stock(CCompData::kStock);
+    return stock;
 }
 
 }  // namespace
@@ -258,7 +264,7 @@ void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_n
     // "Long", "Short", or a whole number (non-zero: short); nothing reads long.
     record.SetFieldText(rows::kShort, text(Attribute::Short));
     const CString equityType = text(Attribute::EquityType);
-    record.SetFieldText(rows::kEquityType, equityType.IsEmpty() ? CString(CCompData::kStock) : equityType);
+    record.SetFieldText(rows::kEquityType, equityType.IsEmpty() ? StockType() : equityType);
     record.SetOptionUnderlyingStock(text(Attribute::OptionUnderlyingStock));
     record.SetOptionUnderlyingSource(text(Attribute::OptionUnderlyingSource));
     record.SetOptionExpirationDate(number(Attribute::OptionExpirationDate));
