@@ -193,6 +193,7 @@ void AddNumber(pugi::xml_node& element, Attribute attribute, double value) {
 }
 
 CString RealtimeSource(CString text) {
+    if (text.IsEmpty()) return text;  // most rows take the default source
     for (const wchar_t* legacy : kLegacyYahooSources)
         if (text == legacy) return kYahoo;
     return text;

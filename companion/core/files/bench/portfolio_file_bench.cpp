@@ -1,5 +1,6 @@
-// Opening a portfolio file of 10,000 rows into tabs and row records, against the XML parser's
-// parse of the same file alone (the rest is what reading the rows costs), and saving it.
+// Opening a portfolio file of 10,000 rows into tabs and row records, recalculated, against the
+// XML parser's parse of the same file alone (the rest is what reading the rows costs); closing
+// the document apart; and saving it.
 
 #include <benchmark/benchmark.h>
 
