@@ -162,6 +162,11 @@ class DataAttributes {
         return value && *value ? CString(value) : CString();
     }
     double Number(Attribute attribute) const { return ReadNumber(Value(attribute)); }
+    // True when the attribute is there and its text is `expected`, which needs no wide text.
+    bool Holds(Attribute attribute, std::string_view expected) const {
+        const char* value = Value(attribute);
+        return value && value == expected;
+    }
 
   private:
     const char* Value(Attribute attribute) const { return m_values[static_cast<std::size_t>(attribute)]; }
@@ -264,7 +269,9 @@ void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_n
     record.SetFieldNumber(rows::kCustomValue2, number(Attribute::CustomValue2));
     // "Long", "Short", or a whole number (non-zero: short); nothing reads long.
     record.SetFieldText(rows::kShort, text(Attribute::Short));
-    const CString equityType = text(Attribute::EquityType);
+    // Most rows are stocks, whose type needs no text of its own.
+    const CString equityType =
+        attributes.Holds(Attribute::EquityType, "Stock") ? CString() : text(Attribute::EquityType);
     record.SetFieldText(rows::kEquityType, equityType.IsEmpty() ? StockType() : equityType);
     record.SetOptionUnderlyingStock(text(Attribute::OptionUnderlyingStock));
     record.SetOptionUnderlyingSource(text(Attribute::OptionUnderlyingSource));
