@@ -450,6 +450,9 @@ class MainFrameWindow::ToolkitFace final : public WxFace<MainFrameWindow::Face, 
         info.Name(wxString::Format("dock%u", dockId))
             .Caption(Wx(first->caption))
             .BestSize(first->size.cx, first->size.cy)
+            // The dock's first layout takes the notebook's own minimum, a few pixels, unless the
+            // pane asks for its width.
+            .MinSize(first->size.cx, std::min<int>(first->size.cy, 100))
             .FloatingSize(first->size.cx, first->size.cy)
             .CloseButton(true)
             .Floatable(true)
