@@ -32,11 +32,13 @@ class FrameToolbarModel : public jov::ui::ToolbarEditModel {
     explicit FrameToolbarModel(jov::ui::MainFrameWindow& window) : window_(window) {
         const std::vector<jov::ui::ToolbarItem>& items = window.GetToolbarItems();
         for (int i = 0; i < static_cast<int>(items.size()); ++i)
-            if (items[static_cast<size_t>(i)].kind != jov::ui::ToolbarItemKind::Separator) buttons_.push_back(i);
+            if (items[static_cast<size_t>(i)].kind != jov::ui::ToolbarItemKind::Separator)
+                buttons_.push_back(i);
     }
     int GetCount() const override { return static_cast<int>(buttons_.size()); }
     CString GetLabel(int index) const override {
-        return window_.GetToolbarItems()[static_cast<size_t>(buttons_.at(static_cast<size_t>(index)))].tooltip;
+        return window_.GetToolbarItems()[static_cast<size_t>(buttons_.at(static_cast<size_t>(index)))]
+            .tooltip;
     }
     bool IsVisible(int index) const override {
         return window_.IsToolbarButtonVisible(buttons_.at(static_cast<size_t>(index)));
@@ -89,7 +91,8 @@ void CCompanionDesktopDialogs::RunAbout(CAboutDlg& about) {
 }
 
 bool CCompanionDesktopDialogs::RunRenameTab(CDlgRenameTab& dialog) {
-    jov::ui::TextPromptDialog prompt({kRenameCaption, kCurrentNameLabel, dialog.GetCurrentName(), kNewNameLabel});
+    jov::ui::TextPromptDialog prompt(
+        {kRenameCaption, kCurrentNameLabel, dialog.GetCurrentName(), kNewNameLabel});
     prompt.SetText(dialog.GetNewName());
     if (!prompt.RunModal()) return false;
     dialog.SetNewName(prompt.GetText());

@@ -104,9 +104,10 @@ bool CCompanionDesktopFrame::Create(const CCompanionFrameContent& content) {
                                 (key.modifiers & jov::companion::kModAlt) != 0, key.command});
     m_window.SetAccelerators(std::move(accelerators));
     for (const jov::companion::CFramePane& pane : content.panes) {
-        const bool added = pane.tabbedWith ? m_window.AddPaneAsTab(pane.id, pane.caption, pane.tabbedWith)
-                                           : m_window.AddPane(pane.id, pane.caption, SIZE{pane.width, pane.height},
-                                                              jov::ui::PaneDock::Right);
+        const bool added = pane.tabbedWith
+                               ? m_window.AddPaneAsTab(pane.id, pane.caption, pane.tabbedWith)
+                               : m_window.AddPane(pane.id, pane.caption, SIZE{pane.width, pane.height},
+                                                  jov::ui::PaneDock::Right);
         if (!added) return false;
     }
     if (content.fieldsList) m_fieldsView.Attach(*content.fieldsList);
@@ -144,7 +145,8 @@ MainFrameWindow::Events CCompanionDesktopFrame::MakeEvents() {
     events.onKeyDown = [this](unsigned key, bool ctrl, bool shift, bool alt) {
         if (!m_app || !m_app->GetMainFrame()) return false;
         const unsigned modifiers = (ctrl ? jov::companion::kModControl : 0u) |
-                                   (shift ? jov::companion::kModShift : 0u) | (alt ? jov::companion::kModAlt : 0u);
+                                   (shift ? jov::companion::kModShift : 0u) |
+                                   (alt ? jov::companion::kModAlt : 0u);
         bool consumed = false;
         try {
             consumed = m_app->GetMainFrame()->PreTranslateKeyDown(key, modifiers);
@@ -180,7 +182,8 @@ void CCompanionDesktopFrame::OnSubmenuOpening(const PopupMenu& submenu, jov::ui:
         std::vector<jov::ui::MenuEntry> items;
         for (const jov::ui::MenuEntry& entry : fill.items) {
             if (entry.id == cmd::kRecentFileFirst) {
-                for (jov::ui::MenuEntry& recent : RecentFileEntries(*m_app->GetDocument())) items.push_back(recent);
+                for (jov::ui::MenuEntry& recent : RecentFileEntries(*m_app->GetDocument()))
+                    items.push_back(recent);
             } else {
                 items.push_back(entry);
             }

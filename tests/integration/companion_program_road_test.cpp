@@ -55,10 +55,13 @@ class CompanionProgramRoadTest : public jov::test::DesktopEngineRoadTest {
         unsetenv("GSETTINGS_BACKEND");
         DesktopEngineRoadTest::TearDown();
     }
-    static CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+    static CString Wide(const std::string& text) {
+        return CString(std::wstring(text.begin(), text.end()).c_str());
+    }
 
     std::unique_ptr<ProgramProcess> Start(const std::vector<std::string>& arguments, const char* output) {
-        auto program = std::make_unique<ProgramProcess>(JOV_COMPANION_PROGRAM, arguments, (home_ / output).string());
+        auto program =
+            std::make_unique<ProgramProcess>(JOV_COMPANION_PROGRAM, arguments, (home_ / output).string());
         EXPECT_TRUE(program->Started());
         return program;
     }
@@ -120,9 +123,12 @@ TEST_F(CompanionProgramRoadTest, APortfolioOnTheCommandLineIsValuedWithTheEngine
                "      <ColumnSettings Value=\"\"/>\r\n"
                "      <ColumnWidths Value=\"\"/>\r\n"
                "      <ActiveGrid Value=\"0\"/>\r\n"
-               "      <Data Symbol=\"TEST.US\" Source=\"EODHD\" Quantity=\"10\" Price=\"40\" Fees=\"0\" Date=\"0\" "
-               "SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\" AlertHigh=\"0\" AlertLow=\"0\" AlertTrailingStop=\"0\" "
-               "HistoricSymbol=\"\" HistoricSource=\"EODHD\" CustomText1=\"\" CustomValue1=\"0\" CustomText2=\"\" "
+               "      <Data Symbol=\"TEST.US\" Source=\"EODHD\" Quantity=\"10\" Price=\"40\" Fees=\"0\" "
+               "Date=\"0\" "
+               "SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\" AlertHigh=\"0\" AlertLow=\"0\" "
+               "AlertTrailingStop=\"0\" "
+               "HistoricSymbol=\"\" HistoricSource=\"EODHD\" CustomText1=\"\" CustomValue1=\"0\" "
+               "CustomText2=\"\" "
                "CustomValue2=\"0\" EquityType=\"Stock\"/>\r\n"
                "   </Grid>\r\n"
                "</jovCompanionDataFile>\r\n";
@@ -133,7 +139,8 @@ TEST_F(CompanionProgramRoadTest, APortfolioOnTheCommandLineIsValuedWithTheEngine
 
     // Last Price and Value (10 x 42.50) as the grid shows them.
     std::string copied;
-    EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n" << Story();
+    EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n"
+                                                                                   << Story();
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_valued.png"));
     EXPECT_EQ(CompanionOutput().find("JOVD Unable to create"), std::string::npos) << CompanionOutput();
 }
