@@ -42,6 +42,7 @@ class CompanionProgramRoadTest : public jov::test::DesktopEngineRoadTest {
                 options.SetStringOption(260, Wide(kKey));
                 options.SetLongOption(250, 1);  // EODHD quotes
                 options.SetLongOption(251, 1);  // EODHD history
+                options.SetStringOption(19, L"EODHD");  // the default source of a typed symbol
             },
             true);
     }
@@ -92,6 +93,8 @@ class CompanionProgramRoadTest : public jov::test::DesktopEngineRoadTest {
     // The first row's header in the frame: below the menu bar, toolbar, tabs and column headers.
     static constexpr int kRowHeaderX = 15;
     static constexpr int kFirstRowY = 116;
+    static constexpr int kSymbolX = 70;
+    static constexpr int kBuyQtyX = 610;
 
     jov::test::FakeHttpServer fake_;
     CLivePrice price_;
@@ -143,6 +146,25 @@ TEST_F(CompanionProgramRoadTest, APortfolioOnTheCommandLineIsValuedWithTheEngine
                                                                                    << Story();
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_valued.png"));
     EXPECT_EQ(CompanionOutput().find("JOVD Unable to create"), std::string::npos) << CompanionOutput();
+}
+
+TEST_F(CompanionProgramRoadTest, APositionTypedIntoTheEntryRowIsValuedWithTheEnginesPrice) {
+    companion_ = Start({}, "companion.out");
+    const unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+    ASSERT_NE(frame, 0u) << Story();
+    std::this_thread::sleep_for(1s);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(frame, rect));
+    // The symbol into the entry row makes a position (the default source), then its quantity.
+    desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY, 1);
+    ASSERT_TRUE(desktop_.TypeText("TEST.US\n"));
+    std::this_thread::sleep_for(500ms);
+    desktop_.ClickAt(rect[0] + kBuyQtyX, rect[1] + kFirstRowY, 1);
+    ASSERT_TRUE(desktop_.TypeText("10\n"));
+
+    std::string copied;
+    EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n" << Story();
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_typed.png"));
 }
 
 }  // namespace
