@@ -709,6 +709,8 @@ void CjovBCGPGridCtrl::RefreshCachedRows() {
     RedrawRows();
 }
 
+void CjovBCGPGridCtrl::Invalidate() { m_pView->RepaintCells(); }
+
 void CjovBCGPGridCtrl::Sort(std::int32_t column, bool ascending, bool add) {
     if (!m_bDatabaseMode) {
         SortInMemory(column, ascending, add);

@@ -132,6 +132,10 @@ class CjovBCGPGridCtrl {
     // Forgets the cached rows of the selection (all of them when everything or nothing is
     // selected) and repaints them.
     void RefreshCachedRows();
+    // The values behind the rows changed (a data pass): the cells shown are drawn again, the
+    // decorated ones with what their rows hold then; the rows, the selection and the scroll
+    // position stay.
+    void Invalidate();
 
     // Input, as the toolkit grid reports it.
     // A key press with its modifiers; true when the grid consumed it.

@@ -273,6 +273,8 @@ void CjovCompanionView::ShowActiveTotals() {
 
 void CjovCompanionView::OnPassDone() {
     if (!ActiveGrid() || !m_tabs[static_cast<size_t>(m_activeTab)].record) return;
+    // Only the active grid is on screen; the others draw their rows' values when next shown.
+    ActiveGrid()->Invalidate();
     const ClvAttachedRowInfo* info = SelectedDataRow();
     m_host.ShowFieldsRecord(info && info->kind == ClvAttachedRowInfo::kPosition ? info->record : nullptr);
     ShowActiveTotals();

@@ -37,6 +37,16 @@ void GridView::RefreshRows() {
     if (face_) face_->RefreshRows();
 }
 
+void GridView::RepaintCells() {
+    if (face_) face_->RepaintCells();
+}
+
+int GridView::GetCellPaintCount() const { return face_ ? face_->GetCellPaintCount() : 0; }
+
+void GridView::SetCellPaintListener(std::function<void()> listener) {
+    if (face_) face_->SetCellPaintListener(std::move(listener));
+}
+
 void GridView::SetEmptyText(const CString& text) {
     if (face_) face_->SetEmptyText(text);
 }

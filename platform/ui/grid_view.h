@@ -145,6 +145,15 @@ class GridView {
 
     // The row count and the texts again (after a query), and the columns' order and widths.
     void RefreshRows();
+    // The cells drawn again with the source's texts as they are then (after the values behind
+    // them changed); the rows, the selection and the scroll position stay.
+    void RepaintCells();
+    // How many times the toolkit painted the grid's cells (their windows' paint events handled),
+    // so that a caller can tell when a repaint has reached the screen; 0 without a face. The
+    // listener (none by default) is told as each such paint begins, on the toolkit's thread: what
+    // it posts to the thread is handled once the paint is done.
+    int GetCellPaintCount() const;
+    void SetCellPaintListener(std::function<void()> listener);
     void RefreshColumns();
     void RefreshHeader();
     void SetRowHeaderWidth(int width);
@@ -199,6 +208,9 @@ class GridView {
         virtual void Start() = 0;
         virtual void Release() = 0;
         virtual void RefreshRows() = 0;
+        virtual void RepaintCells() = 0;
+        virtual int GetCellPaintCount() const = 0;
+        virtual void SetCellPaintListener(std::function<void()> listener) = 0;
         virtual void SetEmptyText(const CString& text) = 0;
         virtual bool IsEmptyTextShown() const = 0;
         virtual void RefreshColumns() = 0;

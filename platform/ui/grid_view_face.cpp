@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/calculator.h"
@@ -721,6 +723,11 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     }
     // The face's side of the owner's calls (grid_view.h), on the toolkit's thread.
     void RefreshRows() override;
+    void RepaintCells() override;
+    int GetCellPaintCount() const override { return cellPaints_; }
+    void SetCellPaintListener(std::function<void()> listener) override {
+        cellPaintListener_ = std::move(listener);
+    }
     void SetEmptyText(const CString& text) override;
     bool IsEmptyTextShown() const override;
     void RefreshColumns() override;
@@ -980,8 +987,17 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         if (!cells) return;
         cells->Unbind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnCellsRightDown, this);
         cells->Unbind(wxEVT_LEFT_DCLICK, &ToolkitFace::OnCellsLeftDClick, this);
+        cells->Unbind(wxEVT_PAINT, &ToolkitFace::OnCellsPaint, this);
         cells->Bind(wxEVT_RIGHT_DOWN, &ToolkitFace::OnCellsRightDown, this);
         cells->Bind(wxEVT_LEFT_DCLICK, &ToolkitFace::OnCellsLeftDClick, this);
+        cells->Bind(wxEVT_PAINT, &ToolkitFace::OnCellsPaint, this);
+    }
+    // Counted, then painted by the grid itself (in the same dispatch, so a count seen from the
+    // loop is a paint done).
+    void OnCellsPaint(wxPaintEvent& event) {
+        ++cellPaints_;
+        if (cellPaintListener_) cellPaintListener_();
+        event.Skip();
     }
     // A press on a column's header, told by the toolkit as the button goes down: left to the
     // toolkit, which drags the column from there. It is a click when the button is let go near
@@ -1101,6 +1117,8 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     wxPoint headerPressAt_;  // where on the screen
     int frozenWanted_ = 0;
     int shownColumns_ = 0;
+    int cellPaints_ = 0;
+    std::function<void()> cellPaintListener_;
     wxGridCellCoords continueAt_ = wxGridNoCellCoords;  // where the edit that follows a finished one opens
 };
 
@@ -1112,6 +1130,12 @@ void GridView::ToolkitFace::RefreshRows() {
     ShowEmptyText(rows == 0);
     KeepFrozenColumns(false);
     grid->ForceRefresh();
+}
+
+void GridView::ToolkitFace::RepaintCells() {
+    FreezingGrid* grid = Grid();
+    grid->GetGridWindow()->Refresh(false);
+    if (wxWindow* frozen = grid->GetFrozenColGridWindow()) frozen->Refresh(false);
 }
 
 void GridView::ToolkitFace::SetEmptyText(const CString& text) {
