@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/settings/global_options.h"
+#include "platform/win/registry_key.h"
 #include "tests/integration/companion_road_support.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/integration/program_process.h"
@@ -42,9 +43,14 @@ class CompanionProgramRoadTest : public jov::test::DesktopEngineRoadTest {
                 options.SetStringOption(260, Wide(kKey));
                 options.SetLongOption(250, 1);  // EODHD quotes
                 options.SetLongOption(251, 1);  // EODHD history
-                options.SetStringOption(19, L"EODHD");  // the default source of a typed symbol
             },
             true);
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A symbol typed without a source is asked of EODHD.
+        CRegKey companionSettings;
+        ASSERT_EQ(companionSettings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell\\jovCompanion\\Settings"),
+                  ERROR_SUCCESS);
+        companionSettings.SetStringValue(L"DEF_DATASOURCE", L"EODHD");
     }
     void TearDown() override {
         for (std::unique_ptr<ProgramProcess>* program : {&second_, &companion_}) {
@@ -94,7 +100,6 @@ class CompanionProgramRoadTest : public jov::test::DesktopEngineRoadTest {
     static constexpr int kRowHeaderX = 15;
     static constexpr int kFirstRowY = 116;
     static constexpr int kSymbolX = 70;
-    static constexpr int kBuyQtyX = 610;
 
     jov::test::FakeHttpServer fake_;
     CLivePrice price_;
@@ -155,15 +160,20 @@ TEST_F(CompanionProgramRoadTest, APositionTypedIntoTheEntryRowIsValuedWithTheEng
     std::this_thread::sleep_for(1s);
     int rect[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(frame, rect));
-    // The symbol into the entry row makes a position (the default source), then its quantity.
+    // The symbol into the entry row makes a position (the default source); then, back on its row,
+    // its quantity six cells to the right.
     desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY, 1);
     ASSERT_TRUE(desktop_.TypeText("TEST.US\n"));
     std::this_thread::sleep_for(500ms);
-    desktop_.ClickAt(rect[0] + kBuyQtyX, rect[1] + kFirstRowY, 1);
+    for (const char* key : {"Up", "Home", "Right", "Right", "Right", "Right", "Right", "Right"}) {
+        desktop_.PressChord({key});
+        std::this_thread::sleep_for(100ms);
+    }
     ASSERT_TRUE(desktop_.TypeText("10\n"));
 
     std::string copied;
-    EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n" << Story();
+    EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n"
+                                                                                   << Story();
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_typed.png"));
 }
 
