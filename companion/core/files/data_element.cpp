@@ -4,8 +4,12 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "common/helpers/number_text.h"
 #include "companion/core/files/xml_names.h"
@@ -119,7 +123,7 @@ constexpr int kExactDigits = 15;
 // other form goes to ParseNumber. A decimal of few digits is its digits as a whole number over a
 // power of ten: both are exact, and the one division rounds once, correctly, as from_chars does.
 double ReadNumber(const char* text) {
-    if (!text) return 0.0;
+    if (!text || (text[0] == '0' && text[1] == '\0')) return 0.0;  // most numbers of a row are 0
     const bool negative = *text == '-';
     const char* const first = text + (negative ? 1 : 0);
     const char* end = first;
@@ -149,11 +153,142 @@ double ReadNumber(const char* text) {
     return negative ? -number : number;
 }
 
-// A "Data" element's attributes, found in one pass over them.
+// The attributes of each name length. Within a length, the first and the last letter (in lower
+// case) tell the names apart, so that a name is compared in full with one known name at most.
+namespace by_length {
+using enum Attribute;
+constexpr Attribute k4[] = {Fees, Date};
+constexpr Attribute k5[] = {Short, Price};
+constexpr Attribute k6[] = {Symbol, Source};
+constexpr Attribute k8[] = {Quantity, SellFees, SellDate, AlertLow};
+constexpr Attribute k9[] = {SellPrice, AlertHigh};
+constexpr Attribute k10[] = {EquityType};
+constexpr Attribute k11[] = {CustomText1, CustomText2};
+constexpr Attribute k12[] = {CustomValue1, CustomValue2};
+constexpr Attribute k14[] = {HistoricSymbol, HistoricSource};
+constexpr Attribute k17[] = {AlertTrailingStop, OptionStrikePrice};
+constexpr Attribute k20[] = {DoNotRefreshOnceSold, OptionExpirationDate};
+constexpr Attribute k21[] = {OptionUnderlyingStock};
+constexpr Attribute k22[] = {OptionUnderlyingSource};
+}  // namespace by_length
+
+constexpr std::span<const Attribute> AttributesOfLength(std::size_t length) {
+    using namespace by_length;
+    switch (length) {
+        case 4:
+            return k4;
+        case 5:
+            return k5;
+        case 6:
+            return k6;
+        case 8:
+            return k8;
+        case 9:
+            return k9;
+        case 10:
+            return k10;
+        case 11:
+            return k11;
+        case 12:
+            return k12;
+        case 14:
+            return k14;
+        case 17:
+            return k17;
+        case 20:
+            return k20;
+        case 21:
+            return k21;
+        case 22:
+            return k22;
+        default:
+            return {};
+    }
+}
+
+// Every name is found under its length, and no two names of one length share their first and
+// last letters.
+constexpr bool NamesTellApart() {
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        const std::string_view name = kAttributeNames[i];
+        bool found = false;
+        for (const Attribute other : AttributesOfLength(name.size())) {
+            const std::string_view otherName = kAttributeNames[static_cast<std::size_t>(other)];
+            if (static_cast<std::size_t>(other) == i) {
+                found = true;
+            } else if (LowerAscii(otherName.front()) == LowerAscii(name.front()) &&
+                       LowerAscii(otherName.back()) == LowerAscii(name.back())) {
+                return false;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(NamesTellApart());
+
+// True when the `Word`s at `at` of both texts are the same.
+template <class Word>
+bool SameWord(const char* a, const char* b, std::size_t at) {
+    Word x = 0;
+    Word y = 0;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x == y;
+}
+
+// True when the first `length` characters of both texts are the same, compared eight at a time;
+// the last word overlaps the one before it rather than reading past `length`.
+bool SameCharacters(const char* a, const char* b, std::size_t length) {
+    using Long = std::uint64_t;
+    using Short = std::uint32_t;
+    if (length >= sizeof(Long)) {
+        for (std::size_t i = 0; i + sizeof(Long) < length; i += sizeof(Long))
+            if (!SameWord<Long>(a, b, i)) return false;
+        return SameWord<Long>(a, b, length - sizeof(Long));
+    }
+    if (length >= sizeof(Short))
+        return SameWord<Short>(a, b, 0) && SameWord<Short>(a, b, length - sizeof(Short));
+    for (std::size_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The attribute a name is (in any letter case), or Count for a name the element does not know.
+// Files list the attributes in the order they are written, so the name is first compared with
+// the one that follows the last found, as written; any other is looked up by its length.
+Attribute AttributeNamed(const char* name, Attribute expected) {
+    const std::size_t length = std::strlen(name);
+    if (expected != Attribute::Count) {
+        const std::string_view guess = kAttributeNames[static_cast<std::size_t>(expected)];
+        if (guess.size() == length && SameCharacters(name, guess.data(), length)) return expected;
+    }
+    if (length == 0) return Attribute::Count;
+    const char first = LowerAscii(name[0]);
+    const char last = LowerAscii(name[length - 1]);
+    for (const Attribute attribute : AttributesOfLength(length)) {
+        const std::string_view known = kAttributeNames[static_cast<std::size_t>(attribute)];
+        if (LowerAscii(known.front()) == first && LowerAscii(known.back()) == last)
+            return EqualsIgnoringCase(name, known) ? attribute : Attribute::Count;
+    }
+    return Attribute::Count;
+}
+
+// A "Data" element's attributes, each name matched once as the element's attributes are walked
+// in order; the first of several attributes of one name counts.
 class DataAttributes {
   public:
     explicit DataAttributes(const pugi::xml_node& element) {
-        FindAttributes(element, kAttributeNames, m_values);
+        m_values.fill(nullptr);
+        Attribute expected = Attribute::Symbol;
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const Attribute known = AttributeNamed(attribute.name(), expected);
+            if (known == Attribute::Count) continue;
+            const char*& value = m_values[static_cast<std::size_t>(known)];
+            if (!value) value = attribute.value();
+            expected = static_cast<Attribute>(static_cast<std::size_t>(known) + 1);
+        }
     }
 
     // Empty when the attribute is missing.
@@ -162,6 +297,10 @@ class DataAttributes {
         return value && *value ? CString(value) : CString();
     }
     double Number(Attribute attribute) const { return ReadNumber(Value(attribute)); }
+    bool HasText(Attribute attribute) const {
+        const char* value = Value(attribute);
+        return value && *value;
+    }
     // True when the attribute is there and its text is `expected`, which needs no wide text.
     bool Holds(Attribute attribute, std::string_view expected) const {
         const char* value = Value(attribute);
@@ -242,17 +381,11 @@ bool WriteDataElement(const CCompData& record, pugi::xml_node& parent) {
     return true;
 }
 
-void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element) {
-    ReadDataElement(record, symbol, element, CCompData::Today());
-}
+namespace {
 
-void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element, double today) {
-    // One recalculation once every field is in, instead of one per field.
-    const CCompData::Fill fill(record, today);
-    record.SetSymbol(symbol);
-    if (record.GetKind() == CCompData::kBlankLine) return;
-
-    const DataAttributes attributes(element);
+// Every field of a position row but its symbol, each text made once from the file's and handed
+// to the record.
+void ReadPositionFields(CCompData& record, const DataAttributes& attributes) {
     auto text = [&attributes](Attribute attribute) { return attributes.Text(attribute); };
     auto number = [&attributes](Attribute attribute) { return attributes.Number(attribute); };
 
@@ -260,8 +393,9 @@ void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_n
     for (const NumberAttribute& field : kPurchaseAndSale)
         record.SetFieldNumber(field.fieldId, number(field.attribute));
     record.SetFieldText(rows::kHistoricSymbol, text(Attribute::HistoricSymbol));
-    const CString historicSource = text(Attribute::HistoricSource);
-    record.SetFieldText(rows::kHistoricSource, historicSource == L"MSN" ? CString(kYahoo) : historicSource);
+    CString historicSource = text(Attribute::HistoricSource);
+    if (historicSource == L"MSN") historicSource = kYahoo;
+    record.SetFieldText(rows::kHistoricSource, std::move(historicSource));
     // The record cuts free texts to their longest length.
     record.SetFieldText(rows::kCustomText1, DecodeQuotes(text(Attribute::CustomText1)));
     record.SetFieldNumber(rows::kCustomValue1, number(Attribute::CustomValue1));
@@ -270,14 +404,43 @@ void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_n
     // "Long", "Short", or a whole number (non-zero: short); nothing reads long.
     record.SetFieldText(rows::kShort, text(Attribute::Short));
     // Most rows are stocks, whose type needs no text of its own.
-    const CString equityType =
+    CString equityType =
         attributes.Holds(Attribute::EquityType, "Stock") ? CString() : text(Attribute::EquityType);
-    record.SetFieldText(rows::kEquityType, equityType.IsEmpty() ? StockType() : equityType);
+    if (equityType.IsEmpty())
+        record.SetFieldText(rows::kEquityType, StockType());
+    else
+        record.SetFieldText(rows::kEquityType, std::move(equityType));
     record.SetOptionUnderlyingStock(text(Attribute::OptionUnderlyingStock));
     record.SetOptionUnderlyingSource(text(Attribute::OptionUnderlyingSource));
     record.SetOptionExpirationDate(number(Attribute::OptionExpirationDate));
     record.SetOptionStrikePrice(number(Attribute::OptionStrikePrice));
     // Any text but "0" or nothing sets the flag.
-    const CString freeze = text(Attribute::DoNotRefreshOnceSold);
-    record.SetFieldText(rows::kFreezeWhenSold, freeze.IsEmpty() || freeze == L"0" ? L"0" : L"1");
+    const bool freeze = attributes.HasText(Attribute::DoNotRefreshOnceSold) &&
+                        !attributes.Holds(Attribute::DoNotRefreshOnceSold, "0");
+    record.SetFieldText(rows::kFreezeWhenSold, freeze ? L"1" : L"0");
+}
+
+}  // namespace
+
+void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_node& element) {
+    // One recalculation once every field is in, instead of one per field.
+    const CCompData::Fill fill(record);
+    record.SetSymbol(symbol);
+    if (record.GetKind() == CCompData::kBlankLine) return;
+    ReadPositionFields(record, DataAttributes(element));
+}
+
+std::unique_ptr<CCompData> ReadDataRecord(const pugi::xml_node& element,
+                                          const CGlobalOptionsCompanion& options,
+                                          const CCompData::FillBatch& batch) {
+    const DataAttributes attributes(element);
+    CString symbol = attributes.Text(Attribute::Symbol);
+    if (symbol.IsEmpty()) return nullptr;
+    auto record = std::make_unique<CCompData>(options);
+    {
+        const CCompData::Fill fill(*record, batch);
+        record->SetSymbol(std::move(symbol));
+        if (record->GetKind() != CCompData::kBlankLine) ReadPositionFields(*record, attributes);
+    }
+    return record;
 }

@@ -16,15 +16,6 @@ void AddValueChild(pugi::xml_node& grid, const char* name, const CString& value)
     AddAttribute(child, "Value", value);
 }
 
-void ReadRow(CPortfolioTab& tab, const pugi::xml_node& data, const CGlobalOptionsCompanion& options,
-             double today) {
-    const CString symbol = GetAttributeText("Symbol", data);
-    if (symbol.IsEmpty()) return;
-    auto record = std::make_unique<CCompData>(options);
-    ReadDataElement(*record, symbol, data, today);
-    tab.rows.push_back(std::move(record));
-}
-
 }  // namespace
 
 bool WriteGridElement(const CPortfolioTab& tab, pugi::xml_node& parent) {
@@ -45,14 +36,14 @@ bool WriteGridElement(const CPortfolioTab& tab, pugi::xml_node& parent) {
 }
 
 void ReadGridElement(CPortfolioTab& tab, const pugi::xml_node& grid, const CGlobalOptionsCompanion& options) {
-    ReadGridElement(tab, grid, options, CCompData::Today());
+    ReadGridElement(tab, grid, options, CCompData::FillBatch(options, CCompData::Today()));
 }
 
 void ReadGridElement(CPortfolioTab& tab, const pugi::xml_node& grid, const CGlobalOptionsCompanion& options,
-                     double today) {
+                     const CCompData::FillBatch& batch) {
     for (const pugi::xml_node& child : grid.children()) {
         if (HasNameIgnoringCase(child, "data")) {
-            ReadRow(tab, child, options, today);
+            if (auto record = ReadDataRecord(child, options, batch)) tab.rows.push_back(std::move(record));
         } else if (HasNameIgnoringCase(child, "columnsettings")) {
             const CString value = GetAttributeText("Value", child);
             if (!value.IsEmpty()) tab.layouts[0].order = HexDecodeText(value);

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "companion/core/rows/comp_data.h"
+
 struct CPortfolioTab;
 class CGlobalOptionsCompanion;
 
@@ -17,6 +19,6 @@ bool WriteGridElement(const CPortfolioTab& tab, pugi::xml_node& parent);
 // the texts of the tab's own layout; "ActiveGrid" 1 to 3 makes that shared layout active. Also
 // reads pasted rows, which then follow the tab's rows.
 void ReadGridElement(CPortfolioTab& tab, const pugi::xml_node& grid, const CGlobalOptionsCompanion& options);
-// The same, the rows recalculated on `today` (see CCompData::Today), for a reader of many grids.
+// The same, the rows recalculated with what a reader of many grids resolved once for all.
 void ReadGridElement(CPortfolioTab& tab, const pugi::xml_node& grid, const CGlobalOptionsCompanion& options,
-                     double today);
+                     const CCompData::FillBatch& batch);

@@ -79,14 +79,16 @@ CString ParseWarningText(const pugi::xml_parse_result& result, std::string_view 
     return message;
 }
 
-// The whole file, or none when it cannot be opened or read.
-bool ReadWholeFile(const CString& path, std::string& text) {
+// The whole file, or none when it cannot be opened or read. The buffer is not cleared first:
+// the read fills it.
+bool ReadWholeFile(const CString& path, std::unique_ptr<char[]>& text, std::size_t& size) {
     CFile file;
     if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareExclusive)) return false;
     const ULONGLONG length = file.GetLength();
     if (length == static_cast<ULONGLONG>(-1) || length > std::numeric_limits<UINT>::max()) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return text.empty() || file.Read(text.data(), static_cast<UINT>(length)) == length;
+    size = static_cast<std::size_t>(length);
+    text.reset(new char[size == 0 ? 1 : size]);
+    return size == 0 || file.Read(text.get(), static_cast<UINT>(length)) == length;
 }
 
 bool WriteWholeFile(const CString& path, const std::string& text) {
@@ -127,8 +129,10 @@ bool SavePortfolioFile(const CPortfolioDocument& document, const CString& path) 
 bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
                        const CGlobalOptionsCompanion& options, const PortfolioParseWarning& warn) {
     document.tabs.clear();
-    std::string text;
-    if (!ReadWholeFile(path, text)) return false;
+    std::unique_ptr<char[]> buffer;
+    std::size_t size = 0;
+    if (!ReadWholeFile(path, buffer, size)) return false;
+    const std::string_view text(buffer.get(), size);
 
     // The parser knows no document type definitions: entities other than XML's own and
     // character references stay as written, and nothing outside the file is ever read.
@@ -141,8 +145,9 @@ bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
         return false;
     }
 
-    // Every row is recalculated on the same day, read once for the whole file.
-    const double today = CCompData::Today();
+    // Every row is recalculated on the same day, read once for the whole file, as is the
+    // default source every row without its own takes.
+    const CCompData::FillBatch batch(options, CCompData::Today());
     bool anyElement = false;
     for (const pugi::xml_node& top : tree.children()) {
         if (top.type() != pugi::node_element) continue;
@@ -152,7 +157,7 @@ bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
             if (!HasNameIgnoringCase(grid, "grid")) continue;
             auto tab = std::make_unique<CPortfolioTab>();
             tab->title = DecodeQuotes(GetAttributeText("Title", grid));
-            ReadGridElement(*tab, grid, options, today);
+            ReadGridElement(*tab, grid, options, batch);
             document.tabs.push_back(std::move(tab));
         }
     }

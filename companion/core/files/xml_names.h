@@ -3,7 +3,7 @@
 // case, texts as wide text, and the "[/034]" form of a double quote that titles and free texts
 // carry.
 
-#include <span>
+#include <cstddef>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -16,11 +16,20 @@ bool HasNameIgnoringCase(const pugi::xml_node& node, const char* lowerName);
 // The value of the first attribute whose name equals `name` ignoring case; empty when none.
 CString GetAttributeText(const char* name, const pugi::xml_node& element);
 
-// The values of many attributes in one pass over the element's attributes, for an element whose
-// attributes are all read: values[i] becomes the value of the first attribute whose name equals
-// names[i] ignoring case (ASCII names), or null when there is none. Both spans are as long.
-void FindAttributes(const pugi::xml_node& element, std::span<const std::string_view> names,
-                    std::span<const char*> values);
+// The ASCII letter in lower case; any other byte as it is.
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when the terminated text equals `name` ignoring the case of ASCII letters. Walks the text
+// along the name, so that the many names that differ at once cost no length count; names mostly
+// stand as written, so the exact comparison comes first.
+inline bool EqualsIgnoringCase(const char* text, std::string_view name) {
+    std::size_t i = 0;
+    while (i < name.size() && text[i] == name[i]) ++i;
+    // A text that ends early meets its terminator, which no letter of the name matches.
+    for (; i < name.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(name[i])) return false;
+    return text[i] == '\0';
+}
 
 // Adds an attribute with the text as its value.
 void AddAttribute(pugi::xml_node& element, const char* name, const CString& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "common/client/request_array.h"
 #include "common/helpers/number_text.h"
@@ -34,7 +35,12 @@ double LeadingNumber(const CString& text) {
 }
 
 // The whole number a text starts with (after blanks, with a sign); 0 when it starts with none.
-long LeadingInteger(const CString& text) { return std::wcstol(text.GetString(), nullptr, 10); }
+long LeadingInteger(const CString& text) {
+    // The flags a file holds ("0", "1") and empty texts need no conversion.
+    if (text.IsEmpty()) return 0;
+    if (const wchar_t c = text.str()[0]; text.GetLength() == 1 && c >= L'0' && c <= L'9') return c - L'0';
+    return std::wcstol(text.GetString(), nullptr, 10);
+}
 
 // A typed number in the user's conventions, as Automation reads it; 0 when the text is none.
 double TypedNumber(const CString& text) {
@@ -64,14 +70,16 @@ void CCompData::MarkForRefresh() {
     m_dHistoricMark = -1;
 }
 
-void CCompData::SetSymbol(const CString& symbol) {
+void CCompData::SetSymbol(const CString& symbol) { SetSymbol(CString(symbol)); }
+
+void CCompData::SetSymbol(CString&& symbol) {
     if (symbol == kBlankLineSymbol) {
         m_nKind = kBlankLine;
         m_strSymbol.Empty();
         return;
     }
     m_nKind = kPosition;
-    m_strSymbol = symbol;
+    m_strSymbol = std::move(symbol);
     MarkForRefresh();
     if (m_pQuote) {
         m_pQuote->SetNumber(CBaseQuote::kLastUpdateField, 0);
@@ -85,10 +93,19 @@ void CCompData::RecalculateAfterEdit() {
     if (m_nFillDepth == 0) Recalculate(nullptr);
 }
 
-void CCompData::EndFill(std::optional<double> today) {
+void CCompData::EndFill(std::optional<double> today, const FillBatch* batch) {
     if (--m_nFillDepth > 0) return;
-    if (IsFrozen()) Refresh(nullptr);  // the recalculation does not make the quote record
-    Recalculate(nullptr, today ? *today : Today());
+    if (batch && batch->m_pOptions != m_pOptions) batch = nullptr;
+    if (IsFrozen()) Refresh(nullptr, batch);  // the recalculation does not make the quote record
+    Recalculate(nullptr, today ? *today : Today(), batch);
+}
+
+CCompData::FillBatch::FillBatch(const CGlobalOptionsCompanion& options, double today)
+    : m_pOptions(&options), m_dToday(today) {
+    const CString source = options.GetString(ids::kDefaultSource);
+    const CSourceList& realtimeList = options.GetRealtimeSourceList();
+    m_strDefaultSourceCode = realtimeList.GetSourceCode(source);
+    m_nDefaultSourceId = realtimeList.GetSourceId(source);
 }
 
 bool CCompData::IsOption() const { return m_strEquityType.str().starts_with(L"Option"); }
@@ -101,9 +118,9 @@ double CCompData::Today() { return std::floor(jov::Clock::OleNow()); }
 
 bool CCompData::Recalculate(CRowDataThread* thread) { return Recalculate(thread, Today()); }
 
-bool CCompData::Recalculate(CRowDataThread* thread, double today) {
+bool CCompData::Recalculate(CRowDataThread* thread, double today, const FillBatch* batch) {
     if (!IsFrozen())
-        Refresh(thread);
+        Refresh(thread, batch);
     else if (m_bFrozenPassDone)
         return false;
 
@@ -187,18 +204,22 @@ bool CCompData::UpdateTrailingStop(double price) {
     return changed;
 }
 
-void CCompData::Refresh(CRowDataThread* thread) {
+void CCompData::Refresh(CRowDataThread* thread) { Refresh(thread, nullptr); }
+
+void CCompData::Refresh(CRowDataThread* thread, const FillBatch* batch) {
     if (m_strSymbol.IsEmpty()) return;
+    // A batch has resolved the default source once for all its rows; a source of the row's own
+    // is looked up.
+    if (batch && !thread && m_strSource.IsEmpty()) {
+        if (!KeepQuoteOf(batch->m_strDefaultSourceCode))
+            MakeQuote(batch->m_strDefaultSourceCode, batch->m_nDefaultSourceId);
+        return;
+    }
     const CString source = m_strSource.IsEmpty() ? m_pOptions->GetString(ids::kDefaultSource) : m_strSource;
 
     const CSourceList& realtimeList = m_pOptions->GetRealtimeSourceList();
     const CString sourceCode = realtimeList.GetSourceCode(source);
-    if (m_pQuote && m_pQuote->GetText(CBaseQuote::kSourceCodeField) != sourceCode) m_pQuote.reset();
-    if (!m_pQuote) {
-        m_pQuote = std::make_unique<CBaseQuote2>();
-        m_pQuote->SetCatalog(m_pCatalog);
-        m_pQuote->Setup(m_strSymbol, sourceCode, realtimeList.GetSourceId(source));
-    }
+    if (!KeepQuoteOf(sourceCode)) MakeQuote(sourceCode, realtimeList.GetSourceId(source));
     if (!thread) return;
 
     const CString historicSource = m_strHistoricSource.IsEmpty()
@@ -223,6 +244,17 @@ void CCompData::Refresh(CRowDataThread* thread) {
     }
 
     if (changed) m_bChanged = true;
+}
+
+bool CCompData::KeepQuoteOf(const CString& sourceCode) {
+    if (m_pQuote && m_pQuote->GetText(CBaseQuote::kSourceCodeField) != sourceCode) m_pQuote.reset();
+    return m_pQuote != nullptr;
+}
+
+void CCompData::MakeQuote(const CString& sourceCode, int sourceId) {
+    m_pQuote = std::make_unique<CBaseQuote2>();
+    m_pQuote->SetCatalog(m_pCatalog);
+    m_pQuote->Setup(m_strSymbol, sourceCode, sourceId);
 }
 
 bool CCompData::RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answered) {
@@ -421,12 +453,20 @@ void CCompData::DecorateCell(CRowCellDecoration& cell) const {
     cell.background = IsSold() ? std::optional<COLORREF>(kSoldBackground) : std::nullopt;
 }
 
-void CCompData::SetFieldText(LONG fieldId, const CString& text) {
+void CCompData::SetFieldText(LONG fieldId, const CString& text) { StoreFieldText(fieldId, text); }
+
+void CCompData::SetFieldText(LONG fieldId, CString&& text) { StoreFieldText(fieldId, std::move(text)); }
+
+template <class Text>
+void CCompData::StoreFieldText(LONG fieldId, Text&& text) {
     switch (fieldId) {
         case rows::kSource:
         case rows::kHistoricSource:
-            (fieldId == rows::kSource ? m_strSource : m_strHistoricSource) =
-                text == kDefaultSourceChoice ? CString() : text;
+            if (CString& target = fieldId == rows::kSource ? m_strSource : m_strHistoricSource;
+                text == kDefaultSourceChoice)
+                target.Empty();
+            else
+                target = std::forward<Text>(text);
             MarkForRefresh();
             break;
         case rows::kPurchaseDate:
@@ -437,7 +477,7 @@ void CCompData::SetFieldText(LONG fieldId, const CString& text) {
             m_dSellDate = text.IsEmpty() ? 0.0 : LeadingNumber(text);
             break;
         case rows::kHistoricSymbol:
-            m_strHistoricSymbol = text;
+            m_strHistoricSymbol = std::forward<Text>(text);
             MarkForRefresh();
             break;
         case rows::kCustomText1:
@@ -447,13 +487,13 @@ void CCompData::SetFieldText(LONG fieldId, const CString& text) {
                 text.GetLength() > kMaxCustomTextLength)
                 target = text.Left(kMaxCustomTextLength);
             else
-                target = text;
+                target = std::forward<Text>(text);
             break;
         case rows::kShort:
             m_bShort = text == kShortText || (text != kLong && LeadingInteger(text) != 0);
             break;
         case rows::kEquityType:
-            m_strEquityType = text;
+            m_strEquityType = std::forward<Text>(text);
             break;
         case rows::kFreezeWhenSold:
             m_bFreezeWhenSold = LeadingInteger(text) != 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "companion/core/quotes/base_quote.h"
 #include "companion/core/rows/row_fields.h"
@@ -61,6 +62,7 @@ class CCompData {
     // "Blank Line" makes the record a blank line; any other text a position with that symbol,
     // refreshed from scratch at the next pass, and recalculated at once.
     void SetSymbol(const CString& symbol);
+    void SetSymbol(CString&& symbol);
 
     // Refreshes (unless the row is frozen once sold), then derives every value from the entered
     // fields, the live price and the historical values. True when something shown changed.
@@ -84,6 +86,8 @@ class CCompData {
     // The user's edits, by the column's id; each recalculates the row without the data thread,
     // unless a fill is under way.
     void SetFieldText(LONG fieldId, const CString& text);
+    // The same, taking the text's storage where the field keeps the text as given.
+    void SetFieldText(LONG fieldId, CString&& text);
     void SetFieldNumber(LONG fieldId, double number);
 
     // Fills a row with many fields at once (a row read from the portfolio file): while the fill
@@ -92,19 +96,42 @@ class CCompData {
     // (a row frozen once sold, which a recalculation does not refresh, still gets the quote
     // record of its source). Fills may nest; the outermost one recalculates, on `today` (see
     // Today) when it is given one: a reader that fills many rows reads the clock once for all.
+    //
+    // A reader of many rows also resolves once what every row shares (FillBatch) and fills each
+    // row with it: the day and the default real-time source with its code and id. A row of
+    // another options object than the batch's resolves its own.
+    class FillBatch {
+      public:
+        FillBatch(const CGlobalOptionsCompanion& options, double today);
+
+        double Today() const { return m_dToday; }
+
+      private:
+        friend class CCompData;
+        const CGlobalOptionsCompanion* m_pOptions;
+        double m_dToday;
+        CString m_strDefaultSourceCode;
+        int m_nDefaultSourceId;
+    };
+
     class Fill {
       public:
         explicit Fill(CCompData& record, std::optional<double> today = std::nullopt)
             : m_record(record), m_today(today) {
             ++m_record.m_nFillDepth;
         }
-        ~Fill() { m_record.EndFill(m_today); }
+        Fill(CCompData& record, const FillBatch& batch)
+            : m_record(record), m_today(batch.Today()), m_pBatch(&batch) {
+            ++m_record.m_nFillDepth;
+        }
+        ~Fill() { m_record.EndFill(m_today, m_pBatch); }
         Fill(const Fill&) = delete;
         Fill& operator=(const Fill&) = delete;
 
       private:
         CCompData& m_record;
         std::optional<double> m_today;
+        const FillBatch* m_pBatch = nullptr;
     };
 
     // Puts the row's value of the item's field into a Fields-pane item ("Short" or "Long" for
@@ -135,8 +162,8 @@ class CCompData {
     const CString& GetOptionUnderlyingSource() const { return m_strOptionUnderlyingSource; }
     double GetOptionExpirationDate() const { return m_dOptionExpirationDate; }
     double GetOptionStrikePrice() const { return m_dOptionStrikePrice; }
-    void SetOptionUnderlyingStock(const CString& text) { m_strOptionUnderlyingStock = text; }
-    void SetOptionUnderlyingSource(const CString& text) { m_strOptionUnderlyingSource = text; }
+    void SetOptionUnderlyingStock(CString text) { m_strOptionUnderlyingStock = std::move(text); }
+    void SetOptionUnderlyingSource(CString text) { m_strOptionUnderlyingSource = std::move(text); }
     void SetOptionExpirationDate(double date) { m_dOptionExpirationDate = date; }
     void SetOptionStrikePrice(double price) { m_dOptionStrikePrice = price; }
 
@@ -151,8 +178,16 @@ class CCompData {
     // After an edit: the next recalculation of a frozen row counts again, and the row is
     // recalculated now unless a fill is under way.
     void RecalculateAfterEdit();
-    void EndFill(std::optional<double> today);
-    bool Recalculate(CRowDataThread* thread, double today);
+    void EndFill(std::optional<double> today, const FillBatch* batch);
+    // `batch`, when given, holds the default source already resolved.
+    bool Recalculate(CRowDataThread* thread, double today, const FillBatch* batch = nullptr);
+    void Refresh(CRowDataThread* thread, const FillBatch* batch);
+    // SetFieldText for a text copied or moved where the field keeps it.
+    template <class Text>
+    void StoreFieldText(LONG fieldId, Text&& text);
+    // Drops a quote record of another source code; true when the row keeps one.
+    bool KeepQuoteOf(const CString& sourceCode);
+    void MakeQuote(const CString& sourceCode, int sourceId);
     // Sends the day-quote request and takes its answer; true when a value changed.
     // `answered` tells whether the engine answered at all.
     bool RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answered);
