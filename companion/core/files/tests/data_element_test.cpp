@@ -176,6 +176,26 @@ TEST_F(RowAttributes, NumbersReadAsParseNumberReadsThem) {
     }
 }
 
+TEST_F(RowAttributes, NamesInAnyOrderAndCaseTheFirstOfTwoCountsUnknownNamesAreIgnored) {
+    const struct {
+        const char* attributes;
+        double quantity;
+        double price;
+    } cases[] = {
+        {"Price=\"2\" Quantity=\"7\"", 7, 2},                   // out of the written order
+        {"QUANTITY=\"7\" pRiCe=\"2\"", 7, 2},                   // other letter cases
+        {"Quantity=\"7\" Quantity=\"9\" Price=\"2\"", 7, 2},    // the first of two
+        {"Quantitx=\"7\" Prices=\"2\" Quantity1=\"3\"", 0, 0},  // names of other letters or lengths
+        {"Q=\"7\" Pric=\"2\"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const CCompData& row = Row(c.attributes);
+        EXPECT_DOUBLE_EQ(Shown(row, rows::kQuantity), c.quantity);
+        EXPECT_DOUBLE_EQ(Shown(row, rows::kPurchasePrice), c.price);
+    }
+}
+
 TEST_F(RowAttributes, BlankLinesAndRowsWithoutSymbol) {
     CPortfolioDocument document;
     ASSERT_TRUE(
