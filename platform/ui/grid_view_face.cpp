@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -18,8 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -233,16 +236,169 @@ class SparklineRenderer : public wxGridCellRenderer {
     SourceLink source_;
 };
 
+// What a text cell showed when it was last painted whole: its text and its colours.
+struct PaintedLook {
+    wxString text;
+    wxUint32 foreground = 0;
+    wxUint32 background = 0;
+    bool operator==(const PaintedLook&) const = default;
+};
+
+PaintedLook LookOf(const wxString& text, const wxGridCellAttr& attr) {
+    return PaintedLook{text, attr.GetTextColour().GetRGB(), attr.GetBackgroundColour().GetRGB()};
+}
+
+// The looks of the text cells as last painted, by cell, so that a repaint after the values
+// changed can leave alone the cells that would show the same; and the clip of the paint under
+// way. The toolkit paints the box around every part of a window that was marked for repainting,
+// while its drawing context clips to the parts themselves: a cell wholly outside them would
+// draw nothing that reaches the screen, so it is not drawn at all.
+class PaintedCells {
+  public:
+    // A paint of a cells' window begins: its clip is read again when first needed.
+    void BeginPaint() { clipRead_ = false; }
+    // Whether any of the rectangle (logical coordinates of the paint's context) lies in the
+    // paint's clip; true when the context gives no list of its clip.
+    bool MayShow(wxDC& dc, const wxRect& rect) {
+        if (!clipRead_) ReadClip(dc);
+        if (!clipKnown_) return true;
+        for (const gtk::CairoRectangle& part : clip_)
+            if (part.x < rect.x + rect.width && rect.x < part.x + part.width &&
+                part.y < rect.y + rect.height && rect.y < part.y + part.height)
+                return true;
+        return false;
+    }
+    // Whether the paint draws all of the rectangle: it lies inside one part of the clip (or of
+    // the window's part to repaint, when the context gives no list of its clip).
+    bool Covers(wxDC& dc, const wxRect& rect) {
+        if (!clipRead_) ReadClip(dc);
+        if (!clipKnown_) {
+            const wxWindow* window = dc.GetWindow();
+            const wxRect onWindow(dc.LogicalToDeviceX(rect.x), dc.LogicalToDeviceY(rect.y),
+                                  dc.LogicalToDeviceXRel(rect.width), dc.LogicalToDeviceYRel(rect.height));
+            return window && window->GetUpdateRegion().Contains(onWindow) == wxInRegion;
+        }
+        for (const gtk::CairoRectangle& part : clip_)
+            if (part.x <= rect.x && rect.x + rect.width <= part.x + part.width && part.y <= rect.y &&
+                rect.y + rect.height <= part.y + part.height)
+                return true;
+        return false;
+    }
+    void Record(int row, int col, PaintedLook look) { cells_[Key(row, col)] = std::move(look); }
+    void Forget(int row, int col) { cells_.erase(Key(row, col)); }
+    void Clear() { cells_.clear(); }
+    bool Shows(int row, int col, const PaintedLook& look) const {
+        const auto found = cells_.find(Key(row, col));
+        return found != cells_.end() && found->second == look;
+    }
+
+  private:
+    void ReadClip(wxDC& dc) {
+        clipRead_ = true;
+        clipKnown_ = false;
+        clip_.clear();
+        const gtk::Calls& calls = gtk::GetCalls();
+        wxGraphicsContext* context = dc.GetGraphicsContext();
+        auto* cairo = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+        if (!cairo || !calls.cairoCopyClipRectangleList || !calls.cairoRectangleListDestroy) return;
+        gtk::CairoRectangleList* list = calls.cairoCopyClipRectangleList(cairo);
+        if (!list) return;
+        if (list->status == 0) {
+            clipKnown_ = true;
+            clip_.assign(list->rectangles, list->rectangles + list->count);
+        }
+        calls.cairoRectangleListDestroy(list);
+    }
+    static std::uint64_t Key(int row, int col) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+               static_cast<std::uint32_t>(col);
+    }
+    std::unordered_map<std::uint64_t, PaintedLook> cells_;
+    bool clipRead_ = false;
+    bool clipKnown_ = false;
+    std::vector<gtk::CairoRectangle> clip_;
+};
+using PaintedLink = std::shared_ptr<PaintedCells>;
+
+// The text cells' renderer: the toolkit's own drawing, after which the look of a cell painted
+// whole is kept. A cell painted in part (the rest of it left from an earlier paint) is
+// forgotten, and every look is when the rows are read again, so that only what is on the screen
+// counts; cells of other renderers are always repainted.
+class RecordingTextRenderer : public wxGridCellStringRenderer {
+  public:
+    using TextOf = std::function<wxString(int row, int col)>;
+    RecordingTextRenderer(PaintedLink painted, TextOf textOf)
+        : painted_(std::move(painted)), textOf_(std::move(textOf)) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        // Clipped away whole, the cell keeps what it showed.
+        if (!painted_->MayShow(dc, rect)) return;
+        DrawCell(grid, attr, dc, rect, row, col, isSelected);
+        if (painted_->Covers(dc, rect))
+            painted_->Record(row, col, LookOf(textOf_(row, col), attr));
+        else
+            painted_->Forget(row, col);
+    }
+    wxGridCellRenderer* Clone() const override { return new RecordingTextRenderer(painted_, textOf_); }
+
+  private:
+    // As the toolkit's text renderer draws the cell, but a text of one line is measured once
+    // where the toolkit measures it twice (for the box of the lines, then to place the line), the
+    // dearest part of painting a cell. Texts of several lines and cells that overflow or
+    // shorten their texts are left to the toolkit.
+    void DrawCell(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& cell, int row, int col,
+                  bool isSelected) {
+        if (attr.CanOverflow() || attr.GetFitMode().GetEllipsizeMode() != wxELLIPSIZE_NONE) {
+            wxGridCellStringRenderer::Draw(grid, attr, dc, cell, row, col, isSelected);
+            return;
+        }
+        const wxString text = grid.GetCellValue(row, col);
+        if (text.find_first_of("\r\n") != wxString::npos) {
+            wxGridCellStringRenderer::Draw(grid, attr, dc, cell, row, col, isSelected);
+            return;
+        }
+        wxGridCellRenderer::Draw(grid, attr, dc, cell, row, col, isSelected);
+        SetTextColoursAndFont(grid, attr, dc, isSelected);
+        if (text.empty()) return;
+        wxRect rect = cell;
+        rect.Inflate(-1);
+        int hAlign = wxALIGN_LEFT, vAlign = wxALIGN_TOP;
+        attr.GetAlignment(&hAlign, &vAlign);
+        wxDCClipper clip(dc, rect);
+        wxCoord width = 0, height = 0;
+        dc.GetTextExtent(text, &width, &height);
+        constexpr int kMargin = 1;  // between a cell's text and its borders, as the toolkit leaves it
+        int x = rect.x + kMargin, y = rect.y + kMargin;
+        if (vAlign == wxALIGN_BOTTOM) y = rect.y + (rect.height - height - kMargin);
+        if (vAlign == wxALIGN_CENTRE) y = rect.y + (rect.height - height) / 2;
+        if (hAlign == wxALIGN_RIGHT) x = rect.x + (rect.width - width - kMargin);
+        if (hAlign == wxALIGN_CENTRE) x = rect.x + (rect.width - width) / 2;
+        dc.DrawText(text, x, y);
+    }
+
+    PaintedLink painted_;
+    TextOf textOf_;
+};
+
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
   public:
-    explicit VirtualTable(SourceLink source) : source_(source) {
+    explicit VirtualTable(SourceLink source) : source_(source), painted_(std::make_shared<PaintedCells>()) {
         for (int style = 0; style < static_cast<int>(editors_.size()); ++style)
             editors_[static_cast<size_t>(style)] = new InplaceCellEditor(source, style);
+        // The renderer draws right after the grid asked for the cell's value: that value is
+        // what it drew.
+        textRenderer_ = new RecordingTextRenderer(painted_, [this](int row, int col) {
+            return row == lastRow_ && col == lastCol_ ? lastValue_ : GetValue(row, col);
+        });
     }
     ~VirtualTable() override {
         for (InplaceCellEditor* editor : editors_) editor->DecRef();
+        textRenderer_->DecRef();
     }
+    PaintedCells& Painted() { return *painted_; }
+    bool IsTextRenderer(const wxGridCellRenderer* renderer) const { return renderer == textRenderer_; }
     // The editor of the edit under way (the last one begun).
     InplaceCellEditor* Editor() { return editors_[static_cast<size_t>(active_)]; }
     void SetActiveEditor(int row, int col) { active_ = EditorStyle(row, col); }
@@ -251,11 +407,10 @@ class VirtualTable : public wxGridTableBase {
     int GetNumberCols() override { return static_cast<int>(columns_.size()); }
     bool IsEmptyCell(int, int) override { return false; }
     wxString GetValue(int row, int col) override {
-        if (!*source_) return wxString();
-        const int check = (*source_)->GetCheckState(row, col);
-        if (check >= 0) return check ? "1" : "";
-        bool red = false;
-        return Wx((*source_)->GetCellText(row, col, red));
+        lastRow_ = row;
+        lastCol_ = col;
+        lastValue_ = ValueOf(row, col);
+        return lastValue_;
     }
     void SetValue(int, int, const wxString&) override {}
     wxString GetColLabelValue(int col) override {
@@ -283,6 +438,8 @@ class VirtualTable : public wxGridTableBase {
             attr->SetRenderer(new SparklineRenderer(source_));
             return attr;
         }
+        textRenderer_->IncRef();
+        attr->SetRenderer(textRenderer_);
         bool red = false;
         if (*source_) (*source_)->GetCellText(row, col, red);
         if (red) attr->SetTextColour(wxColour(255, 0, 0));
@@ -317,6 +474,13 @@ class VirtualTable : public wxGridTableBase {
         }
     }
 
+    wxString ValueOf(int row, int col) const {
+        if (!*source_) return wxString();
+        const int check = (*source_)->GetCheckState(row, col);
+        if (check >= 0) return check ? "1" : "";
+        bool red = false;
+        return Wx((*source_)->GetCellText(row, col, red));
+    }
     int EditorStyle(int row, int col) const {
         const int style = *source_ ? (*source_)->GetEditorStyle(row, col) : kEditorSingleLine;
         return style >= 0 && style < static_cast<int>(editors_.size()) ? style : kEditorSingleLine;
@@ -326,6 +490,12 @@ class VirtualTable : public wxGridTableBase {
     // One editor of each style for every cell, shared through their reference counts.
     std::array<InplaceCellEditor*, 3> editors_{};
     int active_ = kEditorSingleLine;
+    PaintedLink painted_;
+    RecordingTextRenderer* textRenderer_ = nullptr;
+    // The value last given to the grid, which paints a cell right after asking for it.
+    int lastRow_ = -1;
+    int lastCol_ = -1;
+    wxString lastValue_;
     int rows_ = 0;
     std::vector<GridViewColumn> columns_;
 };
@@ -474,6 +644,22 @@ class FreezingGrid : public wxGrid {
             m_frozenColGridWin && window == GetFrozenColGridWindow() ? m_frozenColGridWin : m_gridWin;
         const wxPoint cell = CalcGridWindowUnscrolledPosition(at + GetGridWindowOffset(cells), cells);
         return YToRow(cell.y) != wxNOT_FOUND && XToCol(cell.x) != wxNOT_FOUND;
+    }
+
+    // A cell's attributes as the grid paints it with them.
+    wxGridCellAttrPtr PaintedAttr(int row, int col) const { return GetCellAttrPtr(row, col); }
+    // The cells on screen now, in the scrolling window and the frozen columns'.
+    std::vector<wxGridCellCoords> ShownCells() const {
+        std::vector<wxGridCellCoords> cells;
+        const std::pair<wxGridWindow*, wxWindow*> windows[] = {
+            {m_gridWin, GetGridWindow()}, {m_frozenColGridWin, GetFrozenColGridWindow()}};
+        for (const auto& [grid, window] : windows) {
+            if (!grid || !window || !window->IsShownOnScreen()) continue;
+            const wxSize size = window->GetClientSize();
+            const wxGridCellCoordsArray exposed = CalcCellsExposed(wxRegion(0, 0, size.x, size.y), grid);
+            for (size_t i = 0; i < exposed.GetCount(); ++i) cells.push_back(exposed[i]);
+        }
+        return cells;
     }
 
   private:
@@ -996,6 +1182,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     // loop is a paint done).
     void OnCellsPaint(wxPaintEvent& event) {
         ++cellPaints_;
+        table_->Painted().BeginPaint();
         if (cellPaintListener_) cellPaintListener_();
         event.Skip();
     }
@@ -1124,6 +1311,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
 
 void GridView::ToolkitFace::RefreshRows() {
     wxGrid* grid = Grid();
+    Table()->Painted().Clear();
     grid->ClearSelection();
     const int rows = std::max(0, Source().GetRowCount());
     Table()->SetRowCount(rows);
@@ -1133,9 +1321,19 @@ void GridView::ToolkitFace::RefreshRows() {
 }
 
 void GridView::ToolkitFace::RepaintCells() {
+    // Only the cells that would look otherwise than they were painted: a pass changes some of
+    // the values of a tab, and the toolkit's text drawing is the dearest part of a repaint.
     FreezingGrid* grid = Grid();
-    grid->GetGridWindow()->Refresh(false);
-    if (wxWindow* frozen = grid->GetFrozenColGridWindow()) frozen->Refresh(false);
+    VirtualTable* table = Table();
+    for (const wxGridCellCoords& cell : grid->ShownCells()) {
+        const int row = cell.GetRow(), col = cell.GetCol();
+        const wxGridCellAttrPtr attr = grid->PaintedAttr(row, col);
+        const wxGridCellRendererPtr renderer = attr->GetRendererPtr(grid, row, col);
+        if (table->IsTextRenderer(renderer.get()) &&
+            table->Painted().Shows(row, col, LookOf(table->GetValue(row, col), *attr)))
+            continue;
+        grid->RefreshBlock(row, col, row, col);
+    }
 }
 
 void GridView::ToolkitFace::SetEmptyText(const CString& text) {

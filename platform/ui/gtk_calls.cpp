@@ -29,6 +29,8 @@ const Calls& GetCalls() {
         Find(found.capsLockState, "gdk_keymap_get_caps_lock_state");
         Find(found.numLockState, "gdk_keymap_get_num_lock_state");
         Find(found.scrollLockState, "gdk_keymap_get_scroll_lock_state");
+        Find(found.cairoCopyClipRectangleList, "cairo_copy_clip_rectangle_list");
+        Find(found.cairoRectangleListDestroy, "cairo_rectangle_list_destroy");
         return found;
     }();
     return calls;

@@ -1,5 +1,5 @@
 #pragma once
-// The few GTK 3 calls the layer makes below wxWidgets, where the toolkit offers no way of its
+// The few GTK 3 (and cairo) calls the layer makes below wxWidgets, where the toolkit offers no way of its
 // own (how a popup menu opens, a menu item's label drawn bold). Debian's wxWidgets development package brings
 // neither GTK's headers nor its link library, so the calls are looked up in the GTK library the toolkit has
 // loaded, with the types GTK 3 gives them (its interface is frozen). Only the layer's own
@@ -15,6 +15,7 @@ typedef struct _GtkContainer GtkContainer;
 typedef union _GdkEvent GdkEvent;
 typedef struct _GdkDisplay GdkDisplay;
 typedef struct _GdkKeymap GdkKeymap;
+typedef struct _cairo cairo_t;
 
 namespace jov::ui::gtk {
 
@@ -24,6 +25,16 @@ using MenuPositionFunc = void (*)(GtkMenu* menu, gint* x, gint* y, gboolean* pus
 struct Requisition {
     gint width;
     gint height;
+};
+
+// A cairo context's clip as rectangles (cairo's cairo_rectangle_list_t; status 0 is success).
+struct CairoRectangle {
+    double x, y, width, height;
+};
+struct CairoRectangleList {
+    int status;
+    CairoRectangle* rectangles;
+    int count;
 };
 
 struct Calls {
@@ -49,6 +60,9 @@ struct Calls {
     bool CanReadLockKeys() const {
         return displayGetDefault && keymapForDisplay && capsLockState && numLockState && scrollLockState;
     }
+    // The clip of a drawing context, in its user coordinates, and the list's release.
+    CairoRectangleList* (*cairoCopyClipRectangleList)(cairo_t* context) = nullptr;
+    void (*cairoRectangleListDestroy)(CairoRectangleList* list) = nullptr;
     bool Complete() const {
         return menuPopup && widgetGetVisible && widgetGetPreferredSize && currentEventTime;
     }

@@ -36,6 +36,7 @@
 #include "platform/ui/floating_frame.h"
 #include "platform/ui/toolkit.h"
 #include "platform/win/messages.h"
+#include "tests/support/desktop/grid_paints.h"
 #include "tests/support/desktop/virtual_desktop.h"
 
 namespace {
@@ -140,28 +141,9 @@ bool ToolkitOnThisThread() {
     return started;
 }
 
-// Runs the toolkit's loop until the grid's cells were painted since `before` was read (the paint
-// ends the loop) or `limitMs` passed; false when no paint came.
-bool RunLoopUntilPainted(jov::ui::GridView& view, int before, UINT limitMs = 2000) {
-    if (view.GetCellPaintCount() != before) return true;
-    view.SetCellPaintListener([] { PostQuitMessage(0); });
-    // A thread's timer (no window) is named by what SetTimer returns.
-    const UINT_PTR timer = SetTimer(nullptr, 0, limitMs, nullptr);
-    jov::ui::RunToolkitLoop([timer](MSG& msg) {
-        if (msg.message == WM_TIMER && msg.wParam == timer) PostQuitMessage(0);
-    });
-    KillTimer(nullptr, timer);
-    view.SetCellPaintListener({});
-    return view.GetCellPaintCount() != before;
-}
+using jov::test::RunLoopUntilPainted;
 
-// Lets the toolkit finish what is pending (a first layout, a repaint) until it has painted
-// nothing for a while.
-void SettleToolkit(jov::ui::GridView& view) {
-    constexpr UINT kQuietMs = 50;
-    for (int round = 0; round < 20; ++round)
-        if (!RunLoopUntilPainted(view, view.GetCellPaintCount(), kQuietMs)) return;
-}
+void SettleToolkit(jov::ui::GridView& view) { jov::test::SettleGridPaints(view); }
 
 // The timed parts of a benchmark's iterations, summed by the benchmark itself (its pauses between
 // iterations take time of their own that the library's clock may not leave out exactly).
