@@ -7,7 +7,8 @@
 // Between two iterations, outside the timing, the thread sleeps longer than a display frame: the
 // toolkit paints at most once a frame, and the program's passes come a second apart, so every
 // repaint timed starts from an idle toolkit as it does in the program. The counter "ratio" of the
-// second benchmark is its time per pass over the first one's (run first, in the same process).
+// second benchmark is its time per pass over the first one's (run first, in the same process);
+// "ratio_same_iterations" is its time over the time its own passes took.
 
 #include <benchmark/benchmark.h>
 
@@ -202,11 +203,13 @@ void BM_TabPassUntilRepainted(benchmark::State& state) {
         return;
     }
     int missed = 0;
-    TimedParts timed;
+    TimedParts timed, passes;
     for (auto _ : state) {
         const int before = view.GetCellPaintCount();
         timed.Start();
+        passes.Start();
         tab.Pass();
+        passes.Stop();
         // What the tab view does with the pass-done message for its active grid.
         tab.grid.Invalidate();
         if (!RunLoopUntilPainted(view, before)) ++missed;
@@ -226,6 +229,11 @@ void BM_TabPassUntilRepainted(benchmark::State& state) {
     const double mean = timed.MeanMicroseconds(state);
     state.counters["us_per_pass"] = mean;
     if (gPassAloneMicroseconds > 0) state.counters["ratio"] = mean / gPassAloneMicroseconds;
+    // The same against the passes of these iterations, which a machine whose load changes between
+    // the two benchmarks leaves comparable.
+    const double passPart = passes.MeanMicroseconds(state);
+    state.counters["us_pass_part"] = passPart;
+    if (passPart > 0) state.counters["ratio_same_iterations"] = mean / passPart;
     tab.grid.GetView().Destroy();
     frame.Destroy();
 }
