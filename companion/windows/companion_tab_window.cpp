@@ -24,18 +24,18 @@ bool CCompanionTabWindow::Create(jov::ui::HostWindow host) {
 void CCompanionTabWindow::Follow() {
     m_following = true;
     const int count = m_view.GetTabCount();
-    // Grids are never removed singly: when a shown grid is no longer the view's, all went.
-    bool replaced = static_cast<int>(m_shownGrids.size()) > count;
-    for (int i = 0; !replaced && i < static_cast<int>(m_shownGrids.size()); ++i)
-        replaced = m_shownGrids[static_cast<size_t>(i)] != m_view.GetTabGrid(i);
+    // Grids are never removed singly: when a shown tab is no longer the view's, all went.
+    bool replaced = static_cast<int>(m_shownKeys.size()) > count;
+    for (int i = 0; !replaced && i < static_cast<int>(m_shownKeys.size()); ++i)
+        replaced = m_shownKeys[static_cast<size_t>(i)] != m_view.GetTabKey(i);
     if (replaced) {
         m_tabs.RemoveAllTabs();
-        m_shownGrids.clear();
+        m_shownKeys.clear();
     }
-    for (int i = static_cast<int>(m_shownGrids.size()); i < count; ++i) {
+    for (int i = static_cast<int>(m_shownKeys.size()); i < count; ++i) {
         CBCGGridPFolio* grid = m_view.GetTabGrid(i);
         const int tab = m_tabs.AddTab(m_view.GetTabLabel(i));
-        m_shownGrids.push_back(grid);
+        m_shownKeys.push_back(m_view.GetTabKey(i));
         const jov::ui::HostWindow page = m_tabs.GetTabHost(tab);
         if (grid && page.IsSet()) grid->CreateView(page);
     }

@@ -11,8 +11,8 @@
 
 #include "common/grid/jov_tab_wnd.h"
 #include "platform/ui/host_window.h"
+#include "platform/win/win_types.h"
 
-class CBCGGridPFolio;
 class CjovCompanionView;
 
 class CCompanionTabWindow {
@@ -35,7 +35,8 @@ class CCompanionTabWindow {
   private:
     CjovCompanionView& m_view;
     CjovBCGPTabWnd m_tabs;
-    // The grid shown in each tab, in the control's order.
-    std::vector<CBCGGridPFolio*> m_shownGrids;
+    // The key of the view's tab shown in each tab, in the control's order: keys are never
+    // reused, where a new grid may take the place in memory of one that went.
+    std::vector<DWORD> m_shownKeys;
     bool m_following = false;
 };
