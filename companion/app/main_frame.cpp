@@ -213,6 +213,8 @@ void CMainFrame::ShowFieldsRecord(CCompData* record) {
     const CCompGridData* tab = m_pView ? m_pView->GetTabRecord(m_pView->GetActiveTab()) : nullptr;
     // A row is shown only with the record whose lock guards it.
     m_wndFields->ShowRow(tab ? record : nullptr, tab);
+    // The pane's window repaints the items whose texts changed.
+    m_window.RedrawPane(cmd::kFieldsPane);
 }
 
 void CMainFrame::ShowSummaryTotals(const CPortfolioTotals& totals) {
