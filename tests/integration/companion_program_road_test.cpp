@@ -161,17 +161,22 @@ TEST_F(CompanionProgramRoadTest, APositionTypedIntoTheEntryRowIsValuedWithTheEng
     int rect[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(frame, rect));
     // The symbol into the entry row makes a position (the default source); then, back on its row,
-    // its quantity six cells to the right.
+    // its quantity six cells to the right. The first key opens the cell's editor, which the rest
+    // of the text goes into once it shows.
     desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY, 1);
-    ASSERT_TRUE(desktop_.TypeText("TEST.US\n"));
-    std::this_thread::sleep_for(500ms);
-    for (const char* key : {"Up", "Home", "Right", "Right", "Right", "Right", "Right", "Right"}) {
-        desktop_.PressChord({key});
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(desktop_.TypeText("10\n"));
-
+    ASSERT_TRUE(desktop_.TypeText("T"));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(desktop_.TypeText("EST.US\n"));
     std::string copied;
+    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US\t"}, copied, 30s)) << copied;
+    for (const char* key : {"Home", "Right", "Right", "Right", "Right", "Right", "Right"}) {
+        desktop_.PressChord({key});
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(desktop_.TypeText("1"));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(desktop_.TypeText("0\n"));
+
     EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n"
                                                                                    << Story();
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_typed.png"));
