@@ -1,5 +1,6 @@
 #include "companion/core/quotes/base_quote.h"
 
+#include <cwchar>
 #include <iterator>
 
 #include "common/catalogue/field_catalog.h"
@@ -30,6 +31,13 @@ const VARIANT kNoValue{};
 const VARIANT kCountValue = LongValue(CBaseQuote::kColumnCount);
 const VARIANT kReservedValue = LongValue(0);
 
+// True when a string holds the text, as the value array compares strings (a null string is empty).
+bool SameText(const BSTR string, const CString& text) {
+    const UINT length = SysStringLen(string);
+    return length == static_cast<UINT>(text.GetLength()) &&
+           (length == 0 || std::wmemcmp(string, text.GetString(), length) == 0);
+}
+
 // The fields of the set-up texts, in the order the record keeps them.
 constexpr LONG kSetupTextFields[] = {CBaseQuote::kSourceCodeField, CBaseQuote::kExchangeField,
                                      CBaseQuote::kSecurityTypeField, CBaseQuote::kCurrencyField};
@@ -41,8 +49,8 @@ CBaseQuote::~CBaseQuote() { FreeValues(); }
 void CBaseQuote::FreeValues() {
     if (m_pValues) SafeArrayDestroy(m_pValues);
     m_pValues = nullptr;
-    for (COleVariant& text : m_setupTexts)
-        if (text.vt != VT_EMPTY) text.Clear();
+    for (int i = 0; i < m_nSetupTexts; ++i) m_setupTexts[i].Empty();
+    m_nSetupTexts = 0;
     m_bSetUp = false;
 }
 
@@ -52,6 +60,7 @@ void CBaseQuote::Setup(const CString& symbol, const CString& sourceCode, int sou
     FreeValues();
     m_bSetUp = true;
     m_setupTexts[0] = sourceCode;
+    m_nSetupTexts = 1;
     m_strSymbol = symbol;
     if (sourceCode == kInteractiveBrokersCode) {
         // The engine's own record of an Interactive Brokers quote reports the exchange item as
@@ -60,6 +69,7 @@ void CBaseQuote::Setup(const CString& symbol, const CString& sourceCode, int sou
         m_setupTexts[1] = parts.RawExchange;
         m_setupTexts[2] = parts.SecType;
         m_setupTexts[3] = parts.Currency;
+        m_nSetupTexts = kSetupTextCount;
     }
 }
 
@@ -82,18 +92,26 @@ bool CBaseQuote::MakeValues() {
     };
     *element(kCountColumn) = kCountValue;
     *element(FieldToColumn(kReservedField)) = kReservedValue;
-    // The texts move into the array's fresh (empty) elements.
-    for (int i = 0; i < kSetupTextCount; ++i)
-        *element(FieldToColumn(kSetupTextFields[i])) = m_setupTexts[i].Detach();
+    // The texts become strings in the array's fresh (empty) elements.
+    for (int i = 0; i < m_nSetupTexts; ++i) {
+        *element(FieldToColumn(kSetupTextFields[i])) = COleVariant(m_setupTexts[i]).Detach();
+        m_setupTexts[i].Empty();
+    }
+    m_nSetupTexts = 0;
     return true;
 }
 
 const VARIANT& CBaseQuote::SetupValue(int column) const {
     if (column == kCountColumn) return kCountValue;
     if (column == FieldToColumn(kReservedField)) return kReservedValue;
-    for (int i = 0; i < kSetupTextCount; ++i)
-        if (column == FieldToColumn(kSetupTextFields[i])) return m_setupTexts[i];
     return kNoValue;
+}
+
+const CString* CBaseQuote::SetupText(int column) const {
+    if (m_pValues) return nullptr;
+    for (int i = 0; i < m_nSetupTexts; ++i)
+        if (column == FieldToColumn(kSetupTextFields[i])) return &m_setupTexts[i];
+    return nullptr;
 }
 
 int CBaseQuote::GetColumnCount() const {
@@ -107,7 +125,7 @@ int CBaseQuote::GetColumnCount() const {
 
 const VARIANT* CBaseQuote::PeekColumn(int column) const {
     if (column < 0 || column >= GetColumnCount()) return nullptr;
-    if (!m_pValues) return &SetupValue(column);
+    if (!m_pValues) return SetupText(column) ? nullptr : &SetupValue(column);
     LONG indices[2] = {kValueRow, column};
     void* element = nullptr;
     if (SafeArrayPtrOfIndex(m_pValues, indices, &element) != S_OK) return nullptr;
@@ -118,7 +136,12 @@ void CBaseQuote::PutColumn(int column, const COleVariant& value) {
     if (!m_bSetUp) return;
     if (!m_pValues) {
         // What the array would refuse, or would hold already, needs no array.
-        if (column < kCountColumn || column >= kColumnCount || value == SetupValue(column)) return;
+        if (column < kCountColumn || column >= kColumnCount) return;
+        if (const CString* text = SetupText(column)) {
+            if (value.vt == VT_BSTR && SameText(value.bstrVal, *text)) return;
+        } else if (value == SetupValue(column)) {
+            return;
+        }
         if (!MakeValues()) return;
     }
     LONG indices[2] = {kValueRow, column};
@@ -127,21 +150,25 @@ void CBaseQuote::PutColumn(int column, const COleVariant& value) {
 
 CString CBaseQuote::GetText(LONG fieldId) const {
     if (fieldId == kSymbolField) return m_strSymbol;
-    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
+    const int column = FieldToColumn(fieldId);
+    if (const CString* text = SetupText(column)) return *text;
+    const VARIANT* value = PeekColumn(column);
     if (!value || value->vt != VT_BSTR || !value->bstrVal) return CString();
     return CString(value->bstrVal, static_cast<int>(SysStringLen(value->bstrVal)));
 }
 
 double CBaseQuote::GetNumber(LONG fieldId) const {
     if (fieldId == kLastUpdateField) return m_dLastUpdate;
-    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
+    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));  // null for a set-up text
     return value && value->vt == VT_R8 ? value->dblVal : 0.0;
 }
 
 COleVariant CBaseQuote::GetValue(LONG fieldId) const {
     if (fieldId == kSymbolField) return COleVariant(m_strSymbol);
     if (fieldId == kLastUpdateField) return COleVariant(m_dLastUpdate);
-    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
+    const int column = FieldToColumn(fieldId);
+    if (const CString* text = SetupText(column)) return COleVariant(*text);
+    const VARIANT* value = PeekColumn(column);
     return value ? COleVariant(*value) : COleVariant();
 }
 

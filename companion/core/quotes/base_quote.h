@@ -10,7 +10,8 @@
 // Most records are never answered with more than what set-up gives them (a file of thousands of
 // rows loads long before the engine answers, and a source may answer a row nothing), so the array
 // is made only at the first store that changes a value: until then the record answers the set-up
-// values from its own members, exactly as the array would hold them.
+// values from its own members (the texts as plain texts, made into the array's strings only with
+// the array), exactly as the array would hold them.
 //
 // The row creates the record, sets it up at once and is the only owner; the data thread and the
 // user-interface thread reach it only under the lock of the row's record map, so the record takes
@@ -97,10 +98,13 @@ class CBaseQuote {
     // Interactive Brokers).
     static constexpr int kSetupTextCount = 4;
 
-    // The element of a column below the column count, or null.
+    // The element of a column below the column count, or null; without a value array, the
+    // set-up value of a column that holds no set-up text.
     const VARIANT* PeekColumn(int column) const;
-    // The set-up value of a column while there is no value array.
+    // The set-up value of a column that holds no set-up text, while there is no value array.
     const VARIANT& SetupValue(int column) const;
+    // The set-up text of a column while the record is set up without a value array, or null.
+    const CString* SetupText(int column) const;
     // Puts a copy of the value into element (0, column); the array refuses a column it lacks.
     // Without a value array, a value that differs from the set-up one first makes the array.
     void PutColumn(int column, const COleVariant& value);
@@ -111,8 +115,9 @@ class CBaseQuote {
     void FreeValues();
 
     bool m_bSetUp = false;
-    SAFEARRAY* m_pValues = nullptr;             // none until a store changes a set-up value
-    COleVariant m_setupTexts[kSetupTextCount];  // used only while there is no value array
+    SAFEARRAY* m_pValues = nullptr;         // none until a store changes a set-up value
+    CString m_setupTexts[kSetupTextCount];  // used only while there is no value array
+    int m_nSetupTexts = 0;                  // 1, or all of them for Interactive Brokers
     const CFieldCatalog* m_pCatalog = nullptr;
     int m_nRequestMark = 0;
     int m_nSourceIndex = 0;
