@@ -108,7 +108,14 @@ CCompData::FillBatch::FillBatch(const CGlobalOptionsCompanion& options, double t
     m_nDefaultSourceId = realtimeList.GetSourceId(source);
 }
 
-bool CCompData::IsOption() const { return m_strEquityType.str().starts_with(L"Option"); }
+bool CCompData::IsOption() const {
+    return !m_bStockType && m_strOtherEquityType.str().starts_with(L"Option");
+}
+
+const CString& CCompData::EquityType() const {
+    static const CString stock(kStock);
+    return m_bStockType ? stock : m_strOtherEquityType;
+}
 
 double CCompData::Multiplier() const { return IsOption() ? m_dQuantity * kSharesPerContract : m_dQuantity; }
 
@@ -400,7 +407,7 @@ const CString* CCompData::TextField(LONG fieldId) const {
         case rows::kCustomText2:
             return &m_strCustomText2;
         case rows::kEquityType:
-            return &m_strEquityType;
+            return &EquityType();
         default:
             return nullptr;
     }
@@ -493,7 +500,11 @@ void CCompData::StoreFieldText(LONG fieldId, Text&& text) {
             m_bShort = text == kShortText || (text != kLong && LeadingInteger(text) != 0);
             break;
         case rows::kEquityType:
-            m_strEquityType = std::forward<Text>(text);
+            m_bStockType = text == kStock;
+            if (m_bStockType)
+                m_strOtherEquityType.Empty();
+            else
+                m_strOtherEquityType = std::forward<Text>(text);
             break;
         case rows::kFreezeWhenSold:
             m_bFreezeWhenSold = LeadingInteger(text) != 0;

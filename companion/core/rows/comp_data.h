@@ -196,6 +196,8 @@ class CCompData {
     bool UpdatePriceAlert(double level, double distanceToPrice, double price, double& distance,
                           int& on) const;
     bool UpdateTrailingStop(double price);
+    // "Stock", or the row's other type.
+    const CString& EquityType() const;
     // The member a column id shows: a number (dates included) or a text; null for another id.
     const double* NumberField(LONG fieldId) const;
     double* NumberField(LONG fieldId);
@@ -267,7 +269,9 @@ class CCompData {
 
     CString m_strHistoricSymbol;  // empty: the row's symbol
     CString m_strHistoricSource;  // empty: the default historical source
-    CString m_strEquityType = kStock;
+    // The equity type: a stock, as most rows are, needs no text of its own (see EquityType).
+    bool m_bStockType = true;
+    CString m_strOtherEquityType;  // the type of a row that is no stock
     CString m_strOptionUnderlyingStock;
     CString m_strOptionUnderlyingSource;
     double m_dOptionExpirationDate = 0;
