@@ -10,16 +10,17 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-// The leading run of ASCII (most texts are nothing else) in one step: the output is sized once
-// and the run copied without a per-character append. The index where the rest starts.
+// The leading run of ASCII (most texts are nothing else) in one step: the output is made to the
+// run's length straight from its characters, neither filled first nor appended to one by one.
+// The index where the rest starts.
 template <typename Out, typename In>
 std::size_t CopyAsciiRun(Out& out, In in) {
     std::size_t n = 0;
     while (n < in.size() && static_cast<std::uint32_t>(
                                 static_cast<std::make_unsigned_t<typename In::value_type>>(in[n])) < 0x80)
         ++n;
-    out.resize(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<typename Out::value_type>(in[i]);
+    // Below 0x80 every character is the same number in every one of these types.
+    out = Out(in.data(), in.data() + n);
     return n;
 }
 
