@@ -81,9 +81,9 @@ void CCompData::SetSymbol(CString&& symbol) {
     m_nKind = kPosition;
     m_strSymbol = std::move(symbol);
     MarkForRefresh();
-    if (m_pQuote) {
-        m_pQuote->SetNumber(CBaseQuote::kLastUpdateField, 0);
-        m_pQuote->SetRequestMark(0);
+    if (m_quote) {
+        m_quote->SetNumber(CBaseQuote::kLastUpdateField, 0);
+        m_quote->SetRequestMark(0);
     }
     RecalculateAfterEdit();
 }
@@ -119,7 +119,7 @@ const CString& CCompData::EquityType() const {
 
 double CCompData::Multiplier() const { return IsOption() ? m_dQuantity * kSharesPerContract : m_dQuantity; }
 
-double CCompData::LastPrice() const { return m_pQuote ? m_pQuote->GetNumber(rows::kLastPrice) : 0.0; }
+double CCompData::LastPrice() const { return m_quote ? m_quote->GetNumber(rows::kLastPrice) : 0.0; }
 
 double CCompData::Today() { return std::floor(jov::Clock::OleNow()); }
 
@@ -254,24 +254,24 @@ void CCompData::Refresh(CRowDataThread* thread, const FillBatch* batch) {
 }
 
 bool CCompData::KeepQuoteOf(const CString& sourceCode) {
-    if (m_pQuote && m_pQuote->GetText(CBaseQuote::kSourceCodeField) != sourceCode) m_pQuote.reset();
-    return m_pQuote != nullptr;
+    if (m_quote && m_quote->GetText(CBaseQuote::kSourceCodeField) != sourceCode) m_quote.reset();
+    return m_quote.has_value();
 }
 
 void CCompData::MakeQuote(const CString& sourceCode, int sourceId) {
-    m_pQuote = std::make_unique<CBaseQuote2>();
-    m_pQuote->SetCatalog(m_pCatalog);
-    m_pQuote->Setup(m_strSymbol, sourceCode, sourceId);
+    m_quote.emplace();
+    m_quote->SetCatalog(m_pCatalog);
+    m_quote->Setup(m_strSymbol, sourceCode, sourceId);
 }
 
 bool CCompData::RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answered) {
     CRequestArray request;
     if (!BuildDayQuoteRequest(request, m_strSymbol, sourceId)) return false;
-    m_pQuote->SetRequestMark(1);
+    m_quote->SetRequestMark(1);
     answered = thread.GetGroupInfo(request);
     if (!answered) return false;
     const double previousPrice = LastPrice();
-    const bool changed = m_pQuote->ReadAnswer(request);
+    const bool changed = m_quote->ReadAnswer(request);
     const double price = LastPrice();
     if (price != previousPrice && previousPrice != 0)
         m_nTickDirection = price < previousPrice ? kFell : kRose;
@@ -420,7 +420,7 @@ COleVariant CCompData::GetFieldValue(LONG fieldId) const {
         return COleVariant(static_cast<short>(m_bShort ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL);
     if (fieldId == rows::kFreezeWhenSold)
         return COleVariant(static_cast<short>(m_bFreezeWhenSold ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL);
-    return m_pQuote ? m_pQuote->GetValue(fieldId) : COleVariant();
+    return m_quote ? m_quote->GetValue(fieldId) : COleVariant();
 }
 
 void CCompData::DecorateCell(CRowCellDecoration& cell) const {
@@ -434,7 +434,7 @@ void CCompData::DecorateCell(CRowCellDecoration& cell) const {
         case rows::kLastPrice:
             if (m_nTickDirection == kFell) cell.image = CRowCellDecoration::kFallImage;
             if (m_nTickDirection == kRose) cell.image = CRowCellDecoration::kRiseImage;
-            cell.redText = m_pQuote && m_pQuote->GetNumber(rows::kChange) < 0;
+            cell.redText = m_quote && m_quote->GetNumber(rows::kChange) < 0;
             break;
         case rows::kSymbol:
             cell.redText = !IsSold() && (IsHighAlertOn() || IsLowAlertOn() || IsTrailingStopAlertOn());

@@ -153,7 +153,7 @@ class CCompData {
     bool IsShort() const { return m_bShort; }
     int GetTickDirection() const { return m_nTickDirection; }
     const CString& GetSymbol() const { return m_strSymbol; }
-    const CBaseQuote2* GetQuote() const { return m_pQuote.get(); }
+    const CBaseQuote2* GetQuote() const { return m_quote ? &*m_quote : nullptr; }
     double GetRealtimeUpdateMark() const { return m_dRealtimeMark; }
     double GetHistoricUpdateMark() const { return m_dHistoricMark; }
 
@@ -208,7 +208,9 @@ class CCompData {
 
     const CGlobalOptionsCompanion* m_pOptions;
     const CFieldCatalog* m_pCatalog;
-    std::unique_ptr<CBaseQuote2> m_pQuote;
+    // The row's quote record, held in the row itself so that a row and its quote are made in one
+    // allocation; the row alone makes and drops it.
+    std::optional<CBaseQuote2> m_quote;
 
     bool m_bChanged = false;
     int m_nKind = kUnassigned;
