@@ -1,0 +1,168 @@
+#pragma once
+// The ground of the jovCompanion program's road tests: a desktop with a window manager, a real
+// engine whose EODHD source is a fake on 127.0.0.1 serving TEST.US, the companion's default
+// source EODHD, the programs started and killed afterwards, and the grid's rows copied and typed
+// as a user does.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/settings/global_options.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/companion_road_support.h"
+#include "tests/integration/desktop_engine_road_test.h"
+#include "tests/integration/program_process.h"
+
+namespace jov::test::companion {
+
+// One position of a portfolio file: bought at 40 on EODHD, with a high alert when not 0.
+struct PortfolioFileRow {
+    std::string symbol = "TEST.US";
+    std::string quantity = "10";
+    std::string alertHigh = "0";
+};
+
+// Writes a portfolio file of one tab holding the rows.
+inline void WritePortfolioFile(const std::filesystem::path& file, const std::string& title,
+                               const std::vector<PortfolioFileRow>& rows) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<jovCompanionDataFile>\r\n"
+           "   <Grid Title=\""
+        << title
+        << "\">\r\n"
+           "      <ColumnSettings Value=\"\"/>\r\n"
+           "      <ColumnWidths Value=\"\"/>\r\n"
+           "      <ActiveGrid Value=\"0\"/>\r\n";
+    for (const PortfolioFileRow& row : rows)
+        out << "      <Data Symbol=\"" << row.symbol << "\" Source=\"EODHD\" Quantity=\"" << row.quantity
+            << "\" Price=\"40\" Fees=\"0\" Date=\"0\" SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\" "
+               "AlertHigh=\""
+            << row.alertHigh
+            << "\" AlertLow=\"0\" AlertTrailingStop=\"0\" "
+               "HistoricSymbol=\"\" HistoricSource=\"EODHD\" CustomText1=\"\" CustomValue1=\"0\" "
+               "CustomText2=\"\" CustomValue2=\"0\" EquityType=\"Stock\"/>\r\n";
+    out << "   </Grid>\r\n"
+           "</jovCompanionDataFile>\r\n";
+}
+
+class CompanionProgramRoadTest : public DesktopEngineRoadTest {
+  protected:
+    void SetUp() override {
+        ServeTestSymbol(fake_, price_);
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        // The file dialogs' settings stay in memory: no session bus runs here.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        StartEngine(
+            JOV_ENGINE_PROGRAM,
+            [&](CGlobalOptions& options) {
+                ASSERT_TRUE(jov::test::UseMarketHoursClock());
+                ASSERT_TRUE(jov::test::TurnSchwabOff());
+                options.SetStringOption(904, Wide(fake_.BaseUrl() + "/"));  // the EODHD API host
+                options.SetStringOption(260, Wide(kKey));
+                options.SetLongOption(250, 1);  // EODHD quotes
+                options.SetLongOption(251, 1);  // EODHD history
+            },
+            true);
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A symbol typed without a source is asked of EODHD.
+        CRegKey companionSettings;
+        ASSERT_EQ(companionSettings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell\\jovCompanion\\Settings"),
+                  ERROR_SUCCESS);
+        companionSettings.SetStringValue(L"DEF_DATASOURCE", L"EODHD");
+    }
+    void TearDown() override {
+        for (std::unique_ptr<ProgramProcess>* program : {&second_, &companion_}) {
+            if (!*program) continue;
+            (*program)->Signal(SIGKILL);
+            (*program)->WaitForExit(std::chrono::seconds(10));
+        }
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        unsetenv("GSETTINGS_BACKEND");
+        DesktopEngineRoadTest::TearDown();
+    }
+    static CString Wide(const std::string& text) {
+        return CString(std::wstring(text.begin(), text.end()).c_str());
+    }
+
+    std::unique_ptr<ProgramProcess> Start(const std::vector<std::string>& arguments, const char* output) {
+        auto program =
+            std::make_unique<ProgramProcess>(JOV_COMPANION_PROGRAM, arguments, (home_ / output).string());
+        EXPECT_TRUE(program->Started());
+        return program;
+    }
+    std::string CompanionOutput() const { return jov::test::ReadTextFile(home_ / "companion.out"); }
+    std::string Story() const {
+        std::string story = "companion:\n" + CompanionOutput() + "\nengine:\n" + Output() + "\nrequests:\n";
+        for (const jov::test::HttpRequestSeen& request : fake_.Requests()) story += request.target + "\n";
+        return story;
+    }
+    // Selects the grid's first row by a click on its row header and copies it, until the copied
+    // text holds every part or the time is up; the last copied text.
+    bool CopiedRowHolds(unsigned long frame, const std::vector<std::string>& parts, std::string& copied,
+                        std::chrono::seconds limit) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return false;
+        return jov::test::WaitFor(
+            [&] {
+                desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY, 1);
+                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
+                copied = desktop_.ClipboardText(1s).value_or("");
+                for (const std::string& part : parts)
+                    if (copied.find(part) == std::string::npos) return false;
+                return true;
+            },
+            limit);
+    }
+
+    // Types a position into the entry row of the frame's grid: the symbol (the default source),
+    // then, back on its row, its quantity six cells to the right.
+    bool TypePosition(unsigned long frame, const std::string& symbol, const std::string& quantity) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return false;
+        desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY, 1);
+        if (!TypeIntoCell(symbol)) return false;
+        // Return goes on editing in the new entry row below: Escape leaves that edit.
+        std::this_thread::sleep_for(500ms);
+        desktop_.PressChord({"Escape"});
+        std::this_thread::sleep_for(200ms);
+        for (const char* key : {"Up", "Home", "Right", "Right", "Right", "Right", "Right", "Right"}) {
+            desktop_.PressChord({key});
+            std::this_thread::sleep_for(100ms);
+        }
+        return TypeIntoCell(quantity);
+    }
+    // Types a cell's text (its first character opens the cell's editor) and, a moment later, as a
+    // hand does, ends the edit with Return.
+    bool TypeIntoCell(const std::string& text) {
+        // The rest goes into the editor once it shows (a slow start, under the sanitizers, would
+        // otherwise split the text).
+        if (text.empty() || !desktop_.TypeText(text.substr(0, 1))) return false;
+        std::this_thread::sleep_for(700ms);
+        if (text.size() > 1 && !desktop_.TypeText(text.substr(1))) return false;
+        std::this_thread::sleep_for(300ms);
+        desktop_.PressChord({"Return"});
+        return true;
+    }
+
+    // The first row's header in the frame: below the menu bar, toolbar, tabs and column headers.
+    static constexpr int kRowHeaderX = 15;
+    static constexpr int kFirstRowY = 116;
+    static constexpr int kSymbolX = 70;
+
+    jov::test::FakeHttpServer fake_;
+    CLivePrice price_;
+    std::unique_ptr<ProgramProcess> companion_;
+    std::unique_ptr<ProgramProcess> second_;
+};
+
+}  // namespace jov::test::companion
