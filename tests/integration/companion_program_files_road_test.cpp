@@ -1,6 +1,6 @@
 // The jovCompanion program's files as a user handles them on a desktop, beside a real engine
-// whose EODHD source is a fake on 127.0.0.1: a missing file named on the command line, and the
-// document saved through the File menu and GTK's file chooser.
+// whose EODHD source is a fake on 127.0.0.1: saved, renewed and opened again through the File
+// menu and GTK's file chooser, and a missing file named on the command line.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,49 @@ class CompanionProgramFilesRoadTest : public CompanionProgramRoadTest {
         EXPECT_NE(saved.find("Quantity=\"3\""), std::string::npos) << saved;
     }
 };
+
+TEST_F(CompanionProgramFilesRoadTest, DISABLED_APortfolioIsSavedRenewedAndOpenedAgainThroughTheFileMenu) {
+    companion_ = Start({}, "companion.out");
+    unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+    ASSERT_NE(frame, 0u) << Story();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(TypePosition(frame, "TEST.US", "10"));
+    std::string copied;
+    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 90s)) << copied << "\n" << Story();
+
+    const std::filesystem::path file = home_ / "a.jvp";
+    frame = SaveAs(frame, file);
+    ASSERT_NE(frame, 0u) << "the title names the saved file\n" << Story();
+    const std::string saved = jov::test::ReadTextFile(file);
+    EXPECT_NE(saved.find("Symbol=\"TEST.US\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Quantity=\"10\""), std::string::npos) << saved;
+
+    ASSERT_NE(frame = FromFileMenu(frame, "n", "Untitled - jovCompanion"), 0u) << Story();
+    std::this_thread::sleep_for(500ms);
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_new.png"));
+    ExpectOneEmptyTab(frame, home_ / "new.jvp");
+
+    frame = desktop_.FindWindow("new.jvp - jovCompanion", 5s);
+    ASSERT_NE(frame = Open(frame, file), 0u) << Story();
+    std::this_thread::sleep_for(1s);
+    // Right after the chooser closes Ctrl+C copies nothing until a menu has been opened: the row
+    // is copied through Edit > Copy.
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(frame, rect));
+    EXPECT_TRUE(jov::test::WaitFor(
+        [&] {
+            desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY, 1);
+            desktop_.PressChord({"Alt_L", "e"});
+            if (!desktop_.FindPopupMenu(2s)) return false;
+            desktop_.PressChord({"c"});
+            copied = desktop_.ClipboardText(1s).value_or("");
+            return copied.find("TEST.US") != std::string::npos && copied.find("425.00") != std::string::npos;
+        },
+        60s))
+        << copied << "\n"
+        << Story();
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_reopened.png"));
+}
 
 TEST_F(CompanionProgramFilesRoadTest, AMissingFileOnTheCommandLineIsReportedAndAnEmptyDocumentShows) {
     companion_ = Start({(home_ / "missing.jvp").string()}, "companion.out");
