@@ -88,6 +88,8 @@ void CjovCompanionView::RemoveAllTabs() {
         m_records.RemoveGridData(tab.key);
     }
     m_host.ShowFieldsRecord(nullptr);
+    // The Summary shows no totals of tabs that are gone.
+    m_host.ShowSummaryTotals(CPortfolioTotals{});
 }
 
 // Commands.

@@ -59,6 +59,11 @@ const wchar_t* IndicatorText(UINT indicator) {
     }
 }
 
+bool IsFileCommand(UINT id) {
+    return id == cmd::kFileNew || id == cmd::kFileOpen || id == cmd::kFileSave || id == cmd::kFileSaveAs ||
+           (id >= cmd::kRecentFileFirst && id < cmd::kRecentFileFirst + cmd::kRecentFileCount);
+}
+
 bool HoldsItem(const PopupMenu& menu, UINT id) {
     for (const PopupMenu::Item& item : menu.GetItems())
         if (item.id == id) return true;
@@ -135,6 +140,9 @@ MainFrameWindow::Events CCompanionDesktopFrame::MakeEvents() {
         } catch (const std::exception&) {
         }
         AfterCommand();
+        // The file commands close a file dialog or replace the grids: the keyboard goes back to
+        // the active grid, as after the program's start.
+        if (IsFileCommand(id)) ActivateView();
     };
     events.onSubmenuOpening = [this](const PopupMenu& submenu, jov::ui::SubmenuFill& fill) {
         try {

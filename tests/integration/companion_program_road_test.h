@@ -55,6 +55,10 @@ inline void WritePortfolioFile(const std::filesystem::path& file, const std::str
            "</jovCompanionDataFile>\r\n";
 }
 
+// The programs under test, as the build names them (companion_program_paths.cpp).
+const char* EngineProgramPath();
+const char* CompanionProgramPath();
+
 class CompanionProgramRoadTest : public DesktopEngineRoadTest {
   protected:
     void SetUp() override {
@@ -63,7 +67,7 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
         // The file dialogs' settings stay in memory: no session bus runs here.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         StartEngine(
-            JOV_ENGINE_PROGRAM,
+            EngineProgramPath(),
             [&](CGlobalOptions& options) {
                 ASSERT_TRUE(jov::test::UseMarketHoursClock());
                 ASSERT_TRUE(jov::test::TurnSchwabOff());
@@ -96,7 +100,7 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
 
     std::unique_ptr<ProgramProcess> Start(const std::vector<std::string>& arguments, const char* output) {
         auto program =
-            std::make_unique<ProgramProcess>(JOV_COMPANION_PROGRAM, arguments, (home_ / output).string());
+            std::make_unique<ProgramProcess>(CompanionProgramPath(), arguments, (home_ / output).string());
         EXPECT_TRUE(program->Started());
         return program;
     }

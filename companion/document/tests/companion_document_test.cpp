@@ -354,13 +354,16 @@ TEST_F(CompanionDocumentTest, NewRemovesTheOldTabsRecords) {
 }
 
 TEST_F(CompanionDocumentTest, APassShowsTheActiveTabsRowAndTotals) {
+    // The new document's empty totals were shown as its old tabs went.
+    const int shown = host_.summaryShown;
+    EXPECT_GE(shown, 1);
     view_.OnMessage(CjovCompanionView::kPassDoneMessage, 0, 0);
-    EXPECT_EQ(host_.summaryShown, 0);  // no record yet
+    EXPECT_EQ(host_.summaryShown, shown);  // no record yet
     Enter(0, L"IBM");
     Grid(0).SetCurrentPlace(0);
     host_.fieldsRecord = nullptr;
     view_.OnMessage(CjovCompanionView::kPassDoneMessage, 0, 0);
-    EXPECT_EQ(host_.summaryShown, 1);
+    EXPECT_EQ(host_.summaryShown, shown + 1);
     EXPECT_EQ(host_.fieldsRecord, Grid(0).GetRowInfoInOrder(0)->record);
 }
 
