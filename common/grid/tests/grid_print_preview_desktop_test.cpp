@@ -5,23 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <future>
 #include <string>
-#include <thread>
 
 #include "common/grid/grid_base.h"
 #include "common/grid/grid_printout.h"
 #include "platform/ui/print_job.h"
-#include "platform/ui/toolkit.h"
-#include "platform/win/messages.h"
-#include "platform/win/thread_id.h"
+#include "tests/support/desktop/toolkit_thread.h"
 #include "tests/support/desktop/virtual_desktop.h"
 #include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
 using jov::ui::PrintJob;
 using jov::ui::PrintPreview;
+using jov::test::ToolkitThread;
 
 namespace {
 
@@ -58,48 +54,6 @@ TEST(GridPrintHeadlessTest, WithoutADisplayNothingPrintsOrPreviews) {
     EXPECT_EQ(preview.GetPageCount(), 0);
     EXPECT_EQ(PrintPreview::CaptionFor(L"Portfolio 1", 2, 5), CString(L"Portfolio 1 - Page 2 of 5"));
 }
-
-// The toolkit on a thread of its own; Run hands it work and waits for it.
-class ToolkitThread {
-  public:
-    static constexpr UINT kRun = WM_APP + 7;
-    ToolkitThread() {
-        std::promise<DWORD> started;
-        auto ready = started.get_future();
-        thread_ = std::thread([&] {
-            if (jov::ui::StartToolkit() != jov::ui::ToolkitStart::Started) {
-                started.set_value(0);
-                return;
-            }
-            MSG peeked{};
-            PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
-            started.set_value(GetCurrentThreadId());
-            jov::ui::RunToolkitLoop([](MSG& msg) {
-                if (msg.message == kRun) (*reinterpret_cast<std::function<void()>*>(msg.lParam))();
-            });
-            jov::ui::StopToolkit();
-        });
-        threadId_ = ready.get();
-    }
-    ~ToolkitThread() {
-        if (threadId_) PostThreadMessage(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    bool Running() const { return threadId_ != 0; }
-    void Run(const std::function<void()>& work) {
-        std::promise<void> done;
-        std::function<void()> call = [&] {
-            work();
-            done.set_value();
-        };
-        PostThreadMessage(threadId_, kRun, 0, reinterpret_cast<LPARAM>(&call));
-        done.get_future().wait();
-    }
-
-  private:
-    std::thread thread_;
-    DWORD threadId_ = 0;
-};
 
 // One desktop and one toolkit for the suite: the toolkit does not start again on a new display
 // once the display it first ran on has gone.
