@@ -15,9 +15,9 @@
 #include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
+using jov::test::ToolkitThread;
 using jov::ui::PrintJob;
 using jov::ui::PrintPreview;
-using jov::test::ToolkitThread;
 
 namespace {
 
