@@ -45,13 +45,6 @@ bool IsMoveRowItem(UINT id) { return id >= cmd::kMoveRowToTabFirst && id <= cmd:
 
 bool IsLook(UINT id) { return id >= cmd::kFirstLook && id <= cmd::kLastLook; }
 
-// Whether the menu itself (not one of its submenus) holds the command.
-bool HoldsItem(const jov::ui::PopupMenu& menu, UINT id) {
-    for (const jov::ui::PopupMenu::Item& item : menu.GetItems())
-        if (item.id == id && !item.submenu) return true;
-    return false;
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CGlobalOptionsCompanion& options, CCompanionFrameWindow& window,
@@ -186,7 +179,7 @@ bool CMainFrame::PreTranslateKeyDown(UINT key, unsigned modifiers) {
 CPopupFill CMainFrame::OnShowPopupMenu(const jov::ui::PopupMenu* popup, bool fromMoveRowButton,
                                        bool customizing) const {
     CPopupFill fill;
-    const bool holdsMoveRow = popup && HoldsItem(*popup, cmd::kMoveRowToTab);
+    const bool holdsMoveRow = popup && popup->HoldsItem(cmd::kMoveRowToTab);
     if (!holdsMoveRow && !fromMoveRowButton) return fill;
     // Its items are the tabs of the moment: nothing the toolbar editor may take away.
     if (customizing) {

@@ -64,12 +64,6 @@ bool IsFileCommand(UINT id) {
            (id >= cmd::kRecentFileFirst && id < cmd::kRecentFileFirst + cmd::kRecentFileCount);
 }
 
-bool HoldsItem(const PopupMenu& menu, UINT id) {
-    for (const PopupMenu::Item& item : menu.GetItems())
-        if (item.id == id) return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<jov::ui::MenuEntry> RecentFileEntries(const CjovCompanionDoc& doc) {
@@ -186,7 +180,7 @@ MainFrameWindow::Events CCompanionDesktopFrame::MakeEvents() {
 
 void CCompanionDesktopFrame::OnSubmenuOpening(const PopupMenu& submenu, jov::ui::SubmenuFill& fill) {
     if (!m_app) return;
-    if (HoldsItem(submenu, cmd::kRecentFileFirst) && m_app->GetDocument()) {
+    if (submenu.HoldsItem(cmd::kRecentFileFirst) && m_app->GetDocument()) {
         std::vector<jov::ui::MenuEntry> items;
         for (const jov::ui::MenuEntry& entry : fill.items) {
             if (entry.id == cmd::kRecentFileFirst) {

@@ -56,6 +56,12 @@ bool PopupMenu::HasCommand(UINT id) const {
     return false;
 }
 
+bool PopupMenu::HoldsItem(UINT id) const {
+    for (const Item& item : items_)
+        if (id != 0 && item.id == id && !item.submenu) return true;
+    return false;
+}
+
 UINT PopupMenu::Track(HWND owner, POINT at) const {
     if (!OnToolkitThread() || !::IsWindow(owner) || shown_) return 0;
     const std::unique_ptr<Shown> shown =

@@ -43,6 +43,8 @@ class PopupMenu {
     PopupMenu* FindSubmenu(const CString& text) const;
     // True when this menu or one of its submenus holds the command.
     bool HasCommand(UINT id) const;
+    // True when this menu itself, not one of its submenus, holds the command.
+    bool HoldsItem(UINT id) const;
     // The item shown in bold; 0 for none.
     void SetDefaultItem(UINT id) { defaultItem_ = id; }
     UINT GetDefaultItem() const { return defaultItem_; }
