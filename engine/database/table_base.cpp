@@ -47,11 +47,27 @@ std::string CVDBTableBase::ColumnName(std::int32_t column) const { return schema
 
 void CVDBTableBase::Lock() {
     if (!owner_) return;
-    if (!lockHolder_) lockHolder_ = std::make_unique<CVDBLockHolder>(*owner_, CVDBLockHolder::kTable);
-    lockHolder_->Lock();
+    CVDBLockHolder* holder = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lockHoldersMutex_);
+        std::unique_ptr<CVDBLockHolder>& mine = lockHolders_[std::this_thread::get_id()];
+        if (!mine) mine = std::make_unique<CVDBLockHolder>(*owner_, CVDBLockHolder::kTable);
+        holder = mine.get();
+    }
+    // Only this thread ends its own holder, so it outlives the wait outside the guard.
+    holder->Lock();
 }
 
-void CVDBTableBase::Unlock() { lockHolder_.reset(); }
+void CVDBTableBase::Unlock() {
+    std::unique_ptr<CVDBLockHolder> ended;
+    {
+        std::lock_guard<std::mutex> guard(lockHoldersMutex_);
+        const auto mine = lockHolders_.find(std::this_thread::get_id());
+        if (mine == lockHolders_.end()) return;
+        ended = std::move(mine->second);
+        lockHolders_.erase(mine);
+    }
+}
 
 bool CVDBTableBase::GoToRecord(CVDBRecBase* record) {
     if (!record) return true;

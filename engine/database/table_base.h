@@ -5,8 +5,11 @@
 // of one database serialises on the owner's table lock.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/database/grid_inputs.h"
 #include "engine/database/kit/kit_table.h"
@@ -23,8 +26,11 @@ class CVDBHelper {
     virtual ~CVDBHelper() = default;
 
   protected:
-    // The table's own holder of the database's table lock, or null.
-    std::unique_ptr<CVDBLockHolder> lockHolder_;
+    // The table's holders of the database's table lock, one per thread that has locked it: the
+    // threads of a database share its table objects, and one thread's lock or unlock must never
+    // stand for, or end, another's.
+    std::mutex lockHoldersMutex_;
+    std::map<std::thread::id, std::unique_ptr<CVDBLockHolder>> lockHolders_;
 };
 
 class CVDBTableBase : public CVDBHelper {

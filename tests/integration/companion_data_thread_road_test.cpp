@@ -167,10 +167,13 @@ TEST_F(CompanionDataThreadRoadTest, PassesValueTheRowsWithTheEnginesDataUntilThe
         20s))
         << Story();
 
-    // Two wake-ups in a row: one is queued.
+    // Two wake-ups while a pass is under way: one is queued.
+    thread.HoldNextRequest();
+    ASSERT_TRUE(thread.WaitUntilHeld(30s));
     const int wakes = thread.wakesTaken.load();
     thread.Wake();
     thread.Wake();
+    thread.Release();
     ASSERT_TRUE(companion.WaitForPasses(2));
     EXPECT_EQ(thread.wakesTaken.load(), wakes + 1);
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -114,6 +115,7 @@ class CRecordedDataThread : public CCompDataThread {
     using CCompDataThread::CCompDataThread;
 
     bool GetGroupInfo(CRequestArray& request) override {
+        WaitWhileHeld();
         SentRequest sent;
         sent.code = request.GetRequestCode();
         sent.symbol = request.GetSymbol();
@@ -146,6 +148,23 @@ class CRecordedDataThread : public CCompDataThread {
         return connectedAt_;
     }
 
+    // The next request waits before it is sent until Release: the thread is inside a pass and
+    // takes no message meanwhile.
+    void HoldNextRequest() {
+        std::lock_guard<std::mutex> lock(holdMutex_);
+        holdNext_ = true;
+    }
+    bool WaitUntilHeld(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(holdMutex_);
+        return holdChanged_.wait_for(lock, limit, [&] { return held_; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(holdMutex_);
+        holdNext_ = false;
+        held_ = false;
+        holdChanged_.notify_all();
+    }
+
     std::atomic<int> wakesTaken{0};
 
   protected:
@@ -156,9 +175,21 @@ class CRecordedDataThread : public CCompDataThread {
     }
 
   private:
+    void WaitWhileHeld() {
+        std::unique_lock<std::mutex> lock(holdMutex_);
+        if (!holdNext_) return;
+        held_ = true;
+        holdChanged_.notify_all();
+        holdChanged_.wait(lock, [&] { return !held_; });
+    }
+
     mutable std::mutex mutex_;
     std::vector<SentRequest> sent_;
     Clock::time_point connectedAt_{};
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool holdNext_ = false;
+    bool held_ = false;
 };
 
 // The fake's live price, changed by the test while the fake serves it.
@@ -219,6 +250,7 @@ class CCompanionUnderTest {
     }
     ~CCompanionUnderTest() {
         if (thread_) {
+            thread_->Release();
             EXPECT_TRUE(thread_->Stop());
         }
         thread_.reset();

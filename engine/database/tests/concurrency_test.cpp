@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/database/cursor.h"
@@ -73,6 +74,38 @@ TEST(ConcurrencyTest, TwoWritersAndACursorReaderSeeNoHalfWrittenRow) {
     auto count = owner.RunSql(L"SELECT count(*) FROM Bars");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->Value(0, 0).AsInt64(), 2 * kRowsPerWriter);
+}
+
+// Threads share a database's table objects: a second thread's lock of the same table waits for
+// the first's unlock, and its own unlock leaves the first's hold alone.
+TEST(ConcurrencyTest, OneTableLockedFromTwoThreadsHoldsEachInTurn) {
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    ASSERT_TRUE(owner.IsOpen());
+    TestBarsTable::CreateIn(owner);
+    TestBarsTable bars(&owner);
+
+    bars.Lock();
+    std::atomic<bool> secondHolds{false};
+    std::atomic<bool> firstReleased{false};
+    std::atomic<bool> secondSawRelease{false};
+    std::thread second([&] {
+        bars.Lock();
+        secondSawRelease = firstReleased.load();
+        secondHolds = true;
+        bars.Unlock();
+    });
+    // The second thread is kept out while the first holds the lock; an unlock from a thread
+    // that holds nothing changes nothing.
+    std::thread stray([&] { bars.Unlock(); });
+    stray.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(secondHolds.load());
+    firstReleased = true;
+    bars.Unlock();
+    second.join();
+    EXPECT_TRUE(secondHolds.load());
+    EXPECT_TRUE(secondSawRelease.load());
 }
 
 }  // namespace
