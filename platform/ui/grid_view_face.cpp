@@ -1191,6 +1191,9 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     // where it went down.
     void OnLabelLeftClick(wxGridEvent& event) {
         event.Skip();
+        // The headers belong to the one grid control: a click on them gives it the keyboard, as a
+        // click on a cell does, so that the copy keys reach the rows a row header selected.
+        grid_->SetFocus();
         headerPress_ = event.GetRow() < 0 ? event.GetCol() : -1;
         // The toolkit places a press on the frozen columns' header in that window and one on the
         // scrolling header in the grid's client area: on the screen both are where the pointer is.

@@ -71,7 +71,7 @@ class CompanionProgramFilesRoadTest : public CompanionProgramRoadTest {
     }
 };
 
-TEST_F(CompanionProgramFilesRoadTest, DISABLED_APortfolioIsSavedRenewedAndOpenedAgainThroughTheFileMenu) {
+TEST_F(CompanionProgramFilesRoadTest, APortfolioIsSavedRenewedAndOpenedAgainThroughTheFileMenu) {
     companion_ = Start({}, "companion.out");
     unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
     ASSERT_NE(frame, 0u) << Story();
@@ -95,29 +95,12 @@ TEST_F(CompanionProgramFilesRoadTest, DISABLED_APortfolioIsSavedRenewedAndOpened
     frame = desktop_.FindWindow("new.jvp - jovCompanion", 5s);
     ASSERT_NE(frame = Open(frame, file), 0u) << Story();
     std::this_thread::sleep_for(1s);
-    // Right after the chooser closes Ctrl+C copies nothing until a menu has been opened: the row
-    // is copied through Edit > Copy.
-    int rect[4] = {};
-    ASSERT_TRUE(desktop_.WindowRect(frame, rect));
-    EXPECT_TRUE(jov::test::WaitFor(
-        [&] {
-            desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY, 1);
-            desktop_.PressChord({"Alt_L", "e"});
-            if (!desktop_.FindPopupMenu(2s)) return false;
-            desktop_.PressChord({"c"});
-            copied = desktop_.ClipboardText(1s).value_or("");
-            return copied.find("TEST.US") != std::string::npos && copied.find("425.00") != std::string::npos;
-        },
-        60s))
-        << copied << "\n"
-        << Story();
+    EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "425.00"}, copied, 60s)) << copied << "\n" << Story();
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_reopened.png"));
 }
 
-// Held back with the next: run by ctest, the keys typed after a start with a file on the command
-// line do not reach the program (run by hand they do: --gtest_also_run_disabled_tests).
 TEST_F(CompanionProgramFilesRoadTest,
-       DISABLED_AMissingFileOnTheCommandLineIsReportedAndAnEmptyDocumentShows) {
+       AMissingFileOnTheCommandLineIsReportedAndAnEmptyDocumentShows) {
     companion_ = Start({(home_ / "missing.jvp").string()}, "companion.out");
     // Message boxes are captioned with the program's name.
     const unsigned long box = desktop_.FindWindow("jovCompanion", 30s);

@@ -31,9 +31,7 @@ TEST_F(CompanionProgramRoadTest, OneInstanceRunsAndASecondStartEndsAtOnce) {
     EXPECT_EQ(companion_->WaitForExit(100ms), -1) << "still running";
 }
 
-// Held back: run by ctest, the keys typed after a start with a file on the command line do not
-// reach the program (run by hand they do: --gtest_also_run_disabled_tests).
-TEST_F(CompanionProgramRoadTest, DISABLED_APortfolioOnTheCommandLineIsValuedWithTheEnginesPrice) {
+TEST_F(CompanionProgramRoadTest, APortfolioOnTheCommandLineIsValuedWithTheEnginesPrice) {
     const std::filesystem::path file = home_ / "road.jvp";
     WritePortfolioFile(file, "Road", {PortfolioFileRow{}});
     companion_ = Start({file.string()}, "companion.out");

@@ -116,9 +116,10 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
                         std::chrono::seconds limit) {
         int rect[4] = {};
         if (!desktop_.WindowRect(frame, rect)) return false;
-        return jov::test::WaitFor(
+        const bool held = jov::test::WaitFor(
             [&] {
                 desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY, 1);
+                std::this_thread::sleep_for(200ms);
                 desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
                 copied = desktop_.ClipboardText(1s).value_or("");
                 for (const std::string& part : parts)
@@ -126,6 +127,12 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
                 return true;
             },
             limit);
+        // The whole screen shows what stood in the way.
+        if (!held)
+            desktop_.SaveScreen(jov::test::ReviewShotPath(
+                home_, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                           "_copy_missed.png"));
+        return held;
     }
 
     // Types a position into the entry row of the frame's grid: the symbol (the default source),
@@ -134,6 +141,9 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
         int rect[4] = {};
         if (!desktop_.WindowRect(frame, rect)) return false;
         desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY, 1);
+        // The window manager gives the clicked window the keyboard after the click: a hand's
+        // pause before typing.
+        std::this_thread::sleep_for(300ms);
         if (!TypeIntoCell(symbol)) return false;
         // Return goes on editing in the new entry row below: Escape leaves that edit.
         std::this_thread::sleep_for(500ms);
