@@ -32,27 +32,38 @@ struct PortfolioFileRow {
     std::string alertHigh = "0";
 };
 
+// One tab of a portfolio file: its title and rows.
+struct PortfolioFileTab {
+    std::string title;
+    std::vector<PortfolioFileRow> rows;
+};
+
+// Writes a portfolio file of the tabs.
+inline void WritePortfolioFile(const std::filesystem::path& file, const std::vector<PortfolioFileTab>& tabs) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<jovCompanionDataFile>\r\n";
+    for (const PortfolioFileTab& tab : tabs) {
+        out << "   <Grid Title=\"" << tab.title
+            << "\">\r\n"
+               "      <ColumnSettings Value=\"\"/>\r\n"
+               "      <ColumnWidths Value=\"\"/>\r\n"
+               "      <ActiveGrid Value=\"0\"/>\r\n";
+        for (const PortfolioFileRow& row : tab.rows)
+            out << "      <Data Symbol=\"" << row.symbol << "\" Source=\"EODHD\" Quantity=\"" << row.quantity
+                << "\" Price=\"40\" Fees=\"0\" Date=\"0\" SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\" "
+                   "AlertHigh=\""
+                << row.alertHigh
+                << "\" AlertLow=\"0\" AlertTrailingStop=\"0\" "
+                   "HistoricSymbol=\"\" HistoricSource=\"EODHD\" CustomText1=\"\" CustomValue1=\"0\" "
+                   "CustomText2=\"\" CustomValue2=\"0\" EquityType=\"Stock\"/>\r\n";
+        out << "   </Grid>\r\n";
+    }
+    out << "</jovCompanionDataFile>\r\n";
+}
 // Writes a portfolio file of one tab holding the rows.
 inline void WritePortfolioFile(const std::filesystem::path& file, const std::string& title,
                                const std::vector<PortfolioFileRow>& rows) {
-    std::ofstream out(file, std::ios::binary);
-    out << "<jovCompanionDataFile>\r\n"
-           "   <Grid Title=\""
-        << title
-        << "\">\r\n"
-           "      <ColumnSettings Value=\"\"/>\r\n"
-           "      <ColumnWidths Value=\"\"/>\r\n"
-           "      <ActiveGrid Value=\"0\"/>\r\n";
-    for (const PortfolioFileRow& row : rows)
-        out << "      <Data Symbol=\"" << row.symbol << "\" Source=\"EODHD\" Quantity=\"" << row.quantity
-            << "\" Price=\"40\" Fees=\"0\" Date=\"0\" SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\" "
-               "AlertHigh=\""
-            << row.alertHigh
-            << "\" AlertLow=\"0\" AlertTrailingStop=\"0\" "
-               "HistoricSymbol=\"\" HistoricSource=\"EODHD\" CustomText1=\"\" CustomValue1=\"0\" "
-               "CustomText2=\"\" CustomValue2=\"0\" EquityType=\"Stock\"/>\r\n";
-    out << "   </Grid>\r\n"
-           "</jovCompanionDataFile>\r\n";
+    WritePortfolioFile(file, {PortfolioFileTab{title, rows}});
 }
 
 // The programs under test, as the build names them (companion_program_paths.cpp).

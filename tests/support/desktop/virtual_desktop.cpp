@@ -812,6 +812,29 @@ bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {
     return true;
 }
 
+std::vector<std::uint32_t> VirtualDesktop::WindowIcon(unsigned long window) {
+    Display* display = state_->input;
+    const Atom netIcon = XInternAtom(display, "_NET_WM_ICON", False);
+    std::vector<std::uint32_t> icon;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Up to 1 M values: a 48 x 48 icon beside its smaller sizes is well below.
+    if (XGetWindowProperty(display, window, netIcon, 0, 1L << 20, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        // Format 32 comes as longs whatever their width.
+        if (format == 32) {
+            const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+            icon.reserve(count);
+            for (unsigned long i = 0; i < count; ++i) icon.push_back(static_cast<std::uint32_t>(values[i]));
+        }
+        XFree(data);
+    }
+    return icon;
+}
+
 bool VirtualDesktop::SaveScreen(const std::filesystem::path& path) {
     return SaveScreenshot(DefaultRootWindow(state_->input), path);
 }

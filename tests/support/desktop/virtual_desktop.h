@@ -107,6 +107,10 @@ class VirtualDesktop {
     // panel), left, top, right, bottom; the whole screen when no window manager says.
     void WorkArea(int rect[4]);
 
+    // The icons the window gives the window manager (_NET_WM_ICON: each icon's width, height
+    // and ARGB pixels one after the other); empty when it gives none.
+    std::vector<std::uint32_t> WindowIcon(unsigned long window);
+
     // Saves the window's pixels as a PNG file.
     bool SaveScreenshot(unsigned long window, const std::filesystem::path& path);
     // The same for the whole screen (menus, panel and all).
