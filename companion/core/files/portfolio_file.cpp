@@ -132,16 +132,24 @@ bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
     std::unique_ptr<char[]> buffer;
     std::size_t size = 0;
     if (!ReadWholeFile(path, buffer, size)) return false;
-    const std::string_view text(buffer.get(), size);
 
     // The parser knows no document type definitions: entities other than XML's own and
-    // character references stay as written, and nothing outside the file is ever read.
+    // character references stay as written, and nothing outside the file is ever read. It
+    // parses the file's own buffer, which outlives the tree, rather than a copy of it.
     pugi::xml_document tree;
     const pugi::xml_parse_result result =
-        tree.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        tree.load_buffer_inplace(buffer.get(), size, pugi::parse_default, pugi::encoding_utf8);
     if (result.status == pugi::status_no_document_element) return false;
     if (!result) {
-        if (warn) warn(ParseWarningText(result, text));
+        // The parse has rewritten the buffer up to where it stopped (ends of names, line ends
+        // and blanks in values): the line and column are counted in the file as written.
+        std::unique_ptr<char[]> written;
+        std::size_t writtenSize = 0;
+        if (ReadWholeFile(path, written, writtenSize)) {
+            buffer = std::move(written);
+            size = writtenSize;
+        }
+        if (warn) warn(ParseWarningText(result, std::string_view(buffer.get(), size)));
         return false;
     }
 

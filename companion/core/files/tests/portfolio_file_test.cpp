@@ -168,6 +168,9 @@ TEST_F(PortfolioFile, ABrokenFileWarnsWithItsLineAndColumnAndLoadsNothing) {
         {"<jovCompanionDataFile>\r\n   <Grid Title=\"A\">\r\n",
          L"Line 2, Column 20. Error 107: Missing end tag"},
         {"<jovCompanionDataFile>\n<Grid Title=A/>", L"Line 2, Column 13. Error 105: Illegal characters"},
+        // Line ends within a value and references before the fault count as the file writes them.
+        {"<jovCompanionDataFile>\n<Grid Title=\"A &amp;\r\nB\">\n</Grip>\n</jovCompanionDataFile>\n",
+         L"Line 4, Column 3. Error 201: Unexpected end tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
