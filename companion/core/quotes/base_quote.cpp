@@ -55,13 +55,30 @@ void CBaseQuote::FreeValues() {
 }
 
 void CBaseQuote::Setup(const CString& symbol, const CString& sourceCode, int sourceIndex) {
+    SetupValues(symbol, sourceCode, sourceIndex);
+    m_strSymbol = symbol;
+    m_pOwnerSymbol = nullptr;
+}
+
+void CBaseQuote::SetupWithSymbolOf(const CString& ownerSymbol, const CString& sourceCode, int sourceIndex) {
+    SetupValues(ownerSymbol, sourceCode, sourceIndex);
+    m_strSymbol.Empty();
+    m_pOwnerSymbol = &ownerSymbol;
+}
+
+void CBaseQuote::KeepOwnSymbol() {
+    if (!m_pOwnerSymbol) return;
+    m_strSymbol = *m_pOwnerSymbol;
+    m_pOwnerSymbol = nullptr;
+}
+
+void CBaseQuote::SetupValues(const CString& symbol, const CString& sourceCode, int sourceIndex) {
     static_assert(std::size(kSetupTextFields) == kSetupTextCount);
     m_nSourceIndex = sourceIndex;
     FreeValues();
     m_bSetUp = true;
     m_setupTexts[0] = sourceCode;
     m_nSetupTexts = 1;
-    m_strSymbol = symbol;
     if (sourceCode == kInteractiveBrokersCode) {
         // The engine's own record of an Interactive Brokers quote reports the exchange item as
         // written (with any "&" primary exchange), so the first answer finds the same text here.
@@ -149,7 +166,7 @@ void CBaseQuote::PutColumn(int column, const COleVariant& value) {
 }
 
 CString CBaseQuote::GetText(LONG fieldId) const {
-    if (fieldId == kSymbolField) return m_strSymbol;
+    if (fieldId == kSymbolField) return GetSymbol();
     const int column = FieldToColumn(fieldId);
     if (const CString* text = SetupText(column)) return *text;
     const VARIANT* value = PeekColumn(column);
@@ -164,7 +181,7 @@ double CBaseQuote::GetNumber(LONG fieldId) const {
 }
 
 COleVariant CBaseQuote::GetValue(LONG fieldId) const {
-    if (fieldId == kSymbolField) return COleVariant(m_strSymbol);
+    if (fieldId == kSymbolField) return COleVariant(GetSymbol());
     if (fieldId == kLastUpdateField) return COleVariant(m_dLastUpdate);
     const int column = FieldToColumn(fieldId);
     if (const CString* text = SetupText(column)) return COleVariant(*text);

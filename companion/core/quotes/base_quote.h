@@ -54,6 +54,13 @@ class CBaseQuote {
     // "B"), the exchange, security type and currency of the symbol read as a contract text, so
     // that they show before the first answer.
     virtual void Setup(const CString& symbol, const CString& sourceCode, int sourceIndex);
+    // The same set-up, reading the symbol from the owner's own text rather than from a copy of
+    // it (a row and its quote hold the same symbol until the row's changes): the owner keeps
+    // that text as it is, and calls KeepOwnSymbol before it changes or frees it.
+    void SetupWithSymbolOf(const CString& ownerSymbol, const CString& sourceCode, int sourceIndex);
+    // Copies the owner's symbol text, which the record no longer reads; nothing when the record
+    // holds its own already.
+    void KeepOwnSymbol();
 
     // The field table: a field's column, -1 for a field outside the table; a column's field, -1
     // for a column outside 0 to 234.
@@ -91,13 +98,15 @@ class CBaseQuote {
     int GetRequestMark() const { return m_nRequestMark; }
     void SetRequestMark(int mark) { m_nRequestMark = mark; }
     int GetSourceIndex() const { return m_nSourceIndex; }
-    const CString& GetSymbol() const { return m_strSymbol; }
+    const CString& GetSymbol() const { return m_pOwnerSymbol ? *m_pOwnerSymbol : m_strSymbol; }
 
   private:
     // The texts set-up gives: the source code and the three contract parts (empty but for
     // Interactive Brokers).
     static constexpr int kSetupTextCount = 4;
 
+    // Every set-up value but the symbol.
+    void SetupValues(const CString& symbol, const CString& sourceCode, int sourceIndex);
     // The element of a column below the column count, or null; without a value array, the
     // set-up value of a column that holds no set-up text.
     const VARIANT* PeekColumn(int column) const;
@@ -121,7 +130,8 @@ class CBaseQuote {
     const CFieldCatalog* m_pCatalog = nullptr;
     int m_nRequestMark = 0;
     int m_nSourceIndex = 0;
-    CString m_strSymbol;
+    CString m_strSymbol;                      // unused while the owner's symbol is read
+    const CString* m_pOwnerSymbol = nullptr;  // see SetupWithSymbolOf
     double m_dLastUpdate = 0.0;
 };
 

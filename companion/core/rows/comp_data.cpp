@@ -73,7 +73,11 @@ void CCompData::MarkForRefresh() {
 void CCompData::SetSymbol(const CString& symbol) { SetSymbol(CString(symbol)); }
 
 void CCompData::SetSymbol(CString&& symbol) {
-    if (symbol == kBlankLineSymbol) {
+    // The quote record reads the row's symbol until the two differ; it keeps the one it was
+    // set up with.
+    const bool blankLine = symbol == kBlankLineSymbol;
+    if (m_quote && (blankLine ? !m_strSymbol.IsEmpty() : symbol != m_strSymbol)) m_quote->KeepOwnSymbol();
+    if (blankLine) {
         m_nKind = kBlankLine;
         m_strSymbol.Empty();
         return;
@@ -261,7 +265,7 @@ bool CCompData::KeepQuoteOf(const CString& sourceCode) {
 void CCompData::MakeQuote(const CString& sourceCode, int sourceId) {
     m_quote.emplace();
     m_quote->SetCatalog(m_pCatalog);
-    m_quote->Setup(m_strSymbol, sourceCode, sourceId);
+    m_quote->SetupWithSymbolOf(m_strSymbol, sourceCode, sourceId);
 }
 
 bool CCompData::RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answered) {

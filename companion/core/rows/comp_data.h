@@ -209,7 +209,7 @@ class CCompData {
     const CGlobalOptionsCompanion* m_pOptions;
     const CFieldCatalog* m_pCatalog;
     // The row's quote record, held in the row itself so that a row and its quote are made in one
-    // allocation; the row alone makes and drops it.
+    // allocation; the row alone makes and drops it. It reads m_strSymbol (see SetSymbol).
     std::optional<CBaseQuote2> m_quote;
 
     bool m_bChanged = false;

@@ -120,6 +120,27 @@ TEST_F(BaseQuoteTest, SetupFillsCountSourceAndSymbol) {
     EXPECT_EQ(quote->GetText(1000), L"IBM");
 }
 
+TEST_F(BaseQuoteTest, ASymbolReadFromItsOwnerIsKeptOnceTheOwnerLetsItGo) {
+    auto quote = MakeQuote();
+    CString owner(L"IBM[SMART,STK,USD]");
+    quote->SetupWithSymbolOf(owner, L"B", 8);
+    EXPECT_EQ(quote->GetText(kExchange), L"SMART");
+    EXPECT_EQ(quote->GetText(1000), L"IBM[SMART,STK,USD]");
+    EXPECT_EQ(CString(quote->GetValue(1000).bstrVal), L"IBM[SMART,STK,USD]");
+
+    quote->KeepOwnSymbol();
+    owner = L"MSFT";
+    EXPECT_EQ(quote->GetSymbol(), L"IBM[SMART,STK,USD]");
+    quote->KeepOwnSymbol();  // its own already
+    EXPECT_EQ(quote->GetText(1000), L"IBM[SMART,STK,USD]");
+
+    // A plain set-up copies the symbol, whatever the record read before.
+    quote->SetupWithSymbolOf(owner, L"Y", 1);
+    quote->Setup(L"AAPL", L"Y", 1);
+    owner = L"IBM";
+    EXPECT_EQ(quote->GetSymbol(), L"AAPL");
+}
+
 TEST_F(BaseQuoteTest, InteractiveBrokersSymbolsFillTheirContractParts) {
     struct Case {
         const wchar_t* symbol;

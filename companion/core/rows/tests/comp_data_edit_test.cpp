@@ -67,6 +67,21 @@ TEST(RowRecord, BlankLineAndPosition) {
     EXPECT_EQ(row.GetQuote()->GetText(1000), CString(L"AAPL"));
 }
 
+TEST(RowRecord, ANewSymbolKeepsTheQuoteRecordOfTheSameSourceWithTheSymbolItWasMadeFor) {
+    auto options = StartedOptions();
+    CCompData row(*options);
+    row.SetSymbol(L"AAPL");
+    const CBaseQuote2* quote = row.GetQuote();
+    ASSERT_NE(quote, nullptr);
+    for (const wchar_t* symbol : {L"AAPL", L"MSFT", L"Blank Line", L"IBM"}) {
+        SCOPED_TRACE(CString(symbol).ToUtf8());
+        row.SetSymbol(symbol);
+        EXPECT_EQ(row.GetQuote(), quote);
+        EXPECT_EQ(quote->GetText(1000), CString(L"AAPL"));
+    }
+    EXPECT_EQ(ShownText(row, rows::kSymbol), CString(L"IBM"));
+}
+
 TEST_F(RowEdits, TextEditsByColumn) {
     const CString longText(std::wstring(6000, L'x').c_str());
     struct Case {
