@@ -254,15 +254,9 @@ bool SameCharacters(const char* a, const char* b, std::size_t length) {
     return true;
 }
 
-// The attribute a name is (in any letter case), or Count for a name the element does not know.
-// Files list the attributes in the order they are written, so the name is first compared with
-// the one that follows the last found, as written; any other is looked up by its length.
-Attribute AttributeNamed(const char* name, Attribute expected) {
-    const std::size_t length = std::strlen(name);
-    if (expected != Attribute::Count) {
-        const std::string_view guess = kAttributeNames[static_cast<std::size_t>(expected)];
-        if (guess.size() == length && SameCharacters(name, guess.data(), length)) return expected;
-    }
+// The attribute a name of `length` characters is (in any letter case), or Count for a name the
+// element does not know.
+Attribute AttributeOfLength(const char* name, std::size_t length) {
     if (length == 0) return Attribute::Count;
     const char first = LowerAscii(name[0]);
     const char last = LowerAscii(name[length - 1]);
@@ -272,6 +266,19 @@ Attribute AttributeNamed(const char* name, Attribute expected) {
             return EqualsIgnoringCase(name, known) ? attribute : Attribute::Count;
     }
     return Attribute::Count;
+}
+
+// The attribute a name is, as AttributeOfLength tells. Files list the attributes in the order
+// they are written, so the name is first compared with the one that follows the last found, as
+// written (small enough to be made part of the walk of the attributes); any other is looked up
+// by its length.
+Attribute AttributeNamed(const char* name, Attribute expected) {
+    const std::size_t length = std::strlen(name);
+    if (expected != Attribute::Count) {
+        const std::string_view guess = kAttributeNames[static_cast<std::size_t>(expected)];
+        if (guess.size() == length && SameCharacters(name, guess.data(), length)) return expected;
+    }
+    return AttributeOfLength(name, length);
 }
 
 // A "Data" element's attributes, each name matched once as the element's attributes are walked
