@@ -1,5 +1,7 @@
 #include "companion/core/files/xml_names.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -38,13 +40,17 @@ CString DecodeQuotes(CString text) {
     std::size_t in = chars.find(mark);
     if (in == std::wstring::npos) return text;
     std::size_t out = in;
-    while (in < chars.size()) {
-        if (chars[in] == mark[0] && std::wstring_view(chars).substr(in, mark.size()) == mark) {
-            chars[out++] = L'"';
-            in += mark.size();
-        } else {
-            chars[out++] = chars[in++];
-        }
+    // Each mark becomes a quote, and the characters up to the next mark move left in one copy.
+    while (in != std::wstring::npos) {
+        chars[out++] = L'"';
+        in += mark.size();
+        const std::size_t next = chars.find(mark, in);
+        const std::size_t end = next == std::wstring::npos ? chars.size() : next;
+        std::copy(chars.begin() + static_cast<std::ptrdiff_t>(in),
+                  chars.begin() + static_cast<std::ptrdiff_t>(end),
+                  chars.begin() + static_cast<std::ptrdiff_t>(out));
+        out += end - in;
+        in = next;
     }
     chars.resize(out);
     return text;
