@@ -176,7 +176,10 @@ CString CBaseQuote::GetText(LONG fieldId) const {
 
 double CBaseQuote::GetNumber(LONG fieldId) const {
     if (fieldId == kLastUpdateField) return m_dLastUpdate;
-    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));  // null for a set-up text
+    // No set-up value is a double: until the value array is made, every number reads 0 (a row
+    // asks for its last price at every recalculation, long before any answer).
+    if (!m_pValues) return 0.0;
+    const VARIANT* value = PeekColumn(FieldToColumn(fieldId));
     return value && value->vt == VT_R8 ? value->dblVal : 0.0;
 }
 
