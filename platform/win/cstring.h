@@ -69,7 +69,17 @@ class JOV_WIN_API CString {
     friend CString operator+(wchar_t a, const CString& b) { return CString(std::wstring(1, a) + b.s_); }
 
     friend bool operator==(const CString& a, const CString& b) { return a.s_ == b.s_; }
-    friend bool operator==(const CString& a, const wchar_t* b) { return a.s_ == (b ? b : L""); }
+    // Walks the other text along this one, so that comparing with a literal, which mostly differs
+    // at once, needs no count of its length. A text may hold NUL characters: the other's
+    // terminator ends it all the same.
+    friend bool operator==(const CString& a, const wchar_t* b) {
+        if (!b) return a.s_.empty();
+        const std::size_t length = a.s_.size();
+        const wchar_t* chars = a.s_.data();
+        for (std::size_t i = 0; i < length; ++i)
+            if (b[i] == L'\0' || b[i] != chars[i]) return false;
+        return b[length] == L'\0';
+    }
     friend auto operator<=>(const CString& a, const CString& b) { return a.s_ <=> b.s_; }
 
     // <0, 0, >0 as wcscmp; the NoCase form folds case as MFC does for the whole of Unicode.

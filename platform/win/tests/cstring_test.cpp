@@ -34,6 +34,33 @@ TEST(CStringTest, TranslatesFormats) {
     for (const auto& c : cases) EXPECT_EQ(TranslateMfcFormat(c.mfc), c.glibc) << "format " << c.mfc;
 }
 
+TEST(CStringTest, EqualsATerminatedTextOnlyWhenEveryCharacterAndTheLengthAgree) {
+    const CString withNul(std::wstring(L"ab\0c", 4));
+    struct Case {
+        CString text;
+        const wchar_t* other;
+        bool equal;
+    } cases[] = {
+        {L"", L"", true},
+        {L"", nullptr, true},
+        {L"a", nullptr, false},
+        {L"", L"a", false},
+        {L"abc", L"abc", true},
+        {L"abc", L"ab", false},
+        {L"ab", L"abc", false},
+        {L"abc", L"abd", false},
+        {L"Abc", L"abc", false},
+        {withNul, L"ab", false},
+        {withNul, L"ab\0c", false},
+        {CString(L'\0'), L"", false},
+        {L"Blank Line", L"Blank Line", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text == c.other, c.equal) << c.text.ToUtf8() << " / " << (c.other ? "text" : "null");
+        EXPECT_EQ(c.text != c.other, !c.equal) << c.text.ToUtf8();
+    }
+}
+
 TEST(CStringTest, TokenizeSkipsEmptyTokensAndEndsWithMinusOne) {
     CString text(L",日本,,Café;x,");
     int pos = 0;
