@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -390,33 +391,48 @@ bool WriteDataElement(const CCompData& record, pugi::xml_node& parent) {
 
 namespace {
 
+// Which record the fields go to: one that holds fields of its own, or one just made, which holds
+// every field's default (zeros, empty texts, a long stock position, not frozen) already.
+enum class Target { Existing, JustMade };
+
+// A number that sets nothing in a record just made: zero, not -0 (which it keeps as read).
+bool IsDefaultNumber(double number) { return number == 0 && !std::signbit(number); }
+
 // Every field of a position row but its symbol, each text made once from the file's and handed
-// to the record.
-void ReadPositionFields(CCompData& record, const DataAttributes& attributes) {
+// to the record. Setting a field to its default again changes nothing in a record just made, so
+// such a record is given only the values that differ from theirs (most of a row's are zeros and
+// empty texts).
+void ReadPositionFields(CCompData& record, const DataAttributes& attributes, Target target) {
+    const bool justMade = target == Target::JustMade;
     auto text = [&attributes](Attribute attribute) { return attributes.Text(attribute); };
+    auto setText = [&record, justMade](LONG fieldId, CString value) {
+        if (!justMade || !value.IsEmpty()) record.SetFieldText(fieldId, std::move(value));
+    };
+    auto setNumber = [&record, justMade](LONG fieldId, double value) {
+        if (!justMade || !IsDefaultNumber(value)) record.SetFieldNumber(fieldId, value);
+    };
     auto number = [&attributes](Attribute attribute) { return attributes.Number(attribute); };
 
-    record.SetFieldText(rows::kSource, RealtimeSource(text(Attribute::Source)));
-    for (const NumberAttribute& field : kPurchaseAndSale)
-        record.SetFieldNumber(field.fieldId, number(field.attribute));
-    record.SetFieldText(rows::kHistoricSymbol, text(Attribute::HistoricSymbol));
+    setText(rows::kSource, RealtimeSource(text(Attribute::Source)));
+    for (const NumberAttribute& field : kPurchaseAndSale) setNumber(field.fieldId, number(field.attribute));
+    setText(rows::kHistoricSymbol, text(Attribute::HistoricSymbol));
     CString historicSource = text(Attribute::HistoricSource);
     if (historicSource == L"MSN") historicSource = kYahoo;
-    record.SetFieldText(rows::kHistoricSource, std::move(historicSource));
+    setText(rows::kHistoricSource, std::move(historicSource));
     // The record cuts free texts to their longest length.
-    record.SetFieldText(rows::kCustomText1, DecodeQuotes(text(Attribute::CustomText1)));
-    record.SetFieldNumber(rows::kCustomValue1, number(Attribute::CustomValue1));
-    record.SetFieldText(rows::kCustomText2, DecodeQuotes(text(Attribute::CustomText2)));
-    record.SetFieldNumber(rows::kCustomValue2, number(Attribute::CustomValue2));
+    setText(rows::kCustomText1, DecodeQuotes(text(Attribute::CustomText1)));
+    setNumber(rows::kCustomValue1, number(Attribute::CustomValue1));
+    setText(rows::kCustomText2, DecodeQuotes(text(Attribute::CustomText2)));
+    setNumber(rows::kCustomValue2, number(Attribute::CustomValue2));
     // "Long", "Short", or a whole number (non-zero: short); nothing reads long.
-    record.SetFieldText(rows::kShort, text(Attribute::Short));
+    setText(rows::kShort, text(Attribute::Short));
     // Most rows are stocks, whose type needs no text of its own.
     CString equityType =
         attributes.Holds(Attribute::EquityType, "Stock") ? CString() : text(Attribute::EquityType);
-    if (equityType.IsEmpty())
-        record.SetFieldText(rows::kEquityType, StockType());
-    else
+    if (!equityType.IsEmpty())
         record.SetFieldText(rows::kEquityType, std::move(equityType));
+    else if (!justMade)
+        record.SetFieldText(rows::kEquityType, StockType());
     record.SetOptionUnderlyingStock(text(Attribute::OptionUnderlyingStock));
     record.SetOptionUnderlyingSource(text(Attribute::OptionUnderlyingSource));
     record.SetOptionExpirationDate(number(Attribute::OptionExpirationDate));
@@ -424,7 +440,7 @@ void ReadPositionFields(CCompData& record, const DataAttributes& attributes) {
     // Any text but "0" or nothing sets the flag.
     const bool freeze = attributes.HasText(Attribute::DoNotRefreshOnceSold) &&
                         !attributes.Holds(Attribute::DoNotRefreshOnceSold, "0");
-    record.SetFieldText(rows::kFreezeWhenSold, freeze ? L"1" : L"0");
+    if (freeze || !justMade) record.SetFieldText(rows::kFreezeWhenSold, freeze ? L"1" : L"0");
 }
 
 }  // namespace
@@ -434,7 +450,7 @@ void ReadDataElement(CCompData& record, const CString& symbol, const pugi::xml_n
     const CCompData::Fill fill(record);
     record.SetSymbol(symbol);
     if (record.GetKind() == CCompData::kBlankLine) return;
-    ReadPositionFields(record, DataAttributes(element));
+    ReadPositionFields(record, DataAttributes(element), Target::Existing);
 }
 
 std::unique_ptr<CCompData> ReadDataRecord(const pugi::xml_node& element,
@@ -447,7 +463,8 @@ std::unique_ptr<CCompData> ReadDataRecord(const pugi::xml_node& element,
     {
         const CCompData::Fill fill(*record, batch);
         record->SetSymbol(std::move(symbol));
-        if (record->GetKind() != CCompData::kBlankLine) ReadPositionFields(*record, attributes);
+        if (record->GetKind() != CCompData::kBlankLine)
+            ReadPositionFields(*record, attributes, Target::JustMade);
     }
     return record;
 }

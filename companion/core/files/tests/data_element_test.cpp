@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/helpers/number_text.h"
+#include "companion/core/files/data_element.h"
 #include "companion/core/files/portfolio_model.h"
 #include "companion/core/files/tests/portfolio_test_support.h"
 #include "companion/core/rows/row_fields.h"
@@ -138,6 +139,54 @@ TEST_F(RowAttributes, ARowReadIsTheRowItsFieldsEnteredOneByOneMake) {
         entered.SetFieldText(rows::kFreezeWhenSold, L"1");
         ExpectSameRow(read, entered);
     }
+}
+
+TEST_F(RowAttributes, DefaultValuesReadAsTheirEditsMakeThemIntoANewRowAndOverAnEditedOne) {
+    const std::string defaults =
+        "Source=\"\" Quantity=\"0\" Price=\"-0\" Fees=\"0\" Date=\"0\" SellPrice=\"0\" SellFees=\"0\" "
+        "SellDate=\"-0\" AlertHigh=\"0\" AlertLow=\"0\" AlertTrailingStop=\"0\" HistoricSymbol=\"\" "
+        "HistoricSource=\"\" CustomText1=\"\" CustomValue1=\"-0\" CustomText2=\"\" CustomValue2=\"0\" "
+        "Short=\"\" EquityType=\"Stock\" OptionExpirationDate=\"-0\" DoNotRefreshOnceSold=\"0\"";
+    CCompData entered(*options_);
+    entered.SetSymbol(L"IBM");
+    entered.SetFieldText(rows::kSource, L"");
+    for (LONG fieldId : {rows::kQuantity, rows::kFees, rows::kPurchaseDate, rows::kSellPrice, rows::kSellFees,
+                         rows::kHighAlert, rows::kLowAlert, rows::kTrailingStopAlert, rows::kCustomValue2})
+        entered.SetFieldNumber(fieldId, 0);
+    for (LONG fieldId : {rows::kPurchasePrice, rows::kSellDate, rows::kCustomValue1})
+        entered.SetFieldNumber(fieldId, -0.0);
+    for (LONG fieldId :
+         {rows::kHistoricSymbol, rows::kHistoricSource, rows::kCustomText1, rows::kCustomText2, rows::kShort})
+        entered.SetFieldText(fieldId, L"");
+    entered.SetFieldText(rows::kEquityType, L"Stock");
+    entered.SetOptionExpirationDate(-0.0);
+    entered.SetFieldText(rows::kFreezeWhenSold, L"0");
+
+    const CCompData& read = Row(defaults);
+    ExpectSameRow(read, entered);
+    // A value of -0 is kept as read, as its edit keeps it.
+    for (LONG fieldId : {rows::kPurchasePrice, rows::kSellDate, rows::kCustomValue1})
+        EXPECT_TRUE(std::signbit(Shown(read, fieldId))) << fieldId;
+    EXPECT_TRUE(std::signbit(read.GetOptionExpirationDate()));
+
+    // Read over a row that holds values of its own, the same attributes set every field.
+    CCompData edited(*options_);
+    edited.SetSymbol(L"IBM");
+    edited.SetFieldText(rows::kSource, L"IQFEED");
+    edited.SetFieldNumber(rows::kQuantity, 5);
+    edited.SetFieldNumber(rows::kCustomValue1, 7);
+    for (LONG fieldId :
+         {rows::kHistoricSymbol, rows::kHistoricSource, rows::kCustomText1, rows::kCustomText2})
+        edited.SetFieldText(fieldId, L"x");
+    edited.SetFieldText(rows::kShort, L"1");
+    edited.SetFieldText(rows::kEquityType, L"Option - Put");
+    edited.SetOptionExpirationDate(45200);
+    edited.SetFieldText(rows::kFreezeWhenSold, L"1");
+    pugi::xml_document tree;
+    ASSERT_TRUE(tree.load_string(("<Data Symbol=\"IBM\" " + defaults + "/>").c_str()));
+    ReadDataElement(edited, L"IBM", tree.first_child());
+    ExpectSameRow(edited, entered);
+    EXPECT_TRUE(std::signbit(Shown(edited, rows::kPurchasePrice)));
 }
 
 TEST_F(RowAttributes, NumbersReadAsParseNumberReadsThem) {
