@@ -228,33 +228,6 @@ constexpr bool NamesTellApart() {
 }
 static_assert(NamesTellApart());
 
-// True when the `Word`s at `at` of both texts are the same.
-template <class Word>
-bool SameWord(const char* a, const char* b, std::size_t at) {
-    Word x = 0;
-    Word y = 0;
-    std::memcpy(&x, a + at, sizeof x);
-    std::memcpy(&y, b + at, sizeof y);
-    return x == y;
-}
-
-// True when the first `length` characters of both texts are the same, compared eight at a time;
-// the last word overlaps the one before it rather than reading past `length`.
-bool SameCharacters(const char* a, const char* b, std::size_t length) {
-    using Long = std::uint64_t;
-    using Short = std::uint32_t;
-    if (length >= sizeof(Long)) {
-        for (std::size_t i = 0; i + sizeof(Long) < length; i += sizeof(Long))
-            if (!SameWord<Long>(a, b, i)) return false;
-        return SameWord<Long>(a, b, length - sizeof(Long));
-    }
-    if (length >= sizeof(Short))
-        return SameWord<Short>(a, b, 0) && SameWord<Short>(a, b, length - sizeof(Short));
-    for (std::size_t i = 0; i < length; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // The attribute a name of `length` characters is (in any letter case), or Count for a name the
 // element does not know.
 Attribute AttributeOfLength(const char* name, std::size_t length) {
@@ -271,15 +244,11 @@ Attribute AttributeOfLength(const char* name, std::size_t length) {
 
 // The attribute a name is, as AttributeOfLength tells. Files list the attributes in the order
 // they are written, so the name is first compared with the one that follows the last found, as
-// written (small enough to be made part of the walk of the attributes); any other is looked up
-// by its length.
+// written, in one pass over both terminated texts (small enough to be made part of the walk of
+// the attributes); only another name has its length counted, to be looked up by it.
 Attribute AttributeNamed(const char* name, Attribute expected) {
-    const std::size_t length = std::strlen(name);
-    if (expected != Attribute::Count) {
-        const std::string_view guess = kAttributeNames[static_cast<std::size_t>(expected)];
-        if (guess.size() == length && SameCharacters(name, guess.data(), length)) return expected;
-    }
-    return AttributeOfLength(name, length);
+    if (expected != Attribute::Count && std::strcmp(name, NameOf(expected)) == 0) return expected;
+    return AttributeOfLength(name, std::strlen(name));
 }
 
 // A "Data" element's attributes, each name matched once as the element's attributes are walked
