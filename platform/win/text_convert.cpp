@@ -1,6 +1,7 @@
 #include "platform/win/text_convert.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace jov {
@@ -10,15 +11,30 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
+// The length of the leading run of ASCII. Narrow text is looked at eight bytes at a time: a
+// word with no high bit set holds nothing but ASCII.
+template <typename In>
+std::size_t AsciiRunLength(In in) {
+    std::size_t n = 0;
+    if constexpr (sizeof(typename In::value_type) == 1) {
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+        for (std::uint64_t word = 0; n + sizeof word <= in.size(); n += sizeof word) {
+            std::memcpy(&word, in.data() + n, sizeof word);
+            if (word & kHighBits) break;
+        }
+    }
+    while (n < in.size() && static_cast<std::uint32_t>(
+                                static_cast<std::make_unsigned_t<typename In::value_type>>(in[n])) < 0x80)
+        ++n;
+    return n;
+}
+
 // The leading run of ASCII (most texts are nothing else) in one step: the output is made to the
 // run's length straight from its characters, neither filled first nor appended to one by one.
 // The index where the rest starts.
 template <typename Out, typename In>
 std::size_t CopyAsciiRun(Out& out, In in) {
-    std::size_t n = 0;
-    while (n < in.size() && static_cast<std::uint32_t>(
-                                static_cast<std::make_unsigned_t<typename In::value_type>>(in[n])) < 0x80)
-        ++n;
+    const std::size_t n = AsciiRunLength(in);
     // Below 0x80 every character is the same number in every one of these types.
     out = Out(in.data(), in.data() + n);
     return n;

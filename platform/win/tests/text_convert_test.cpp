@@ -68,4 +68,22 @@ TEST(TextConvertTest, WideTextRoundTripsAfterAnAsciiRun) {
     EXPECT_EQ(jov::Utf16FromWide(wide), u"price \u20AC \U0001F4C8 end");
 }
 
+// A character beyond ASCII ends the leading run wherever it stands, within a word of eight bytes
+// or at its edges, and in texts of every length around a word.
+TEST(TextConvertTest, TheAsciiRunEndsAtTheFirstCharacterBeyondAscii) {
+    for (std::size_t length = 0; length <= 19; ++length) {
+        const std::string ascii(length, 'a');
+        EXPECT_EQ(jov::WideFromUtf8(ascii), std::wstring(length, L'a')) << length;
+        EXPECT_EQ(jov::Utf16FromUtf8(ascii), std::u16string(length, u'a')) << length;
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string utf8 = ascii;
+            utf8.insert(at, "\xC3\xBC");
+            std::wstring wide(length, L'a');
+            wide.insert(at, 1, L'\u00FC');
+            EXPECT_EQ(jov::WideFromUtf8(utf8), wide) << length << " at " << at;
+            EXPECT_EQ(jov::Utf16FromUtf8(utf8), jov::Utf16FromWide(wide)) << length << " at " << at;
+        }
+    }
+}
+
 }  // namespace
