@@ -142,14 +142,14 @@ bool LoadPortfolioFile(CPortfolioDocument& document, const CString& path,
     if (result.status == pugi::status_no_document_element) return false;
     if (!result) {
         // The parse has rewritten the buffer up to where it stopped (ends of names, line ends
-        // and blanks in values): the line and column are counted in the file as written.
+        // and blanks in values): the line and column are counted in the file as written, read
+        // again beside the buffer, which the tree points into until it goes.
         std::unique_ptr<char[]> written;
         std::size_t writtenSize = 0;
-        if (ReadWholeFile(path, written, writtenSize)) {
-            buffer = std::move(written);
-            size = writtenSize;
-        }
-        if (warn) warn(ParseWarningText(result, std::string_view(buffer.get(), size)));
+        const std::string_view text = ReadWholeFile(path, written, writtenSize)
+                                          ? std::string_view(written.get(), writtenSize)
+                                          : std::string_view(buffer.get(), size);
+        if (warn) warn(ParseWarningText(result, text));
         return false;
     }
 
