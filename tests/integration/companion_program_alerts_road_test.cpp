@@ -78,9 +78,11 @@ TEST_F(CompanionProgramAlertsRoadTest, AHighAlertBelowThePriceMarksTheRowAndTheF
     ASSERT_NE(frame, 0u) << Story();
 
     std::string copied;
-    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n" << Story();
+    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n"
+                                                                                   << Story();
     SelectEntryRow(frame);
-    EXPECT_TRUE(jov::test::WaitFor([&] { return FirstSymbolIsRed(frame); }, 20s)) << "the alerting symbol in red";
+    EXPECT_TRUE(jov::test::WaitFor([&] { return FirstSymbolIsRed(frame); }, 20s))
+        << "the alerting symbol in red";
     EXPECT_TRUE(AlertImageShows(frame, 0));
     EXPECT_TRUE(AlertImageShows(frame, 1));
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_alert.png"));
@@ -91,7 +93,8 @@ TEST_F(CompanionProgramAlertsRoadTest, AHighAlertBelowThePriceMarksTheRowAndTheF
     // tab still alerts, so the frame keeps the alert icon.
     ASSERT_TRUE(TypeFirstAlertHigh(frame, "50"));
     SelectEntryRow(frame);
-    EXPECT_TRUE(jov::test::WaitFor([&] { return !FirstSymbolIsRed(frame); }, 20s)) << "the raised row's symbol";
+    EXPECT_TRUE(jov::test::WaitFor([&] { return !FirstSymbolIsRed(frame); }, 20s))
+        << "the raised row's symbol";
     std::this_thread::sleep_for(2s);  // two passes
     EXPECT_EQ(desktop_.WindowIcon(frame), alertIcon) << "another tab still alerts";
     EXPECT_FALSE(AlertImageShows(frame, 0));

@@ -99,8 +99,7 @@ TEST_F(CompanionProgramFilesRoadTest, APortfolioIsSavedRenewedAndOpenedAgainThro
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_reopened.png"));
 }
 
-TEST_F(CompanionProgramFilesRoadTest,
-       AMissingFileOnTheCommandLineIsReportedAndAnEmptyDocumentShows) {
+TEST_F(CompanionProgramFilesRoadTest, AMissingFileOnTheCommandLineIsReportedAndAnEmptyDocumentShows) {
     companion_ = Start({(home_ / "missing.jvp").string()}, "companion.out");
     // Message boxes are captioned with the program's name.
     const unsigned long box = desktop_.FindWindow("jovCompanion", 30s);

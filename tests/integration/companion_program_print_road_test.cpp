@@ -25,8 +25,8 @@ class CompanionProgramPrintRoadTest : public CompanionProgramRoadTest {
         jov::test::WaitFor(
             [&] {
                 for (int count = 1; count <= 60 && !window; ++count) {
-                    window =
-                        desktop_.FindWindow("Page " + std::to_string(page) + " of " + std::to_string(count), 0ms);
+                    window = desktop_.FindWindow(
+                        "Page " + std::to_string(page) + " of " + std::to_string(count), 0ms);
                     if (window) pages = count;
                 }
                 return window != 0;
