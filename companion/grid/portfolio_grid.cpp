@@ -14,6 +14,7 @@
 #include "companion/core/tabs/comp_grid_data.h"
 #include "companion/grid/portfolio_columns.h"
 #include "companion/grid/portfolio_grid_owner.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -88,7 +89,27 @@ CBCGGridPFolio::CBCGGridPFolio(CGlobalOptionsCompanion& options, CPortfolioGridO
     LoadSharedLayouts();
 }
 
-CBCGGridPFolio::~CBCGGridPFolio() = default;
+// The grid's own message target: what the grid posts to itself (a row's deletion asked by an edit
+// that cleared its symbol) waits until the edit has ended, as a message of the grid's thread.
+class CPortfolioGridMessageTarget : public CWnd {
+  public:
+    explicit CPortfolioGridMessageTarget(CBCGGridPFolio& grid) : m_grid(grid) {}
+    static constexpr UINT kDeliverMessage = CBCGGridPFolio::kDeleteRowMessage;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kDeliverMessage) return CWnd::WindowProc(message, wParam, lParam);
+        m_grid.DispatchPostedMessages();
+        return 0;
+    }
+
+  private:
+    CBCGGridPFolio& m_grid;
+};
+
+CBCGGridPFolio::~CBCGGridPFolio() {
+    // A post still queued goes with the window, never to the freed grid.
+    if (m_messageTarget) m_messageTarget->DestroyWindow();
+}
 
 void CBCGGridPFolio::AddColumns() {
     CGridColumnLayout& layout = GetLayout();
@@ -321,6 +342,12 @@ void CBCGGridPFolio::WakeDataThread() {
 
 void CBCGGridPFolio::PostToSelf(UINT message, DWORD rowKey) {
     m_posted.push_back(PostedMessage{message, rowKey});
+    if (!m_messageTarget) {
+        auto target = std::make_unique<CPortfolioGridMessageTarget>(*this);
+        if (!target->Create()) return;
+        m_messageTarget = std::move(target);
+    }
+    ::PostMessage(m_messageTarget->m_hWnd, CPortfolioGridMessageTarget::kDeliverMessage, 0, 0);
 }
 
 void CBCGGridPFolio::DispatchPostedMessages() {

@@ -37,6 +37,8 @@ class ClvAttachedRowInfo {
     DWORD rowKey = 0;
 };
 
+class CPortfolioGridMessageTarget;
+
 class CBCGGridPFolio : public CjovBCGPGridCtrl {
   public:
     // Context commands.
@@ -94,8 +96,9 @@ class CBCGGridPFolio : public CjovBCGPGridCtrl {
     // active slot first).
     void StoreLayouts(CPortfolioTab& tab);
 
-    // What the grid posted to itself and has not handled yet; the window's message loop (or a
-    // test) delivers them.
+    // What the grid posted to itself and has not handled yet; the message loop of the grid's
+    // thread delivers them once the event that posted them is over (a test may deliver them
+    // itself).
     struct PostedMessage {
         UINT message = 0;
         DWORD rowKey = 0;
@@ -149,4 +152,6 @@ class CBCGGridPFolio : public CjovBCGPGridCtrl {
     CCompGridData* m_pGridData = nullptr;
     std::vector<std::unique_ptr<ClvAttachedRowInfo>> m_rows;
     std::deque<PostedMessage> m_posted;
+    // Made at the first post.
+    std::unique_ptr<CPortfolioGridMessageTarget> m_messageTarget;
 };

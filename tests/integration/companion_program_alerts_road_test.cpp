@@ -64,7 +64,6 @@ class CompanionProgramAlertsRoadTest : public CompanionProgramRoadTest {
         return true;
     }
 
-    static constexpr int kRowHeight = 25;
     static constexpr int kTabsY = 66;
 };
 

@@ -183,6 +183,7 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
     static constexpr int kRowHeaderX = 15;
     static constexpr int kFirstRowY = 116;
     static constexpr int kSymbolX = 70;
+    static constexpr int kRowHeight = 25;
 
     jov::test::FakeHttpServer fake_;
     CLivePrice price_;

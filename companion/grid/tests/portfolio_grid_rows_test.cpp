@@ -10,6 +10,7 @@
 #include "common/grid/source_options.h"
 #include "companion/core/rows/comp_data.h"
 #include "companion/grid/tests/portfolio_grid_test_support.h"
+#include "platform/win/messages.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -105,6 +106,28 @@ TEST_F(PortfolioGridTest, ClearingASymbolDeletesThatRowOnceTheEditIsOver) {
     const std::lock_guard lock(view_.gridData.GetRowLock());
     EXPECT_TRUE(ibm.record->IsDeleted());
     EXPECT_FALSE(grid_->GetRowInfoAt(0)->record->IsDeleted());
+}
+
+// On the desktop nothing but the thread's message loop delivers the deletion; a grid that goes
+// first leaves its post behind harmlessly.
+TEST_F(PortfolioGridTest, TheThreadsMessageLoopDeliversAClearedSymbolsDeletion) {
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    };
+    Enter(L"IBM");
+    Enter(L"MSFT");
+    ASSERT_TRUE(Type(0, 1000, L""));
+    EXPECT_EQ(grid_->GetRowCount(), 3) << "the edit is over before the row goes";
+    pump();
+    EXPECT_TRUE(grid_->GetPostedMessages().empty());
+    ASSERT_EQ(grid_->GetRowCount(), 2);
+    EXPECT_EQ(SymbolAt(0), CString(L"MSFT"));
+
+    ASSERT_TRUE(Type(0, 1000, L""));
+    MakeGrid();
+    pump();
+    EXPECT_EQ(grid_->GetRowCount(), 1);
 }
 
 TEST_F(PortfolioGridTest, ASymbolTypedOverAnotherSwitchesBetweenPositionAndBlankLine) {
