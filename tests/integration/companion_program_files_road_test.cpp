@@ -72,10 +72,8 @@ class CompanionProgramFilesRoadTest : public CompanionProgramRoadTest {
 };
 
 TEST_F(CompanionProgramFilesRoadTest, APortfolioIsSavedRenewedAndOpenedAgainThroughTheFileMenu) {
-    companion_ = Start({}, "companion.out");
-    unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+    unsigned long frame = StartUntitled();
     ASSERT_NE(frame, 0u) << Story();
-    std::this_thread::sleep_for(1s);
     ASSERT_TRUE(TypePosition(frame, "TEST.US", "10"));
     std::string copied;
     ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 90s)) << copied << "\n" << Story();

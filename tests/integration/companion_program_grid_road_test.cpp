@@ -15,10 +15,8 @@ namespace {
 using namespace jov::test::companion;
 
 TEST_F(CompanionProgramRoadTest, TypedTickersBecomePositionsAndAClearedSymbolDeletesItsRow) {
-    companion_ = Start({}, "companion.out");
-    const unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+    const unsigned long frame = StartUntitled();
     ASSERT_NE(frame, 0u) << Story();
-    std::this_thread::sleep_for(1s);
 
     // "dd" is the ticker DD (kept as typed), not a word the entry row keeps for itself.
     ASSERT_TRUE(TypePosition(frame, "dd", "12.5"));

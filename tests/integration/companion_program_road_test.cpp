@@ -17,10 +17,8 @@ namespace {
 using namespace jov::test::companion;
 
 TEST_F(CompanionProgramRoadTest, OneInstanceRunsAndASecondStartEndsAtOnce) {
-    companion_ = Start({}, "companion.out");
-    const unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+    const unsigned long frame = StartUntitled();
     ASSERT_NE(frame, 0u) << Story();
-    std::this_thread::sleep_for(1s);
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_start.png"));
 
     second_ = Start({}, "second.out");
@@ -47,10 +45,8 @@ TEST_F(CompanionProgramRoadTest, APortfolioOnTheCommandLineIsValuedWithTheEngine
 }
 
 TEST_F(CompanionProgramRoadTest, APositionTypedIntoTheEntryRowIsValuedWithTheEnginesPrice) {
-    companion_ = Start({}, "companion.out");
-    const unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+    const unsigned long frame = StartUntitled();
     ASSERT_NE(frame, 0u) << Story();
-    std::this_thread::sleep_for(1s);
     ASSERT_TRUE(TypePosition(frame, "TEST.US", "10"));
 
     std::string copied;

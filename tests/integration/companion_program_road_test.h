@@ -115,6 +115,14 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
         EXPECT_TRUE(program->Started());
         return program;
     }
+    // Starts the program without a file: its window "Untitled - jovCompanion" a moment after it
+    // showed (0 when it did not).
+    unsigned long StartUntitled() {
+        companion_ = Start({}, "companion.out");
+        const unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
+        if (frame) std::this_thread::sleep_for(1s);
+        return frame;
+    }
     std::string CompanionOutput() const { return jov::test::ReadTextFile(home_ / "companion.out"); }
     std::string Story() const {
         std::string story = "companion:\n" + CompanionOutput() + "\nengine:\n" + Output() + "\nrequests:\n";
