@@ -843,8 +843,11 @@ bool VirtualDesktop::SaveScreenshot(unsigned long window, const std::filesystem:
     Display* display = state_->input;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    // A window that is unmapped meanwhile is no error of the test: no image, not an exit.
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSetErrorHandler(previous);
     if (!image) return false;
     std::string raw;
     for (int y = 0; y < attributes.height; ++y) {
@@ -882,9 +885,12 @@ std::vector<std::uint32_t> VirtualDesktop::ScreenPixels(const int rect[4]) {
     const int height = rect[3] - rect[1];
     if (width <= 0 || height <= 0) return {};
     Display* display = state_->input;
+    // A rectangle reaching off the screen gives no pixels rather than ending the test.
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
     XImage* image =
         XGetImage(display, DefaultRootWindow(display), rect[0], rect[1], static_cast<unsigned>(width),
                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSetErrorHandler(previous);
     if (!image) return {};
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
