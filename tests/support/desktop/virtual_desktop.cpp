@@ -51,6 +51,27 @@ int RecordRefusal(Display*, XErrorEvent* event) {
 // Ignores the errors a window that goes away mid-call causes.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// Xlib's error handler swapped for one of ours while the object lives (the handler is the
+// process's, not the display's, so it is given back as soon as the calls are done).
+class ScopedErrorHandler {
+  public:
+    explicit ScopedErrorHandler(XErrorHandler handler) : previous_(XSetErrorHandler(handler)) {}
+    ~ScopedErrorHandler() { XSetErrorHandler(previous_); }
+    ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+    ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
+
+  private:
+    XErrorHandler previous_;
+};
+
+// A drawable's pixels, or nothing when the drawable went away meanwhile or the rectangle reaches
+// off it: no image rather than the end of the test through Xlib's error exit.
+XImage* GetImageIgnoringErrors(Display* display, Drawable drawable, int x, int y, int width, int height) {
+    const ScopedErrorHandler errors(IgnoreErrors);
+    return XGetImage(display, drawable, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                     AllPlanes, ZPixmap);
+}
+
 // A minimal XEmbed system tray: owns the tray selection, docks the icons that ask for it into
 // its own window and forgets those that go.
 class TrayHost {
@@ -120,23 +141,24 @@ class TrayHost {
         }
     }
     void Dock(Window icon) {
-        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
-        std::size_t slot = Icons().size();
-        XReparentWindow(display_, icon, host_, static_cast<int>(slot) * kIconSize, 0);
-        XResizeWindow(display_, icon, kIconSize, kIconSize);
-        XEvent notify{};
-        notify.xclient.type = ClientMessage;
-        notify.xclient.window = icon;
-        notify.xclient.message_type = xembed_;
-        notify.xclient.format = 32;
-        notify.xclient.data.l[0] = CurrentTime;
-        notify.xclient.data.l[1] = 0;  // XEMBED_EMBEDDED_NOTIFY
-        notify.xclient.data.l[3] = static_cast<long>(host_);
-        notify.xclient.data.l[4] = 0;
-        XSendEvent(display_, icon, False, NoEventMask, &notify);
-        XMapWindow(display_, icon);
-        XSync(display_, False);
-        XSetErrorHandler(previous);
+        const std::size_t slot = Icons().size();
+        {
+            const ScopedErrorHandler errors(IgnoreErrors);
+            XReparentWindow(display_, icon, host_, static_cast<int>(slot) * kIconSize, 0);
+            XResizeWindow(display_, icon, kIconSize, kIconSize);
+            XEvent notify{};
+            notify.xclient.type = ClientMessage;
+            notify.xclient.window = icon;
+            notify.xclient.message_type = xembed_;
+            notify.xclient.format = 32;
+            notify.xclient.data.l[0] = CurrentTime;
+            notify.xclient.data.l[1] = 0;  // XEMBED_EMBEDDED_NOTIFY
+            notify.xclient.data.l[3] = static_cast<long>(host_);
+            notify.xclient.data.l[4] = 0;
+            XSendEvent(display_, icon, False, NoEventMask, &notify);
+            XMapWindow(display_, icon);
+            XSync(display_, False);
+        }
         std::lock_guard<std::mutex> lock(lock_);
         icons_.push_back(icon);
     }
@@ -525,9 +547,8 @@ std::vector<unsigned long> VirtualDesktop::TrayIcons() {
     if (state_->tray) return state_->tray->Icons();
     std::vector<unsigned long> icons;
     if (!state_->panelTray) return icons;
-    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    const ScopedErrorHandler errors(IgnoreErrors);
     FindEmbeddedIcons(state_->input, DefaultRootWindow(state_->input), true, icons);
-    XSetErrorHandler(previous);
     return icons;
 }
 
@@ -626,20 +647,18 @@ bool VirtualDesktop::GrabChordAsOtherClient(const std::string& key) {
     KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
     XSync(display, False);
     gGrabRefused = false;
-    XErrorHandler previous = XSetErrorHandler(RecordRefusal);
+    const ScopedErrorHandler errors(RecordRefusal);
     XGrabKey(display, code, ControlMask | Mod1Mask | ShiftMask, DefaultRootWindow(display), False,
              GrabModeAsync, GrabModeAsync);
     XSync(display, False);
-    XSetErrorHandler(previous);
     return code != 0 && !gGrabRefused;
 }
 
 unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::milliseconds limit) {
     Window found = 0;
     WaitUntil(limit, [&] {
-        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        const ScopedErrorHandler errors(IgnoreErrors);
         found = FindByTitle(state_->input, DefaultRootWindow(state_->input), title);
-        XSetErrorHandler(previous);
         return found != 0;
     });
     return found;
@@ -657,7 +676,7 @@ unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool
     Display* display = state_->input;
     Window found = 0;
     WaitUntil(limit, [&] {
-        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        const ScopedErrorHandler errors(IgnoreErrors);
         Window root = 0, up = 0;
         Window* children = nullptr;
         unsigned int count = 0;
@@ -676,7 +695,6 @@ unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool
             }
             if (children) XFree(children);
         }
-        XSetErrorHandler(previous);
         return found != 0;
     });
     return found;
@@ -684,7 +702,7 @@ unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool
 
 unsigned long VirtualDesktop::TopmostOf(const std::vector<unsigned long>& windows) {
     Display* display = state_->input;
-    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    const ScopedErrorHandler errors(IgnoreErrors);
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -699,18 +717,16 @@ unsigned long VirtualDesktop::TopmostOf(const std::vector<unsigned long>& window
         }
         if (children) XFree(children);
     }
-    XSetErrorHandler(previous);
     return found;
 }
 
 bool VirtualDesktop::WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit) {
     Display* display = state_->input;
     return WaitUntil(limit, [&] {
-        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        const ScopedErrorHandler errors(IgnoreErrors);
         XWindowAttributes attributes;
         const bool shown =
             XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-        XSetErrorHandler(previous);
         return !shown;
     });
 }
@@ -843,11 +859,7 @@ bool VirtualDesktop::SaveScreenshot(unsigned long window, const std::filesystem:
     Display* display = state_->input;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return false;
-    // A window that is unmapped meanwhile is no error of the test: no image, not an exit.
-    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    XSetErrorHandler(previous);
+    XImage* image = GetImageIgnoringErrors(display, window, 0, 0, attributes.width, attributes.height);
     if (!image) return false;
     std::string raw;
     for (int y = 0; y < attributes.height; ++y) {
@@ -885,12 +897,8 @@ std::vector<std::uint32_t> VirtualDesktop::ScreenPixels(const int rect[4]) {
     const int height = rect[3] - rect[1];
     if (width <= 0 || height <= 0) return {};
     Display* display = state_->input;
-    // A rectangle reaching off the screen gives no pixels rather than ending the test.
-    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
     XImage* image =
-        XGetImage(display, DefaultRootWindow(display), rect[0], rect[1], static_cast<unsigned>(width),
-                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    XSetErrorHandler(previous);
+        GetImageIgnoringErrors(display, DefaultRootWindow(display), rect[0], rect[1], width, height);
     if (!image) return {};
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
