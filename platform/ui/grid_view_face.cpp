@@ -1135,6 +1135,16 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
             ReportSelection();
             return;
         }
+        // Home goes to the row's first column. With frozen columns that column is always in view,
+        // so the toolkit would leave the scrolling columns where they were, the second column
+        // hidden under the first: they go back to their start, as in a spreadsheet.
+        if ((code == WXK_HOME || code == WXK_NUMPAD_HOME) && !event.AltDown() &&
+            grid_->GetNumberFrozenCols() > 0)
+            CallAfter([this] {
+                int x = 0, y = 0;
+                grid_->GetViewStart(&x, &y);
+                if (x != 0) grid_->Scroll(0, y);
+            });
         event.Skip();
     }
     void OnCellRightClick(wxGridEvent& event) {
