@@ -128,6 +128,31 @@ class GridViewSource {
     virtual bool OnEditErase(bool /*backspace*/, CString& /*text*/, int& /*caret*/) { return false; }
 };
 
+// A source with no rows and no columns that ignores every event: what a grid whose source went
+// shows, and the base of a source that needs only a few of the hooks.
+class IgnoringGridViewSource : public GridViewSource {
+  public:
+    int GetRowCount() override { return 0; }
+    std::vector<GridViewColumn> GetColumns() override { return {}; }
+    std::vector<int> GetShownColumns() override { return {}; }
+    CString GetCellText(int, int, bool& red) override {
+        red = false;
+        return CString();
+    }
+    int GetHeaderImage(int) override { return -1; }
+    CString GetHeaderTooltip(int) override { return CString(); }
+    int GetCheckState(int, int) override { return -1; }
+    void OnCellToggle(int, int, bool) override {}
+    bool OnKeyDown(unsigned, bool, bool) override { return false; }
+    void OnRightClick(GridViewHit, int, int, POINT) override {}
+    void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}
+    void OnHeaderButton(int) override {}
+    void OnHeaderClick(int) override {}
+    void OnColumnMoved(int, int) override {}
+    void OnColumnResized(int, int) override {}
+    void OnCommand(unsigned) override {}
+};
+
 class GridView {
   public:
     GridView();

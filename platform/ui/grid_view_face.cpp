@@ -1284,27 +1284,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         });
     }
 
-    class IgnoringSource : public GridViewSource {
-      public:
-        int GetRowCount() override { return 0; }
-        std::vector<GridViewColumn> GetColumns() override { return {}; }
-        std::vector<int> GetShownColumns() override { return {}; }
-        CString GetCellText(int, int, bool&) override { return CString(); }
-        int GetHeaderImage(int) override { return -1; }
-        CString GetHeaderTooltip(int) override { return CString(); }
-        int GetCheckState(int, int) override { return -1; }
-        void OnCellToggle(int, int, bool) override {}
-        bool OnKeyDown(unsigned, bool, bool) override { return false; }
-        void OnRightClick(GridViewHit, int, int, POINT) override {}
-        void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}
-        void OnHeaderButton(int) override {}
-        void OnHeaderClick(int) override {}
-        void OnColumnMoved(int, int) override {}
-        void OnColumnResized(int, int) override {}
-        void OnCommand(unsigned) override {}
-    };
-
-    IgnoringSource ignored_;
+    IgnoringGridViewSource ignored_;
     SourceLink link_;
     GridView* owner_;
     wxFrame* frame_;  // the frame made for the grid alone; null for a child

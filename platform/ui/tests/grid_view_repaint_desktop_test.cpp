@@ -27,7 +27,7 @@ constexpr int kFrame[4] = {10, 10, 610, 460};
 
 // Texts by row and column (the last column right-aligned, negative numbers red, every third
 // row on a background of its own), and the selections the grid reports.
-class TextSource : public jov::ui::GridViewSource {
+class TextSource : public jov::ui::IgnoringGridViewSource {
   public:
     TextSource() {
         for (int row = 0; row < kRows; ++row)
@@ -51,21 +51,10 @@ class TextSource : public jov::ui::GridViewSource {
         r = 229, g = 234, b = 249;
         return true;
     }
-    int GetHeaderImage(int) override { return -1; }
-    CString GetHeaderTooltip(int) override { return CString(); }
-    int GetCheckState(int, int) override { return -1; }
-    bool OnKeyDown(unsigned, bool, bool) override { return false; }
-    void OnRightClick(jov::ui::GridViewHit, int, int, POINT) override {}
     void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) override {
         ++selectionReports;
         lastSelection = blocks;
     }
-    void OnHeaderButton(int) override {}
-    void OnHeaderClick(int) override {}
-    void OnColumnMoved(int, int) override {}
-    void OnColumnResized(int, int) override {}
-    void OnCommand(unsigned) override {}
-    void OnCellToggle(int, int, bool) override {}
 
     CString texts[kRows][kColumns];
     int selectionReports = 0;

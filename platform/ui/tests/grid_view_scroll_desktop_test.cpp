@@ -4,18 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/floating_frame.h"
 #include "platform/ui/grid_view.h"
-#include "platform/ui/toolkit.h"
 #include "tests/support/desktop/grid_paints.h"
+#include "tests/support/desktop/toolkit_thread.h"
 #include "tests/support/desktop/virtual_desktop.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using jov::ui::GridView;
 using jov::ui::GridViewAlign;
 using jov::ui::GridViewColumn;
@@ -23,7 +25,7 @@ using jov::ui::GridViewColumn;
 constexpr int kRows = 5;
 constexpr int kColumns = 12;
 
-class WideSource : public jov::ui::GridViewSource {
+class WideSource : public jov::ui::IgnoringGridViewSource {
   public:
     int GetRowCount() override { return kRows; }
     std::vector<GridViewColumn> GetColumns() override {
@@ -46,62 +48,55 @@ class WideSource : public jov::ui::GridViewSource {
         text.Format(L"%d.%d", row, column);
         return text;
     }
-    bool GetCellBackground(int, int, int&, int&, int&) override { return false; }
-    int GetHeaderImage(int) override { return -1; }
-    CString GetHeaderTooltip(int) override { return CString(); }
-    int GetCheckState(int, int) override { return -1; }
-    bool OnKeyDown(unsigned, bool, bool) override { return false; }
-    void OnRightClick(jov::ui::GridViewHit, int, int, POINT) override {}
-    void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}
-    void OnHeaderButton(int) override {}
-    void OnHeaderClick(int) override {}
-    void OnColumnMoved(int, int) override {}
-    void OnColumnResized(int, int) override {}
-    void OnCommand(unsigned) override {}
-    void OnCellToggle(int, int, bool) override {}
 };
 
 TEST(GridViewScrollDesktopTest, HomeBringsTheScrollingColumnsBackBesideTheFrozenOne) {
     jov::test::VirtualDesktop desktop;
     if (!desktop.StartWithWindowManager()) GTEST_SKIP() << "Xvfb cannot run here";
-    bool started = false, created = false;
-    RECT start{}, scrolled{}, afterHome{};
-    std::thread toolkit([&] {
-        if (jov::ui::StartToolkit() != jov::ui::ToolkitStart::Started) return;
-        started = true;
-        {
-            jov::ui::FloatingFrame frame;
-            frame.Create(L"Scroll", RECT{10, 10, 610, 310}, {});
-            WideSource source;
-            GridView view;
-            if (view.Create(frame.GetBody(), source)) {
-                created = true;
-                frame.LayOutBody();
-                view.SetFrozenColumns(1);
-                view.SelectCell(1, 0);
-                jov::test::SettleGridPaints(view);
-                view.GetCellScreenRect(1, 1, start);
-                // The last column in view: the second is scrolled away to the left.
-                view.SelectCell(1, kColumns - 1);
-                jov::test::SettleGridPaints(view);
-                view.GetCellScreenRect(1, 1, scrolled);
-                view.SetFocus();
-                jov::test::SettleGridPaints(view);
-                desktop.PressChord({"Home"});
-                for (int round = 0; round < 10; ++round) jov::test::SettleGridPaints(view);
-                view.GetCellScreenRect(1, 1, afterHome);
-                view.Destroy();
-            }
-            frame.Destroy();
-            jov::test::SettleGridPaints(view);
+    // Made before the toolkit's thread and let go on it as it stops.
+    jov::ui::FloatingFrame frame;
+    WideSource source;
+    GridView view;
+    jov::test::ToolkitThread toolkit;
+    if (!toolkit.Running()) GTEST_SKIP() << "the toolkit did not start";
+    toolkit.onStop = [&] {
+        view.Destroy();
+        frame.Destroy();
+    };
+    // Where the second column's cell is, once the toolkit's loop has laid out and scrolled what
+    // the step did (the loop runs between the reads).
+    const auto secondColumnLeft = [&](const std::function<bool(int)>& settled) {
+        int left = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::this_thread::sleep_for(20ms);
+            RECT cell{};
+            if (!toolkit.Run([&] { view.GetCellScreenRect(1, 1, cell); })) return left;
+            left = cell.left;
+            if (settled(left)) return left;
         }
-        jov::ui::StopToolkit();
-    });
-    toolkit.join();
-    if (!started) GTEST_SKIP() << "the toolkit did not start";
+        return left;
+    };
+    bool created = false;
+    ASSERT_TRUE(toolkit.Run([&] {
+        frame.Create(L"Scroll", RECT{10, 10, 610, 310}, {});
+        if (!view.Create(frame.GetBody(), source)) return;
+        created = true;
+        frame.LayOutBody();
+        view.SetFrozenColumns(1);
+        view.SelectCell(1, 0);
+    }));
     ASSERT_TRUE(created);
-    ASSERT_LT(scrolled.left, start.left) << "selecting the last column scrolls the grid";
-    EXPECT_EQ(afterHome.left, start.left) << "Home leaves the scrolling columns where they were";
+    const int start = secondColumnLeft([](int left) { return left > 0; });
+    // The last column in view: the second is scrolled away to the left.
+    ASSERT_TRUE(toolkit.Run([&] { view.SelectCell(1, kColumns - 1); }));
+    ASSERT_LT(secondColumnLeft([&](int left) { return left < start; }), start)
+        << "selecting the last column scrolls the grid";
+    ASSERT_TRUE(toolkit.Run([&] { view.SetFocus(); }));
+    std::this_thread::sleep_for(300ms);
+
+    desktop.PressChord({"Home"});
+    EXPECT_EQ(secondColumnLeft([&](int left) { return left == start; }), start)
+        << "Home leaves the scrolling columns where they were";
 }
 
 }  // namespace
