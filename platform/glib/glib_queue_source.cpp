@@ -7,6 +7,11 @@ namespace {
 // Messages handled per dispatch, so that the toolkit's own events get their turn in between.
 constexpr int kMessagesPerDispatch = 64;
 
+// The sources of the thread, counted: a source made while others serve the same queue belongs
+// to a loop run inside theirs, and goes first, so that the messages posted while that loop runs
+// (its WM_QUIT above all) are its own and do not end the loop it runs in.
+thread_local int tSourcesOnThread = 0;
+
 }  // namespace
 
 struct GlibQueueSource::Source {
@@ -27,6 +32,7 @@ GlibQueueSource::GlibQueueSource(GMainContext* context, Handler handle, QuitHand
     reinterpret_cast<Source*>(source_)->owner = this;
     g_source_set_name(source_, "jov message queue");
     g_source_set_can_recurse(source_, TRUE);
+    g_source_set_priority(source_, G_PRIORITY_DEFAULT - tSourcesOnThread++);
     descriptorTag_ = g_source_add_unix_fd(source_, driver_.Descriptor(), G_IO_IN);
     GMainContext* target = context ? context : g_main_context_get_thread_default();
     g_source_attach(source_, target);  // a null context is the global default one
@@ -34,6 +40,7 @@ GlibQueueSource::GlibQueueSource(GMainContext* context, Handler handle, QuitHand
 
 GlibQueueSource::~GlibQueueSource() {
     if (!source_) return;
+    --tSourcesOnThread;
     g_source_destroy(source_);
     g_source_unref(source_);
 }

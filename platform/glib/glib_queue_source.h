@@ -4,6 +4,8 @@
 // thread, so that a thread whose main loop is a toolkit's (GTK) still answers the platform's
 // messages. The source may recurse: a handler that opens a modal loop (a nested
 // g_main_loop_run, a dialog) keeps worker messages, timers and cross-thread SendMessage flowing.
+// A loop run inside that handler with a source of its own (made later on the same thread) gets
+// the queue first: a PostQuitMessage while it runs ends it, and the outer loop goes on.
 
 #include <glib.h>
 

@@ -155,3 +155,80 @@ TEST(GlibQueueSourceTest, GlibLoopServesPostsTimersAndSendsAlsoInsideAModalLoop)
     EXPECT_TRUE(glib.modalEndedInTime) << "the modal loop ran out its time limit";
     EXPECT_EQ(glib.exitCode, 5);
 }
+
+// A loop run inside a handler with a source of its own, as a sheet's loop runs inside the
+// program's: the quit posted while it runs ends it, not the loop around it.
+TEST(GlibQueueSourceTest, AQuitPostedInsideANestedLoopEndsThatLoopAlone) {
+    std::promise<DWORD> started;
+    auto startedFuture = started.get_future();
+    CEvent nestedClosed{FALSE, TRUE};
+    std::atomic<int> nestedCode{-1}, outerCode{-1}, workInNested{0}, workAfter{0};
+    std::thread thread([&] {
+        GMainContext* context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        GMainLoop* loop = g_main_loop_new(context, FALSE);
+        bool nestedEnded = false;
+        {
+            jov::glib::GlibQueueSource source(
+                context,
+                [&](MSG& msg) {
+                    if (msg.message == WM_WORK) ++(nestedEnded ? workAfter : workInNested);
+                    if (msg.message == WM_END) PostQuitMessage(5);
+                    if (msg.message != WM_OPEN_MODAL) return;
+                    GMainLoop* nested = g_main_loop_new(context, FALSE);
+                    {
+                        jov::glib::GlibQueueSource inner(
+                            context,
+                            [&](MSG& innerMsg) {
+                                if (innerMsg.message == WM_WORK) {
+                                    ++workInNested;
+                                    PostQuitMessage(7);
+                                }
+                            },
+                            [&](int code) {
+                                nestedCode = code;
+                                g_main_loop_quit(nested);
+                            });
+                        // A quit the outer source took would leave this loop running: the
+                        // time limit ends it then.
+                        GSource* limit = g_timeout_source_new(5000);
+                        g_source_set_callback(
+                            limit,
+                            [](gpointer data) -> gboolean {
+                                g_main_loop_quit(static_cast<GMainLoop*>(data));
+                                return G_SOURCE_REMOVE;
+                            },
+                            nested, nullptr);
+                        g_source_attach(limit, context);
+                        PostThreadMessage(GetCurrentThreadId(), WM_WORK, 0, 0);
+                        g_main_loop_run(nested);
+                        g_source_destroy(limit);
+                        g_source_unref(limit);
+                    }
+                    g_main_loop_unref(nested);
+                    nestedEnded = true;
+                    nestedClosed.SetEvent();
+                },
+                [&](int code) {
+                    outerCode = code;
+                    g_main_loop_quit(loop);
+                });
+            started.set_value(source.IsAttached() ? GetCurrentThreadId() : 0);
+            if (source.IsAttached()) g_main_loop_run(loop);
+        }
+        g_main_loop_unref(loop);
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    });
+    const DWORD threadId = startedFuture.get();
+    ASSERT_NE(threadId, 0u);
+    ASSERT_TRUE(PostThreadMessage(threadId, WM_OPEN_MODAL, 0, 0));
+    EXPECT_EQ(WaitForSingleObject(nestedClosed, 10000), WAIT_OBJECT_0);
+    PostThreadMessage(threadId, WM_WORK, 0, 0);
+    PostThreadMessage(threadId, WM_END, 0, 0);
+    thread.join();
+    EXPECT_EQ(nestedCode, 7);
+    EXPECT_EQ(outerCode, 5) << "the outer loop ended by its own quit";
+    EXPECT_EQ(workInNested, 1);
+    EXPECT_EQ(workAfter, 1) << "the outer loop went on after the nested one";
+}
