@@ -145,11 +145,16 @@ void CCompanionDesktopDialogs::RunPreferences(CjovcPreferencesPropSheet& sheet) 
     sheet.OnInitDialog();
     if (!view.Create(layout, std::move(events))) return;
     view.EnableApply(sheet.IsApplyEnabled());
+    // An edit in the list comes as a toolkit event, not as a message of the loop below: Apply
+    // follows the page's modified state itself.
+    for (CjovBCGPPropertyPage* page : pages)
+        page->SetOnModified([&](bool) { view.EnableApply(sheet.IsApplyEnabled()); });
     const int code = jov::ui::RunToolkitLoop([&](MSG& msg) {
         ::DispatchMessage(&msg);
         if (!sheet.IsClosed()) view.EnableApply(sheet.IsApplyEnabled());
         m_frame.FollowView();
     });
+    for (CjovBCGPPropertyPage* page : pages) page->SetOnModified(nullptr);
     view.Destroy();
     // A quit of the program's own came while the sheet was open: the sheet is cancelled and the
     // program's loop gets the quit too.

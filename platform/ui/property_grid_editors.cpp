@@ -23,6 +23,10 @@ class SliderEditor : public wxPGEditor {
         auto* slider =
             new wxSlider(grid->GetPanel(), wxID_ANY, static_cast<int>(property->GetValue().GetLong()),
                          CSliderProp::kMin, CSliderProp::kMax, pos, size);
+        // The toolkit draws no track in less than its own height: a row too low gets a slider
+        // that reaches a little over the rows beside it, centred on its own.
+        const int height = slider->GetBestSize().y;
+        if (height > size.y) slider->SetSize(pos.x, pos.y - (height - size.y) / 2, size.x, height);
         return wxPGWindowList(slider);
     }
     void UpdateControl(wxPGProperty* property, wxWindow* control) const override {

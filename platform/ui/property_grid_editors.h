@@ -28,4 +28,14 @@ class ButtonProperty : public wxStringProperty {
     CButtonProp& item_;
 };
 
+// A number shown by the slider editor: without the number property's text validator, which the
+// grid would hand to the slider when the item is chosen, and which serves text boxes only.
+class SliderProperty : public wxIntProperty {
+  public:
+    using wxIntProperty::wxIntProperty;
+
+  protected:
+    wxValidator* DoGetValidator() const override { return nullptr; }
+};
+
 }  // namespace jov::ui

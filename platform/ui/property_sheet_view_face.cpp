@@ -251,9 +251,8 @@ class ListPanel : public wxPanel {
                 return new wxPropertyCategory(name, key);
             case PropEditor::Folder:
                 return new wxDirProperty(name, key);
-            case PropEditor::Slider: {
-                return new wxIntProperty(name, key);
-            }
+            case PropEditor::Slider:
+                return new SliderProperty(name, key);
             case PropEditor::IconList: {
                 auto& icons = static_cast<CIconListProp&>(item);
                 wxPGChoices choices;
