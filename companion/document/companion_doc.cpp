@@ -80,6 +80,9 @@ bool CjovCompanionDoc::DoSave(const std::optional<CString>& path, bool replace,
         // Only a file this save created goes: one that was there before holds the user's data,
         // which the writer left as it was.
         if (!path && !existed && FileExists(target)) DeleteFile(target.GetString());
+        CString text;
+        text.Format(kSaveFailedText, target.GetString());
+        m_host.ShowError(text);
         return false;
     }
     if (replace) SetPathName(target);

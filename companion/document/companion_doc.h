@@ -17,6 +17,8 @@ class CjovCompanionDoc {
     static constexpr const wchar_t* kDefaultTitle = L"Untitled";
     static constexpr const wchar_t* kFileExtension = L".jvp";
     static constexpr const wchar_t* kOpenFailedText = L"File is invalid or does not exist";
+    // Shown when a save fails, with the file's path: the user must not take the data as kept.
+    static constexpr const wchar_t* kSaveFailedText = L"The portfolio could not be saved to %s";
 
     // The save dialog: given the proposed path, the chosen one; none on Cancel.
     using ChooseSavePath = std::function<std::optional<CString>(const CString& proposed)>;

@@ -329,13 +329,18 @@ TEST_F(CompanionDocumentTest, AFailedSaveKeepsTheFlagAndTheOldFile) {
     EXPECT_FALSE(doc_.DoSave(path, true, nullptr));
     EXPECT_TRUE(doc_.IsModified());
     EXPECT_EQ(ReadBytes(folder_ / "a.jvp"), saved);
+    // The user is told; a save that seems to have worked would lose the edits at exit.
+    const CString failed = L"The portfolio could not be saved to " + path;
+    EXPECT_EQ(host_.errors, (std::vector<CString>{failed}));
     // Save As onto the same file fails the same way and leaves the file that was there.
     EXPECT_FALSE(
         doc_.DoSave(std::nullopt, true, [&](const CString&) { return std::optional<CString>(path); }));
     EXPECT_TRUE(doc_.IsModified());
     EXPECT_EQ(ReadBytes(folder_ / "a.jvp"), saved);
-    // Cancel in the dialog saves nothing.
+    EXPECT_EQ(host_.errors, (std::vector<CString>{failed, failed}));
+    // Cancel in the dialog saves nothing, and is no failure to report.
     EXPECT_FALSE(doc_.DoSave(std::nullopt, true, [](const CString&) { return std::optional<CString>(); }));
+    EXPECT_EQ(host_.errors.size(), 2u);
 }
 
 TEST_F(CompanionDocumentTest, NewRemovesTheOldTabsRecords) {
