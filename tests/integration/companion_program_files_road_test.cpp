@@ -1,11 +1,18 @@
 // The jovCompanion program's files as a user handles them on a desktop, beside a real engine
 // whose EODHD source is a fake on 127.0.0.1: saved, renewed and opened again through the File
-// menu and GTK's file chooser, and a missing file named on the command line.
+// menu and GTK's file chooser, a missing file named on the command line, and saves into a folder
+// that takes no files.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -71,6 +78,54 @@ class CompanionProgramFilesRoadTest : public CompanionProgramRoadTest {
     }
 };
 
+// Whether a new file can be made in the folder.
+bool TakesFiles(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / "probe";
+    const bool made = std::ofstream(probe).good();
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return made;
+}
+
+// Sets or clears the folder's immutable flag, which stops root too (where the file system has
+// the flag); false when the flag could not be changed.
+bool SetImmutable(const std::filesystem::path& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// A folder made read-only for the length of a test: its write permission taken away and, when
+// that does not stop the test (run as root), marked immutable; writable again afterwards.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        std::filesystem::permissions(folder_,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        if (TakesFiles(folder_) && ::geteuid() == 0) immutable_ = SetImmutable(folder_, true);
+        locked_ = !TakesFiles(folder_);
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) SetImmutable(folder_, false);
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool IsLocked() const { return locked_; }
+
+  private:
+    std::filesystem::path folder_;
+    bool immutable_ = false;
+    bool locked_ = false;
+};
+
 TEST_F(CompanionProgramFilesRoadTest, APortfolioIsSavedRenewedAndOpenedAgainThroughTheFileMenu) {
     unsigned long frame = StartUntitled();
     ASSERT_NE(frame, 0u) << Story();
@@ -112,6 +167,80 @@ TEST_F(CompanionProgramFilesRoadTest, AMissingFileOnTheCommandLineIsReportedAndA
     ASSERT_NE(frame, 0u) << Story();
     std::this_thread::sleep_for(500ms);
     ExpectOneEmptyTab(frame, home_ / "after.jvp");
+}
+
+TEST_F(CompanionProgramFilesRoadTest, AFailedSaveIsReportedAndExitStillAsksWhileTheOldFileStays) {
+    const std::filesystem::path folder = home_ / "locked";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path file = folder / "kept.jvp";
+    WritePortfolioFile(file, "Kept", {PortfolioFileRow{}});
+    const std::string kept = jov::test::ReadTextFile(file);
+    companion_ = Start({file.string()}, "companion.out");
+    const unsigned long frame = desktop_.FindWindow("kept.jvp - jovCompanion", 30s);
+    ASSERT_NE(frame, 0u) << Story();
+    std::string copied;
+    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 90s)) << copied << "\n" << Story();
+
+    // A second position typed into the entry row: the document is modified.
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(frame, rect));
+    desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY + kRowHeight, 1);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(TypeIntoCell("TEST.US"));
+    std::this_thread::sleep_for(500ms);
+    desktop_.PressChord({"Escape"});
+    std::this_thread::sleep_for(300ms);
+
+    ReadOnlyFolder locked(folder);
+    if (!locked.IsLocked())
+        GTEST_SKIP() << "the folder still takes files: no read-only folder can be made here";
+
+    // File > Save: an error box (captioned with the program's name), the file as it was.
+    const unsigned long saveFailed = FromFileMenu(frame, "s", "jovCompanion");
+    ASSERT_NE(saveFailed, 0u) << "the failed save is reported\n" << Story();
+    std::this_thread::sleep_for(500ms);
+    desktop_.SaveScreenshot(saveFailed, jov::test::ReviewShotPath(home_, "companion_save_failed.png"));
+    desktop_.PointAt(saveFailed);
+    desktop_.PressChord({"Return"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(saveFailed, 5s));
+    EXPECT_EQ(jov::test::ReadTextFile(file), kept);
+
+    // File > Save As a new file in the folder: reported too, and no file is left there.
+    const std::filesystem::path other = folder / "other.jvp";
+    ASSERT_NE(FromFileMenu(frame, "a", "Save As"), 0u) << Story();
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Control_L", "a"});
+    ASSERT_TRUE(desktop_.TypeText(other.string()));
+    desktop_.PressChord({"Return"});
+    const unsigned long saveAsFailed = desktop_.FindWindow("jovCompanion", 10s);
+    ASSERT_NE(saveAsFailed, 0u) << "the failed Save As is reported\n" << Story();
+    desktop_.PointAt(saveAsFailed);
+    desktop_.PressChord({"Return"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(saveAsFailed, 5s));
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_EQ(desktop_.FindWindow("kept.jvp - jovCompanion", 2s), frame) << "the document keeps its file";
+
+    // Closing the frame still asks to save: Cancel keeps the program running.
+    desktop_.PointAt(frame);
+    desktop_.PressChord({"Alt_L", "F4"});
+    const unsigned long askedAtClose = desktop_.FindWindow("jovCompanion", 10s);
+    ASSERT_NE(askedAtClose, 0u) << "the close box asks to save\n" << Story();
+    std::this_thread::sleep_for(500ms);
+    desktop_.SaveScreenshot(askedAtClose, jov::test::ReviewShotPath(home_, "companion_exit_asks.png"));
+    desktop_.PointAt(askedAtClose);
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(askedAtClose, 5s));
+    EXPECT_EQ(companion_->WaitForExit(1s), -1) << "still running after Cancel";
+
+    // File > Exit asks again; No ends the program, and the file is the one it opened.
+    const unsigned long askedAtExit = FromFileMenu(frame, "x", "jovCompanion");
+    ASSERT_NE(askedAtExit, 0u) << "File > Exit asks to save\n" << Story();
+    std::this_thread::sleep_for(500ms);
+    desktop_.PointAt(askedAtExit);
+    desktop_.PressChord({"Alt_L", "n"});
+    EXPECT_EQ(companion_->WaitForExit(20s), 0) << Story();
+    EXPECT_EQ(jov::test::ReadTextFile(file), kept);
+    EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 }  // namespace
