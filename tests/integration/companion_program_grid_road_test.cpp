@@ -4,15 +4,274 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/integration/companion_program_road_test.h"
 
 namespace {
 
 using namespace jov::test::companion;
+
+// The grid's rows as the clipboard gets them, and the moves and sorts a user makes through the
+// frame's menu and the column headers.
+class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
+  protected:
+    // The cells of each copied line.
+    static std::vector<std::vector<std::string>> CopiedCells(const std::string& copied) {
+        std::vector<std::vector<std::string>> lines;
+        std::size_t at = 0;
+        while (at <= copied.size()) {
+            std::size_t end = copied.find('\n', at);
+            if (end == std::string::npos) end = copied.size();
+            std::string line = copied.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> cells;
+            for (std::size_t from = 0;;) {
+                const std::size_t tab = line.find('\t', from);
+                cells.push_back(line.substr(from, tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            lines.push_back(std::move(cells));
+            at = end + 1;
+        }
+        return lines;
+    }
+    // Whether a copied line shows nothing in any cell.
+    static bool IsEmptyLine(const std::vector<std::string>& cells) {
+        for (const std::string& cell : cells)
+            if (!cell.empty()) return false;
+        return cells.size() > 1;
+    }
+    // The Buy Qty cell (the seventh shown) of each copied line ("" for a line without one).
+    static std::vector<std::string> CopiedQuantities(const std::string& copied) {
+        std::vector<std::string> quantities;
+        for (const std::vector<std::string>& cells : CopiedCells(copied))
+            quantities.push_back(cells.size() > 6 ? cells[6] : std::string());
+        return quantities;
+    }
+
+    // Copies, as a user does, the row at this place (0 the first) by a click on its row header and
+    // Ctrl+C, or every row by Ctrl+A and Ctrl+C, until the copied text passes the check or the
+    // time is up; the last copied text.
+    bool CopiedRowPasses(unsigned long frame, int place, const std::function<bool(const std::string&)>& check,
+                         std::string& copied, std::chrono::seconds limit) {
+        return CopiedPasses(frame, place, false, check, copied, limit);
+    }
+    bool CopiedRowsPass(unsigned long frame, const std::function<bool(const std::string&)>& check,
+                        std::string& copied, std::chrono::seconds limit) {
+        return CopiedPasses(frame, 0, true, check, copied, limit);
+    }
+    bool CopiedPasses(unsigned long frame, int place, bool all,
+                      const std::function<bool(const std::string&)>& check, std::string& copied,
+                      std::chrono::seconds limit) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return false;
+        const bool passed = jov::test::WaitFor(
+            [&] {
+                desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY + place * kRowHeight, 1);
+                std::this_thread::sleep_for(200ms);
+                if (all) {
+                    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
+                    std::this_thread::sleep_for(200ms);
+                }
+                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
+                copied = desktop_.ClipboardText(1s).value_or("");
+                return check(copied);
+            },
+            limit);
+        if (!passed)
+            desktop_.SaveScreen(jov::test::ReviewShotPath(
+                home_, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                           "_copy_missed.png"));
+        return passed;
+    }
+
+    // A click on a cell of the row at this place (by default its Symbol cell): the row becomes
+    // current.
+    void ClickCell(unsigned long frame, int place, int x) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return;
+        desktop_.ClickAt(rect[0] + x, rect[1] + kFirstRowY + place * kRowHeight, 1);
+        std::this_thread::sleep_for(300ms);
+    }
+    void ClickSymbolCell(unsigned long frame, int place) { ClickCell(frame, place, kSymbolX); }
+    // A click on a column's header, a moment for the sort to show.
+    void ClickHeader(unsigned long frame, int x) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return;
+        desktop_.ClickAt(rect[0] + x, rect[1] + kHeaderY, 1);
+        std::this_thread::sleep_for(500ms);
+    }
+    // Opens the Edit menu by Alt+E on the frame and clicks its item at this place from the top; a
+    // disabled item takes no click, so the menu is closed by Escape when it is still open.
+    bool ChooseFromEditMenu(unsigned long frame, int item) {
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            desktop_.PointAt(frame);
+            desktop_.PressChord({"Alt_L", "e"});
+            menu = desktop_.FindPopupMenu(2s);
+        }
+        if (!menu) return false;
+        std::this_thread::sleep_for(300ms);
+        int rect[4] = {};
+        if (!desktop_.WindowRect(menu, rect)) return false;
+        desktop_.ClickAt(rect[0] + 40, rect[1] + item, 1);
+        std::this_thread::sleep_for(300ms);
+        if (!desktop_.WaitUntilHidden(menu, 500ms)) {
+            desktop_.PressChord({"Escape"});
+            desktop_.WaitUntilHidden(menu, 2s);
+        }
+        std::this_thread::sleep_for(300ms);
+        return true;
+    }
+
+    // Three positions of TEST.US, bought 2, 3 and 1 times, in a file the program opens.
+    unsigned long StartWithQuantities(const std::vector<std::string>& quantities) {
+        const std::filesystem::path file = home_ / "grid.jvp";
+        std::vector<PortfolioFileRow> rows;
+        for (const std::string& quantity : quantities) rows.push_back(PortfolioFileRow{"TEST.US", quantity});
+        WritePortfolioFile(file, "Grid", rows);
+        companion_ = Start({file.string()}, "companion.out");
+        const unsigned long frame = desktop_.FindWindow("grid.jvp - jovCompanion", 30s);
+        if (frame) std::this_thread::sleep_for(1s);
+        return frame;
+    }
+
+    // The column headers' line, and the Buy Qty header on it.
+    static constexpr int kHeaderY = 91;
+    static constexpr int kSourceX = 150;
+    static constexpr int kBuyQtyX = 605;
+    // The Edit menu's Move Row Up and Unsort items, from the menu's top.
+    static constexpr int kMoveRowUpItem = 139;
+    static constexpr int kUnsortItem = 215;
+};
+
+TEST_F(CompanionProgramGridRoadTest, ABlankLineTakesNoTypingAndANewEntryRowFollowsIt) {
+    const unsigned long frame = StartUntitled();
+    ASSERT_NE(frame, 0u) << Story();
+
+    ClickSymbolCell(frame, 0);
+    ASSERT_TRUE(TypeIntoCell("Blank Line"));
+    std::this_thread::sleep_for(500ms);
+    desktop_.PressChord({"Escape"});
+    // The new entry row below takes a position.
+    ClickSymbolCell(frame, 1);
+    ASSERT_TRUE(TypeIntoCell("TEST.US"));
+    std::this_thread::sleep_for(500ms);
+    desktop_.PressChord({"Escape"});
+    std::string copied;
+    ASSERT_TRUE(CopiedRowPasses(
+        frame, 1,
+        [](const std::string& text) {
+            return text.rfind("TEST.US\t", 0) == 0 && text.find("\t42.5") != std::string::npos;
+        },
+        copied, 30s))
+        << copied << "\n"
+        << Story();
+
+    // Typing into the blank line's symbol, or into another of its cells, changes nothing.
+    ClickCell(frame, 0, kSymbolX);
+    ASSERT_TRUE(TypeIntoCell("X"));
+    ClickCell(frame, 0, kSourceX);
+    ASSERT_TRUE(TypeIntoCell("EODHD"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(CopiedRowPasses(
+        frame, 0,
+        [](const std::string& text) {
+            const auto lines = CopiedCells(text);
+            return lines.size() == 1 && IsEmptyLine(lines[0]);
+        },
+        copied, 30s))
+        << "the blank line copies empty:\n"
+        << copied << "\n"
+        << Story();
+    // The position stays second, on its default source, and the entry row third.
+    EXPECT_TRUE(CopiedRowPasses(
+        frame, 1, [](const std::string& text) { return text.rfind("TEST.US\t\t", 0) == 0; }, copied, 30s))
+        << copied;
+    EXPECT_TRUE(CopiedRowPasses(
+        frame, 2,
+        [](const std::string& text) {
+            const auto lines = CopiedCells(text);
+            return lines.size() == 1 && IsEmptyLine(lines[0]);
+        },
+        copied, 30s))
+        << copied;
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_grid_blank_line.png"));
+}
+
+TEST_F(CompanionProgramGridRoadTest, SortingEitherWayKeepsTheEntryRowLastAndMovesWaitForTheOwnOrder) {
+    const unsigned long frame = StartWithQuantities({"2", "3", "1"});
+    ASSERT_NE(frame, 0u) << Story();
+    std::string copied;
+    const auto quantitiesAre = [](std::vector<std::string> expected) {
+        return [expected](const std::string& text) {
+            const auto lines = CopiedCells(text);
+            std::vector<std::string> quantities = CopiedQuantities(text);
+            return lines.size() == expected.size() + 1 && IsEmptyLine(lines.back()) &&
+                   std::equal(expected.begin(), expected.end(), quantities.begin());
+        };
+    };
+    ASSERT_TRUE(CopiedRowsPass(frame, quantitiesAre({"2", "3", "1"}), copied, 30s)) << copied << "\n"
+                                                                                    << Story();
+
+    // Move Row Up on the second row does nothing; on the third it moves the row above the second.
+    ClickSymbolCell(frame, 1);
+    ASSERT_TRUE(ChooseFromEditMenu(frame, kMoveRowUpItem));
+    EXPECT_TRUE(CopiedRowsPass(frame, quantitiesAre({"2", "3", "1"}), copied, 10s)) << copied;
+    ClickSymbolCell(frame, 2);
+    ASSERT_TRUE(ChooseFromEditMenu(frame, kMoveRowUpItem));
+    EXPECT_TRUE(CopiedRowsPass(frame, quantitiesAre({"2", "1", "3"}), copied, 10s)) << copied;
+
+    // Buy Qty's header clicked once sorts up, twice down: the entry row stays last.
+    ClickHeader(frame, kBuyQtyX);
+    EXPECT_TRUE(CopiedRowsPass(frame, quantitiesAre({"1", "2", "3"}), copied, 10s)) << copied;
+    ClickHeader(frame, kBuyQtyX);
+    EXPECT_TRUE(CopiedRowsPass(frame, quantitiesAre({"3", "2", "1"}), copied, 10s)) << copied;
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_grid_sorted.png"));
+
+    // While sorted, Move Row Up on the third row moves nothing: unsorted, the own order is as it was.
+    ClickSymbolCell(frame, 2);
+    ASSERT_TRUE(ChooseFromEditMenu(frame, kMoveRowUpItem));
+    ASSERT_TRUE(ChooseFromEditMenu(frame, kUnsortItem));
+    EXPECT_TRUE(CopiedRowsPass(frame, quantitiesAre({"2", "1", "3"}), copied, 10s)) << copied;
+}
+
+TEST_F(CompanionProgramGridRoadTest, ASoldRowIsDrawnOnItsOwnBackground) {
+    const std::filesystem::path file = home_ / "sold.jvp";
+    PortfolioFileRow sold;
+    sold.sellPrice = "45";
+    sold.sellDate = "45352";  // 1 March 2024
+    WritePortfolioFile(file, "Sold", {PortfolioFileRow{}, sold});
+    companion_ = Start({file.string()}, "companion.out");
+    const unsigned long frame = desktop_.FindWindow("sold.jvp - jovCompanion", 30s);
+    ASSERT_NE(frame, 0u) << Story();
+    std::string copied;
+    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 60s)) << copied << "\n" << Story();
+    ClickSymbolCell(frame, 2);  // the entry row current: the rows above show their own colours
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_grid_sold.png"));
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(frame, rect));
+    // A part of the empty Name cell of each row, inside its borders.
+    const auto nameCell = [&](int place) {
+        const int y = rect[1] + kFirstRowY + place * kRowHeight;
+        const int part[4] = {rect[0] + 300, y - 5, rect[0] + 320, y + 5};
+        return desktop_.ScreenPixels(part);
+    };
+    const std::vector<std::uint32_t> unsold = nameCell(0), soldCell = nameCell(1);
+    ASSERT_FALSE(unsold.empty());
+    ASSERT_FALSE(soldCell.empty());
+    for (const std::uint32_t pixel : soldCell) EXPECT_EQ(pixel, 0xE5EAF9u) << "RGB(229,234,249)";
+    for (const std::uint32_t pixel : unsold) EXPECT_NE(pixel, 0xE5EAF9u);
+}
 
 TEST_F(CompanionProgramRoadTest, TypedTickersBecomePositionsAndAClearedSymbolDeletesItsRow) {
     const unsigned long frame = StartUntitled();

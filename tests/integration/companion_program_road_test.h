@@ -30,6 +30,9 @@ struct PortfolioFileRow {
     std::string symbol = "TEST.US";
     std::string quantity = "10";
     std::string alertHigh = "0";
+    // Sold when not 0: the sell price and the sell date (an OLE day number).
+    std::string sellPrice = "0";
+    std::string sellDate = "0";
 };
 
 // One tab of a portfolio file: its title and rows.
@@ -50,9 +53,8 @@ inline void WritePortfolioFile(const std::filesystem::path& file, const std::vec
                "      <ActiveGrid Value=\"0\"/>\r\n";
         for (const PortfolioFileRow& row : tab.rows)
             out << "      <Data Symbol=\"" << row.symbol << "\" Source=\"EODHD\" Quantity=\"" << row.quantity
-                << "\" Price=\"40\" Fees=\"0\" Date=\"0\" SellPrice=\"0\" SellFees=\"0\" SellDate=\"0\" "
-                   "AlertHigh=\""
-                << row.alertHigh
+                << "\" Price=\"40\" Fees=\"0\" Date=\"0\" SellPrice=\"" << row.sellPrice
+                << "\" SellFees=\"0\" SellDate=\"" << row.sellDate << "\" AlertHigh=\"" << row.alertHigh
                 << "\" AlertLow=\"0\" AlertTrailingStop=\"0\" "
                    "HistoricSymbol=\"\" HistoricSource=\"EODHD\" CustomText1=\"\" CustomValue1=\"0\" "
                    "CustomText2=\"\" CustomValue2=\"0\" EquityType=\"Stock\"/>\r\n";
