@@ -117,6 +117,7 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     bool CanEditCell(int row, int column) override { return grid_.CanEditCell(row, column); }
     int GetEditorStyle(int row, int column) override {
         const CjovBCGPGridItem0* item = grid_.GetItem(row, column);
+        if (item && !item->GetOptions().empty()) return jov::ui::kEditorDropDown;
         if (!item || !item->m_bMultiLine) return jov::ui::kEditorSingleLine;
         return item->m_bWordWrap ? jov::ui::kEditorMultiLineWrapped : jov::ui::kEditorMultiLine;
     }
@@ -127,6 +128,8 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
         face.readOnly = editor->readOnly;
         face.text = editor->text;
         face.caretAtEnd = editor->selection == GridEditSelection::kCaretAtEnd;
+        face.choices = editor->choices;
+        face.fixedList = editor->fixedList;
         face.align = editor->align == GridAlignment::Right    ? jov::ui::GridViewAlign::Right
                      : editor->align == GridAlignment::Centre ? jov::ui::GridViewAlign::Centre
                                                               : jov::ui::GridViewAlign::Left;

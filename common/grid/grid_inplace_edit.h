@@ -5,6 +5,7 @@
 // the text.
 
 #include <cstdint>
+#include <vector>
 
 #include "common/grid/grid_column_info.h"
 #include "platform/ui/grid_view.h"
@@ -39,6 +40,10 @@ struct GridInPlaceEditor {
     GridAlignment align = GridAlignment::Left;
     CString text;
     UINT selection = GridEditSelection::kSelectAll;
+    // A drop-down cell's choices, in the order offered; a fixed list takes no typed text, only a
+    // choice.
+    std::vector<CString> choices;
+    bool fixedList = false;
 };
 
 // The masked editor's rules. Mask characters: D a digit, d a digit or blank, C a letter, c a

@@ -99,6 +99,8 @@ std::optional<GridInPlaceEditor> CjovBCGPGridItem0::CreateInPlaceEdit(bool editE
     const GridAlignment align = m_pColumn ? AlignmentForFormat(m_pColumn->m_nFormat) : GridAlignment::Left;
     if (!m_bMultiLine) editor.align = align;
     editor.text = EditText();
+    editor.choices = GetOptions();
+    editor.fixedList = m_bFixedList && !editor.choices.empty();
     if (editor.masked && !editor.mask.IsEmpty())
         editor.text = CGridEditMask(editor.mask, editor.maskTemplate, editor.validChars).Apply(editor.text);
     return editor;

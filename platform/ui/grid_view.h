@@ -51,13 +51,18 @@ struct GridViewEditor {
     GridViewAlign align = GridViewAlign::Left;
     CString text;
     bool caretAtEnd = false;  // otherwise the text starts selected
+    // A drop-down editor's choices (kEditorDropDown); a fixed list takes a choice, no typed text.
+    std::vector<CString> choices;
+    bool fixedList = false;
 };
 
-// The editor's lines (GridViewSource::GetEditorStyle): one line, scrolling sideways; several
-// lines, scrolling sideways; several lines wrapping their words.
+// The editor's kind (GridViewSource::GetEditorStyle): one line, scrolling sideways; several
+// lines, scrolling sideways; several lines wrapping their words; one line with a drop-down list
+// of choices (Alt+Down or F4 opens it, a choice picked ends the edit).
 inline constexpr int kEditorSingleLine = 0;
 inline constexpr int kEditorMultiLine = 1;
 inline constexpr int kEditorMultiLineWrapped = 2;
+inline constexpr int kEditorDropDown = 3;
 
 // What a key does in the open editor (GridViewSource::OnEditKey).
 inline constexpr int kEditKeyEditor = 0;

@@ -1,6 +1,7 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
@@ -80,15 +81,23 @@ wxBitmap CommandBitmap(unsigned command) {
     return BitmapOfPixels(pixels, size);
 }
 
-// The in-place editor of every editable cell: a text control whose text, alignment and
-// read-only state come from the source when an edit begins. A masked editor's typing goes
-// through the source; the text goes back to the source when the edit ends, with the key that
-// ended it, and the source names the cell to move to.
+// The in-place editor of every editable cell: a text control (a combo box of the cell's choices
+// for a drop-down cell) whose text, alignment, choices and read-only state come from the source
+// when an edit begins. A masked editor's typing goes through the source; the text goes back to
+// the source when the edit ends, with the key that ended it, and the source names the cell to
+// move to.
 class InplaceCellEditor : public wxGridCellEditor {
   public:
     InplaceCellEditor(SourceLink source, int style) : source_(std::move(source)), style_(style) {}
 
     void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override {
+        if (IsDropDown()) {
+            auto* combo = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                         wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+            SetControl(combo);
+            wxGridCellEditor::Create(parent, id, evtHandler);
+            return;
+        }
         long flags = wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxNO_BORDER;
         if (style_ == kEditorMultiLine) flags |= wxTE_MULTILINE | wxTE_DONTWRAP;
         if (style_ == kEditorMultiLineWrapped) flags |= wxTE_MULTILINE | wxTE_WORDWRAP;
@@ -100,18 +109,26 @@ class InplaceCellEditor : public wxGridCellEditor {
     }
     void SetEditor(const GridViewEditor& editor) { editor_ = editor; }
     void BeginEdit(int, int, wxGrid*) override {
-        wxTextCtrl* text = Text();
-        text->SetEditable(!editor_.readOnly);
-        long style = text->GetWindowStyleFlag() & ~(wxTE_RIGHT | wxTE_CENTRE);
-        if (editor_.align == GridViewAlign::Right) style |= wxTE_RIGHT;
-        if (editor_.align == GridViewAlign::Centre) style |= wxTE_CENTRE;
-        text->SetWindowStyleFlag(style);
-        text->ChangeValue(Wx(editor_.text));
+        wxTextEntry* entry = Entry();
+        if (wxComboBox* combo = Combo()) {
+            wxArrayString choices;
+            for (const CString& choice : editor_.choices) choices.Add(Wx(choice));
+            combo->Set(choices);
+        } else {
+            wxTextCtrl* text = Text();
+            long style = text->GetWindowStyleFlag() & ~(wxTE_RIGHT | wxTE_CENTRE);
+            if (editor_.align == GridViewAlign::Right) style |= wxTE_RIGHT;
+            if (editor_.align == GridViewAlign::Centre) style |= wxTE_CENTRE;
+            text->SetWindowStyleFlag(style);
+        }
+        // A fixed list takes its text from the choices alone.
+        entry->SetEditable(!editor_.readOnly && !(IsDropDown() && editor_.fixedList));
+        entry->ChangeValue(Wx(editor_.text));
         if (editor_.caretAtEnd)
-            text->SetInsertionPointEnd();
+            entry->SetInsertionPointEnd();
         else
-            text->SelectAll();
-        text->SetFocus();
+            entry->SelectAll();
+        m_control->SetFocus();
         ended_ = false;
         endKey_ = 0;
         shift_ = false;
@@ -125,6 +142,24 @@ class InplaceCellEditor : public wxGridCellEditor {
             return;
         }
         if (editor_.readOnly) return;
+        if (IsDropDown() && editor_.fixedList) {
+            // As a drop-down list does: the first choice that begins with the character.
+            const wxString typed = wxString(ch).Lower();
+            for (const CString& choice : editor_.choices) {
+                const wxString text = Wx(choice);
+                if (text.Lower().StartsWith(typed)) {
+                    Entry()->ChangeValue(text);
+                    Entry()->SelectAll();
+                    break;
+                }
+            }
+            return;
+        }
+        if (IsDropDown()) {
+            Entry()->ChangeValue(wxString(ch));
+            Entry()->SetInsertionPointEnd();
+            return;
+        }
         wxTextCtrl* text = Text();
         if (editor_.masked) {
             CString value = FromWx(text->GetValue());
@@ -142,12 +177,12 @@ class InplaceCellEditor : public wxGridCellEditor {
     bool EndEdit(int, int, const wxGrid*, const wxString&, wxString*) override {
         if (ended_ || !*source_) return false;
         ended_ = true;
-        hasNext_ = (*source_)->EndEdit(FromWx(Text()->GetValue()), endKey_, shift_, nextRow_, nextColumn_);
+        hasNext_ = (*source_)->EndEdit(FromWx(Entry()->GetValue()), endKey_, shift_, nextRow_, nextColumn_);
         return false;
     }
     void ApplyEdit(int, int, wxGrid*) override {}
-    void Reset() override { Text()->ChangeValue(Wx(editor_.text)); }
-    wxString GetValue() const override { return static_cast<wxTextCtrl*>(m_control)->GetValue(); }
+    void Reset() override { Entry()->ChangeValue(Wx(editor_.text)); }
+    wxString GetValue() const override { return Entry()->GetValue(); }
     wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_, style_); }
 
     // The key that is about to end the edit.
@@ -162,7 +197,15 @@ class InplaceCellEditor : public wxGridCellEditor {
         column = nextColumn_;
         return true;
     }
-    wxTextCtrl* Text() const { return static_cast<wxTextCtrl*>(m_control); }
+    bool IsDropDown() const { return style_ == kEditorDropDown; }
+    // The editor's text, in the text control or the combo box.
+    wxTextEntry* Entry() const {
+        if (wxComboBox* combo = Combo()) return combo;
+        return Text();
+    }
+    // The text control (null for a drop-down) and the combo box (null for the others).
+    wxTextCtrl* Text() const { return IsDropDown() ? nullptr : static_cast<wxTextCtrl*>(m_control); }
+    wxComboBox* Combo() const { return IsDropDown() ? static_cast<wxComboBox*>(m_control) : nullptr; }
 
   private:
     void OnChar(wxKeyEvent& event) {
@@ -488,7 +531,7 @@ class VirtualTable : public wxGridTableBase {
 
     SourceLink source_;
     // One editor of each style for every cell, shared through their reference counts.
-    std::array<InplaceCellEditor*, 3> editors_{};
+    std::array<InplaceCellEditor*, 4> editors_{};
     int active_ = kEditorSingleLine;
     PaintedLink painted_;
     RecordingTextRenderer* textRenderer_ = nullptr;
@@ -871,6 +914,14 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
             table_->Editor()->SetEditor(editor);
             e.Skip();
         });
+        // A choice picked from a drop-down's list ends the edit with it, once the list has closed.
+        grid_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
+            e.Skip();
+            if (!grid_->IsCellEditControlShown()) return;
+            CallAfter([this] {
+                if (grid_->IsCellEditControlShown()) grid_->DisableCellEditControl();
+            });
+        });
         grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
             if (!Src()->OnDoubleClick(GridViewHit::Cell, e.GetRow(), e.GetCol())) e.Skip();
         });
@@ -1054,11 +1105,22 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     void OnEditorKey(wxKeyEvent& event) {
         const unsigned key = EditKeyOf(event.GetKeyCode());
         InplaceCellEditor* editor = table_->Editor();
-        if (key == 0 || !editor->IsCreated()) {
+        if (!editor->IsCreated()) {
             event.Skip();
             return;
         }
-        wxTextCtrl* text = editor->Text();
+        // F4 or Alt+Down opens a drop-down's list.
+        if (wxComboBox* combo = editor->Combo();
+            combo && (event.GetKeyCode() == WXK_F4 ||
+                      (event.GetKeyCode() == WXK_DOWN && event.GetModifiers() == wxMOD_ALT))) {
+            combo->Popup();
+            return;
+        }
+        if (key == 0) {
+            event.Skip();
+            return;
+        }
+        wxTextEntry* text = editor->Entry();
         long from = 0, to = 0;
         text->GetSelection(&from, &to);
         switch (Src()->OnEditKey(key, event.ShiftDown(), static_cast<int>(from), static_cast<int>(to),
@@ -1068,7 +1130,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
                 return;
             case kEditKeyCaretToStart:
                 text->SetInsertionPoint(0);
-                text->ShowPosition(0);
+                if (editor->Text()) editor->Text()->ShowPosition(0);
                 return;
             case kEditKeyCaretToEnd:
                 text->SetInsertionPointEnd();
@@ -1375,7 +1437,7 @@ bool GridView::ToolkitFace::IsEditing() const { return Grid()->IsCellEditControl
 
 CString GridView::ToolkitFace::GetEditorText() const {
     if (!IsEditing()) return CString();
-    return FromWx(Table()->Editor()->Text()->GetValue());
+    return FromWx(Table()->Editor()->Entry()->GetValue());
 }
 
 int GridView::ToolkitFace::GetRowHeaderWidth() const { return Grid()->GetRowLabelSize(); }

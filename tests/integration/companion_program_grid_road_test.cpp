@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "companion/core/settings/global_options_companion.h"
 #include "tests/integration/companion_program_road_test.h"
 
 namespace {
@@ -130,6 +131,32 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
             desktop_.WaitUntilHidden(menu, 2s);
         }
         std::this_thread::sleep_for(300ms);
+        return true;
+    }
+
+    // Opens the list of the first row's Source cell as a user does from the keyboard (F2 opens
+    // the cell's editor, F4 its list), takes the choice these keys reach and presses Return; false
+    // when the list did not show.
+    bool ChooseSource(unsigned long frame, const std::vector<std::string>& keys) {
+        unsigned long list = 0;
+        for (int attempt = 0; attempt < 3 && !list; ++attempt) {
+            ClickCell(frame, 0, kSourceX);
+            desktop_.PressChord({"F2"});
+            std::this_thread::sleep_for(500ms);
+            desktop_.PressChord({"F4"});
+            list = desktop_.FindPopup(3s);
+            if (!list) desktop_.PressChord({"Escape"});
+        }
+        if (!list) return false;
+        std::this_thread::sleep_for(300ms);
+        desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "companion_grid_source_list.png"));
+        for (const std::string& key : keys) {
+            desktop_.PressChord({key});
+            std::this_thread::sleep_for(100ms);
+        }
+        desktop_.PressChord({"Return"});
+        desktop_.WaitUntilHidden(list, 2s);
+        std::this_thread::sleep_for(500ms);
         return true;
     }
 
@@ -304,6 +331,47 @@ TEST_F(CompanionProgramRoadTest, TypedTickersBecomePositionsAndAClearedSymbolDel
     EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 60s)) << copied << "\n" << Story();
     EXPECT_EQ(copied.find("dd\t"), std::string::npos) << copied;
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_grid_typed.png"));
+}
+
+TEST_F(CompanionProgramGridRoadTest, TheSourceCellsListOffersEverySourceThenTheDefault) {
+    // The sources the companion's settings offer, in their order.
+    CGlobalOptionsCompanion options;
+    options.SetOwnBasePath(kCompanionRegistryPrefix);
+    options.Initialize();
+    options.BuildSourceLists();
+    std::vector<std::string> sources;
+    for (const auto& entry : options.GetRealtimeSourceList()) {
+        const std::wstring name = entry.name.str();
+        sources.emplace_back(name.begin(), name.end());
+    }
+    ASSERT_GE(sources.size(), 2u);
+
+    const unsigned long frame = StartWithQuantities({"10"});
+    ASSERT_NE(frame, 0u) << Story();
+    std::string copied;
+    ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US\tEODHD\t", "42.5"}, copied, 60s)) << copied << "\n"
+                                                                                  << Story();
+    const auto sourceIs = [](const std::string& source) {
+        return [source](const std::string& text) { return text.rfind("TEST.US\t" + source + "\t", 0) == 0; };
+    };
+
+    // The last choice is "<default>": the row goes on the default source, its cell empty.
+    ASSERT_TRUE(ChooseSource(frame, {"End"})) << Story();
+    EXPECT_TRUE(CopiedRowPasses(frame, 0, sourceIs(""), copied, 20s)) << copied;
+    // Before it, every source in the settings' order.
+    ASSERT_TRUE(ChooseSource(frame, {"Home"}));
+    EXPECT_TRUE(CopiedRowPasses(frame, 0, sourceIs(sources.front()), copied, 20s)) << copied;
+    ASSERT_TRUE(ChooseSource(frame, {"Home", "Down"}));
+    EXPECT_TRUE(CopiedRowPasses(frame, 0, sourceIs(sources[1]), copied, 20s)) << copied;
+    ASSERT_TRUE(ChooseSource(frame, {"End", "Up"}));
+    EXPECT_TRUE(CopiedRowPasses(frame, 0, sourceIs(sources.back()), copied, 20s)) << copied;
+    // As many choices before "<default>" as there are sources.
+    ASSERT_TRUE(ChooseSource(frame, [&] {
+        std::vector<std::string> keys{"End"};
+        keys.insert(keys.end(), sources.size(), "Up");
+        return keys;
+    }()));
+    EXPECT_TRUE(CopiedRowPasses(frame, 0, sourceIs(sources.front()), copied, 20s)) << copied;
 }
 
 }  // namespace

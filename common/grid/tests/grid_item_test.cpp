@@ -138,6 +138,21 @@ TEST_F(GridItemTest, EditorsByItem) {
     EXPECT_TRUE(editor->mask.IsEmpty());
     EXPECT_EQ(editor->validChars.str(), L"0123456789");
 
+    // A drop-down cell's editor offers its choices in order; only a fixed list refuses typing.
+    EXPECT_TRUE(editor->choices.empty());
+    EXPECT_FALSE(editor->fixedList);
+    CjovBCGPGridItem0 source(&price, CString(L"B"));
+    source.m_bAllowEdit = true;
+    source.AddOption(L"B");
+    source.AddOption(L"A");
+    editor = source.CreateInPlaceEdit(true);
+    EXPECT_EQ(editor->choices, (std::vector<CString>{L"B", L"A"}));
+    EXPECT_FALSE(editor->fixedList);
+    source.m_bFixedList = true;
+    EXPECT_TRUE(source.CreateInPlaceEdit(true)->fixedList);
+    source.RemoveAllOptions();  // a fixed list without choices is a plain editor
+    EXPECT_FALSE(source.CreateInPlaceEdit(true)->fixedList);
+
     CjovBCGPGridItem0 empty(&price, GridCellValue());
     EXPECT_FALSE(empty.CreateInPlaceEdit(false)) << "an empty value waits for the grid's consent";
     EXPECT_TRUE(empty.CreateInPlaceEdit(true));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "common/grid/jov_bcgp_prop.h"
@@ -262,6 +263,13 @@ TEST_F(PortfolioGridTest, SourceCellsOfferEverySourceThenTheDefault) {
         EXPECT_EQ(cell.GetOptions(), expected) << c.fieldId;
         EXPECT_TRUE(cell.m_bFixedList);
         EXPECT_TRUE(grid_->CanEditCell(0, ColumnOf(c.fieldId)));
+        // The cell's editor drops the same list down and takes no typed text.
+        const std::optional<GridInPlaceEditor> editor =
+            grid_->BeginInplaceEdit(0, ColumnOf(c.fieldId), GridBeginEdit::kKey);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->choices, expected);
+        EXPECT_TRUE(editor->fixedList);
+        grid_->OnEndInplaceEdit(editor->text, GridKey::kEscape, false);
 
         // The panes' source items offer the same choices.
         CjovBCGPProp item(L"Source", jov::ui::PropValue(CString()), 10, 0);
