@@ -1,6 +1,9 @@
 // The jovCompanion program's portfolio grid as a user types into it on a desktop, beside a real
 // engine whose EODHD source is a fake on 127.0.0.1: a ticker typed in lower case becomes its
-// position, a fractional quantity shows three decimals, and clearing a symbol deletes its row.
+// position, a fractional quantity shows three decimals, and clearing a symbol deletes its row;
+// "Blank Line" makes an empty row that takes no typing; a sort either way keeps the entry row
+// last; Move Row Up does nothing on the second row or while sorted; a sold row is drawn on a
+// background of its own; the Source cell's list offers every source, then "<default>".
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,8 @@ namespace {
 
 using namespace jov::test::companion;
 
-// The grid's rows as the clipboard gets them, and the moves and sorts a user makes through the
-// frame's menu and the column headers.
+// The grid's rows as the clipboard gets them, and the moves, sorts and choices a user makes
+// through the frame's menu, the column headers and a cell's list.
 class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
   protected:
     // The cells of each copied line.
@@ -160,7 +163,7 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
         return true;
     }
 
-    // Three positions of TEST.US, bought 2, 3 and 1 times, in a file the program opens.
+    // Positions of TEST.US bought these numbers of times, in a file the program opens.
     unsigned long StartWithQuantities(const std::vector<std::string>& quantities) {
         const std::filesystem::path file = home_ / "grid.jvp";
         std::vector<PortfolioFileRow> rows;
@@ -172,7 +175,7 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
         return frame;
     }
 
-    // The column headers' line, and the Buy Qty header on it.
+    // The column headers' line and the Buy Qty header on it; the Source cells' middle.
     static constexpr int kHeaderY = 91;
     static constexpr int kSourceX = 150;
     static constexpr int kBuyQtyX = 605;
