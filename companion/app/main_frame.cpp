@@ -72,11 +72,12 @@ bool CMainFrame::Create() {
     content.accelerators = jov::companion::MainAccelerators();
     content.indicators = jov::companion::StatusIndicators();
     content.panes = jov::companion::FramePanes();
+    // The window takes the Fields pane's items as they are when it is made: the list is built
+    // first.
+    m_wndFields->BuildFieldList();
     content.fieldsList = &m_wndFields->GetList();
     content.summaryList = &m_wndSummary->GetList();
     if (!m_window.Create(content)) return false;
-    // The Fields pane's list gets its items with its window.
-    m_wndFields->BuildFieldList();
     OnApplicationLook(cmd::kDefaultLook);
     return true;
 }

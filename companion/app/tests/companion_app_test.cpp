@@ -59,6 +59,7 @@ class FakeFrameWindow : public CCompanionFrameWindow {
     bool Create(const CCompanionFrameContent& content) override {
         ++creates;
         created = content;
+        fieldsGroupsAtCreate = content.fieldsList ? content.fieldsList->GetGroups().size() : 0;
         return createSucceeds;
     }
     void SetIcon(UINT iconId) override { icons.push_back(iconId); }
@@ -88,6 +89,7 @@ class FakeFrameWindow : public CCompanionFrameWindow {
     bool createSucceeds = true;
     int creates = 0;
     CCompanionFrameContent created;
+    std::size_t fieldsGroupsAtCreate = 0;
     std::vector<UINT> icons;
     std::vector<CString> titles;
     std::map<UINT, bool> hidden;
@@ -393,6 +395,7 @@ TEST_F(CompanionAppTest, StartsWithTheFrameTheDocumentAndTheDataThread) {
     ASSERT_NE(window_.created.moveRowMenu, nullptr);
     EXPECT_EQ(window_.created.moveRowMenu->GetItems().front().text, CString(L"<TABS>"));
     EXPECT_TRUE(Frame().GetFieldsPane().IsBuilt());
+    EXPECT_EQ(window_.fieldsGroupsAtCreate, 8u) << "the window is made from the built list";
     EXPECT_EQ(window_.shows, 1);
     EXPECT_EQ(window_.activations, 1);
     EXPECT_EQ(Labels(), (std::vector<CString>{L"Portfolio 1"}));
