@@ -96,7 +96,14 @@ bool CjovBCGPProp::SetDisplayValue(const jov::ui::PropValue& value) {
     return true;
 }
 
-bool CjovBCGPProp::OnUpdateValue() { return editorText_ && TextToVar(editorText_()); }
+bool CjovBCGPProp::OnUpdateValue() {
+    if (!editorText_) return false;
+    const CString text = editorText_();
+    // A text left as the item shows it is no edit: the value keeps the digits its shown form
+    // rounds away.
+    if (text == FormatProperty()) return true;
+    return TextToVar(text);
+}
 
 CjovBCGPProp::~CjovBCGPProp() {
     if (calendar_) calendar_->Close();

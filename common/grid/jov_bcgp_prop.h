@@ -89,7 +89,8 @@ class CjovBCGPProp : public jov::ui::CBCGPProp {
     void BeginInPlaceEdit(std::function<CString()> editorText) { editorText_ = std::move(editorText); }
     void EndInPlaceEdit() { editorText_ = nullptr; }
     bool IsInPlaceEditing() const { return static_cast<bool>(editorText_); }
-    // Takes the editor's text as the value.
+    // Takes the editor's text as the value; a text just as the item shows it leaves the value
+    // as it is.
     bool OnUpdateValue();
 
     // The drop-down button of a date item (false for other items, whose button the list

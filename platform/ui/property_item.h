@@ -68,6 +68,20 @@ class CBCGPProp {
     // The user's typed text into the value; false when the item cannot take it.
     virtual bool TextToVar(const CString& text);
 
+    // In-place edits that the item follows itself instead of being handed the committed text.
+    // The view tells it when its editor takes the keyboard (OnEdit, with a reader of the
+    // editor's text; false: the item takes no edit now, and the view locks the editor) and when
+    // a text was committed or the editor let go of the keyboard (OnEndEdit; false when no edit
+    // was open). An item may end an open edit by itself (IsEditOpen false); the view then drops
+    // what the editor holds.
+    virtual bool FollowsEditor() const { return false; }
+    virtual bool OnEdit(std::function<CString()> editorText) {
+        (void)editorText;
+        return true;
+    }
+    virtual bool OnEndEdit() { return false; }
+    virtual bool IsEditOpen() const { return false; }
+
     // Choices offered in the drop-down, and whether typed text is accepted besides them.
     void AddOption(const CString& option) { options_.push_back(option); }
     void RemoveAllOptions() { options_.clear(); }

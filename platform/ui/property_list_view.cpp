@@ -28,6 +28,9 @@ bool PropertyListView::Create(HostWindow host, bool showHeader) {
 }
 
 void PropertyListView::Destroy() {
+    // The editor goes with the face; an item's open edit is left to the item, which ends it when
+    // its owner moves on.
+    editRow_ = -1;
     if (!face_) return;
     Face* face = face_;
     face_ = nullptr;
@@ -51,7 +54,70 @@ int PropertyListView::RefreshValues() {
         if (face_) face_->ShowText(static_cast<int>(row), shown.text);
     }
     repaints_ += repainted;
+    // An item that ended its edit by itself (its list shows another record now): the editor
+    // drops what was typed for the record before.
+    if (editRow_ >= 0 && !rows_[static_cast<size_t>(editRow_)].item->IsEditOpen()) {
+        const int row = editRow_;
+        editRow_ = -1;
+        if (face_) face_->ResetEditor(row);
+    }
     return repainted;
+}
+
+CBCGPProp* PropertyListView::FollowingItem(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
+    CBCGPProp* item = rows_[static_cast<size_t>(row)].item;
+    return item->IsGroup() || !item->FollowsEditor() ? nullptr : item;
+}
+
+bool PropertyListView::FollowsEditor(int row) const { return FollowingItem(row) != nullptr; }
+
+bool PropertyListView::BeginEdit(int row) {
+    CBCGPProp* item = FollowingItem(row);
+    if (!item) return false;
+    auto text = std::make_shared<CString>(rows_[static_cast<size_t>(row)].text);
+    if (!item->OnEdit([text] { return *text; })) return false;
+    editText_ = std::move(text);
+    editRow_ = row;
+    return true;
+}
+
+bool PropertyListView::OnEditorFocused(int row) {
+    if (editRow_ == row) return true;
+    // Another row's editor had the keyboard.
+    OnEditorLeft(editRow_);
+    return !FollowingItem(row) || BeginEdit(row);
+}
+
+void PropertyListView::OnEditorCommitted(int row, const CString& text) {
+    CBCGPProp* item = FollowingItem(row);
+    if (!item) return;
+    if (editRow_ != row) {
+        OnEditorLeft(editRow_);
+        // A commit without the keyboard (a choice taken from the drop-down) is an edit too.
+        if (!BeginEdit(row)) {
+            ShowItemText(row);
+            return;
+        }
+    }
+    *editText_ = text;
+    editRow_ = -1;
+    item->OnEndEdit();
+    ShowItemText(row);
+}
+
+void PropertyListView::OnEditorLeft(int row) {
+    if (row < 0 || row != editRow_) return;
+    editRow_ = -1;
+    if (CBCGPProp* item = FollowingItem(row)) item->OnEndEdit();
+    ShowItemText(row);
+}
+
+void PropertyListView::ShowItemText(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    Row& shown = rows_[static_cast<size_t>(row)];
+    shown.text = shown.item->FormatProperty();
+    if (face_) face_->ShowText(row, shown.text);
 }
 
 int PropertyListView::RowOf(const CBCGPProp& item) const {

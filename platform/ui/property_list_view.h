@@ -7,6 +7,7 @@
 // and the count of repaints are kept here, with a face or without, so that a window's refresh rules run
 // headless.
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,18 @@ class PropertyListView {
     // Whether the list lets the user edit the item.
     static bool IsReadOnly(const CBCGPProp& item);
 
+    // The face's editor on a row whose item follows its editor (CBCGPProp::FollowsEditor): the
+    // item's edit lasts while the editor has the keyboard. Focused: false when the item takes
+    // no edit now (the face locks the editor, which shows the row's text). Committed: the
+    // editor's text was committed; the row shows the item's text afterwards. Left: the editor
+    // let go of the keyboard or closed. The face hands other rows' texts to their items itself.
+    bool FollowsEditor(int row) const;
+    bool OnEditorFocused(int row);
+    void OnEditorCommitted(int row, const CString& text);
+    void OnEditorLeft(int row);
+    // The row whose item's edit is open; -1 for none.
+    int GetEditRow() const { return editRow_; }
+
     class Face {
       public:
         virtual void Release() = 0;
@@ -69,6 +82,8 @@ class PropertyListView {
         virtual void Focus() = 0;
         virtual bool HasFocus() const = 0;
         virtual HostWindow GetToolBarHost() const = 0;
+        // The row's editor, when open, drops what was typed and shows the row's text.
+        virtual void ResetEditor(int row) = 0;
 
       protected:
         ~Face() = default;
@@ -86,6 +101,10 @@ class PropertyListView {
   private:
     void AddRows(CBCGPProp& item);
     int RowOf(const CBCGPProp& item) const;
+    CBCGPProp* FollowingItem(int row) const;
+    bool BeginEdit(int row);
+    // Shows the item's own text in its row, whatever the face showed.
+    void ShowItemText(int row);
 
     CBCGPPropList* list_ = nullptr;
     std::vector<Row> rows_;
@@ -94,6 +113,10 @@ class PropertyListView {
     bool toolBarStrip_ = false;
     bool descriptionArea_ = false;
     Face* face_ = nullptr;  // owned by the toolkit once made
+    int editRow_ = -1;
+    // The open edit's editor text, as its item reads it: the row's text, then the committed one.
+    // Shared with the item, which may read it after the view is gone.
+    std::shared_ptr<CString> editText_;
 };
 
 }  // namespace jov::ui

@@ -1,6 +1,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <vector>
 
@@ -56,6 +57,12 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         }
         manager_->Bind(wxEVT_PG_CHANGED,
                        [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        // The grid moves the keyboard between its editor and itself without telling: the items
+        // that follow their editor hear of it once the events of a move are handled.
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            FollowEditorFocus();
+            event.Skip();
+        });
         auto* fill = new wxBoxSizer(wxVERTICAL);
         if (strip_) {
             // As high as a toolbar of small buttons; the toolbar's face fills it.
@@ -102,6 +109,17 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         return focus && (focus == this || IsDescendant(focus));
     }
     HostWindow GetToolBarHost() const override { return strip_ ? HostOf(strip_) : HostWindow(); }
+    void ResetEditor(int row) override {
+        // Not from inside the grid's own events, which may be running.
+        CallAfter([this, row] {
+            if (!owner_ || RowOf(grid_->GetSelection()) != row) return;
+            grid_->EditorsValueWasNotModified();
+            grid_->RefreshEditor();
+            // The editor still has the keyboard: what is typed from now on is an edit of the
+            // record shown now.
+            if (row == focusedRow_) LockEditor(row, !owner_->OnEditorFocused(row));
+        });
+    }
 
   private:
     // The labels an item is chosen from instead of typed: a yes/no item's, or a fixed list's.
@@ -131,10 +149,41 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
             if (rows[i].item == &item) return static_cast<int>(i);
         return -1;
     }
+    int RowOf(const wxPGProperty* property) const {
+        if (!property) return -1;
+        for (size_t row = 0; row < properties_.size(); ++row)
+            if (properties_[row] == property) return static_cast<int>(row);
+        return -1;
+    }
+    // Tells the owner which row's editor has the keyboard now, when that changed.
+    void FollowEditorFocus() {
+        if (!owner_) return;
+        wxPGProperty* selected = grid_->GetSelection();
+        const int row = selected && grid_->IsEditorFocused() ? RowOf(selected) : -1;
+        if (row == focusedRow_) return;
+        const int left = focusedRow_;
+        focusedRow_ = row;
+        if (left >= 0) owner_->OnEditorLeft(left);
+        if (row >= 0 && owner_->FollowsEditor(row)) LockEditor(row, !owner_->OnEditorFocused(row));
+    }
+    // A locked editor shows the row's text and takes no typing; an unlocked one takes it unless
+    // its item is read-only.
+    void LockEditor(int row, bool locked) {
+        if (locked) {
+            grid_->EditorsValueWasNotModified();
+            grid_->RefreshEditor();
+        }
+        if (auto* text = dynamic_cast<wxTextCtrl*>(grid_->GetEditorControl()))
+            text->SetEditable(!locked && !IsReadOnly(*owner_->GetRows()[static_cast<size_t>(row)].item));
+    }
     void TakeEdit(wxPGProperty* property) {
         if (!owner_) return;
         for (size_t row = 0; row < properties_.size(); ++row) {
             if (properties_[row] != property) continue;
+            if (owner_->FollowsEditor(static_cast<int>(row))) {
+                owner_->OnEditorCommitted(static_cast<int>(row), FromWx(property->GetValueAsString()));
+                return;
+            }
             CBCGPProp& item = *owner_->GetRows()[row].item;
             // A yes/no item takes the position of the chosen label.
             if (dynamic_cast<CIconListProp*>(&item)) {
@@ -152,6 +201,7 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     wxPropertyGridManager* manager_ = nullptr;
     wxPropertyGrid* grid_ = nullptr;
     std::vector<wxPGProperty*> properties_;  // one per row of the owner
+    int focusedRow_ = -1;                    // the row whose editor has the keyboard
 };
 
 PropertyListView::Face* faces::MakePropertyList(PropertyListView& owner, HostWindow host) {

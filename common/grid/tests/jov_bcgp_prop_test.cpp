@@ -47,6 +47,20 @@ TEST(JovBCGPPropTest, TypedTextBecomesANumberOrADate) {
     }
 }
 
+TEST(JovBCGPPropTest, AnEditorLeftAsShownKeepsTheDigitsItsTextRoundsAway) {
+    CGridCellFormat format(EnglishUnitedStates());
+    CjovBCGPProp item(Entry(102), PropValue(40.12345), 0);
+    item.SetCellFormat(&format);
+    ASSERT_EQ(item.FormatProperty(), CString(L"40.123"));
+    CString editorText = item.FormatProperty();
+    item.BeginInPlaceEdit([&] { return editorText; });
+    EXPECT_TRUE(item.OnUpdateValue());
+    EXPECT_DOUBLE_EQ(PropValueToDouble(item.GetValue()), 40.12345);
+    editorText = L"40.5";
+    EXPECT_TRUE(item.OnUpdateValue());
+    EXPECT_DOUBLE_EQ(PropValueToDouble(item.GetValue()), 40.5);
+}
+
 TEST(JovBCGPPropTest, NumbersShowByTheCellFormatAndNothingWithoutOne) {
     CGridCellFormat format(EnglishUnitedStates());
     format.m_nDecimals = 0;  // each type's own decimals

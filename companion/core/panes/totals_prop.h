@@ -42,14 +42,18 @@ class CTotalsProp : public CjovBCGPProp {
     CTotalsPropOwner* GetOwner() const { return owner_; }
     bool IsEditPending() const { return pendingEdit_; }
 
+    // A Fields-pane item follows its editor: what is typed stays in the item until the edit
+    // ends, whatever the row's refreshes show meanwhile.
+    bool FollowsEditor() const override { return owner_ != nullptr; }
     // An in-place edit begins, its editor's text read when it ends; false when it may not: the
     // owner shows no row, or the item takes no typed text and offers no choices.
-    bool OnEdit(std::function<CString()> editorText);
+    bool OnEdit(std::function<CString()> editorText) override;
     // The edit ends: the editor's text becomes the value (a read-only item keeps its own), then
     // the owner writes it into its row. False when no edit was open; an edit whose editor a date
     // picked in the calendar closed is still open. With the owner showing no row the value is
     // taken but nothing is written, and the edit stays pending.
-    bool OnEndEdit();
+    bool OnEndEdit() override;
+    bool IsEditOpen() const override { return pendingEdit_; }
     // A typed character: refused while the owner shows no row.
     bool PushChar(wchar_t character) const;
     // An item that takes no typed text but offers choices takes only a listed choice.

@@ -17,6 +17,7 @@
 #include "companion/core/tabs/comp_grid_data.h"
 #include "companion/panes/fields_item_table.h"
 #include "companion/panes/prop_list_fields.h"
+#include "platform/ui/property_list_view.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -398,6 +399,67 @@ TEST_F(FieldsPane, ADatePickedInTheCalendarIsWrittenLikeATypedOne) {
     date.OnDatePicked(45400);
     EXPECT_EQ(::Shown(*row, rows::kPurchaseDate), 45360.0);
     EXPECT_EQ(view_.posted.size(), 2u);
+}
+
+// The pane's list in its window: the editor's keyboard and commits reach the items through the
+// list's view, as on the desktop.
+TEST_F(FieldsPane, TheWindowsEditorOpensOnlyWithARowAndItsCommittedTextIsWrittenIntoTheRow) {
+    jov::ui::PropertyListView list;
+    list.Attach(pane_.GetList());
+    int price = -1;
+    for (std::size_t row = 0; row < list.GetRows().size(); ++row)
+        if (list.GetRows()[row].item == &Item(rows::kPurchasePrice)) price = static_cast<int>(row);
+    ASSERT_GE(price, 0);
+    ASSERT_TRUE(list.FollowsEditor(price));
+
+    // No row: the editor opens on nothing, and a text committed all the same is dropped.
+    EXPECT_FALSE(list.OnEditorFocused(price));
+    list.OnEditorCommitted(price, L"77");
+    EXPECT_EQ(list.GetShownText(Item(rows::kPurchasePrice)), CString(L"0.000"));
+    EXPECT_TRUE(view_.posted.empty());
+
+    // A row: the price typed stays while a pass shows the row again, and its commit is written.
+    CCompData* row = AddRow(1, L"IBM");
+    {
+        std::lock_guard<std::mutex> lock(tab_.GetRowLock());
+        row->SetFieldNumber(rows::kQuantity, 10);
+        row->SetFieldNumber(rows::kPurchasePrice, 40.12345);
+    }
+    Select(row);
+    list.RefreshValues();
+    EXPECT_TRUE(list.OnEditorFocused(price));
+    {
+        std::lock_guard<std::mutex> lock(tab_.GetRowLock());
+        row->SetFieldNumber(rows::kQuantity, 20);
+    }
+    pane_.ShowRow(row, &tab_);
+    list.RefreshValues();
+    EXPECT_EQ(list.GetShownText(Item(rows::kQuantity)), CString(L"20.000"));
+    EXPECT_EQ(list.GetShownText(Item(rows::kPurchasePrice)), CString(L"40.123"));
+    list.OnEditorCommitted(price, L"45");
+    EXPECT_EQ(::Shown(*row, rows::kPurchasePrice), 45.0);
+    EXPECT_EQ(::Shown(*row, rows::kCost), 900.0);
+    EXPECT_EQ(list.GetShownText(Item(rows::kPurchasePrice)), CString(L"45.000"));
+    EXPECT_EQ(view_.posted, (std::vector<UINT>{kRedraw, kRefresh}));
+
+    // The editor left without a commit: the row keeps the digits its shown price rounds away.
+    {
+        std::lock_guard<std::mutex> lock(tab_.GetRowLock());
+        row->SetFieldNumber(rows::kPurchasePrice, 40.12345);
+    }
+    pane_.ShowRow(row, &tab_);
+    list.RefreshValues();
+    EXPECT_TRUE(list.OnEditorFocused(price));
+    list.OnEditorLeft(price);
+    EXPECT_EQ(::Shown(*row, rows::kPurchasePrice), 40.12345);
+
+    // Another row shown while the editor has the keyboard: the edit goes with the row.
+    CCompData* second = AddRow(2, L"MSFT");
+    EXPECT_TRUE(list.OnEditorFocused(price));
+    Select(second);
+    list.RefreshValues();
+    EXPECT_EQ(list.GetEditRow(), -1);
+    EXPECT_FALSE(Item(rows::kPurchasePrice).IsEditPending());
 }
 
 TEST_F(FieldsPane, NothingThrowsOutOfTheCallbacksAndNothingShowsBeforeTheListIsBuilt) {

@@ -1,9 +1,11 @@
-// The display-free parts of the window kit: the body's layout arithmetic and the property
-// list's repaint-only-on-change rule.
+// The display-free parts of the window kit: the body's layout arithmetic, the property list's
+// repaint-only-on-change rule and the edits of items that follow their editor.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/body_layout.h"
 #include "platform/ui/property_list_view.h"
@@ -87,6 +89,100 @@ TEST_F(PropertyListViewTest, ItemsWithoutTypingOrChoicesAndDisabledItemsAreReadO
     choice.AllowEdit(false);
     choice.AddOption(L"YAHOO");
     EXPECT_FALSE(PropertyListView::IsReadOnly(choice)) << "a choice offered";
+}
+
+// An item that keeps its edit itself: it takes an edit only while allowed, reads the editor's
+// text when the edit ends, and can end an open edit by itself.
+class FollowingItem : public CBCGPProp {
+  public:
+    FollowingItem() : CBCGPProp(L"Price", jov::ui::PropValue(CString(L"40")), L"") {}
+    bool FollowsEditor() const override { return true; }
+    bool OnEdit(std::function<CString()> editorText) override {
+        if (!allowed) return false;
+        editorText_ = std::move(editorText);
+        return true;
+    }
+    bool OnEndEdit() override {
+        if (!editorText_) return false;
+        ended.push_back(editorText_());
+        SetValue(jov::ui::PropValue(ended.back() + L"!"));
+        editorText_ = nullptr;
+        return true;
+    }
+    bool IsEditOpen() const override { return static_cast<bool>(editorText_); }
+    void Discard() { editorText_ = nullptr; }
+
+    bool allowed = true;
+    std::vector<CString> ended;
+
+  private:
+    std::function<CString()> editorText_;
+};
+
+TEST(PropertyListViewEditTest, AnItemThatFollowsItsEditorEditsWhileTheEditorHasTheKeyboard) {
+    CBCGPPropList list;
+    auto group = std::make_unique<CBCGPProp>(CString(L"Purchase"));
+    auto owned = std::make_unique<FollowingItem>();
+    FollowingItem& price = *owned;
+    group->AddSubItem(std::move(owned));
+    auto plain = std::make_unique<CBCGPProp>(L"Note", jov::ui::PropValue(CString(L"a")), L"");
+    CBCGPProp& note = *plain;
+    group->AddSubItem(std::move(plain));
+    list.AddProperty(std::move(group));
+    PropertyListView view;
+    view.Attach(list);
+    constexpr int kPrice = 1, kNote = 2;
+
+    // Other items are the face's to hand their texts to.
+    EXPECT_FALSE(view.FollowsEditor(0)) << "a group";
+    EXPECT_FALSE(view.FollowsEditor(kNote));
+    EXPECT_TRUE(view.OnEditorFocused(kNote));
+    view.OnEditorCommitted(kNote, L"b");
+    EXPECT_EQ(note.GetValue(), jov::ui::PropValue(CString(L"a")));
+    EXPECT_EQ(view.GetEditRow(), -1);
+
+    // Refused while not allowed: no edit opens; a commit all the same shows the item's text.
+    price.allowed = false;
+    EXPECT_FALSE(view.OnEditorFocused(kPrice));
+    EXPECT_EQ(view.GetEditRow(), -1);
+    view.OnEditorCommitted(kPrice, L"77");
+    EXPECT_TRUE(price.ended.empty());
+    EXPECT_EQ(view.GetShownText(price), CString(L"40"));
+
+    // Focused, committed: the item reads the committed text, and the row shows its text.
+    price.allowed = true;
+    EXPECT_TRUE(view.OnEditorFocused(kPrice));
+    EXPECT_EQ(view.GetEditRow(), kPrice);
+    EXPECT_TRUE(view.OnEditorFocused(kPrice)) << "the same edit";
+    view.OnEditorCommitted(kPrice, L"45");
+    EXPECT_EQ(price.ended, std::vector<CString>{L"45"});
+    EXPECT_EQ(view.GetShownText(price), CString(L"45!"));
+    EXPECT_EQ(view.GetEditRow(), -1);
+
+    // A commit without the keyboard (a choice from the drop-down) is an edit of its own.
+    view.OnEditorCommitted(kPrice, L"46");
+    EXPECT_EQ(price.ended.back(), CString(L"46"));
+
+    // Left without a commit: the item reads the text the row showed.
+    EXPECT_TRUE(view.OnEditorFocused(kPrice));
+    view.OnEditorLeft(kPrice);
+    EXPECT_EQ(price.ended.back(), CString(L"46!"));
+    EXPECT_EQ(view.GetEditRow(), -1);
+    view.OnEditorLeft(kPrice);
+    EXPECT_EQ(price.ended.size(), 3u) << "no edit was open";
+
+    // Another row's editor takes the keyboard: the open edit ends first.
+    EXPECT_TRUE(view.OnEditorFocused(kPrice));
+    EXPECT_TRUE(view.OnEditorFocused(kNote));
+    EXPECT_EQ(price.ended.size(), 4u);
+
+    // An edit the item ended by itself is forgotten at the next refresh.
+    EXPECT_TRUE(view.OnEditorFocused(kPrice));
+    price.Discard();
+    view.RefreshValues();
+    EXPECT_EQ(view.GetEditRow(), -1);
+    view.OnEditorLeft(kPrice);
+    EXPECT_EQ(price.ended.size(), 4u);
 }
 
 }  // namespace
