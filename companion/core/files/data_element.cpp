@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/helpers/number_text.h"
+#include "companion/core/files/xml_attribute_walk.h"
 #include "companion/core/files/xml_names.h"
 #include "companion/core/rows/comp_data.h"
 #include "companion/core/rows/row_fields.h"
@@ -258,14 +259,13 @@ class DataAttributes {
     explicit DataAttributes(const pugi::xml_node& element) {
         m_values.fill(nullptr);
         Attribute expected = Attribute::Symbol;
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
-            const Attribute known = AttributeNamed(attribute.name(), expected);
-            if (known == Attribute::Count) continue;
+        jov::xml::ForEachAttribute(element, [this, &expected](const char* name, const char* text) {
+            const Attribute known = AttributeNamed(name, expected);
+            if (known == Attribute::Count) return;
             const char*& value = m_values[static_cast<std::size_t>(known)];
-            if (!value) value = attribute.value();
+            if (!value) value = text;
             expected = static_cast<Attribute>(static_cast<std::size_t>(known) + 1);
-        }
+        });
     }
 
     // Empty when the attribute is missing.
