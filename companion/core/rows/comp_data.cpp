@@ -113,12 +113,34 @@ CCompData::FillBatch::FillBatch(const CGlobalOptionsCompanion& options, double t
 }
 
 bool CCompData::IsOption() const {
-    return !m_bStockType && m_strOtherEquityType.str().starts_with(L"Option");
+    return !m_bStockType && Rare().otherEquityType.str().starts_with(L"Option");
 }
 
 const CString& CCompData::EquityType() const {
     static const CString stock(kStock);
-    return m_bStockType ? stock : m_strOtherEquityType;
+    return m_bStockType ? stock : Rare().otherEquityType;
+}
+
+const CCompData::RareTexts& CCompData::Rare() const {
+    static const RareTexts none;
+    return m_pRareTexts ? *m_pRareTexts : none;
+}
+
+template <class Text>
+void CCompData::SetRareText(CString RareTexts::*text, Text&& value) {
+    if (!m_pRareTexts) {
+        if (value.IsEmpty()) return;
+        m_pRareTexts = std::make_unique<RareTexts>();
+    }
+    (*m_pRareTexts).*text = std::forward<Text>(value);
+}
+
+void CCompData::SetOptionUnderlyingStock(CString text) {
+    SetRareText(&RareTexts::optionUnderlyingStock, std::move(text));
+}
+
+void CCompData::SetOptionUnderlyingSource(CString text) {
+    SetRareText(&RareTexts::optionUnderlyingSource, std::move(text));
 }
 
 double CCompData::Multiplier() const { return IsOption() ? m_dQuantity * kSharesPerContract : m_dQuantity; }
@@ -233,9 +255,9 @@ void CCompData::Refresh(CRowDataThread* thread, const FillBatch* batch) {
     if (!KeepQuoteOf(sourceCode)) MakeQuote(sourceCode, realtimeList.GetSourceId(source));
     if (!thread) return;
 
-    const CString historicSource = m_strHistoricSource.IsEmpty()
+    const CString historicSource = Rare().historicSource.IsEmpty()
                                        ? m_pOptions->GetString(ids::kDefaultHistoricSource)
-                                       : m_strHistoricSource;
+                                       : Rare().historicSource;
     const int realtimeId = realtimeList.GetSourceId(source);
     const int historicId = m_pOptions->GetHistoricSourceList().GetSourceId(historicSource);
     bool changed = false;
@@ -283,7 +305,7 @@ bool CCompData::RefreshDayQuote(CRowDataThread& thread, int sourceId, bool& answ
 }
 
 bool CCompData::RefreshHistory(CRowDataThread& thread, int sourceId, bool& answered) {
-    const CString& symbol = m_strHistoricSymbol.IsEmpty() ? m_strSymbol : m_strHistoricSymbol;
+    const CString& symbol = Rare().historicSymbol.IsEmpty() ? m_strSymbol : Rare().historicSymbol;
     CRequestArray request;
     if (!BuildHistoricRequest(request, symbol, sourceId, m_dPurchaseDate, m_dSellDate)) return false;
     answered = thread.GetGroupInfo(request);
@@ -403,9 +425,9 @@ const CString* CCompData::TextField(LONG fieldId) const {
         case rows::kSource:
             return &m_strSource;
         case rows::kHistoricSymbol:
-            return &m_strHistoricSymbol;
+            return &Rare().historicSymbol;
         case rows::kHistoricSource:
-            return &m_strHistoricSource;
+            return &Rare().historicSource;
         case rows::kCustomText1:
             return &m_strCustomText1;
         case rows::kCustomText2:
@@ -472,12 +494,15 @@ template <class Text>
 void CCompData::StoreFieldText(LONG fieldId, Text&& text) {
     switch (fieldId) {
         case rows::kSource:
-        case rows::kHistoricSource:
-            if (CString& target = fieldId == rows::kSource ? m_strSource : m_strHistoricSource;
-                text == kDefaultSourceChoice)
-                target.Empty();
+            if (text == kDefaultSourceChoice)
+                m_strSource.Empty();
             else
-                target = std::forward<Text>(text);
+                m_strSource = std::forward<Text>(text);
+            MarkForRefresh();
+            break;
+        case rows::kHistoricSource:
+            SetRareText(&RareTexts::historicSource,
+                        text == kDefaultSourceChoice ? CString() : CString(std::forward<Text>(text)));
             MarkForRefresh();
             break;
         case rows::kPurchaseDate:
@@ -488,7 +513,7 @@ void CCompData::StoreFieldText(LONG fieldId, Text&& text) {
             m_dSellDate = text.IsEmpty() ? 0.0 : LeadingNumber(text);
             break;
         case rows::kHistoricSymbol:
-            m_strHistoricSymbol = std::forward<Text>(text);
+            SetRareText(&RareTexts::historicSymbol, std::forward<Text>(text));
             MarkForRefresh();
             break;
         case rows::kCustomText1:
@@ -505,10 +530,8 @@ void CCompData::StoreFieldText(LONG fieldId, Text&& text) {
             break;
         case rows::kEquityType:
             m_bStockType = text == kStock;
-            if (m_bStockType)
-                m_strOtherEquityType.Empty();
-            else
-                m_strOtherEquityType = std::forward<Text>(text);
+            SetRareText(&RareTexts::otherEquityType,
+                        m_bStockType ? CString() : CString(std::forward<Text>(text)));
             break;
         case rows::kFreezeWhenSold:
             m_bFreezeWhenSold = LeadingInteger(text) != 0;

@@ -158,16 +158,31 @@ class CCompData {
     double GetHistoricUpdateMark() const { return m_dHistoricMark; }
 
     // The option's particulars, which the portfolio file carries and no column shows.
-    const CString& GetOptionUnderlyingStock() const { return m_strOptionUnderlyingStock; }
-    const CString& GetOptionUnderlyingSource() const { return m_strOptionUnderlyingSource; }
+    const CString& GetOptionUnderlyingStock() const { return Rare().optionUnderlyingStock; }
+    const CString& GetOptionUnderlyingSource() const { return Rare().optionUnderlyingSource; }
     double GetOptionExpirationDate() const { return m_dOptionExpirationDate; }
     double GetOptionStrikePrice() const { return m_dOptionStrikePrice; }
-    void SetOptionUnderlyingStock(CString text) { m_strOptionUnderlyingStock = std::move(text); }
-    void SetOptionUnderlyingSource(CString text) { m_strOptionUnderlyingSource = std::move(text); }
+    void SetOptionUnderlyingStock(CString text);
+    void SetOptionUnderlyingSource(CString text);
     void SetOptionExpirationDate(double date) { m_dOptionExpirationDate = date; }
     void SetOptionStrikePrice(double price) { m_dOptionStrikePrice = price; }
 
   private:
+    // The texts most rows leave empty, held apart and made with the first that is not, so that a
+    // row of a large portfolio is that much smaller to make and to keep.
+    struct RareTexts {
+        CString historicSymbol;   // empty: the row's symbol
+        CString historicSource;   // empty: the default historical source
+        CString otherEquityType;  // the type of a row that is no stock
+        CString optionUnderlyingStock;
+        CString optionUnderlyingSource;
+    };
+    // The row's rare texts, all empty while it has none.
+    const RareTexts& Rare() const;
+    // Stores one of them; an empty text makes none.
+    template <class Text>
+    void SetRareText(CString RareTexts::*text, Text&& value);
+
     // Quantity times 100 for options (one contract is 100 shares).
     double Multiplier() const;
     double LastPrice() const;
@@ -269,13 +284,9 @@ class CCompData {
     int m_nLowAlertOn = 0;
     int m_nTrailingStopAlertOn = 0;
 
-    CString m_strHistoricSymbol;  // empty: the row's symbol
-    CString m_strHistoricSource;  // empty: the default historical source
+    std::unique_ptr<RareTexts> m_pRareTexts;  // none until one of them is not empty
     // The equity type: a stock, as most rows are, needs no text of its own (see EquityType).
     bool m_bStockType = true;
-    CString m_strOtherEquityType;  // the type of a row that is no stock
-    CString m_strOptionUnderlyingStock;
-    CString m_strOptionUnderlyingSource;
     double m_dOptionExpirationDate = 0;
     double m_dOptionStrikePrice = 0;
 
