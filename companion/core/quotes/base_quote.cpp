@@ -49,9 +49,14 @@ CBaseQuote::~CBaseQuote() { FreeValues(); }
 void CBaseQuote::FreeValues() {
     if (m_pValues) SafeArrayDestroy(m_pValues);
     m_pValues = nullptr;
-    for (int i = 0; i < m_nSetupTexts; ++i) m_setupTexts[i].Empty();
+    m_strSetupSourceCode.Empty();
+    m_pContractTexts.reset();
     m_nSetupTexts = 0;
     m_bSetUp = false;
+}
+
+CString& CBaseQuote::SetupTextAt(int i) {
+    return i == 0 ? m_strSetupSourceCode : m_pContractTexts->texts[i - 1];
 }
 
 void CBaseQuote::Setup(const CString& symbol, const CString& sourceCode, int sourceIndex) {
@@ -77,15 +82,14 @@ void CBaseQuote::SetupValues(const CString& symbol, const CString& sourceCode, i
     m_nSourceIndex = sourceIndex;
     FreeValues();
     m_bSetUp = true;
-    m_setupTexts[0] = sourceCode;
+    m_strSetupSourceCode = sourceCode;
     m_nSetupTexts = 1;
     if (sourceCode == kInteractiveBrokersCode) {
         // The engine's own record of an Interactive Brokers quote reports the exchange item as
         // written (with any "&" primary exchange), so the first answer finds the same text here.
         const ContractTextParts parts = SplitContractText(symbol);
-        m_setupTexts[1] = parts.RawExchange;
-        m_setupTexts[2] = parts.SecType;
-        m_setupTexts[3] = parts.Currency;
+        m_pContractTexts = std::make_unique<ContractTexts>(
+            ContractTexts{{parts.RawExchange, parts.SecType, parts.Currency}});
         m_nSetupTexts = kSetupTextCount;
     }
 }
@@ -110,10 +114,10 @@ bool CBaseQuote::MakeValues() {
     *element(kCountColumn) = kCountValue;
     *element(FieldToColumn(kReservedField)) = kReservedValue;
     // The texts become strings in the array's fresh (empty) elements.
-    for (int i = 0; i < m_nSetupTexts; ++i) {
-        *element(FieldToColumn(kSetupTextFields[i])) = COleVariant(m_setupTexts[i]).Detach();
-        m_setupTexts[i].Empty();
-    }
+    for (int i = 0; i < m_nSetupTexts; ++i)
+        *element(FieldToColumn(kSetupTextFields[i])) = COleVariant(SetupTextAt(i)).Detach();
+    m_strSetupSourceCode.Empty();
+    m_pContractTexts.reset();
     m_nSetupTexts = 0;
     return true;
 }
@@ -127,7 +131,7 @@ const VARIANT& CBaseQuote::SetupValue(int column) const {
 const CString* CBaseQuote::SetupText(int column) const {
     if (m_pValues) return nullptr;
     for (int i = 0; i < m_nSetupTexts; ++i)
-        if (column == FieldToColumn(kSetupTextFields[i])) return &m_setupTexts[i];
+        if (column == FieldToColumn(kSetupTextFields[i])) return &SetupTextAt(i);
     return nullptr;
 }
 

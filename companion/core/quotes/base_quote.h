@@ -17,6 +17,8 @@
 // user-interface thread reach it only under the lock of the row's record map, so the record takes
 // no lock of its own.
 
+#include <memory>
+
 #include "platform/com/ole_types.h"
 #include "platform/com/ole_variant.h"
 #include "platform/win/cstring.h"
@@ -101,9 +103,13 @@ class CBaseQuote {
     const CString& GetSymbol() const { return m_pOwnerSymbol ? *m_pOwnerSymbol : m_strSymbol; }
 
   private:
-    // The texts set-up gives: the source code and the three contract parts (empty but for
-    // Interactive Brokers).
+    // The texts set-up gives: the source code and, for Interactive Brokers only, the three
+    // contract parts, held apart so that every other record is that much smaller.
     static constexpr int kSetupTextCount = 4;
+    static constexpr int kContractTextCount = kSetupTextCount - 1;
+    struct ContractTexts {
+        CString texts[kContractTextCount];
+    };
 
     // Every set-up value but the symbol.
     void SetupValues(const CString& symbol, const CString& sourceCode, int sourceIndex);
@@ -121,12 +127,17 @@ class CBaseQuote {
     // it cannot be made.
     bool MakeValues();
     bool IsNumericField(LONG fieldId) const;
+    // Set-up text i (0 the source code, 1 to 3 the contract parts), below m_nSetupTexts.
+    CString& SetupTextAt(int i);
+    const CString& SetupTextAt(int i) const { return const_cast<CBaseQuote*>(this)->SetupTextAt(i); }
     void FreeValues();
 
     bool m_bSetUp = false;
-    SAFEARRAY* m_pValues = nullptr;         // none until a store changes a set-up value
-    CString m_setupTexts[kSetupTextCount];  // used only while there is no value array
-    int m_nSetupTexts = 0;                  // 1, or all of them for Interactive Brokers
+    SAFEARRAY* m_pValues = nullptr;  // none until a store changes a set-up value
+    // Used only while there is no value array.
+    CString m_strSetupSourceCode;
+    std::unique_ptr<ContractTexts> m_pContractTexts;
+    int m_nSetupTexts = 0;  // 1, or all of them for Interactive Brokers
     const CFieldCatalog* m_pCatalog = nullptr;
     int m_nRequestMark = 0;
     int m_nSourceIndex = 0;
