@@ -243,13 +243,28 @@ Attribute AttributeOfLength(const char* name, std::size_t length) {
     return Attribute::Count;
 }
 
+Attribute Following(Attribute attribute) {
+    return static_cast<Attribute>(static_cast<std::size_t>(attribute) + 1);
+}
+
+// The attribute a name is that is not the one expected: the writer leaves out what a row does not
+// need (most rows carry no "Short"), so it is likely the one after, as written; only another name
+// has its length counted, to be looked up by it.
+Attribute AttributeNamedOtherThan(const char* name, Attribute expected) {
+    if (expected != Attribute::Count) {
+        const Attribute after = Following(expected);
+        if (after != Attribute::Count && std::strcmp(name, NameOf(after)) == 0) return after;
+    }
+    return AttributeOfLength(name, std::strlen(name));
+}
+
 // The attribute a name is, as AttributeOfLength tells. Files list the attributes in the order
 // they are written, so the name is first compared with the one that follows the last found, as
 // written, in one pass over both terminated texts (small enough to be made part of the walk of
-// the attributes); only another name has its length counted, to be looked up by it.
+// the attributes).
 Attribute AttributeNamed(const char* name, Attribute expected) {
     if (expected != Attribute::Count && std::strcmp(name, NameOf(expected)) == 0) return expected;
-    return AttributeOfLength(name, std::strlen(name));
+    return AttributeNamedOtherThan(name, expected);
 }
 
 // A "Data" element's attributes, each name matched once as the element's attributes are walked
@@ -264,7 +279,7 @@ class DataAttributes {
             if (known == Attribute::Count) return;
             const char*& value = m_values[static_cast<std::size_t>(known)];
             if (!value) value = text;
-            expected = static_cast<Attribute>(static_cast<std::size_t>(known) + 1);
+            expected = Following(known);
         });
     }
 
