@@ -124,8 +124,8 @@ constexpr int kExactDigits = 15;
 // file's text, which is what ParseNumber does with it after making a wide text of it; every
 // other form goes to ParseNumber. A decimal of few digits is its digits as a whole number over a
 // power of ten: both are exact, and the one division rounds once, correctly, as from_chars does.
-double ReadNumber(const char* text) {
-    if (!text || (text[0] == '0' && text[1] == '\0')) return 0.0;  // most numbers of a row are 0
+// A missing attribute and "0" are answered by ReadNumber.
+double ReadOtherNumber(const char* text) {
     const bool negative = *text == '-';
     const char* const first = text + (negative ? 1 : 0);
     const char* end = first;
@@ -153,6 +153,12 @@ double ReadNumber(const char* text) {
     }
     number = static_cast<double>(digits) / kExactPowersOfTen[decimals < 0 ? 0 : decimals];
     return negative ? -number : number;
+}
+
+// A number attribute's value; most numbers of a row are 0, read without a call.
+inline double ReadNumber(const char* text) {
+    if (!text || (text[0] == '0' && text[1] == '\0')) return 0.0;
+    return ReadOtherNumber(text);
 }
 
 // The attributes of each name length. Within a length, the first and the last letter (in lower
