@@ -402,6 +402,10 @@ void ReadPositionFields(CCompData& record, const DataAttributes& attributes, Tar
         if (!justMade || !IsDefaultNumber(value)) record.SetFieldNumber(fieldId, value);
     };
     auto number = [&attributes](Attribute attribute) { return attributes.Number(attribute); };
+    // Free texts carry their quotes as marks; an empty one has none to decode.
+    auto freeText = [&attributes](Attribute attribute) {
+        return attributes.HasText(attribute) ? DecodeQuotes(attributes.Text(attribute)) : CString();
+    };
 
     setText(rows::kSource, RealtimeSource(text(Attribute::Source)));
     for (const NumberAttribute& field : kPurchaseAndSale) setNumber(field.fieldId, number(field.attribute));
@@ -410,9 +414,9 @@ void ReadPositionFields(CCompData& record, const DataAttributes& attributes, Tar
     if (historicSource == L"MSN") historicSource = kYahoo;
     setText(rows::kHistoricSource, std::move(historicSource));
     // The record cuts free texts to their longest length.
-    setText(rows::kCustomText1, DecodeQuotes(text(Attribute::CustomText1)));
+    setText(rows::kCustomText1, freeText(Attribute::CustomText1));
     setNumber(rows::kCustomValue1, number(Attribute::CustomValue1));
-    setText(rows::kCustomText2, DecodeQuotes(text(Attribute::CustomText2)));
+    setText(rows::kCustomText2, freeText(Attribute::CustomText2));
     setNumber(rows::kCustomValue2, number(Attribute::CustomValue2));
     // "Long", "Short", or a whole number (non-zero: short); nothing reads long.
     setText(rows::kShort, text(Attribute::Short));
