@@ -62,9 +62,7 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
         return quantities;
     }
 
-    // Copies, as a user does, the row at this place (0 the first) by a click on its row header and
-    // Ctrl+C, or every row by Ctrl+A and Ctrl+C, until the copied text passes the check or the
-    // time is up; the last copied text.
+    // The row at this place, or every row, copied until the copied text passes the check.
     bool CopiedRowPasses(unsigned long frame, int place, const std::function<bool(const std::string&)>& check,
                          std::string& copied, std::chrono::seconds limit) {
         return CopiedPasses(frame, place, false, check, copied, limit);
@@ -73,31 +71,6 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
                         std::string& copied, std::chrono::seconds limit) {
         return CopiedPasses(frame, 0, true, check, copied, limit);
     }
-    bool CopiedPasses(unsigned long frame, int place, bool all,
-                      const std::function<bool(const std::string&)>& check, std::string& copied,
-                      std::chrono::seconds limit) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return false;
-        const bool passed = jov::test::WaitFor(
-            [&] {
-                desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY + place * kRowHeight, 1);
-                std::this_thread::sleep_for(200ms);
-                if (all) {
-                    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
-                    std::this_thread::sleep_for(200ms);
-                }
-                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
-                copied = desktop_.ClipboardText(1s).value_or("");
-                return check(copied);
-            },
-            limit);
-        if (!passed)
-            desktop_.SaveScreen(jov::test::ReviewShotPath(
-                home_, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                           "_copy_missed.png"));
-        return passed;
-    }
-
     // A click on a cell of the row at this place (by default its Symbol cell): the row becomes
     // current.
     void ClickCell(unsigned long frame, int place, int x) {

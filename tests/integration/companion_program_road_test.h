@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -135,25 +136,42 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
     // text holds every part or the time is up; the last copied text.
     bool CopiedRowHolds(unsigned long frame, const std::vector<std::string>& parts, std::string& copied,
                         std::chrono::seconds limit) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return false;
-        const bool held = jov::test::WaitFor(
-            [&] {
-                desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY, 1);
-                std::this_thread::sleep_for(200ms);
-                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
-                copied = desktop_.ClipboardText(1s).value_or("");
+        return CopiedPasses(
+            frame, 0, false,
+            [&](const std::string& text) {
                 for (const std::string& part : parts)
-                    if (copied.find(part) == std::string::npos) return false;
+                    if (text.find(part) == std::string::npos) return false;
                 return true;
             },
+            copied, limit);
+    }
+    // Copies, as a user does, the row at this place (0 the first) by a click on its row header and
+    // Ctrl+C, or every row (all) by Ctrl+A and Ctrl+C after that click, until the copied text
+    // passes the check or the time is up; the last copied text. A copy that misses saves the whole
+    // screen, which shows what stood in the way.
+    bool CopiedPasses(unsigned long frame, int place, bool all,
+                      const std::function<bool(const std::string&)>& check, std::string& copied,
+                      std::chrono::seconds limit) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return false;
+        const bool passed = jov::test::WaitFor(
+            [&] {
+                desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY + place * kRowHeight, 1);
+                std::this_thread::sleep_for(200ms);
+                if (all) {
+                    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
+                    std::this_thread::sleep_for(200ms);
+                }
+                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
+                copied = desktop_.ClipboardText(1s).value_or("");
+                return check(copied);
+            },
             limit);
-        // The whole screen shows what stood in the way.
-        if (!held)
+        if (!passed)
             desktop_.SaveScreen(jov::test::ReviewShotPath(
                 home_, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                            "_copy_missed.png"));
-        return held;
+        return passed;
     }
 
     // Types a position into the entry row of the frame's grid: the symbol (the default source),
