@@ -22,10 +22,7 @@ class CompanionProgramAlertsRoadTest : public CompanionProgramRoadTest {
   protected:
     // Whether red is drawn in the part of the frame's client area (left, top, right, bottom).
     bool HasRed(unsigned long frame, int left, int top, int right, int bottom) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return false;
-        const int part[4] = {rect[0] + left, rect[1] + top, rect[0] + right, rect[1] + bottom};
-        for (const std::uint32_t pixel : desktop_.ScreenPixels(part)) {
+        for (const std::uint32_t pixel : FramePixels(frame, left, top, right, bottom)) {
             const unsigned red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
             if (red >= 160 && green <= 90 && blue <= 90) return true;
         }
@@ -42,9 +39,7 @@ class CompanionProgramAlertsRoadTest : public CompanionProgramRoadTest {
     }
     // Moves the selection to the entry row, so that the first row shows its own colours.
     void SelectEntryRow(unsigned long frame) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return;
-        desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY + kRowHeight, 1);
+        ClickInFrame(frame, kSymbolX, kFirstRowY + kRowHeight);
         std::this_thread::sleep_for(300ms);
     }
     // Types the first row's Alert High$ (the fifteenth column) of the active tab.

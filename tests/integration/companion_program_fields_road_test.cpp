@@ -48,18 +48,10 @@ class CompanionProgramFieldsRoadTest : public CompanionProgramRoadTest {
             std::this_thread::sleep_for(400ms);
         }
     }
-    void ClickInFrame(unsigned long frame, int x, int y) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return;
-        desktop_.ClickAt(rect[0] + x, rect[1] + y, 1);
-    }
     // The pixels of the value cell of the pane's row.
     std::vector<std::uint32_t> ValueCell(unsigned long frame, int row) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return {};
-        const int y = rect[1] + PaneRowY(row);
-        const int cell[4] = {rect[0] + kValueLeft, y - 7, rect[0] + kValueRight, y + 7};
-        return desktop_.ScreenPixels(cell);
+        const int y = PaneRowY(row);
+        return FramePixels(frame, kValueLeft, y - 7, kValueRight, y + 7);
     }
     // Whether the value cell shows some text: dark pixels on its light ground.
     bool HasText(const std::vector<std::uint32_t>& pixels) {

@@ -74,17 +74,13 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
     // A click on a cell of the row at this place (by default its Symbol cell): the row becomes
     // current.
     void ClickCell(unsigned long frame, int place, int x) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return;
-        desktop_.ClickAt(rect[0] + x, rect[1] + kFirstRowY + place * kRowHeight, 1);
+        ClickInFrame(frame, x, kFirstRowY + place * kRowHeight);
         std::this_thread::sleep_for(300ms);
     }
     void ClickSymbolCell(unsigned long frame, int place) { ClickCell(frame, place, kSymbolX); }
     // A click on a column's header, a moment for the sort to show.
     void ClickHeader(unsigned long frame, int x) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return;
-        desktop_.ClickAt(rect[0] + x, rect[1] + kHeaderY, 1);
+        ClickInFrame(frame, x, kHeaderY);
         std::this_thread::sleep_for(500ms);
     }
     // Opens the Edit menu by Alt+E on the frame and clicks its item at this place from the top; a
@@ -261,13 +257,10 @@ TEST_F(CompanionProgramGridRoadTest, ASoldRowIsDrawnOnItsOwnBackground) {
     ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 60s)) << copied << "\n" << Story();
     ClickSymbolCell(frame, 2);  // the entry row current: the rows above show their own colours
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_grid_sold.png"));
-    int rect[4] = {};
-    ASSERT_TRUE(desktop_.WindowRect(frame, rect));
     // A part of the empty Name cell of each row, inside its borders.
     const auto nameCell = [&](int place) {
-        const int y = rect[1] + kFirstRowY + place * kRowHeight;
-        const int part[4] = {rect[0] + 300, y - 5, rect[0] + 320, y + 5};
-        return desktop_.ScreenPixels(part);
+        const int y = kFirstRowY + place * kRowHeight;
+        return FramePixels(frame, 300, y - 5, 320, y + 5);
     };
     const std::vector<std::uint32_t> unsold = nameCell(0), soldCell = nameCell(1);
     ASSERT_FALSE(unsold.empty());

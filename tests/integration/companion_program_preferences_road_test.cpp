@@ -74,11 +74,7 @@ class CompanionProgramPreferencesRoadTest : public CompanionProgramRoadTest {
     // The pixels of the active tab's first rows, across the columns the sheet leaves in sight
     // when moved aside.
     std::vector<std::uint32_t> GridPixels(unsigned long frame) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return {};
-        const int part[4] = {rect[0] + 35, rect[1] + kFirstRowY - 14, rect[0] + 500,
-                             rect[1] + kFirstRowY + 60};
-        return desktop_.ScreenPixels(part);
+        return FramePixels(frame, 35, kFirstRowY - 14, 500, kFirstRowY + 60);
     }
     static std::size_t CountOf(const std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
         std::size_t count = 0;

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,6 +132,20 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
         std::string story = "companion:\n" + CompanionOutput() + "\nengine:\n" + Output() + "\nrequests:\n";
         for (const jov::test::HttpRequestSeen& request : fake_.Requests()) story += request.target + "\n";
         return story;
+    }
+    // A click at a point of the frame, from its corner; none when the frame is gone.
+    void ClickInFrame(unsigned long frame, int x, int y) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return;
+        desktop_.ClickAt(rect[0] + x, rect[1] + y, 1);
+    }
+    // The screen's pixels of a part of the frame (left, top, right, bottom from its corner); none
+    // when the frame is gone.
+    std::vector<std::uint32_t> FramePixels(unsigned long frame, int left, int top, int right, int bottom) {
+        int rect[4] = {};
+        if (!desktop_.WindowRect(frame, rect)) return {};
+        const int part[4] = {rect[0] + left, rect[1] + top, rect[0] + right, rect[1] + bottom};
+        return desktop_.ScreenPixels(part);
     }
     // Selects the grid's first row by a click on its row header and copies it, until the copied
     // text holds every part or the time is up; the last copied text.
