@@ -178,22 +178,20 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     }
     void TakeEdit(wxPGProperty* property) {
         if (!owner_) return;
-        for (size_t row = 0; row < properties_.size(); ++row) {
-            if (properties_[row] != property) continue;
-            if (owner_->FollowsEditor(static_cast<int>(row))) {
-                owner_->OnEditorCommitted(static_cast<int>(row), FromWx(property->GetValueAsString()));
-                return;
-            }
-            CBCGPProp& item = *owner_->GetRows()[row].item;
-            // A yes/no item takes the position of the chosen label.
-            if (dynamic_cast<CIconListProp*>(&item)) {
-                TakeTypedText(item, FromWx(wxString::Format("%d", property->GetChoiceSelection())));
-                return;
-            }
-            if (item.TextToVar(FromWx(property->GetValueAsString())) && item.GetList())
-                item.GetList()->OnPropertyChanged(item);
+        const int row = RowOf(property);
+        if (row < 0) return;
+        if (owner_->FollowsEditor(row)) {
+            owner_->OnEditorCommitted(row, FromWx(property->GetValueAsString()));
             return;
         }
+        CBCGPProp& item = *owner_->GetRows()[static_cast<size_t>(row)].item;
+        // A yes/no item takes the position of the chosen label.
+        if (dynamic_cast<CIconListProp*>(&item)) {
+            TakeTypedText(item, FromWx(wxString::Format("%d", property->GetChoiceSelection())));
+            return;
+        }
+        if (item.TextToVar(FromWx(property->GetValueAsString())) && item.GetList())
+            item.GetList()->OnPropertyChanged(item);
     }
 
     PropertyListView* owner_;
