@@ -294,6 +294,11 @@ class DataAttributes {
         const char* value = Value(attribute);
         return value && *value ? CString(value) : CString();
     }
+    // The text with its quote marks decoded; empty when the attribute is missing.
+    CString DecodedText(Attribute attribute) const {
+        const char* value = Value(attribute);
+        return value && *value ? DecodeQuotesOfFileText(value) : CString();
+    }
     double Number(Attribute attribute) const { return ReadNumber(Value(attribute)); }
     bool HasText(Attribute attribute) const {
         const char* value = Value(attribute);
@@ -404,7 +409,7 @@ void ReadPositionFields(CCompData& record, const DataAttributes& attributes, Tar
     auto number = [&attributes](Attribute attribute) { return attributes.Number(attribute); };
     // Free texts carry their quotes as marks; an empty one has none to decode.
     auto freeText = [&attributes](Attribute attribute) {
-        return attributes.HasText(attribute) ? DecodeQuotes(attributes.Text(attribute)) : CString();
+        return attributes.HasText(attribute) ? attributes.DecodedText(attribute) : CString();
     };
 
     setText(rows::kSource, RealtimeSource(text(Attribute::Source)));

@@ -10,6 +10,17 @@
 namespace {
 
 constexpr const wchar_t* kQuoteMark = L"[/034]";
+// The same mark as the file's UTF-8 text holds it.
+constexpr std::string_view kQuoteMarkInFile = "[/034]";
+
+constexpr bool SameMark() {
+    const std::wstring_view wide = kQuoteMark;
+    if (wide.size() != kQuoteMarkInFile.size()) return false;
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        if (wide[i] != static_cast<wchar_t>(kQuoteMarkInFile[i])) return false;
+    return true;
+}
+static_assert(SameMark());
 
 }  // namespace
 
@@ -54,4 +65,24 @@ CString DecodeQuotes(CString text) {
     }
     chars.resize(out);
     return text;
+}
+
+CString DecodeQuotesOfFileText(const char* text) {
+    const std::string_view in(text);
+    CString decoded;
+    std::wstring& chars = decoded.str();
+    chars.resize(in.size());  // a mark only ever shortens the text
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return DecodeQuotes(CString(text));
+        if (c == '[' && in.substr(i).starts_with(kQuoteMarkInFile)) {
+            chars[out++] = L'"';
+            i += kQuoteMarkInFile.size() - 1;
+        } else {
+            chars[out++] = static_cast<wchar_t>(c);
+        }
+    }
+    chars.resize(out);
+    return decoded;
 }

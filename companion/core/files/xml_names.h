@@ -37,3 +37,7 @@ void AddAttribute(pugi::xml_node& element, const char* name, const CString& text
 // Every double quote as "[/034]", and back.
 CString EncodeQuotes(CString text);
 CString DecodeQuotes(CString text);
+
+// A file's free text as wide text with its quotes decoded: DecodeQuotes(CString(text)), made in
+// one pass over the text when it is plain ASCII (as free texts mostly are), with one allocation.
+CString DecodeQuotesOfFileText(const char* text);

@@ -7,11 +7,15 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -83,6 +87,16 @@ double HeapBytesPerRow(const CString& path, const CGlobalOptionsCompanion& optio
     return after > before ? static_cast<double>(after - before) / (kTabs * kRowsPerTab) : 0.0;
 }
 
+// The allocator keeps small freed blocks aside and folds them into free space at its next large
+// request: after a document's thousands of rows are freed, whichever of the two timed runs comes
+// next would pay that for both. A large request made here, untimed, has it done beforehand.
+void SettleFreedMemory() {
+    constexpr std::size_t kLargeRequest = 64 * 1024;  // above the small blocks, below mapped ones
+    void* block = std::malloc(kLargeRequest);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
 // Loading only: each document is freed with the timer stopped (closing it is measured below).
 void BM_LoadPortfolioFile(benchmark::State& state) {
     BenchHome& home = Home();
@@ -92,6 +106,7 @@ void BM_LoadPortfolioFile(benchmark::State& state) {
         benchmark::DoNotOptimize(LoadPortfolioFile(*document, path, home.options, nullptr));
         state.PauseTiming();
         document.reset();
+        SettleFreedMemory();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
@@ -124,6 +139,56 @@ void BM_ParseOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The two above, paired: each iteration parses the text alone and loads the file, in turns
+// first one and then the other, and the figure is the median of the iterations' ratios. Timed a
+// few milliseconds apart, both meet the same machine, where two benchmarks run seconds apart may
+// not (a shared machine's speed drifts by more than the figure's margin), and the median leaves
+// out the pairs that a burst of other work met in one half only.
+void BM_LoadAgainstParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchHome& home = Home();
+    const CString path(home.path.wstring());
+    auto timed = [](auto&& work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    auto parse = [&home] {
+        pugi::xml_document tree;
+        benchmark::DoNotOptimize(
+            tree.load_buffer(home.text.data(), home.text.size(), pugi::parse_default, pugi::encoding_utf8));
+    };
+    std::vector<double> ratios;
+    bool parseFirst = true;
+    for (auto _ : state) {
+        auto document = std::make_unique<CPortfolioDocument>();
+        auto load = [&] {
+            benchmark::DoNotOptimize(LoadPortfolioFile(*document, path, home.options, nullptr));
+        };
+        double parsing = 0;
+        double loading = 0;
+        if (parseFirst) {
+            parsing = timed(parse);
+            loading = timed(load);
+        } else {
+            loading = timed(load);
+            parsing = timed(parse);
+        }
+        if (parsing > 0) ratios.push_back(loading / parsing);
+        parseFirst = !parseFirst;
+        state.PauseTiming();
+        document.reset();
+        SettleFreedMemory();
+        state.ResumeTiming();
+    }
+    if (!ratios.empty()) {
+        auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        state.counters["load_to_parse"] = *middle;
+    }
+}
+BENCHMARK(BM_LoadAgainstParse)->Unit(benchmark::kMillisecond);
 
 void BM_SavePortfolioFile(benchmark::State& state) {
     BenchHome& home = Home();

@@ -23,9 +23,15 @@ TEST(QuoteMarks, EveryMarkIsAQuoteAndEveryOtherCharacterStays) {
         {L"[/03 [/034 [/034]4]", L"[/03 [/034 \"4]"},
         {L"\"", L"\"", false},
         {L"\u00e9[/034]\u00e9", L"\u00e9\"\u00e9"},
+        {L"[[/034]]", L"[\"]"},
+        {L"ends in [/03", L"ends in [/03"},
+        {L"ascii [/034] then \u20ac [/034]", L"ascii \" then \u20ac \""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecodeQuotes(c.written), c.read) << CString(c.written).ToUtf8();
+        // The reader's one pass over the file's own text gives the same.
+        EXPECT_EQ(DecodeQuotesOfFileText(CString(c.written).ToUtf8().c_str()), c.read)
+            << CString(c.written).ToUtf8();
         if (c.writtenBack) EXPECT_EQ(EncodeQuotes(c.read), c.written) << CString(c.read).ToUtf8();
     }
 }
