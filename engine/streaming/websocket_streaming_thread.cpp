@@ -31,8 +31,10 @@ void CWebSocketStreamingThread::RestartTimer() {
 void CWebSocketStreamingThread::Abort() { Session().StopAll(); }
 
 void CWebSocketStreamingThread::AttachQuote(CQuote2* quote) {
-    attachedSinceLastPass_ = true;
     CStreamingThread::AttachQuote(quote);
+    // Raised only once the record is in the lists: a pass that took the mark between the two
+    // would find no record, and the record would wait for the next attach to be subscribed.
+    attachedSinceLastPass_ = true;
 }
 
 void CWebSocketStreamingThread::SubscribeAttachedQuotes() {
