@@ -1,14 +1,19 @@
 // The streaming thread base: filing attached records, freeing dropped ones, the stop protocol,
-// pass requests and ticks, with a member that only counts its passes.
+// pass requests and ticks, with a member that only counts its passes; and the websocket threads'
+// base, which subscribes a record attached during a pass at the next one.
 
 #include "engine/streaming/streaming_thread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <list>
 #include <memory>
+#include <thread>
 
+#include "engine/net/websocket_session.h"
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
 #include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
@@ -16,9 +21,11 @@
 #include "engine/quotes/quote2.h"
 #include "engine/settings/global_options.h"
 #include "engine/streaming/detached_quotes.h"
+#include "engine/streaming/websocket_streaming_thread.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
+#include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
 #include "platform/win/window.h"
 
@@ -53,6 +60,15 @@ bool WaitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+// Stops the thread, asking again until it has ended (its first stop only queues a pass); true
+// once it has.
+bool StopUntilEnded(CStreamingThread& thread) {
+    return WaitUntil([&] {
+        thread.Stop();
+        return thread.HasEnded();
+    });
+}
+
 class StreamingThreadTest : public ::testing::Test {
   protected:
     StreamingThreadTest() {
@@ -63,10 +79,7 @@ class StreamingThreadTest : public ::testing::Test {
     }
     ~StreamingThreadTest() override {
         thread->ResumeThread();  // a thread never resumed still has to run to its end
-        WaitUntil([&] {
-            thread->Stop();
-            return thread->HasEnded();
-        });
+        StopUntilEnded(*thread);
         delete thread;
     }
     CQuote2* NewRecord(const wchar_t* symbol) {
@@ -170,10 +183,7 @@ TEST_F(StreamingThreadTest, DroppedRecordsWaitWhileHeldAndArePublished) {
     ASSERT_TRUE(WaitUntil([&] { return PeekMessage(&msg, view, 0, 0, PM_REMOVE) != FALSE; }));
     EXPECT_EQ(kMsgQuoteUpdated, msg.message);
     EXPECT_EQ(1u, thread->symbolLists.m_attachedQuotes.size());
-    WaitUntil([&] {
-        thread->Stop();
-        return thread->HasEnded();
-    });
+    StopUntilEnded(*thread);
     delete kept;
 }
 
@@ -198,10 +208,7 @@ TEST_F(StreamingThreadTest, AThreadStartedWithCrashReportingGivesItsSignalStackB
     thread->ResumeThread();
     ASSERT_TRUE(WaitUntil([&] { return thread->passes.load() > 0; }));
     options.SetLongOption(kOptionCrashReporting, 0);
-    ASSERT_TRUE(WaitUntil([&] {
-        thread->Stop();
-        return thread->HasEnded();
-    }));
+    ASSERT_TRUE(StopUntilEnded(*thread));
     SetGlobalOptions(nullptr);
 }
 
@@ -299,6 +306,84 @@ TEST(InfoUpdateFrequency, TheTransferBoundIsAThirdOfTheIntervalWithinLimits) {
         EXPECT_EQ(interval.TransferBound().count(), c.boundMs) << c.seconds;
     }
     unsetenv("JOV_TEST_POLL_SECONDS");
+}
+
+// A websocket source's thread whose session has no endpoints: the test runs its passes and
+// reads the symbol lists they fill.
+constexpr std::int32_t kListsOnlySourceId = 16;
+constexpr int kListsOnlyGroup = 0;
+
+class CListsOnlySession : public CjovWSockets2023 {
+  public:
+    explicit CListsOnlySession(CStreamSymbolLists* lists) : CjovWSockets2023(kListsOnlySourceId, lists) {}
+};
+
+class CListsOnlyStreamingThread : public CWebSocketStreamingThread {
+    DECLARE_DYNCREATE(CListsOnlyStreamingThread)
+  public:
+    CListsOnlyStreamingThread() : session_(&symbolLists) {}
+
+    bool IsPending(const CString& symbol) {
+        CSingleLock hold(&symbolLists.m_mutex, TRUE);
+        const std::list<CString>& pending = symbolLists.m_groups[kListsOnlyGroup].pendingAdd;
+        return std::find(pending.begin(), pending.end(), symbol) != pending.end();
+    }
+
+  protected:
+    CjovWSockets2023& Session() override { return session_; }
+    int ResolveSubscription(CQuote2* quote, CString& text) override {
+        text = quote->GetSymbol();
+        return kListsOnlyGroup;
+    }
+
+  private:
+    CListsOnlySession session_;
+};
+IMPLEMENT_DYNCREATE(CListsOnlyStreamingThread, CWebSocketStreamingThread)
+
+class WebSocketStreamingThreadTest : public ::testing::Test {
+  protected:
+    WebSocketStreamingThreadTest() {
+        window.Create(L"notification window");
+        // Never resumed until the end: the test runs the passes itself.
+        thread = static_cast<CListsOnlyStreamingThread*>(AfxBeginThread(
+            RUNTIME_CLASS(CListsOnlyStreamingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+        thread->SetUp(window, kQuoteSetStreamTag, kListsOnlySourceId);
+    }
+    ~WebSocketStreamingThreadTest() override {
+        {
+            CSingleLock hold(&thread->symbolLists.m_mutex, TRUE);
+            thread->symbolLists.m_quoteMap.clear();
+            thread->symbolLists.m_attachedQuotes.clear();
+        }
+        thread->ResumeThread();
+        StopUntilEnded(*thread);
+        delete thread;
+        delete record;
+    }
+
+    CWnd window;
+    CListsOnlyStreamingThread* thread = nullptr;
+    CQuote2* record = nullptr;
+};
+
+TEST_F(WebSocketStreamingThreadTest, ARecordAttachedDuringAPassIsSubscribedByTheNextPass) {
+    record = new CQuote2(nullptr, kListsOnlySourceId);
+    record->SetSymbol(L"B9");
+    std::thread attacher;
+    {
+        // The pass holds the lists while the attach waits for them: the attach has begun but has
+        // not filed the record when the pass looks for new records.
+        CSingleLock hold(&thread->symbolLists.m_mutex, TRUE);
+        attacher = std::thread([this] { thread->AttachQuote(record); });
+        Sleep(100);  // long enough for the attach to reach the lists' lock
+        thread->RunPass();
+        EXPECT_FALSE(thread->IsPending(L"B9"));
+    }
+    attacher.join();
+    thread->RunPass();
+    EXPECT_TRUE(thread->IsPending(L"B9")) << "the attach raised its mark before the record was filed";
+    EXPECT_EQ(1, record->subscribed.load());
 }
 
 }  // namespace
