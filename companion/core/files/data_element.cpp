@@ -407,10 +407,8 @@ void ReadPositionFields(CCompData& record, const DataAttributes& attributes, Tar
         if (!justMade || !IsDefaultNumber(value)) record.SetFieldNumber(fieldId, value);
     };
     auto number = [&attributes](Attribute attribute) { return attributes.Number(attribute); };
-    // Free texts carry their quotes as marks; an empty one has none to decode.
-    auto freeText = [&attributes](Attribute attribute) {
-        return attributes.HasText(attribute) ? attributes.DecodedText(attribute) : CString();
-    };
+    // Free texts carry their quotes as marks.
+    auto freeText = [&attributes](Attribute attribute) { return attributes.DecodedText(attribute); };
 
     setText(rows::kSource, RealtimeSource(text(Attribute::Source)));
     for (const NumberAttribute& field : kPurchaseAndSale) setNumber(field.fieldId, number(field.attribute));

@@ -129,13 +129,16 @@ void BM_ClosePortfolioDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosePortfolioDocument)->Unit(benchmark::kMillisecond);
 
+// The XML parser's parse of the file's text alone, as the load parses it.
+void ParseAlone(const std::string& text) {
+    pugi::xml_document tree;
+    benchmark::DoNotOptimize(
+        tree.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
 void BM_ParseOnly(benchmark::State& state) {
     const std::string& text = Home().text;
-    for (auto _ : state) {
-        pugi::xml_document tree;
-        benchmark::DoNotOptimize(
-            tree.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
-    }
+    for (auto _ : state) ParseAlone(text);
     state.SetItemsProcessed(state.iterations() * kTabs * kRowsPerTab);
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
@@ -154,11 +157,7 @@ void BM_LoadAgainstParse(benchmark::State& state) {
         work();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    auto parse = [&home] {
-        pugi::xml_document tree;
-        benchmark::DoNotOptimize(
-            tree.load_buffer(home.text.data(), home.text.size(), pugi::parse_default, pugi::encoding_utf8));
-    };
+    auto parse = [&home] { ParseAlone(home.text); };
     std::vector<double> ratios;
     bool parseFirst = true;
     for (auto _ : state) {
