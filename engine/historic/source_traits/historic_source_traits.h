@@ -25,6 +25,9 @@ struct CHistoricSourceTraits {
     std::function<CString()> limitWait;
     // How many retrievals the source may have in flight at once, as the provider's account allows.
     std::function<int()> inFlightLimit;
+    // The same limit worked out afresh from the user's plan and settings, once, when the source's
+    // historicals are built; the passes then follow inFlightLimit (which the provider may lower).
+    std::function<int()> planInFlightLimit;
     // Whether the user's access token of the provider can be used now (renewed first when it has
     // expired); a source that needs no token of the user has none.
     std::function<bool()> accessUsable;

@@ -95,6 +95,9 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
     }
     if (sourceId == kIQFeedTransferSource) transfers_ = std::make_unique<CIQFeedTransferList>();
     if (profile_.gate) gate_ = profile_.gate();
+    // A source whose limit follows the user's plan works it out afresh once, as it is set up.
+    if (const auto planLimit = HistoricSourceTraitsOf(sourceId).planInFlightLimit)
+        inFlightLimit_ = planLimit();
 }
 
 CHistoricals::~CHistoricals() {

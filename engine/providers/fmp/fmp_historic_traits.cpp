@@ -53,6 +53,7 @@ void RegisterFMPHistoricTraits() {
         return GetFMPRequestCatalog().symbolTableReady.load() ? CString() : CString(L"Initializing FMP");
     };
     traits.inFlightLimit = [] { return GetFMPRequestCatalog().GetThreadCount(false); };
+    traits.planInFlightLimit = [] { return GetFMPRequestCatalog().GetThreadCount(true); };
     traits.storeProviderExtras = &StoreFMPExtras;
     traits.symbolAnswers = [](std::int32_t, const CString& symbol) {
         return std::make_unique<CFMPSymbolAnswers>(symbol);

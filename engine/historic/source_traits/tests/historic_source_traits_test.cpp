@@ -26,6 +26,8 @@ TEST(HistoricSourceTraitsTest, TraitsThatSetAnyOneNeedAreKeptAndAnEmptySetRemove
          [](const auto& t) { return static_cast<bool>(t.limitWait); }},
         {"inFlightLimit", [](auto& t) { t.inFlightLimit = [] { return 1; }; },
          [](const auto& t) { return static_cast<bool>(t.inFlightLimit); }},
+        {"planInFlightLimit", [](auto& t) { t.planInFlightLimit = [] { return 1; }; },
+         [](const auto& t) { return static_cast<bool>(t.planInFlightLimit); }},
         {"accessUsable", [](auto& t) { t.accessUsable = [] { return true; }; },
          [](const auto& t) { return static_cast<bool>(t.accessUsable); }},
         {"listedDates",

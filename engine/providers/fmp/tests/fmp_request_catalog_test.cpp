@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/historic/source_traits/historic_source_traits.h"
+#include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/settings/global_options.h"
 
 namespace {
@@ -81,6 +83,28 @@ TEST(FmpRequestCatalog, ThreadCountByPlanAndEnabledKinds) {
     EXPECT_EQ(CFMPRequestCatalog::CountEnabledFMPKinds(), 10);
     EXPECT_EQ(catalog.GetThreadCount(false), 7);
     EXPECT_EQ(catalog.GetThreadCount(true), 5);
+    SetGlobalOptions(nullptr);
+}
+
+// The FMP source's historicals, as they are built, take the count of the user's plan, and their
+// passes then follow it: the historic core asks the traits FMP registers.
+TEST(FmpRequestCatalog, TheHistoricSourceTakesThePlansCountWhenItIsBuilt) {
+    auto options = std::make_unique<CGlobalOptions>();
+    options->Initialize();
+    SetGlobalOptions(options.get());
+    RegisterFMPHistoricTraits();
+    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(1037);
+    ASSERT_TRUE(traits.planInFlightLimit && traits.inFlightLimit);
+    const struct {
+        std::int32_t plan;
+        int threads;  // with the two kinds on by default, dividends and splits
+    } cases[] = {{3, 14}, {2, 9}, {1, 2}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(options->SetLongOption(348, c.plan));
+        EXPECT_EQ(traits.planInFlightLimit(), c.threads) << c.plan;
+        EXPECT_EQ(traits.inFlightLimit(), c.threads) << c.plan;
+    }
+    RegisterHistoricSourceTraits(1037, {});
     SetGlobalOptions(nullptr);
 }
 
