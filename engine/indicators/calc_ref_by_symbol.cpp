@@ -18,6 +18,17 @@ bool SameNumbers(const CCalcBase& calculator, const CCalcParamBlock& block) {
     return own.p0 == block.p0 && own.p1 == block.p1 && own.p2 == block.p2 && own.p3 == block.p3 &&
            own.p4 == block.p4;
 }
+// Today's bar of a live-marked calculator comes from the real-time source of the set's historical
+// source, unless the user named another day source for that source's group ("Alternative Day
+// Source"), which may spell the symbol its own way.
+void FollowLiveQuote(CCalcBase& calculator, const CString& symbol, std::int32_t sourceId) {
+    calculator.SetLiveSymbol(symbol, CGlobalOptions::GetRealtimeSourceForHistoric(sourceId));
+    const CGlobalOptions* options = GetGlobalOptions();
+    CString adapted = symbol;
+    std::int32_t alternative = 0;
+    if (options && options->GetAlt0DateSource(sourceId, adapted, alternative))
+        calculator.SetLiveSymbol(adapted, alternative);
+}
 }  // namespace
 
 CCalcRefBySymbol::CCalcRefBySymbol(std::int32_t setKey, const CString& symbol, std::int32_t sourceId,
@@ -65,8 +76,7 @@ std::unique_ptr<CCalcBase> CCalcRefBySymbol::CreateCalculator(const CString& sym
     std::int32_t stateKey = 0;
     if (context_.stateKeyCounter) stateKey = (*context_.stateKeyCounter)++;
     calculator->AttachToSet(context_.stateStore, dateIndex_, stateKey, fieldId);
-    if (entry->followsLiveQuote)
-        calculator->SetLiveSymbol(symbol, CGlobalOptions::GetRealtimeSourceForHistoric(sourceId_));
+    if (entry->followsLiveQuote) FollowLiveQuote(*calculator, symbol, sourceId_);
     calculator->SetDeferred();
     return calculator;
 }
@@ -75,9 +85,10 @@ void CCalcRefBySymbol::InstantiateCalculators() {
     std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
     for (auto& [key, calculator] : calculators_) {
         if (calculator->IsDeferred()) continue;
+        // From the set's own symbol: a live symbol may already be spelled for another day source,
+        // and spelling it again would cut a second suffix (A.B.C to A.B, then to A).
         std::unique_ptr<CCalcBase> fresh =
-            CreateCalculator(calculator->LiveSymbol().IsEmpty() ? symbol_ : calculator->LiveSymbol(),
-                             calculator->FieldId(), calculator->Params());
+            CreateCalculator(symbol_, calculator->FieldId(), calculator->Params());
         if (!fresh) continue;
         // The old rows would otherwise stay in HistCalcs under a key nothing asks for again.
         if (context_.stateStore) context_.stateStore->DeleteState(calculator->StateKey());

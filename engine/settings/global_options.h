@@ -71,6 +71,9 @@ class CGlobalOptions : public CGlobalOptionsDB {
     // Source lists and default sources.
     void BuildSourceLists();
     static std::int32_t GetRealtimeSourceForHistoric(std::int32_t historicSourceId);
+    // 1 when the user named another day source for today's bar of the historic source's group
+    // (Yahoo, Norgate, EODHD), with its real-time id and the symbol spelled for it (EODHD's
+    // exchange suffix cut, ".AX" on an Australian Norgate symbol without one); else 0.
     int GetAlt0DateSource(std::int32_t historicSourceId, CString& symbol,
                           std::int32_t& realtimeSourceId) const;
 

@@ -33,6 +33,13 @@ constexpr SourceListRow kBrokerAndFileHistoricSources[] = {
     {L"PROFITSCORE", L"Profitscore (Historic)", L"5", 1030, 0, kOfferedAlways},
 };
 
+// Norgate's Australian databases (AU, AU indexes, AU warrants, AU ETOs): their symbols carry no
+// exchange suffix, which another day source needs to find them on the ASX.
+bool IsAustralianNorgateSource(std::int32_t historicSourceId) {
+    return historicSourceId == 1016 || historicSourceId == 1020 || historicSourceId == 1033 ||
+           historicSourceId == 1034;
+}
+
 }  // namespace
 
 void CGlobalOptions::BuildSourceLists() {
@@ -93,6 +100,10 @@ int CGlobalOptions::GetAlt0DateSource(std::int32_t historicSourceId, CString& sy
             historicSourceId == 1001 ? alt0DateYahooId_.load() : alt0DateNorgateId_.load();
         if (alternative == 4) return 0;
         realtimeSourceId = alternative;
+        // An unknown name (-1) names no source to spell the symbol for.
+        if (alternative != -1 && IsAustralianNorgateSource(historicSourceId) && !symbol.IsEmpty() &&
+            symbol.Find(L'.') < 0)
+            symbol += L".AX";
         return 1;
     }
     if (historicSourceId == 1031) {

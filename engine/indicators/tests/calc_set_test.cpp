@@ -15,6 +15,7 @@
 #include "engine/indicators/calc_state_store.h"
 #include "engine/indicators/tests/calc_test_support.h"
 #include "engine/indicators/tests/fake_quote_router.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 
 namespace jov::indicators::test {
@@ -184,6 +185,59 @@ TEST_F(CalcSetTest, LaterCalculatorsArePassedAloneAndRenewalReplacesComputedOnes
     EXPECT_EQ(Pass(CloseBars({1, 2, 3, 5})), 0);              // renewals are no new calculators
     ASSERT_EQ(renewed->GetValue(kDailySma, -1, a), CALC_OK);
     EXPECT_EQ(a, 4.0);
+}
+
+// A live-marked calculator takes today's bar from the real-time source of its historical source,
+// or from the day source the user named for that source's group, asking the symbol as that
+// source spells it; a renewal after new bars spells it once more from the set's own symbol.
+TEST_F(CalcSetTest, TodaysBarComesFromTheDaySourceTheUserNamedWithItsSpelling) {
+    CGlobalOptions options;
+    options.Initialize();
+    SetGlobalOptions(&options);
+    FakeQuoteRouter quotes;
+    quotes.Set(kQuoteLast, 5);
+    const struct {
+        std::int32_t setting;  // the "Alternative Day Source" of the source's group
+        const wchar_t* named;
+        std::int32_t historic;
+        const wchar_t* symbol;
+        std::int32_t liveSource;
+        const wchar_t* liveSymbol;
+    } cases[] = {
+        {329, L"<UNUSED>", 1031, L"BRK.B.US", 16, L"BRK.B.US"},
+        {329, L"EODHD", 1031, L"BRK.B.US", 16, L"BRK.B.US"},  // EODHD's own quote
+        {329, L"TIINGO", 1031, L"BRK.B.US", 5, L"BRK.B"},
+        {330, L"TIINGO", 1016, L"BHP", 5, L"BHP.AX"},
+        {330, L"IQFEED", 1015, L"MSFT", 7, L"MSFT"},
+        {378, L"TIINGO", 1001, L"MSFT", 5, L"MSFT"},
+    };
+    std::int32_t setKey = 10000100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.named).ToUtf8() + " for " + std::to_string(c.historic));
+        options.SetStringOption(c.setting, c.named);
+        CDateIndex index{2, c.symbol, c.historic, nullptr};
+        CCalcRefBySymbol set(++setKey, c.symbol, c.historic, {catalog_.get(), &nextKey_, store_.get()},
+                             &index);
+        bool created = false;
+        std::shared_ptr<CCalcBase> sma =
+            set.GetOrCreateCalculator(c.symbol, kDailySma, {3, 0, 0, 0, 0, 1}, created);
+        ASSERT_NE(sma, nullptr);
+        EXPECT_EQ(sma->LiveSource(), c.liveSource);
+        EXPECT_EQ(sma->LiveSymbol(), CString(c.liveSymbol));
+        double value = -1;
+        sma->GetValue(kDailySma, 0, value);
+        EXPECT_EQ(quotes.LastSymbol(), CString(c.liveSymbol));
+
+        set.BeginAll();
+        for (const TestBar& bar : CloseBars({1, 2, 3}))
+            set.AddBarToAll(bar.date, bar.open, bar.close, bar.high, bar.low, bar.volume);
+        set.FinishAll();
+        set.InstantiateCalculators();
+        sma = set.GetOrCreateCalculator(c.symbol, kDailySma, {3, 0, 0, 0, 0, 1}, created);
+        EXPECT_EQ(sma->LiveSource(), c.liveSource);
+        EXPECT_EQ(sma->LiveSymbol(), CString(c.liveSymbol));
+    }
+    SetGlobalOptions(nullptr);
 }
 
 TEST_F(CalcSetTest, ALongSymbolIsCutTo54Characters) {

@@ -526,6 +526,29 @@ TEST(SourceLists, AlternativeSourceOfTodaysBar) {
     }
 }
 
+// A day source named for Norgate finds an Australian database's symbols on the ASX: ".AX" is put
+// on a symbol without a suffix; other databases' symbols, and symbols with one, stay as they are.
+TEST(SourceLists, AlternativeSourceOfAnAustralianNorgateSymbol) {
+    StoreText(L"ALT0DATE_DATASOURCE_NORGATE", L"TIINGO");
+    auto options = StartedOptions();
+    const struct {
+        std::int32_t historic;
+        const wchar_t* symbol;
+        const wchar_t* symbolAfter;
+    } cases[] = {
+        {1016, L"BHP", L"BHP.AX"},     {1020, L"XJO", L"XJO.AX"},    {1033, L"BHPWA", L"BHPWA.AX"},
+        {1034, L"BHPZZ", L"BHPZZ.AX"}, {1016, L"BHP.AX", L"BHP.AX"}, {1016, L"", L""},
+        {1015, L"MSFT", L"MSFT"},      {1017, L"SPX", L"SPX"},
+    };
+    for (const auto& c : cases) {
+        CString symbol = c.symbol;
+        std::int32_t id = -7;
+        EXPECT_EQ(options->GetAlt0DateSource(c.historic, symbol, id), 1) << c.historic;
+        EXPECT_EQ(id, 5) << c.historic;
+        EXPECT_EQ(symbol, CString(c.symbolAfter)) << c.historic;
+    }
+}
+
 // ---- Look-back start through the catalogue ------------------------------------------------
 
 TEST(GlobalOptionsLookback, RsiFieldMovesTheStartBackByItsWarmUp) {
