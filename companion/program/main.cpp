@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (app.InitInstance(argc, argv)) code = app.Run();
+    // A stop signal ends the loop with the windows still up: they go now, as File > Exit takes
+    // them down, while the toolkit that made them still runs (its end deletes every window left).
+    frame.DestroyWindows();
     app.ExitInstance();
     jov::ui::StopToolkit();
     return code;

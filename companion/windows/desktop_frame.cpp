@@ -80,12 +80,7 @@ std::vector<jov::ui::MenuEntry> RecentFileEntries(const CjovCompanionDoc& doc) {
 
 CCompanionDesktopFrame::CCompanionDesktopFrame() = default;
 
-CCompanionDesktopFrame::~CCompanionDesktopFrame() {
-    m_tabWindow.reset();
-    m_fieldsView.Destroy();
-    m_summaryView.Destroy();
-    m_window.Destroy();
-}
+CCompanionDesktopFrame::~CCompanionDesktopFrame() { DestroyWindows(); }
 
 bool CCompanionDesktopFrame::Create(const CCompanionFrameContent& content) {
     if (!content.menuBar || !content.toolbar) return false;
@@ -268,10 +263,14 @@ void CCompanionDesktopFrame::ActivateView() {
 }
 
 void CCompanionDesktopFrame::Close() {
+    DestroyWindows();
+    ::PostQuitMessage(0);
+}
+
+void CCompanionDesktopFrame::DestroyWindows() {
     m_closing = true;
     m_tabWindow.reset();
     m_fieldsView.Destroy();
     m_summaryView.Destroy();
     m_window.Destroy();
-    ::PostQuitMessage(0);
 }

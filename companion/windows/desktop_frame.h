@@ -40,6 +40,9 @@ class CCompanionDesktopFrame : public CCompanionFrameWindow {
     void Show() override;
     void ActivateView() override;
     void Close() override;
+    // Takes the frame's windows down, the panes and grids first, without ending the loop: what
+    // Close does, for a loop that a stop signal has already ended.
+    void DestroyWindows();
 
     // What the program does after every message of its loop: the tab control shows the view's
     // tabs as they are now.

@@ -183,6 +183,9 @@ class MainFrameWindow::ToolkitFace final : public WxFace<MainFrameWindow::Face, 
     ~ToolkitFace() override {
         lockKeys_.Stop();
         aui_.UnInit();
+        // Deleted by the toolkit (at its end, say) before the owner let it go: the owner must not
+        // reach for it afterwards.
+        if (!detached_) owner_.face_ = nullptr;
     }
 
     void Detach() override {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -53,6 +55,31 @@ TEST_F(CompanionProgramRoadTest, APositionTypedIntoTheEntryRowIsValuedWithTheEng
     EXPECT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5", "425.00"}, copied, 90s)) << copied << "\n"
                                                                                    << Story();
     desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_typed.png"));
+}
+
+// A stop signal ends the program as File > Exit does, with status 0, but asks nothing and saves
+// nothing: a position typed and not saved leaves the file as it was.
+TEST_F(CompanionProgramRoadTest, AStopSignalEndsTheProgramCleanlyAndSavesNothing) {
+    const std::filesystem::path file = home_ / "kept.jvp";
+    WritePortfolioFile(file, "Kept", {PortfolioFileRow{}});
+    const std::string before = jov::test::ReadTextFile(file);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        companion_ = Start({file.string()}, "companion.out");
+        const unsigned long frame = desktop_.FindWindow("kept.jvp - jovCompanion", 30s);
+        ASSERT_NE(frame, 0u) << Story();
+        std::string copied;
+        ASSERT_TRUE(CopiedRowHolds(frame, {"TEST.US", "42.5"}, copied, 90s)) << copied << "\n" << Story();
+        ASSERT_TRUE(TypePosition(frame, "TEST.US", "5"));
+
+        companion_->Signal(signal);
+        // A question would hold the program: it ends by itself, with File > Exit's status.
+        EXPECT_EQ(companion_->WaitForExit(20s), 0) << CompanionOutput();
+        companion_.reset();
+        EXPECT_EQ(jov::test::ReadTextFile(file), before) << "nothing the user did not save is saved";
+        const std::string output = CompanionOutput();
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    }
 }
 
 }  // namespace
