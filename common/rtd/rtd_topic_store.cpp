@@ -117,8 +117,11 @@ CRTDTopicRequest CRTDTopicRequest::Parse(SAFEARRAY* strings) {
     else if (kind == kRequestKindIntradayHistory)
         last = 13;
     last = std::min(last, count - 1);
+    // The status field lies in the account formulas' range, but jovTrace sends its topic as the
+    // quote formulas send theirs, the type as the first number: it is read as the other kinds.
+    const bool accountLayout = kind == 8 && id != CRTDTopicStore::kStatusField;
 
-    if (kind == 8) {
+    if (accountLayout) {
         request.account = element[1];
         request.kindSymbol = element[3];
         request.symbol = L"^^^";
@@ -127,13 +130,13 @@ CRTDTopicRequest CRTDTopicRequest::Parse(SAFEARRAY* strings) {
     }
     request.source = element[2];
     // P0 to P5 from elements 3 to 8; a position topic has no P0 and its P1 to P5 in 4 to 8.
-    for (int i = kind == 8 ? 1 : 0; i < CTopicInfo::kParamCount; ++i)
+    for (int i = accountLayout ? 1 : 0; i < CTopicInfo::kParamCount; ++i)
         if (3 + i <= last) request.params[i] = ReadNumber(element[3 + i]);
     if (kind == 7) {
         for (int i = 0; i < CTopicInfoHIntra::kIntradayCount; ++i)
             if (9 + i <= last) request.intraday[i] = ReadNumber(element[9 + i]);
         request.intradayFlag = 9 <= last && request.intraday[0] == 0;
-    } else if (kind != 8) {
+    } else if (!accountLayout) {
         for (int i = 0; i < 4; ++i)
             if (9 + i <= last) request.texts[i] = Cleaned(element[9 + i]);
     }
@@ -542,7 +545,8 @@ void CRTDTopicStore::PutStatusValues(int* nextColumn, SAFEARRAY* array) {
                 }
                 break;
             default:
-                number = std::rand() / 32767.0 * 999 + 1;
+                // A number in 1 to 1000 whatever the generator's range (glibc's reaches 2^31 - 1).
+                number = std::rand() / static_cast<double>(RAND_MAX) * 999 + 1;
                 break;
         }
         VARIANT id;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -241,6 +242,37 @@ TEST_F(TopicStoreTest, FullRefreshDeliversStatusTopicsFirstThenTopicsInIdOrder) 
     EXPECT_EQ(columns[1].topicId, 10);
     EXPECT_EQ(columns[2].topicId, 30);
     EXPECT_EQ(store->RefreshState().load(), 0);
+}
+
+// A status topic as jovTrace(Type) sends it (symbol and source texts, then the numbers, as a quote
+// formula's): the type selects what it shows. One without a meaning of its own shows a random
+// number in 1 to 1000 at every delivery, whatever the largest number the system's generator gives.
+TEST_F(TopicStoreTest, StatusTypesWithoutAMeaningDrawNumbersFromOneToAThousand) {
+    Connect(1, {L"1000000", L"", L"", L"50"});
+    Connect(2, {L"1000000", L"", L"", L"11"});
+    Connect(3, {L"1000000", L"", L"", L"-7"});
+    Connect(4, {L"1000000", L"", L"", L"0"});  // the number of data topics
+    Connect(5, {L"100", L"IBM", L"TRADIER"});
+    double lowest = 1e300, highest = -1e300;
+    for (int draw = 0; draw < 400; ++draw) {
+        int count = 0;
+        SAFEARRAY* array = nullptr;
+        store->CollectChanges(&count, &array);
+        ASSERT_EQ(count, 4);
+        for (const jov::rtdtest::Delivered& column : ReadAnswer(array, count)) {
+            if (column.topicId == 4) {
+                ASSERT_EQ(column.number, 1.0);
+                continue;
+            }
+            ASSERT_GE(column.number, 1.0) << "topic " << column.topicId << ", draw " << draw;
+            ASSERT_LE(column.number, 1000.0) << "topic " << column.topicId << ", draw " << draw;
+            lowest = std::min(lowest, column.number);
+            highest = std::max(highest, column.number);
+        }
+    }
+    // 1,200 draws spread over the whole range, not bunched at one end of it.
+    EXPECT_LT(lowest, 100.0);
+    EXPECT_GT(highest, 900.0);
 }
 
 // A topic the engine has not answered yet (the bridge skips it: no value) is left out of a full
