@@ -111,7 +111,8 @@ constexpr std::int32_t kInformationAlerts = 225;
 constexpr LPARAM kTrayResumed = 3;
 constexpr LPARAM kTrayPaused = 5;
 constexpr const wchar_t* kAddinKey = L"Software\\Microsoft\\Office\\Excel\\Addins\\JOV2init.Connect";
-constexpr LPARAM kHistoricQueued = 998;
+// 998: a source's data changed (symbols queued, a bulk job stored); 999: reload the source.
+constexpr LPARAM kSourceDataChanged = 998;
 constexpr LPARAM kSourceReload = 999;
 // The tray icon's mouse messages; a hot key arrives as a right click.
 constexpr LPARAM kLeftButtonUp = 514;
@@ -382,7 +383,7 @@ LRESULT CHiddenFrame::OnSourceChanged(WPARAM wParam, LPARAM lParam) {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return 1;
     CSettingsCounters& counters = options->GetSettingsCounters();
-    if (lParam == kHistoricQueued) counters.AddHistoricalDataChange();
+    if (lParam == kSourceDataChanged) counters.AddSettingsChange();
     BumpSettingsCounter(counters, static_cast<int>(wParam));
     if (lParam == kSourceReload) {
         CGlobalDoc* doc = options->GetGlobalDoc();
@@ -619,7 +620,7 @@ void CHiddenFrame::RunHotkeyAction(WPARAM code) {
             if (CGlobalDoc* doc = GetRunningDoc()) {
                 if (doc->m_pHistoric) doc->m_pHistoric->MarkAllDataChanged();
                 CSettingsCounters& counters = GetGlobalOptions()->GetSettingsCounters();
-                counters.AddHistoricalDataChange();
+                counters.AddSettingsChange();
                 BumpSettingsCounter(counters, 0);
             }
             break;

@@ -1,6 +1,9 @@
-// The companion's data thread beside an engine that runs on a virtual desktop, as a user has it:
-// a change applied on the engine's General preference page raises the engine's settings change
-// count, and the companion reloads its settings once.
+// The companion's data thread beside an engine that runs on a virtual desktop, as a user has it.
+// The companion copies the engine's settings counters at every pass, so its copy shows each
+// change of the engine in the row of the answer that carries it: stored history moves rows 1 and
+// 3, the hot key that marks all data changed moves row 3 and every source's row, and a change
+// applied on the engine's General preference page moves row 2, which alone makes the companion
+// reload its settings, once.
 
 #include <gtest/gtest.h>
 
@@ -74,37 +77,42 @@ class CompanionDesktopRoadTest : public jov::test::DesktopEngineRoadTest {
     bool comStarted_ = false;
 };
 
-TEST_F(CompanionDesktopRoadTest, AChangeAppliedOnTheGeneralPageReloadsTheSettingsOnce) {
+TEST_F(CompanionDesktopRoadTest, EachChangeOfTheEngineReachesItsRowAndOnlyTheGeneralPageReloads) {
     CCompanionUnderTest& companion = *companion_;
     CGlobalOptionsCompanion& options = companion.Options();
     ASSERT_TRUE(PumpUntil([&] { return companion.Shown(*row_, rows::kLastPrice) == 42.5; }, 90s)) << Story();
 
-    // The engine raises the count itself while it stores new history; the steps below start
-    // once it has stood for three passes.
-    const auto settingsCount = [&] {
-        return options.GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot);
-    };
-    const auto standsFor = [&](int passes) {
-        std::uint32_t count = settingsCount();
-        for (int still = 0; still < passes;) {
-            if (!companion.WaitForPasses(1)) return false;
-            still = settingsCount() == count ? still + 1 : 0;
-            count = settingsCount();
-        }
-        return true;
-    };
-    ASSERT_TRUE(standsFor(3));
+    const CSettingsCounters& counters = options.GetSettingsCounters();
+    const auto count = [&](int slot) { return counters.Get(slot); };
+    const int generalSlot = CSettingsCounters::kGeneralPreferencesChangeSlot;
+    const int settingsSlot = CSettingsCounters::kSettingsChangeSlot;
+    const int historySlot = CSettingsCounters::kHistoricalDataChangeSlot;
 
-    // A setting another program stored waits while the count stands.
+    // The row's history is stored: rows 1 and 3 move, row 2 stays.
+    ASSERT_TRUE(PumpUntil([&] { return count(historySlot) > 0 && count(settingsSlot) > 0; }, 60s)) << Story();
+    EXPECT_EQ(count(generalSlot), 0u);
+
+    // A setting another program stored waits while row 2 stands.
     const std::int32_t trailing = options.GetLong(ids::kDefaultTrailingStopAlert);
     CGlobalOptionsCompanion elsewhere;
     elsewhere.Initialize();
     ASSERT_TRUE(elsewhere.SetLong(ids::kDefaultTrailingStopAlert, trailing + 5));
-    const std::uint32_t before = settingsCount();
-    ASSERT_TRUE(companion.WaitForPasses(2));
-    if (settingsCount() == before) {
-        EXPECT_EQ(options.GetLong(ids::kDefaultTrailingStopAlert), trailing);
+
+    // The hot key that marks all stored data changed (Ctrl+Alt+Shift+X): row 3 and the counter
+    // of every source move (real-time source 1's, which nothing else moves here, in row 5), row 2
+    // does not, and the companion reads nothing again. The key is pressed again while nothing
+    // moved (the engine grabs its hot keys a little after it answers).
+    const std::uint32_t settingsBefore = count(settingsSlot);
+    const std::uint32_t sourceBefore = count(1);
+    const auto marked = [&] { return count(settingsSlot) != settingsBefore && count(1) != sourceBefore; };
+    for (int press = 0; press < 4 && !marked(); ++press) {
+        desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "x"});
+        PumpUntil(marked, 10s);
     }
+    ASSERT_TRUE(marked()) << Output();
+    ASSERT_TRUE(companion.WaitForPasses(2));
+    EXPECT_EQ(count(generalSlot), 0u);
+    EXPECT_EQ(options.GetLong(ids::kDefaultTrailingStopAlert), trailing) << "no reload for rows 1 and 3";
 
     // The General page: the default day source typed over and applied with OK.
     const unsigned long sheet = jov::test::OpenPreferencesSheet(desktop_);
@@ -125,18 +133,16 @@ TEST_F(CompanionDesktopRoadTest, AChangeAppliedOnTheGeneralPageReloadsTheSetting
         EXPECT_EQ(engineSettings.GetStringOption(jov::options::ids::kDefaultSource), CString(L"EODHD"))
             << "the page stored it";
     }
-    ASSERT_TRUE(PumpUntil([&] { return settingsCount() != before; }, 20s)) << Output();
+    ASSERT_TRUE(PumpUntil([&] { return count(generalSlot) != 0; }, 20s)) << Output();
+    EXPECT_EQ(count(generalSlot), 1u) << "one change for one OK";
     ASSERT_TRUE(companion.WaitForPasses(1));
     EXPECT_EQ(options.GetLong(ids::kDefaultTrailingStopAlert), trailing + 5) << "reloaded";
 
-    // Once: a value stored afterwards waits for the next change.
-    ASSERT_TRUE(standsFor(1));
-    const std::uint32_t after = settingsCount();
+    // Once: a value stored afterwards waits for the next change of row 2.
     ASSERT_TRUE(elsewhere.SetLong(ids::kDefaultTrailingStopAlert, trailing + 7));
     ASSERT_TRUE(companion.WaitForPasses(3));
-    if (settingsCount() == after) {
-        EXPECT_EQ(options.GetLong(ids::kDefaultTrailingStopAlert), trailing + 5);
-    }
+    EXPECT_EQ(count(generalSlot), 1u);
+    EXPECT_EQ(options.GetLong(ids::kDefaultTrailingStopAlert), trailing + 5);
     EXPECT_EQ(companion.Posted(CCompDataThread::kErrorTextsMessage), 0);
 }
 

@@ -100,8 +100,8 @@ void CGlobalOptionsCompanion::SetSettingsCounterRequest(std::unique_ptr<CRequest
 }
 
 bool CGlobalOptionsCompanion::ReloadIfEngineSettingsChanged() {
-    const std::uint32_t count = counters_.Get(CSettingsCounters::kSettingsChangeSlot);
-    if (lastSettingsChangeCount_.exchange(count) == count) return false;
+    const std::uint32_t count = counters_.Get(CSettingsCounters::kGeneralPreferencesChangeSlot);
+    if (lastGeneralChangeCount_.exchange(count) == count) return false;
     Initialize();
     return true;
 }

@@ -55,9 +55,11 @@ class CGlobalOptionsCompanion : public CGlobalOptionsLite {
     void BuildSourceLists();
 
     // After the data thread has copied the engine's counters into GetSettingsCounters(): when the
-    // engine's settings change count differs from the one last seen, remembers it and reads every
-    // setting again (without rebuilding the lists or normalising the default sources). True when
-    // it reloaded.
+    // engine's general preferences change count (the answer's second row, raised when its General
+    // page stores a changed value) differs from the one last seen, remembers it and reads every
+    // setting again (without rebuilding the lists or normalising the default sources). The other
+    // change counts move with stored history and source data, which need no reload. True when it
+    // reloaded.
     bool ReloadIfEngineSettingsChanged();
 
     // The request with which the data thread asks the engine for its settings counters, built
@@ -80,5 +82,5 @@ class CGlobalOptionsCompanion : public CGlobalOptionsLite {
     std::unordered_map<std::int32_t, CLockedText> texts_;
     std::unique_ptr<CRequestArray> counterRequest_;
     std::atomic<CGridColorSet*> gridColors_{nullptr};
-    std::atomic<std::uint32_t> lastSettingsChangeCount_{0};
+    std::atomic<std::uint32_t> lastGeneralChangeCount_{0};
 };

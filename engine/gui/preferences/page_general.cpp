@@ -151,5 +151,5 @@ void CPreferencePageGeneral::SaveProperties() {
     changed |= StoreLongs({kDeleteOnce, kDeleteAlways});
     changed |=
         StoreLongs({kDeleteExtraAll, kDeleteExtraIqfeed, kDeleteExtraIb, kDeleteExtraEodhd, kDeleteExtraFmp});
-    if (changed) options_.GetSettingsCounters().AddSettingsChange();
+    if (changed) options_.GetSettingsCounters().AddGeneralPreferencesChange();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The "General" page: default sources, data folders, periodic save and backup, deleting data at
 // exit, alerts, crash reporting, grid lines, the bigger font and the proxy. A change of any of
-// its settings raises the store's settings change count once, which clients read to reload.
+// its settings raises the store's general preferences change count once, which clients read to
+// reload their settings.
 
 #include "engine/gui/preferences/property_page.h"
 

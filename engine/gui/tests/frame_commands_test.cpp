@@ -160,18 +160,28 @@ class FrameCommandsTest : public ::testing::Test {
     RecordingFrame* frame_ = nullptr;
 };
 
-TEST_F(FrameCommandsTest, SourceChangesBumpTheCountersAndReloadAskForTheSourcesReload) {
-    CSettingsCounters& counters = options_.GetSettingsCounters();
-    const int slot = 1031 - CSettingsCounters::kHistoricSlotOffset;
-    const std::uint32_t global = counters.Get(CSettingsCounters::kHistoricalDataChangeSlot);
-    const std::uint32_t source = counters.Get(slot);
-    EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 1031, 998), 1);
-    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
-    EXPECT_EQ(counters.Get(slot), source + 1);
-    EXPECT_TRUE(historic_.reloads.empty());
-    EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 1031, 999), 1);
-    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
-    EXPECT_EQ(counters.Get(slot), source + 2);
+// Each notice of a changed source, walked to the rows of the answer a client reads with request
+// code 2000: 998 (the source's data changed) raises the settings change count of row 3 with the
+// source's own row; 0 and 999 raise only the source's row, and 999 asks for the source's reload.
+TEST_F(FrameCommandsTest, SourceChangesReachTheirRowsOfTheCountersAnswerAndReloadAsksForTheReload) {
+    constexpr int kEodhdRow = 1031 - 1000 + 27;  // rows 28 to 65: historic sources 1001 to 1038
+    const struct {
+        LPARAM notice;
+        std::array<std::int32_t, 3> changeRows;  // rows 1 to 3
+    } cases[] = {{998, {0, 0, 1}}, {0, {0, 0, 0}}, {999, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("lParam " + std::to_string(c.notice));
+        const CSettingsCounters& counters = options_.GetSettingsCounters();
+        std::array<SettingsCounterAnswer, 3> before{};
+        for (int row = 1; row <= 3; ++row) before[row - 1] = GetSettingsCounterAnswer(counters, row);
+        const double source = GetSettingsCounterAnswer(counters, kEodhdRow).number;
+        EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 1031, c.notice), 1);
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(GetSettingsCounterAnswer(counters, row).intValue - before[row - 1].intValue,
+                      c.changeRows[row - 1])
+                << "row " << row;
+        EXPECT_EQ(GetSettingsCounterAnswer(counters, kEodhdRow).number, source + 1);
+    }
     EXPECT_EQ(historic_.reloads, std::vector<int>{1031});
 }
 
@@ -329,15 +339,18 @@ TEST_F(FrameCommandsTest, MarkAllChangedReachesTheHistoricalsAndTheCounters) {
     for (int slot = 0; slot < CSettingsCounters::kSlotCount; ++slot) before[slot] = counters.Get(slot);
     frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1927, 517);
     EXPECT_EQ(historic_.markedAll, 1);
-    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot),
-              before[CSettingsCounters::kHistoricalDataChangeSlot] + 1);
+    // The settings change count (a client's third answer row); stored history (the first) moves
+    // only once the historicals have stored something again, the general preferences (the
+    // second) not at all.
+    EXPECT_EQ(counters.Get(CSettingsCounters::kSettingsChangeSlot),
+              before[CSettingsCounters::kSettingsChangeSlot] + 1);
     // Every source's counter moves once (real-time 1 and 22, historic 1001 and 1037, the
     // fundamentals after 2000); the defaults' counters and id 2000's stay.
     for (int slot : {1, 22, 24, 60, 125, 130})
         EXPECT_EQ(counters.Get(slot), before[slot] + 1) << "slot " << slot;
     for (int slot :
          {CSettingsCounters::kDefaultRealtimeCounterSlot, CSettingsCounters::kDefaultHistoricCounterSlot, 124,
-          CSettingsCounters::kSettingsChangeSlot})
+          CSettingsCounters::kHistoricalDataChangeSlot, CSettingsCounters::kGeneralPreferencesChangeSlot})
         EXPECT_EQ(counters.Get(slot), before[slot]) << "slot " << slot;
 }
 

@@ -131,15 +131,15 @@ TEST_F(GuiThreadTest, HiddenFrameTicksOnceASecondAndStaysHidden) {
 TEST_F(GuiThreadTest, SourceChangeNotificationsBumpTheSettingsCounters) {
     Start();
     CSettingsCounters& counters = options_->GetSettingsCounters();
-    const std::uint32_t changes = counters.Get(CSettingsCounters::kHistoricalDataChangeSlot);
+    const std::uint32_t changes = counters.Get(CSettingsCounters::kSettingsChangeSlot);
     const int yahooSlot = 1001 - CSettingsCounters::kHistoricSlotOffset;
     const std::uint32_t yahoo = counters.Get(yahooSlot);
     // SendMessage runs the handler on the GUI thread and returns once it is done.
     EXPECT_EQ(::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_SOURCE_CHANGED, 1001, 998), 1);
-    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), changes + 1);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kSettingsChangeSlot), changes + 1);
     EXPECT_EQ(counters.Get(yahooSlot), yahoo + 1);
     EXPECT_EQ(::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_SOURCE_CHANGED, 1001, 0), 1);
-    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), changes + 1)
+    EXPECT_EQ(counters.Get(CSettingsCounters::kSettingsChangeSlot), changes + 1)
         << "only 998 counts a change";
     EXPECT_EQ(counters.Get(yahooSlot), yahoo + 2);
 }

@@ -171,13 +171,16 @@ TEST_F(PreferencePagesTest, GeneralShowsTheCrashTypeOnlyWhenAdvancedAndLeavesItA
     EXPECT_NE(again->GetPropList().FindItemByName(L"Set Crash Reporting Type"), nullptr);
 }
 
-TEST_F(PreferencePagesTest, GeneralHoldsTheSaveIntervalRecoloursOnceAndCountsOneSettingsChange) {
+TEST_F(PreferencePagesTest, GeneralHoldsTheSaveIntervalRecoloursOnceAndCountsOneGeneralChange) {
     StoreRaw(L"SAVEONINTERVAL", 1200);
     StoreRawText(L"PROXYPORT", L"8080");
     Reload();
     auto page = Open<CPreferencePageGeneral>();
     EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Port").GetValue()), 8080);
-    const std::uint32_t before = options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot);
+    const CSettingsCounters& counters = options_->GetSettingsCounters();
+    const std::uint32_t before = counters.Get(CSettingsCounters::kGeneralPreferencesChangeSlot);
+    const std::uint32_t settings = counters.Get(CSettingsCounters::kSettingsChangeSlot);
+    const std::uint32_t history = counters.Get(CSettingsCounters::kHistoricalDataChangeSlot);
 
     auto& slider = dynamic_cast<jov::ui::CSliderProp&>(ItemOf(*page, L"Set Grid Line Intensity"));
     slider.OnUpdateValue(55);
@@ -189,14 +192,16 @@ TEST_F(PreferencePagesTest, GeneralHoldsTheSaveIntervalRecoloursOnceAndCountsOne
     EXPECT_EQ(options_->GetLongOption(151), 55);
     EXPECT_EQ(options_->GetStringOption(17), CString(L"8080"));
     EXPECT_EQ(recorder_.recolours, 1);
-    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), before + 1);
-    // What a client's settings-counter request reads (its third answer row).
-    EXPECT_EQ(GetSettingsCounterAnswer(options_->GetSettingsCounters(), 3).intValue,
-              static_cast<std::int32_t>(before + 1));
+    EXPECT_EQ(counters.Get(CSettingsCounters::kGeneralPreferencesChangeSlot), before + 1);
+    // What a client's settings-counter request reads: its second answer row moves, the first
+    // (stored history) and the third (source data) stay.
+    EXPECT_EQ(GetSettingsCounterAnswer(counters, 2).intValue, static_cast<std::int32_t>(before + 1));
+    EXPECT_EQ(counters.Get(CSettingsCounters::kSettingsChangeSlot), settings);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), history);
 
     page->OnApply();  // nothing changed since
     EXPECT_EQ(recorder_.recolours, 1);
-    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), before + 1);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kGeneralPreferencesChangeSlot), before + 1);
 }
 
 TEST_F(PreferencePagesTest, GeneralDeleteOnceIsNoAtEveryStartAndTheSourcesAcceptNoTyping) {

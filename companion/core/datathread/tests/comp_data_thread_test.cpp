@@ -250,7 +250,7 @@ TEST_F(DataThreadTest, TwoWakeUpsInARowPostOne) {
     ASSERT_TRUE(PumpUntil([&] { return thread.wakesTaken.load() == 2; }));
 }
 
-TEST_F(DataThreadTest, ASettingsChangeReloadsTheSettingsOnce) {
+TEST_F(DataThreadTest, AGeneralPreferencesChangeReloadsTheSettingsOnceAndOtherChangesDoNot) {
     CTestDataThread& thread = Start();
     ASSERT_TRUE(PumpUntil([&] { return Passes() >= 1; }));
     const std::int32_t before = options_->GetLong(ids::kDefaultTrailingStopAlert);
@@ -260,14 +260,26 @@ TEST_F(DataThreadTest, ASettingsChangeReloadsTheSettingsOnce) {
     ASSERT_TRUE(PumpUntil([&] { return Passes() >= 2; }));
     EXPECT_EQ(options_->GetLong(ids::kDefaultTrailingStopAlert), before) << "no change count moved";
 
+    // Stored history and source data move rows 1 and 3 of the answer: no reload.
     {
         std::lock_guard<std::mutex> lock(thread.mutex);
+        thread.engineCounters.AddHistoricalDataChange();
         thread.engineCounters.AddSettingsChange();
     }
-    const int passes = Passes();
+    int passes = Passes();
+    ASSERT_TRUE(PumpUntil([&] { return Passes() >= passes + 2; }));
+    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), 1u);
+    EXPECT_EQ(options_->GetLong(ids::kDefaultTrailingStopAlert), before) << "rows 1 and 3 moved";
+
+    // The engine's General page moves row 2.
+    {
+        std::lock_guard<std::mutex> lock(thread.mutex);
+        thread.engineCounters.AddGeneralPreferencesChange();
+    }
+    passes = Passes();
     ASSERT_TRUE(PumpUntil([&] { return Passes() >= passes + 2; }));
     EXPECT_EQ(options_->GetLong(ids::kDefaultTrailingStopAlert), before + 5);
-    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), 1u);
+    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kGeneralPreferencesChangeSlot), 1u);
     EXPECT_FALSE(options_->ReloadIfEngineSettingsChanged()) << "already reloaded for that count";
 }
 

@@ -286,7 +286,13 @@ TEST(CompanionSettings, ANewEngineChangeCountReloadsEverySettingWithoutNormalisi
 
     StoreInt(kEngine, L"USEALTERNATEFONT", 1);
     StoreText(kOwn, L"View2_Widths", L"1000;80");
+    // Stored history and source data move the other two change counts: nothing to read again.
+    options->GetSettingsCounters().AddHistoricalDataChange();
     options->GetSettingsCounters().AddSettingsChange();
+    EXPECT_FALSE(options->ReloadIfEngineSettingsChanged());
+    EXPECT_EQ(options->GetLong(69), 0);
+
+    options->GetSettingsCounters().AddGeneralPreferencesChange();
     EXPECT_TRUE(options->ReloadIfEngineSettingsChanged());
     EXPECT_EQ(options->GetLong(69), 1);
     EXPECT_EQ(options->GetString(ids::kView2Widths), CString(L"1000;80"));
@@ -317,7 +323,7 @@ TEST(CompanionSettings, ReadsWhileTheDataThreadReloadsSeeWholeValues) {
     for (int pass = 0; pass < 100; ++pass) {
         StoreText(kOwn, L"View1_Columns", pass % 2 ? first : second);
         StoreInt(kOwn, L"DEFAULT_TS_ALERT", pass % 2 ? 25 : 40);
-        options->GetSettingsCounters().AddSettingsChange();
+        options->GetSettingsCounters().AddGeneralPreferencesChange();
         ASSERT_TRUE(options->ReloadIfEngineSettingsChanged());
     }
     done.store(true);
