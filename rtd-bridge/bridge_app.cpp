@@ -14,6 +14,7 @@
 #include "platform/com/hresults.h"
 #include "platform/com/ole_app.h"
 #include "platform/com/variant.h"
+#include "platform/win/crash_handler.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/registry_file_check.h"
@@ -62,6 +63,7 @@ BOOL Cjov2BridgeApp::InitInstance() {
         UnregisterServer();
         return FALSE;
     }
+    InstallCrashReporting();
     CWinApp::InitInstance();
     if (!AfxOleInit()) {
         AfxMessageBox(
@@ -83,6 +85,20 @@ BOOL Cjov2BridgeApp::InitInstance() {
         m_nLifetimeTimer = ::SetTimer(nullptr, 0, kLifetimeTickMs, nullptr);
     }
     return m_bEmbedded;
+}
+
+void Cjov2BridgeApp::InstallCrashReporting() {
+    if (m_pCrashInstallResult || !m_pOptions) return;
+    if (m_pOptions->GetLong(jov::options::ids::kEnableCrashReporting) != 1) return;
+    // The bridge keeps no status of its own to add to a report: the handler's default processing.
+    m_pCrashInstallResult = std::make_unique<int>(
+        jov::win::InstallCrashHandler([](const jov::win::CrashCallbackInfo&, void*) { return 1; }, nullptr));
+}
+
+void Cjov2BridgeApp::UninstallCrashReporting() {
+    if (!m_pCrashInstallResult) return;
+    if (*m_pCrashInstallResult == 0) jov::win::UninstallCrashHandler();
+    m_pCrashInstallResult.reset();
 }
 
 void Cjov2BridgeApp::OnLastObjectGone() {
@@ -257,6 +273,7 @@ int Cjov2BridgeApp::ExitInstance() {
         m_pCallback->Release();
         m_pCallback = nullptr;
     }
+    UninstallCrashReporting();
     AfxOleTerm(FALSE);
     return CWinApp::ExitInstance();
 }

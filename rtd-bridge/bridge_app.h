@@ -65,15 +65,22 @@ class Cjov2BridgeApp : public CWinApp {
     IRTDUpdateEvent* Callback() const { return m_pCallback; }
     CRTDServerFactory& Factory() { return m_factory; }
     bool ShutdownRequested() const { return m_bShutdown; }
+    // The result of installing the crash handler (0: installed); null when crash reporting is off.
+    const int* CrashHandlerResult() const { return m_pCrashInstallResult.get(); }
 
   private:
     void StopDataThread();
+    // With crash reporting on (setting 139), a fatal signal on any of the bridge's threads is
+    // reported by the crash handler before the process ends; ExitInstance takes it down again.
+    void InstallCrashReporting();
+    void UninstallCrashReporting();
     // The application thread's timer: a bridge that no client ever took ends.
     void OnLifetimeTick();
 
     int m_argc = 0;
     const char* const* m_argv = nullptr;
     std::unique_ptr<CGlobalOptionsLite> m_pOptions;
+    std::unique_ptr<int> m_pCrashInstallResult;
     CBridgeSharedState m_shared;
     std::unique_ptr<CBridgeEngine> m_pEngine;  // the application thread's engine client
     IRTDUpdateEvent* m_pCallback = nullptr;    // one reference held

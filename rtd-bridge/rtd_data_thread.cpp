@@ -6,6 +6,7 @@
 #include "common/settings/global_options_lite.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/connection.h"
+#include "platform/win/crash_handler.h"
 #include "platform/win/tick_count.h"
 #include "rtd-bridge/bridge_ids.h"
 #include "rtd-bridge/bridge_worker_thread.h"
@@ -79,6 +80,8 @@ BOOL CRTDDataThread::InitInstance() {
     // not respond. The workers' calls keep the usual limit.
     jov::com::SetThreadCallTimeout(kEngineSilenceMs);
     CreateStore(true);
+    // The thread's own signal stack, so that the crash handler also reports a stack overflow here.
+    m_bCrashHandlerOnThread = CrashReportingOn() && jov::win::InstallCrashHandlerOnCurrentThread() == 0;
     m_nTimer = ::SetTimer(nullptr, 0, kTickMs, nullptr);
     m_shared.dataThreadId.store(m_nThreadID);
     return TRUE;
@@ -110,8 +113,14 @@ void CRTDDataThread::DeleteStore() {
     m_pStore.reset();
 }
 
+bool CRTDDataThread::CrashReportingOn() const {
+    return m_shared.options && m_shared.options->GetLong(jov::options::ids::kEnableCrashReporting) == 1;
+}
+
 int CRTDDataThread::ExitInstance() {
     DeleteStore();
+    if (m_bCrashHandlerOnThread) jov::win::UninstallCrashHandlerFromCurrentThread();
+    m_bCrashHandlerOnThread = false;
     CoUninitialize();
     return CWinThread::ExitInstance();
 }

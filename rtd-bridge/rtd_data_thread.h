@@ -66,6 +66,7 @@ class CRTDDataThread : public CWinThread {
     // After each probe: the topics follow whether the engine answers.
     void NoteEngineAnswer(bool answered);
     int UpdateFrequency() const;
+    bool CrashReportingOn() const;
     // Tells the application thread to call UpdateNotify when the check finds work.
     void NotifyIfWork();
     int LowestState();
@@ -88,4 +89,5 @@ class CRTDDataThread : public CWinThread {
     unsigned long long m_nIdleStart = 0;
     std::uint32_t m_seen[3] = {0, 0, 0};
     bool m_bSeenAny = false;
+    bool m_bCrashHandlerOnThread = false;
 };

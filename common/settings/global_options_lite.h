@@ -39,6 +39,7 @@ inline constexpr std::int32_t kDefaultSourceId = 87;
 inline constexpr std::int32_t kDefaultHistoricSourceId = 88;
 inline constexpr std::int32_t kXlUpdateFrequency = 76;
 inline constexpr std::int32_t kXlUpdateFrequencyStore = 77;
+inline constexpr std::int32_t kEnableCrashReporting = 139;
 inline constexpr std::int32_t kVirtualGridMode = 141;
 inline constexpr std::int32_t kLiteDefaultHistoricSource = 167;
 inline constexpr std::int32_t kNorgateInstalled = 223;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -17,14 +19,17 @@
 #include <vector>
 
 #include "common/rtd/tests/rtd_test_support.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/com/apartment.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/rtd_interfaces.h"
 #include "platform/com/tests/fixtures/child_process.h"
+#include "platform/win/folders.h"
 #include "platform/win/registry.h"
 #include "rtd-bridge/bridge_ids.h"
 #include "rtd-bridge/tests/bridge_test_support.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -253,6 +258,34 @@ TEST_F(BridgeProcessTest, DisconnectedTopicIsNoLongerAsked) {
         },
         std::chrono::seconds(10)));
     server->ServerTerminate();
+}
+
+// A bridge that COM started for Excel dies of a fatal signal: with crash reporting on (setting
+// 139, the default) its crash handler reports it on the bridge's log first; with it off the
+// signal ends the bridge without a word.
+TEST_F(BridgeProcessTest, AFatalSignalIsReportedByTheCrashHandlerOnlyWithCrashReportingOn) {
+    const std::filesystem::path log = jov::DataFolder() / "jov2Bridge.log";
+    const std::string report = "jov: fatal signal";
+    for (const bool reporting : {true, false}) {
+        SCOPED_TRACE(reporting ? "crash reporting on" : "crash reporting off");
+        {
+            CGlobalOptionsLite options;
+            options.Initialize();
+            options.SetLong(jov::options::ids::kEnableCrashReporting, reporting ? 1 : 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove(log, ignored);
+        StartServer();
+        const std::vector<pid_t> bridges = jov::test::ProcessesOfHome(Home(), BRIDGE_PATH);
+        ASSERT_EQ(bridges.size(), 1u);
+        ASSERT_EQ(kill(bridges.front(), SIGSEGV), 0);
+        ASSERT_TRUE(PumpUntil([&] { return jov::test::ProcessesOfHome(Home(), BRIDGE_PATH).empty(); }))
+            << "the signal ended the bridge";
+        std::ifstream in(log);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written.find(report) != std::string::npos, reporting) << written;
+        server.Release();
+    }
 }
 
 }  // namespace
