@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "engine/core/status_logs.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/net/sntp_client.h"
 #include "engine/settings/global_options_db.h"
 #include "engine/settings/market_time.h"
@@ -264,19 +265,8 @@ bool CMarketTimeService::IsWithinMarketDay() const {
 }
 
 bool CMarketTimeService::IsMarketDayComplete(double day, std::int32_t historicSourceId) const {
-    const double marketNow = LocalNow() - localMinusMarket_.load();
-    const double today = std::floor(marketNow);
-    const double wholeDay = std::floor(day);
-    if (wholeDay < today) return true;
-    if (wholeDay > today) return false;
-    SerialDateParts p;
-    if (!SplitSerialDate(marketNow, p)) return false;
-    if (p.hour >= 17) return true;
-    if (p.hour == 16) return p.minute >= 30;
-    const bool endOfDaySource = (historicSourceId >= 1009 && historicSourceId <= 1013) ||
-                                (historicSourceId >= 1015 && historicSourceId <= 1024) ||
-                                (historicSourceId >= 1033 && historicSourceId <= 1036);
-    return endOfDaySource;
+    return jov::historic::IsDayCompleteAt(LocalNow() - localMinusMarket_.load(),
+                                          static_cast<std::int32_t>(std::floor(day)), historicSourceId);
 }
 
 double CMarketTimeService::LocalToMarketTime(double local) const {

@@ -49,12 +49,17 @@ double ExchangeNow() {
 }
 
 bool IsDayComplete(std::int32_t day, std::int32_t sourceId) {
-    const double exchangeNow = ExchangeNow();
+    return IsDayCompleteAt(ExchangeNow(), day, sourceId);
+}
+
+bool IsDayCompleteAt(double exchangeNow, std::int32_t day, std::int32_t sourceId) {
     const auto today = static_cast<std::int32_t>(std::floor(exchangeNow));
     if (day < today) return true;
     if (day > today) return false;
-    // Whole minutes since midnight; the small lift absorbs the serial date's binary fraction.
-    const auto minutes = static_cast<int>(std::floor((exchangeNow - today) * 1440.0 + 1e-6));
+    // Whole minutes since midnight of the time to the nearest second, as the exchange clock's
+    // text reads it: the serial date's binary fraction and the rounding of the market offsets
+    // stay far below a second.
+    const auto minutes = static_cast<int>(std::llround((exchangeNow - today) * 86400.0) / 60);
     if (minutes >= 16 * 60 + 30) return true;
     return minutes < 16 * 60 && IsLocalDatabaseSource(sourceId);
 }

@@ -57,7 +57,10 @@ double ExchangeTimeFromUtc(double utc);
 // True when the whole-day number `day` already has its final daily bar for the source: earlier
 // days have, later days have not; today has from 16:30 exchange time on, and for the sources
 // served from local databases (1009 to 1013, 1015 to 1024, 1033 to 1036) also before 16:00.
+// IsDayComplete reads the exchange clock; IsDayCompleteAt takes exchange now (a serial
+// date-time) from a caller that keeps its own, so that both ask the one rule.
 bool IsDayComplete(std::int32_t day, std::int32_t sourceId);
+bool IsDayCompleteAt(double exchangeNow, std::int32_t day, std::int32_t sourceId);
 
 // The sources whose history comes from a local Norgate database, and from PremiumData's local
 // MetaStock folders.

@@ -129,25 +129,3 @@ CFMPData_RealTimePrice::CFMPData_RealTimePrice(CJsonItem& item) {
     lastSaleOleTime = EpochTimeOf(lastSaleTime);
     lastUpdatedOleTime = EpochTimeOf(lastUpdated);
 }
-
-CFMPData_ExtendedTrade::CFMPData_ExtendedTrade(CJsonItem& item) {
-    using T = CFMPData_ExtendedTrade;
-    static const CTextKey<T> texts[] = {{L"symbol", &T::symbol}};
-    // Both names fill `time`: the first met is kept, the other skipped as a repeat.
-    static const CNumberKey<T> numbers[] = {
-        {L"price", &T::price}, {L"size", &T::size}, {L"time", &T::time}, {L"timestamp", &T::time}};
-    for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
-    tradeTime = EpochTimeOf(time);
-}
-
-CFMPData_ExtendedQuote::CFMPData_ExtendedQuote(CJsonItem& item) {
-    using Q = CFMPData_ExtendedQuote;
-    static const CTextKey<Q> texts[] = {{L"symbol", &Q::symbol}};
-    static const CNumberKey<Q> numbers[] = {{L"bsize", &Q::bsize},
-                                            {L"asize", &Q::asize},
-                                            {L"bid", &Q::bid},
-                                            {L"ask", &Q::ask},
-                                            {L"timestamp", &Q::timestamp}};
-    for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
-    quoteTime = EpochTimeOf(timestamp);
-}

@@ -1,8 +1,6 @@
 #pragma once
-// One item of an FMP quote answer: CFMPData_Quote from "api/v3/quote/..." (request kind 2),
-// CFMPData_RealTimePrice from "api/v3/stock/full/real-time-price/..." (kind 45), and the
-// extended-hours items CFMPData_ExtendedTrade ("api/v4/batch-pre-post-market-trade/...") and
-// CFMPData_ExtendedQuote ("api/v4/batch-pre-post-market/..."). Every value
+// One item of an FMP quote answer: CFMPData_Quote from "api/v3/quote/..." (request kind 2) and
+// CFMPData_RealTimePrice from "api/v3/stock/full/real-time-price/..." (kind 45). Every value
 // carries whether its key was present; a value whose key was absent reads 0 (texts empty). A
 // value that is no number is marked unreadable and is never taken for 0.
 
@@ -58,27 +56,5 @@ class CFMPData_RealTimePrice {
     // none).
     double lastSaleOleTime = 0;
     double lastUpdatedOleTime = 0;
-    CFMPUnreadable unreadable;
-};
-
-// An extended-hours trade; "time" and "timestamp" fill one field, the first met wins.
-class CFMPData_ExtendedTrade {
-  public:
-    explicit CFMPData_ExtendedTrade(CJsonItem& item);
-
-    CFMPText symbol;
-    CFMPNumber price, size, time;
-    double tradeTime = 0;  // `time` as a UTC OLE date (unit inferred from its size)
-    CFMPUnreadable unreadable;
-};
-
-// An extended-hours bid and ask.
-class CFMPData_ExtendedQuote {
-  public:
-    explicit CFMPData_ExtendedQuote(CJsonItem& item);
-
-    CFMPText symbol;
-    CFMPNumber bsize, asize, bid, ask, timestamp;
-    double quoteTime = 0;  // `timestamp` as a UTC OLE date (unit inferred from its size)
     CFMPUnreadable unreadable;
 };

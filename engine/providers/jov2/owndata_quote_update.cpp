@@ -8,6 +8,7 @@
 #include "engine/providers/jov2/raw_quote_jov2_company_info.h"
 #include "engine/providers/jov2/raw_quote_jov2_quote.h"
 #include "engine/providers/jov2/raw_quote_jov2_stats.h"
+#include "engine/quotes/issue_type_names.h"
 #include "engine/quotes/quote2.h"
 #include "engine/settings/market_time.h"
 
@@ -133,7 +134,11 @@ bool CQuote2::UpdateFromServiceInfo(const CRawQuoteJOV2CompanyInfo* row) {
     SetPresentText(*this, 300, row->sector, changed);
     SetPresentText(*this, 301, row->website, changed);
     SetPresentText(*this, 302, row->CEO, changed);
-    if (row->issueType.present) SetText(166, IssueTypeText(row->issueType.value), changed);
+    if (row->issueType.present) {
+        CString issueType;
+        GetIssueTypeName(row->issueType.value, issueType);
+        SetText(166, issueType, changed);
+    }
     if (row->employees.present) SetValue(303, row->employees.value, changed);
     if (row->PrimarySICCode.present) SetValue(182, row->PrimarySICCode.value, changed);
     const struct {

@@ -29,23 +29,3 @@ const CRowFormat<Info>& Info::Format() {
         LeadingTab::ReadsNothing, {{21, L"companyinfo"}});
     return format;
 }
-
-CString IssueTypeText(const CString& code) {
-    static const struct {
-        const wchar_t* code;
-        const wchar_t* text;
-    } kTypes[] = {{L"ad", L"ADR"},
-                  {L"re", L"REIT"},
-                  {L"ce", L"CEF"},
-                  {L"si", L"Secondary Issue"},
-                  {L"lp", L"Limited Partnership"},
-                  {L"cs", L"Common Stock"},
-                  {L"et", L"ETF"},
-                  {L"wt", L"Warrant"},
-                  {L"rt", L"Right"},
-                  {L"ut", L"Unit"},
-                  {L"temp", L"Temporary"}};
-    for (const auto& t : kTypes)
-        if (code == t.code) return CString(t.text);
-    return CString();
-}

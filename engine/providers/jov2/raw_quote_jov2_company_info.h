@@ -15,7 +15,3 @@ class CRawQuoteJOV2CompanyInfo : public CRawQuoteJOV2TableRow<CRawQuoteJOV2Compa
     CRowInteger employees, PrimarySICCode;
     CRowText Address1, Address2, State, City, Zip, Country, Phone;
 };
-
-// The security-type text of an issue-type code ("cs" -> "Common Stock"); empty for codes it
-// does not know (exact, case-sensitive).
-CString IssueTypeText(const CString& code);

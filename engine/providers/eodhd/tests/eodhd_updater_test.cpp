@@ -20,6 +20,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/table_base.h"
+#include "engine/fundamentals/eodhd_tables.h"
 #include "engine/fundamentals/tests/eodhd_test_support.h"
 #include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
@@ -29,6 +30,8 @@
 #include "engine/settings/network_options_bridge.h"
 #include "platform/win/clock.h"
 #include "platform/win/handle.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
 
@@ -225,6 +228,33 @@ TEST_F(EODHDUpdaterTest, StopDuringStartupLeavesStartupNotDone) {
     updater->RunPass();
     EXPECT_FALSE(GetEODHDRequestCatalog().StartupJobsDone.load());
     EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
+}
+
+// Once the tables exist the passes tell the engine's window, once for the thread's life, to
+// re-query every EODHD grid; a stopping updater becomes ready to quit only once the EODHD
+// historicals are gone.
+TEST_F(EODHDUpdaterTest, TheEngineWindowHearsOnceAndAStopWaitsForTheHistoricals) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(L"engine"));
+    options.SetEngineWindow(window);
+    OpenAndPass();
+    updater->RunPass();
+    int requeries = 0;
+    MSG msg;
+    while (PeekMessage(&msg, window, kEODHDRequeryMessage, kEODHDRequeryMessage, PM_REMOVE)) {
+        EXPECT_EQ(msg.wParam, 1u);
+        ++requeries;
+    }
+    EXPECT_EQ(requeries, 1);
+    EXPECT_FALSE(updater->IsReadyToQuit());
+
+    GetEODHDRequestCatalog().HistoricalsClosed = true;
+    std::thread stopper([&] { updater->RequestStop(); });
+    stopper.join();
+    updater->RunPass();
+    EXPECT_TRUE(updater->IsReadyToQuit());
+    EXPECT_FALSE(PeekMessage(&msg, window, kEODHDRequeryMessage, kEODHDRequeryMessage, PM_REMOVE));
+    options.SetEngineWindow(nullptr);
 }
 
 // An option chain of one expiry with `calls` calls and `puts` puts, strikes 100, 105, ...

@@ -120,9 +120,14 @@ void CEODHDThread::RunJobs() {
         if (!IsStopRequested())
             RunCalendarJob(catalog.EarningsCalendarDone, &CEODHDThread::UpdateEarningsCalendar);
     }
-    // Whatever the token state, a stopping updater must be able to end; and without an EODHD
-    // historical source no historicals object will ever close.
-    SetReadyToQuit(IsStopRequested() && (catalog.HistoricalsClosed.load() || !HasEODHDHistoricSource()));
+    // Any other token state runs no job and announces nothing, and a stop may come during the
+    // jobs: whatever the state, a stopping updater must be able to end.
+    if (IsStopRequested()) SetReadyToQuit(HistoricalsGone());
+}
+
+bool CEODHDThread::HistoricalsGone() const {
+    // Without an EODHD historical source no historicals object will ever close.
+    return GetEODHDRequestCatalog().HistoricalsClosed.load() || !HasEODHDHistoricSource();
 }
 
 void CEODHDThread::RunStartupJobs() {
@@ -133,11 +138,8 @@ void CEODHDThread::RunStartupJobs() {
 }
 
 void CEODHDThread::AnnounceAndCheckQuit() {
-    CVDBTableEODHDMaster* master = Master();
-    if (master && !master->windowNotified) {
-        master->windowNotified = true;
-        Post(kMsgSymbolWindow, 1, 0);
-    }
+    if (CVDBTableEODHDMaster* master = Master())
+        SetReadyToQuit(master->NotifyWindowOnce(IsStopRequested(), HistoricalsGone()));
 }
 
 void CEODHDThread::OnSymbolTaken(std::size_t remaining) {

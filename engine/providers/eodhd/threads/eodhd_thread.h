@@ -109,6 +109,8 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     CVDBTableEODHDMaster* Master() const;
     // The symbol window's re-query-all message once per thread life, and the ready-to-quit rule.
     void AnnounceAndCheckQuit();
+    // The EODHD historicals object is destroyed, or there is none to wait for.
+    bool HistoricalsGone() const;
     void RunStartupJobs();
     // Removes the raw intraday folders of the enabled exchanges (when they are not to be kept).
     void RemoveRawIntradayFolders() const;

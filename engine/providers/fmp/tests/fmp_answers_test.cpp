@@ -102,40 +102,6 @@ TEST(RawQuoteFMP, QuoteTimesAreZeroForShortAnnouncementsAndNoTimestamp) {
     EXPECT_FALSE(quote.timestamp.unreadable);
 }
 
-TEST(RawQuoteFMP, ExtendedHoursItemsInferTheEpochUnit) {
-    // 2023-11-14 22:13:20 UTC in seconds, milliseconds, and a count too small to be a time.
-    const double expected = 45244.0 + (22 * 3600 + 13 * 60 + 20) / 86400.0;
-    struct Case {
-        const char* json;
-        double tradeTime;
-        double price;
-    } cases[] = {
-        {R"({"symbol":"AAPL","price":190.5,"size":10,"time":1700000000})", expected, 190.5},
-        {R"({"symbol":"AAPL","price":190.5,"size":10,"time":1700000000000})", expected, 190.5},
-        {R"({"symbol":"AAPL","price":190.5,"time":12000})", 0.0, 190.5},
-        // "timestamp" before "time": the first met fills the field.
-        {R"({"symbol":"AAPL","timestamp":1700000000000,"time":12000,"price":1})", expected, 1},
-    };
-    for (const Case& c : cases) {
-        CJsonDocument document;
-        ASSERT_TRUE(document.Parse(c.json));
-        CJsonItem item(document.GetRoot()->value);
-        const CFMPData_ExtendedTrade trade(item);
-        EXPECT_EQ(CString(L"AAPL"), trade.symbol.value) << c.json;
-        EXPECT_NEAR(c.tradeTime, trade.tradeTime, 1e-9) << c.json;
-        EXPECT_DOUBLE_EQ(c.price, trade.price.value) << c.json;
-    }
-
-    CJsonDocument document;
-    ASSERT_TRUE(document.Parse(
-        R"({"symbol":"AAPL","bsize":3,"asize":5,"bid":190,"ask":190.2,"timestamp":1700000000000})"));
-    CJsonItem item(document.GetRoot()->value);
-    const CFMPData_ExtendedQuote quote(item);
-    EXPECT_DOUBLE_EQ(190.2, quote.ask.value);
-    EXPECT_DOUBLE_EQ(5, quote.asize.value);
-    EXPECT_NEAR(expected, quote.quoteTime, 1e-9);
-}
-
 TEST(RawQuoteFMP, RealTimePriceItem) {
     CJsonDocument document;
     ASSERT_TRUE(

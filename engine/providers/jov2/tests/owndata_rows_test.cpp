@@ -190,8 +190,6 @@ TEST(OwnDataRows, CompanyInfoLayoutsAndUpsert) {
     EXPECT_TRUE(info.RenderSqlUpsert(20).IsEmpty());
     // A file declaring 12 columns leaves the address unset.
     EXPECT_FALSE(CRawQuoteJOV2CompanyInfo(line, 12).PrimarySICCode.present);
-    EXPECT_EQ(IssueTypeText(L"cs"), CString(L"Common Stock"));
-    EXPECT_TRUE(IssueTypeText(L"CS").IsEmpty());
 }
 
 TEST(OwnDataRows, TargetAndStatsStatements) {
