@@ -11,6 +11,7 @@
 #include "engine/core/json_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/net/csv_cache_file.h"
 #include "engine/net/url_encode.h"
 #include "engine/providers/tiingo/raw_quote_tiingo_actions.h"
@@ -85,6 +86,16 @@ bool CTiingoHistoricSimple::ClassifyOtherAnswer(bool limitFlag, bool notFoundFla
     }
     if (notFoundFlag) MarkNotFound();
     return true;
+}
+
+int CTiingoHistoricSimple::KindOfPeriod(std::int32_t period) {
+    return period == L'W' ? 2 : period == L'M' ? 3 : 1;
+}
+
+bool CTiingoHistoricSimple::RequestRetrievalHistory(const HistoricSymbolState& state, std::int32_t firstDay,
+                                                    std::int32_t lastDay) {
+    return Open() &&
+           RequestHistory(KindOfPeriod(state.period), state.symbol, firstDay, lastDay, state.providerValue);
 }
 
 bool CTiingoHistoricSimple::RequestHistory(int kind, const CString& symbol, std::int32_t firstDay,

@@ -17,6 +17,7 @@
 
 class CQuote2;
 class CTiingoEquitySymbol;
+class HistoricSymbolState;
 struct CTiingoPairMaps;
 
 // The meta record of the ticker a history download is for.
@@ -56,6 +57,13 @@ class CTiingoHistoricSimple : public CjovCurlSingle {
     bool RequestHistory(int kind, const CString& symbol, std::int32_t firstDay, std::int32_t lastDay,
                         std::int32_t metaDay);
     bool RequestCryptoHistory(int kind, const CString& symbol, std::int32_t firstDay, std::int32_t lastDay);
+    // The history download a historical retrieval asks for: the request state's period and
+    // symbol between two day numbers, the meta record read again once a day; opens the client
+    // first. False when it could not be opened or the prices could not be had.
+    bool RequestRetrievalHistory(const HistoricSymbolState& state, std::int32_t firstDay,
+                                 std::int32_t lastDay);
+    // The kind of a download for a period letter: 2 weekly, 3 monthly, else 1 daily.
+    static int KindOfPeriod(std::int32_t period);
     // Quote batches of the map's symbols: stocks (not crypto pairs, not blocked) from IEX in
     // requests of 301, crypto pairs under their Tiingo tickers in requests of 50. The items land
     // in `quotes`. The result of the last batch (true when none was sent).

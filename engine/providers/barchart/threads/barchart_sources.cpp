@@ -1,6 +1,8 @@
 #include "engine/providers/barchart/threads/barchart_sources.h"
 
+#include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/historic_source_profile.h"
+#include "engine/providers/barchart/threads/data_connection_barchart.h"
 #include "engine/providers/barchart/threads/streaming_thread_barchart.h"
 #include "engine/streaming/stream_class_starters.h"
 
@@ -13,5 +15,8 @@ constexpr int kBarChartHistorySource = 1029;
 
 void RegisterBarChartSources() {
     RegisterQuoteStreamClass(kBarChartSource, &StartThread<CStreamingThreadBarChart>);
-    RegisterHistoricSourceProfile(kBarChartHistorySource, {.inFlightLimit = 2});
+    // No source list names BARCHART; its connection is registered as every other source's.
+    RegisterHistoricConnection(kBarChartHistorySource,
+                               &MakeHistoricConnection<CDataConnectionBarChartHistoric>);
+    RegisterHistoricSourceProfile(kBarChartHistorySource, {.gate = {}, .inFlightLimit = 2});
 }

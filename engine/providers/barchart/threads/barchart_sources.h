@@ -1,4 +1,5 @@
 #pragma once
-// BarChart's source as the engine starts it: the streaming thread that holds its quotes (15).
+// BarChart's sources as the engine starts them: the streaming thread that holds its quotes (15)
+// and the history connection of its historical source (1029).
 
 void RegisterBarChartSources();

@@ -14,6 +14,7 @@
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/tests/stored_symbol_state.h"
 #include "engine/providers/jov2/tests/owndata_test_support.h"
 #include "engine/providers/jov2/threads/data_connection_jov2.h"
 #include "engine/providers/jov2/threads/owndata_sources.h"
@@ -135,14 +136,7 @@ TEST_F(OwnDataConnectionTest, AnErrorPageIsAFailedConnectionWithoutNotice) {
 }
 
 TEST_F(OwnDataConnectionTest, AStopOrNothingMissingSendsNothing) {
-    HistoricSymbolState stored = daily;
-    stored.firstStoredDate = 45000;
-    stored.lastStoredDate = 45100;
-    stored.latestRequestedDate = 45100;
-    stored.earliestRequestedDate = 45000;
-    stored.storedBarCount = 70;
-    stored.historyComplete = 1;
-    EXPECT_TRUE(Retrieve(stored));
+    EXPECT_TRUE(Retrieve(jov::historic::test::NothingMissingState(daily)));
     EXPECT_EQ(Bars().sourceId, 1032);
     EXPECT_FALSE(Bars().InvalidSymbol || Bars().ConnectionFailed);
     EXPECT_EQ(Bars().BarCount(), 0);

@@ -12,7 +12,7 @@ constexpr std::int32_t kTiingoSource = 1025;
 bool CDataConnectionTiingoHistorical::RetrieveHistory() {
     CHistoricRetrievalInfo& retrieval = Retrieval();
     HistoricSymbolState& state = retrieval.requestState;
-    const int kind = state.period == L'W' ? 2 : state.period == L'M' ? 3 : 1;
+    const int kind = CTiingoHistoricSimple::KindOfPeriod(state.period);
     bool result = false;
     if (!StopRequested()) {
         CString trace;
@@ -24,8 +24,7 @@ bool CDataConnectionTiingoHistorical::RetrieveHistory() {
             result = true;
         } else if (planned) {
             CTiingoHistoricSimple client;
-            const bool fetched =
-                client.Open() && client.RequestHistory(kind, state.symbol, first, last, state.providerValue);
+            const bool fetched = client.RequestRetrievalHistory(state, first, last);
             ++pageCount;
             if (fetched && !StopRequested()) {
                 retrieval.barSet = std::move(client.barSet);
