@@ -125,13 +125,15 @@ bool CEODHDFundamentalsAnswers::AnswerDividendTotal(std::int32_t fieldId, std::i
     return true;
 }
 
-bool CEODHDFundamentalsAnswers::NextEarnings(std::int32_t fieldId, CFieldAnswer& answer) {
+bool CEODHDFundamentalsAnswers::AnswerNextEarnings(std::int32_t fieldId, CFieldAnswer& answer) {
     CVDBRecEODHDLayout* record = Record(kEarnings);
     if (!record) return false;
     std::int32_t index = 0, valid = 0;
     if (!FindNextEarningsPeriod(record->GetTable(), symbolKey_, index, valid))
         return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
-    return answer.SetNumber(fieldId == kEarningsDateIndex ? index : valid, CFieldAnswer::kAnswered);
+    if (fieldId == kEarningsDateIndex) return answer.SetNumber(index, CFieldAnswer::kAnswered);
+    if (fieldId == kEarningsValidDateOrNext) return answer.SetNumber(valid, CFieldAnswer::kAnswered);
+    return answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
 }
 
 bool CEODHDFundamentalsAnswers::HoldsRows(std::int32_t fieldId) {
@@ -145,7 +147,7 @@ bool CEODHDFundamentalsAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t 
     Table table{};
     if (!TableOf(sourceId_, fieldId, table)) return false;
     if (fieldId == kEarningsDateIndex || fieldId == kEarningsValidDateOrNext)
-        return NextEarnings(fieldId, answer);
+        return AnswerNextEarnings(fieldId, answer);
     CVDBRecEODHDLayout* record = Record(table);
     if (!record) return false;
     if (fieldId == kRanges[table].dateIndexField || fieldId == kRanges[table].validDateField) {

@@ -24,6 +24,11 @@ class CEODHDFundamentalsAnswers {
     // Answers the field at the date; false (the answer untouched) when the source's table is not
     // open, so that the field waits for its updater.
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
+    // An earnings field (70200-70216) asked without a date, from the symbol's next pending report:
+    // its date index (70213) and its fiscal date (70214); every other earnings field has no
+    // value then (206), and without a pending report none has (3). False (the answer untouched)
+    // when the source's table is not open.
+    bool AnswerNextEarnings(std::int32_t fieldId, CFieldAnswer& answer);
     // Whether the field's table holds any row of the symbol; true for a table that is not open.
     bool HoldsRows(std::int32_t fieldId);
 
@@ -47,7 +52,6 @@ class CEODHDFundamentalsAnswers {
     CVDBRecEODHDLayout* Record(Table table);
     // The record, selected on the symbol's rows at its first use.
     CVDBRecEODHDLayout* Selected(Table table);
-    bool NextEarnings(std::int32_t fieldId, CFieldAnswer& answer);
 
     std::int32_t sourceId_;
     CString symbolKey_;

@@ -17,6 +17,7 @@
 
 #include "engine/settings/option_ids.h"
 #include "tests/integration/data_conformance_road_test.h"
+#include "tests/integration/pending_earnings.h"
 
 namespace {
 
@@ -304,6 +305,38 @@ TEST_F(EODHDConformanceRoadTest, PreviousTickAnswersAfterThePriceMoved) {
               "")
         << Diagnosis();
     EXPECT_EQ(WaitFor(previousTick, 60s), "") << Diagnosis();
+}
+
+}  // namespace
+
+namespace {
+
+// The recorded fundamentals with the two pending reports added to the quarterly earnings
+// history, in EODHD's shape for a report still to come (no actual EPS yet).
+std::string WithPendingEarnings(std::string fundamentals, const jov::test::PendingEarnings& pending) {
+    auto entry = [](std::int32_t fiscalEnd, std::int32_t report) {
+        const std::string date = jov::test::PendingEarnings::IsoDate(fiscalEnd);
+        return "\"" + date + "\": {\"reportDate\": \"" + jov::test::PendingEarnings::IsoDate(report) +
+               "\", \"date\": \"" + date +
+               "\", \"beforeAfterMarket\": \"AfterMarket\", \"currency\": \"USD\", \"epsActual\": null, "
+               "\"epsEstimate\": 1.6, \"epsDifference\": null, \"surprisePercent\": null},";
+    };
+    const std::string history = "\"History\": {";
+    const std::size_t at = fundamentals.find(history);
+    if (at == std::string::npos) return fundamentals;
+    fundamentals.insert(at + history.size(), entry(pending.soonerFiscalEnd, pending.soonerReport) +
+                                                 entry(pending.laterFiscalEnd, pending.laterReport));
+    return fundamentals;
+}
+
+// Without a date the earnings date index and valid date answer from the next report the
+// fundamentals list as pending.
+TEST_F(EODHDConformanceRoadTest, UndatedEarningsDateIndexAnswersTheNextReport) {
+    const auto pending = jov::test::PendingEarnings::AroundToday();
+    server_.Route("/api/fundamentals/AAPL.US",
+                  HttpAnswer::Text(200, WithPendingEarnings(ReadData("fundamentals_aapl_us.json"), pending)));
+    const FormulaTable table(pending.UndatedNextReportRows("EODHD"));
+    EXPECT_EQ(TypeAndWait(table, 120s), "") << Diagnosis();
 }
 
 }  // namespace

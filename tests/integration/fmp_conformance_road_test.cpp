@@ -14,6 +14,7 @@
 
 #include "engine/settings/option_ids.h"
 #include "tests/integration/data_conformance_road_test.h"
+#include "tests/integration/pending_earnings.h"
 
 namespace {
 
@@ -176,6 +177,37 @@ const std::vector<FormulaRow> kRows = {
 TEST_F(FMPConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
     EXPECT_EQ(TypeAndWait(FormulaTable(kRows), 180s), "") << Diagnosis();
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The recorded earnings with the two pending reports first, as FMP lists reports still to come
+// (newest first, no EPS or revenue yet).
+std::string WithPendingEarnings(const std::string& earnings, const jov::test::PendingEarnings& pending) {
+    using jov::test::PendingEarnings;
+    auto entry = [](std::int32_t fiscalEnd, std::int32_t report) {
+        return R"({"date": ")" + PendingEarnings::IsoDate(report) +
+               R"(", "symbol": "AAPL", "eps": null, "epsEstimated": 1.6, "time": "amc", "revenue": null, )"
+               R"("revenueEstimated": 94000000000, "fiscalDateEnding": ")" +
+               PendingEarnings::IsoDate(fiscalEnd) + R"(", "updatedFromDate": ")" +
+               PendingEarnings::IsoDate(PendingEarnings::Today()) + R"("},)";
+    };
+    const std::size_t at = earnings.find('[');
+    if (at == std::string::npos) return earnings;
+    return earnings.substr(0, at + 1) + entry(pending.laterFiscalEnd, pending.laterReport) +
+           entry(pending.soonerFiscalEnd, pending.soonerReport) + earnings.substr(at + 1);
+}
+
+// Without a date the earnings date index and valid date answer from the next report FMP lists as
+// pending, as they do on EODHD; the formulas alone ask for the symbol's earnings.
+TEST_F(FMPConformanceRoadTest, UndatedEarningsDateIndexAnswersTheNextReport) {
+    const auto pending = jov::test::PendingEarnings::AroundToday();
+    server_.Route("/api/v3/historical/earning_calendar/AAPL",
+                  HttpAnswer::Text(200, WithPendingEarnings(ReadData("earnings_aapl.json"), pending)));
+    const FormulaTable table(pending.UndatedNextReportRows("FMP"));
+    EXPECT_EQ(TypeAndWait(table, 120s), "") << Diagnosis();
 }
 
 }  // namespace

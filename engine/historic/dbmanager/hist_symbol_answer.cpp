@@ -228,10 +228,7 @@ Record* LoadProfileOnce(std::unique_ptr<Record>& slot, bool& made, CVDBTableBase
 }
 }  // namespace
 
-bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
-                                          CFieldAnswer& answer) {
-    const CFieldAnswer before = answer;
-    const bool changed = Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
+bool CHistSymbolAnswer::AwaitsFundamentals(std::int32_t rowsFieldId, const CString& symbolText) {
     // No row of the symbol at all, and no company row either: its fundamentals are still to be
     // stored, so the field waits for them (not yet answered) rather than answering that none
     // exist. A symbol the provider does not list, or one whose company row is stored, answers;
@@ -241,12 +238,45 @@ bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& s
     auto listed = [&] {
         return PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
     };
-    if (answer.status == CFieldAnswer::kNoRowAtPosition && listed() &&
-        !Fundamentals(symbolText).HoldsRows(fieldId) && !Summary(symbolText)) {
+    return listed() && !Fundamentals(symbolText).HoldsRows(rowsFieldId) && !Summary(symbolText);
+}
+
+bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                                          CFieldAnswer& answer) {
+    const CFieldAnswer before = answer;
+    const bool changed = Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
+    if (answer.status == CFieldAnswer::kNoRowAtPosition && AwaitsFundamentals(fieldId, symbolText)) {
         answer = before;
         return false;
     }
     return changed;
+}
+
+bool CHistSymbolAnswer::NextEarningsUndated(std::int32_t fieldId, const CString& symbolText,
+                                            CFieldAnswer& answer) {
+    if (!IsOneOf(sourceId_, {1031, 1037})) return answer.SetNumber(0.0, kNotAvailable);
+    const CFieldAnswer before = answer;
+    bool changed = Fundamentals(symbolText).AnswerNextEarnings(fieldId, answer);
+    // Before the symbol's earnings are stored no pending report can be found: the field waits.
+    // The next report's fields have no column of their own; the report dates show the reports.
+    constexpr std::int32_t kEarningsReportDate = 70200;
+    if (answer.status == CFieldAnswer::kNotServed && AwaitsFundamentals(kEarningsReportDate, symbolText)) {
+        answer = before;
+        changed = false;
+    }
+    RequestMissingDataKind(fieldId, symbolText, answer);
+    return changed;
+}
+
+void CHistSymbolAnswer::RequestMissingDataKind(std::int32_t fieldId, const CString& symbolText,
+                                               const CFieldAnswer& answer) {
+    // A field of the provider's own without a stored row asks for its data, which the next
+    // history fetch brings; the symbol record keeps the request until then (asking again
+    // changes nothing).
+    if (answer.status != CFieldAnswer::kAnswered)
+        if (const CProviderSymbolAnswers* provider = ProviderAnswers(symbolText))
+            if (const std::int32_t kind = provider->DataKindToFetch(fieldId); kind >= 0)
+                symbol_.RequestDataKind(kind);
 }
 
 CVDBRecSummary* CHistSymbolAnswer::Summary(const CString& symbolText) {
@@ -329,7 +359,7 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
     if (IsStatisticsField(fieldId)) return AnswerStatistics(fieldId, symbolText, answer);
     if (sourceId_ == 1031 && IsIndexField(fieldId))
         return AnswerEODHDIndexField(fieldId, AddUSExchangeSuffix(symbolText), params, answer);
-    if (InRange(fieldId, 70200, 70216)) return answer.SetNumber(0.0, kNotAvailable);
+    if (InRange(fieldId, 70200, 70216)) return NextEarningsUndated(fieldId, symbolText, answer);
     const std::int32_t suffix = fieldId % 10000;
     if (fieldId >= 10000 && fieldId < 40000) {
         if (suffix == 73)
@@ -347,13 +377,7 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
                                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
                                      bool retryOnly) {
     const bool changed = AnswerStoredAtDate(fieldId, symbolText, date, params, answer, retryOnly);
-    // A field of the provider's own without a stored row asks for its data, which the next
-    // history fetch brings; the symbol record keeps the request until then (asking again
-    // changes nothing).
-    if (answer.status != CFieldAnswer::kAnswered)
-        if (const CProviderSymbolAnswers* provider = ProviderAnswers(symbolText))
-            if (const std::int32_t kind = provider->DataKindToFetch(fieldId); kind >= 0)
-                symbol_.RequestDataKind(kind);
+    RequestMissingDataKind(fieldId, symbolText, answer);
     return changed;
 }
 

@@ -83,6 +83,13 @@ class CHistSymbolAnswer {
     // A statement, earnings or insider field of the EODHD layouts at a date.
     bool FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                            CFieldAnswer& answer);
+    // Whether a statement or earnings field without a value is still to get the symbol's rows:
+    // those the column of rowsFieldId is read from.
+    bool AwaitsFundamentals(std::int32_t rowsFieldId, const CString& symbolText);
+    // An earnings field asked without a date: the date index and date of the next report.
+    bool NextEarningsUndated(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
+    // Asks for the provider's data kind of a field still without a value.
+    void RequestMissingDataKind(std::int32_t fieldId, const CString& symbolText, const CFieldAnswer& answer);
     CVDBRecSummary* Summary(const CString& symbolText);
     CVDBRecHistStats* Statistics(const CString& symbolText);
     bool AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);

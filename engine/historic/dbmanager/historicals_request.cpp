@@ -225,9 +225,12 @@ bool CHistoricalsRequest::RegisterRows(CRequestArray& request, const CFieldCatal
         }
         if (!entry->RegisterRow(row, request, catalog)) continue;
         news = true;
-        NoteDepth(jov::historic::RequiredHistory(request.GetFieldId(row), depthLetter, date,
-                                                 request.GetCellInt(row, 3), request.GetCellInt(row, 4),
-                                                 request.GetCellInt(row, 5), request.GetCellInt(row, 6)));
+        const std::int32_t needed = jov::historic::RequiredHistory(
+            request.GetFieldId(row), depthLetter, date, request.GetCellInt(row, 3),
+            request.GetCellInt(row, 4), request.GetCellInt(row, 5), request.GetCellInt(row, 6));
+        // An undated row of the bar periods wants the symbol fetched at all, its latest bar, as an
+        // answer at once asks: otherwise a symbol asked only undated fields would never be fetched.
+        NoteDepth(date == 0 && needed == 0 && depthLetter != L'I' ? -1 : needed);
     }
     return news;
 }

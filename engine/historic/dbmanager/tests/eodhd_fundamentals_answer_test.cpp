@@ -151,6 +151,43 @@ TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
     EXPECT_EQ(Answer(none, 70213, 0, L"AAPL").status, 3);  // every report is past
 }
 
+// Asked without a date, the earnings fields answer from the next pending report as they do at a
+// date: its date index and its fiscal date; the other earnings fields have no value then, and a
+// symbol whose reports are all past has none at all.
+TEST_F(EODHDFundamentalsAnswerTest, UndatedEarningsFieldsAnswerTheNextReport) {
+    const auto today = static_cast<std::int32_t>(std::floor(GetLocalNow()));
+    const double pendingFiscalEnd = today - 30;
+    for (const auto& [fiscalEnd, report] :
+         {std::pair{today - 80, today - 20}, {today - 30, today + 5}, {today + 60, today + 95}})
+        eodhd_->Tables().Database().Kit()->Execute(
+            "INSERT INTO EODHDEarnings (fldSymbolKey, fld_L_FiscalEndDate, L_EPSReportDate) VALUES "
+            "('ZZC.US', " +
+            std::to_string(fiscalEnd) + ", " + std::to_string(report) + ")");
+    struct Case {
+        const wchar_t* symbol;
+        std::int32_t fieldId;
+        double value;
+        std::int16_t status;
+    } cases[] = {{L"ZZC", 70213, -2, 0},                // two reports pending
+                 {L"ZZC", 70214, pendingFiscalEnd, 0},  // the sooner one's fiscal date
+                 {L"ZZC", 70202, 0, 206},               // no EPS without a date
+                 {L"AAPL", 70213, 0, 3},                // every report of the recorded answer is past
+                 {L"AAPL", 70214, 0, 3}};
+    for (const Case& c : cases) {
+        CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+        CFieldAnswer answer;
+        EXPECT_TRUE(context.AnswerUndated(c.fieldId, c.symbol, params_, answer));
+        EXPECT_EQ(answer.status, c.status) << CString(c.symbol).ToUtf8() << " " << c.fieldId;
+        EXPECT_EQ(answer.value, c.value) << CString(c.symbol).ToUtf8() << " " << c.fieldId;
+    }
+    CHistDataTables yahoo(1001);
+    CVDBRecHistSymbol yahooSymbol(1001);
+    CHistSymbolAnswer other(yahoo, yahooSymbol, L'D', nullptr);
+    CFieldAnswer answer;
+    other.AnswerUndated(70213, L"ZZC", params_, answer);
+    EXPECT_EQ(answer.status, 3) << "only the EODHD and FMP databases keep earnings";
+}
+
 TEST_F(EODHDFundamentalsAnswerTest, IndexFieldsFromTheStoredMembers) {
     const std::string text = jov::historic::test::EODHDUpdaterDatabase::ReadAnswer("fundamentals_index.json");
     rapidjson::Document answer;

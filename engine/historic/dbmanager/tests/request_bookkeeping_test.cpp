@@ -160,6 +160,19 @@ TEST_F(BookkeepingTest, ASymbolRefusedByTheLimitAnswersStatus9Later) {
     }
 }
 
+// A symbol kept only for undated fields is fetched all the same, its latest bar at least, as an
+// answer at once would have it fetched.
+TEST_F(BookkeepingTest, AnUndatedRequestHasItsNewSymbolFetched) {
+    constexpr std::int32_t kName = 10116;
+    list_->AddFromRequest(L'D', *Request(L"IBM", kName, 0));
+    list_->ProcessPending(false, true);
+    auto ibm = manager_->FindSymbol(L"IBM", L'D', false);
+    ASSERT_NE(ibm, nullptr);
+    EXPECT_EQ(ibm->State(0), CVDBRecHistSymbol::kPriority);
+    EXPECT_EQ(ibm->Long(0, CVDBRecHistSymbol::kWantedDepth), -1);
+    EXPECT_EQ(manager_->GetSymbolIndex()->GetActiveCount(), 1);
+}
+
 TEST_F(BookkeepingTest, RemovedSymbolsLeaveTheQueues) {
     list_->AddFromRequest(L'D', *ThreeDates());
     list_->AddFromRequest(L'D', *Request(L"SPY", kClose, kMarch1st2024));
