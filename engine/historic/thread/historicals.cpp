@@ -43,6 +43,7 @@ constexpr std::int32_t kFieldDelete = 10084;
 constexpr LPARAM kNoticeSymbolsAdded = 998;
 // The source whose history comes through the IQFeed client's transfers.
 constexpr std::int32_t kIQFeedTransferSource = 1003;
+constexpr int kCalculationStepsPerPass = 31;
 
 const CGlobalOptions* Options() { return GetGlobalOptions(); }
 
@@ -639,14 +640,30 @@ bool CHistoricals::StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars) {
 void CHistoricals::SettleStores() { database_->SettleStores(inFlight_ <= 0); }
 
 bool CHistoricals::RunCalculations() {
-    if (const CCalcRegistry* registry = database_->GetCalcRegistry();
-        registry && registry->GetPendingCount() > 0) {
-        CString line;
-        line.Format(L"Processing jovxh... Calculations (%d)", registry->GetPendingCount());
-        Log(line);
+    CCalcRegistry* registry = database_->GetCalcRegistry();
+    const auto pending = [registry] { return registry ? registry->GetPendingCount() : 0; };
+    bool ran = false;
+    if (database_->RunPendingCalculations() > 0) {
+        ran = true;
+        // A backlog left after the first step is worth a line and the tray's busy notice.
+        if (const int left = pending(); left > 0) {
+            CString line;
+            line.Format(L"Processing jovxh... Calculations (%d)", left);
+            Log(line);
+            PostToWindow(kMsgProgress, 0, 0);
+        }
+        // At most 31 steps a pass, so that one source's backlog does not hold up the others.
+        for (int steps = 1; steps < kCalculationStepsPerPass && !owner_->IsStopRequested() &&
+                            database_->RunPendingCalculations() > 0;
+             ++steps) {
+        }
+        // The backlog is done: the clients ask again, and the tray may show "Up To Date".
+        if (pending() == 0) {
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+            owner_->CheckAllUpToDate(false);
+        }
     }
-    if (database_->RunPendingCalculations() <= 0) return false;
-    int steps = 1;
-    while (steps < 31 && !owner_->IsStopRequested() && database_->RunPendingCalculations() > 0) ++steps;
-    return true;
+    // Drops the calculator states cached past their time (it acts at most every ten minutes).
+    if (registry) registry->PurgeStale();
+    return ran;
 }

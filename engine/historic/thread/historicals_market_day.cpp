@@ -2,6 +2,7 @@
 // on one message thread loads every switched-on exchange into the source's database.
 
 #include "engine/database/hist_symbol_index.h"
+#include "engine/database/table_symbols.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
@@ -11,6 +12,8 @@
 namespace {
 constexpr unsigned kMsgProgress = 0x0400 + 4;      // 1028
 constexpr unsigned kMsgDataChanged = 0x0400 + 21;  // 1045
+// EODHD's market day leaves its symbol counts to its own store.
+constexpr std::int32_t kEodhdSource = 1031;
 }  // namespace
 
 bool CHistoricals::StartMarketDayRun() {
@@ -35,8 +38,19 @@ bool CHistoricals::StartMarketDayRun() {
 }
 
 bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
-    // Every symbol the day files held is now stored: nothing is left to do.
-    if (CHistSymbolIndex* index = database_->GetSymbolIndex()) index->SetActiveCount(0);
+    // The market day is how such a source learns its symbols: the count it keeps is now the
+    // stored symbols' (it was read when the database opened), and with every symbol the day
+    // files held stored, nothing is left to do.
+    CHistSymbolIndex* index = database_->GetSymbolIndex();
+    CVDBTableSymbols* symbols = database_->GetSymbolsTable();
+    if (sourceId_ != kEodhdSource && index && symbols) {
+        std::int32_t stored = 0, highestId = 0;
+        symbols->GetCountAndMaxId(stored, highestId);
+        if (index->IsFixedListMode()) {
+            if (stored > index->GetSymbolCount(L'A')) index->SetFixedListMode(true, stored);
+            index->SetActiveCount(0);
+        }
+    }
     marketDayDone_ = true;
     CString line;
     line.Format(L"Up to date (%d)", GetStoredCount());

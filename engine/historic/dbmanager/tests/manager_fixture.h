@@ -16,6 +16,7 @@
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/tests/daily_bars.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "platform/win/clock.h"
 
@@ -65,18 +66,7 @@ class ManagerTest : public ::testing::Test {
     // Daily bars on consecutive days from `first`, closes from the list.
     static std::unique_ptr<CHistoricBarSet> Bars(const CString& symbol, std::int32_t first,
                                                  const std::vector<double>& closes) {
-        auto set = std::make_unique<CHistoricBarSet>();
-        set->symbol = symbol;
-        set->Kind = 1;
-        for (size_t i = 0; i < closes.size(); ++i) {
-            auto bar = std::make_unique<CHistoricBar>();
-            const double c = closes[i];
-            bar->Set(first + static_cast<std::int32_t>(i), c, c + 1, c - 1, c, 1000, 10, 0);
-            set->AddBar(std::move(bar));
-        }
-        set->FirstDay = first;
-        set->LastDay = first + static_cast<std::int32_t>(closes.size()) - 1;
-        return set;
+        return DailyBars(symbol, first, closes);
     }
 
     static CString LogOf(int source) {

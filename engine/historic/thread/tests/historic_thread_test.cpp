@@ -457,6 +457,12 @@ TEST_F(HistoricThreadTest, AStockwatchSourceLoadsItsMarketDaysOnce) {
     EXPECT_EQ(request->GetRowNumber(1), 1);
     std::this_thread::sleep_for(300ms);  // a few more passes start nothing new
     EXPECT_EQ(server_.RequestCount(), 2u);
+
+    // The symbol the day stored counts among the source's symbols from then on.
+    EXPECT_GE(log.Find(L"Up to date (1)"), 0) << log.ToUtf8();
+    auto count = Request(L"", 1008, 10075);
+    thread.HandleRequest(*count);
+    EXPECT_EQ(count->GetRowNumber(1), 1);
 }
 
 TEST_F(HistoricThreadTest, ThePassesRunTheStartUpClockCheckAgainstTheTimeServers) {

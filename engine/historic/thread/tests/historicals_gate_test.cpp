@@ -17,6 +17,7 @@
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
+#include "engine/historic/thread/tests/unstarted_owner_fixture.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/registry.h"
@@ -38,32 +39,14 @@ int Occurrences(const CString& text, const wchar_t* line) {
     return count;
 }
 
-class SourceGateTest : public ::testing::Test {
+class SourceGateTest : public jov::historic::test::UnstartedOwnerTest {
   protected:
     SourceGateTest() {
-        RegisterProviderSources();
         SetTdaTokenRenewer(nullptr);  // no token is renewed over the network here
-        options_.Initialize();
-        options_.SetStringOption(jov::options::ids::kTimeServers, L" ");
-        options_.SetLongOption(277, 1);  // Yahoo's history on
-        options_.BuildSourceLists();
-        SetGlobalOptions(&options_);
-        window_.Create(L"notification window");
-        owner_ = std::make_unique<CHistoricThread>();
-        owner_->SetNotifyWindow(window_);
     }
     ~SourceGateTest() override {
         SetTdaTokenRenewer(nullptr);
         jov::Clock::ResetToReal();
-        owner_.reset();
-        SetGlobalOptions(nullptr);
-    }
-
-    std::unique_ptr<CHistoricals> Source(const wchar_t* letter, std::int32_t id) {
-        GetStatusLog(id)->Clear();
-        auto source = std::make_unique<CHistoricals>(letter, id);
-        source->Initialise(owner_.get());
-        return source;
     }
 
     // A daily request for a symbol the database lacks: it becomes the source's work.
@@ -88,10 +71,6 @@ class SourceGateTest : public ::testing::Test {
             count += msg.message == message && msg.lParam == lParam;
         return count;
     }
-
-    CGlobalOptions options_;
-    CWnd window_;
-    std::unique_ptr<CHistoricThread> owner_;
 };
 
 TEST_F(SourceGateTest, BrokerSourcesWorkOnlyOverAReadyConnection) {
