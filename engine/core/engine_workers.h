@@ -90,6 +90,15 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     virtual void QueueSymbol(int historicSourceId, const CString& symbol) {
         (void)historicSourceId, (void)symbol;
     }
+    // The source's historical work still to do: symbols waiting to join its database and symbols
+    // due for retrieval; 0 when the source has no historicals or the thread is not initialised.
+    virtual int GetPendingWorkCount(int historicSourceId) const {
+        (void)historicSourceId;
+        return 0;
+    }
+    // The source's updater went idle: the next pass adds the symbols waiting in the source's
+    // list to its database and tells the GUI (WM_USER+21 with 998) when any were added.
+    virtual void RequestPendingSymbolsRefresh(int historicSourceId) { (void)historicSourceId; }
     // Summed over every historical source: symbols updated so far and symbols to update; false
     // while the thread is not ready or has nothing to update.
     virtual bool GetUpdateProgress(int& updated, int& toUpdate) const {

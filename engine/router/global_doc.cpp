@@ -306,3 +306,15 @@ void CGlobalDoc::QueueHistoricSymbol(int historicSourceId, const CString& symbol
         return;
     m_pHistoric->QueueSymbol(historicSourceId, symbol);
 }
+
+int CGlobalDoc::GetHistoricPendingWork(int historicSourceId) const {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pHistoric) return 0;
+    return m_pHistoric->GetPendingWorkCount(historicSourceId);
+}
+
+void CGlobalDoc::RequestHistoricPendingRefresh(int historicSourceId) {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pHistoric) return;
+    m_pHistoric->RequestPendingSymbolsRefresh(historicSourceId);
+}

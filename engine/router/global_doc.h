@@ -60,6 +60,10 @@ class CGlobalDoc : public CObject {
     bool IsNorgateTableOpen(int historicSourceId) const;
     // Nothing once stopping; only the sources 1002, 1028, 1031 and 1037.
     void QueueHistoricSymbol(int historicSourceId, const CString& symbol);
+    // The historical work the source still has to do; 0 once stopping or without the thread.
+    int GetHistoricPendingWork(int historicSourceId) const;
+    // The source's updater is idle: its historicals add and announce their pending symbols.
+    void RequestHistoricPendingRefresh(int historicSourceId);
 
     void SetStopLimits(const StopLimits& limits) { m_limits = limits; }
     // Workers whose threads had not ended when StopThreads gave up on them.

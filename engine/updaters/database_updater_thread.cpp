@@ -154,9 +154,12 @@ void CDatabaseUpdaterThread::DrainQueue() {
     if (leftByStop) OnQueueLeftByStop();
     if (IsEngineShuttingDown() || queueNotEmpty_.load(std::memory_order_acquire)) return;
     if (processed) idleNoticePending_ = true;
-    if (!IdleNoticeAllowed()) return;
-    if (idleNoticePending_) {
-        idleNoticePending_ = false;
-        Post(kMsgProgress, 0, 1);
-    }
+    if (!IdleNoticeAllowed() || !idleNoticePending_) return;
+    // "Up To Date" waits while the historical side still has work of this source, the symbols
+    // handed to it above included; a later pass gives the notice once it is done.
+    CGlobalDoc* doc = GlobalDoc();
+    if (doc && doc->GetHistoricPendingWork(historicSourceId_) > 0) return;
+    idleNoticePending_ = false;
+    Post(kMsgProgress, 0, 1);
+    if (doc) doc->RequestHistoricPendingRefresh(historicSourceId_);
 }

@@ -195,6 +195,20 @@ void CHistoricThread::QueueSymbol(int historicSourceId, const CString& symbol) {
     RequestPass();
 }
 
+int CHistoricThread::GetPendingWorkCount(int historicSourceId) const {
+    if (!initialised.load(std::memory_order_acquire)) return 0;
+    const CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
+    return source ? source->GetPendingWorkCount() : 0;
+}
+
+void CHistoricThread::RequestPendingSymbolsRefresh(int historicSourceId) {
+    if (IsStopRequested()) return;
+    CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
+    if (!source) return;
+    source->SetNotifyPending();
+    RequestPass();
+}
+
 void CHistoricThread::RequestSourceReload(int historicSourceId) {
     // A stopping thread is left alone: its sources are being torn down and no pass would run.
     if (IsStopRequested()) return;

@@ -39,6 +39,10 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     // An updater queued a symbol for the source: it joins the source's pending symbols, and the
     // next pass that goes on announces it.
     void QueueSymbol(int historicSourceId, const CString& symbol) override;
+    // Called from an updater's thread: the source's pending work, and its refresh once the
+    // updater is idle (nothing while stopping).
+    int GetPendingWorkCount(int historicSourceId) const override;
+    void RequestPendingSymbolsRefresh(int historicSourceId) override;
     // The GUI asks the source to reload its symbols on a pass woken now; nothing while stopping.
     void RequestSourceReload(int historicSourceId) override;
     // Called from the GUI thread: the sources (-1: all) refresh on a pass woken now.

@@ -175,6 +175,10 @@ int CHistoricals::GetToDoCount() const {
     return count;
 }
 
+int CHistoricals::GetPendingWorkCount() const {
+    return static_cast<int>(symbolInfo_->PendingCount()) + GetToDoCount();
+}
+
 int CHistoricals::GetPendingPercent() const {
     const size_t pending = symbolInfo_->PendingCount();
     const size_t known = symbolInfo_->Count();

@@ -97,6 +97,9 @@ class CHistoricals : private CHistoricGateSite {
     // Symbols stored, and symbols with work pending (a negative count is read as 0 and reset).
     int GetStoredCount() const;
     int GetToDoCount() const;
+    // The work still to do (any thread): symbols waiting in the symbol-info list to join the
+    // database, and symbols due for retrieval (those out included).
+    int GetPendingWorkCount() const;
     // The source's share of jovhSymbolsToProcess2: 100 - 100 x pending / known, 0 when either is 0.
     int GetPendingPercent() const;
     double GetLastUpdateTime() const { return lastUpdateTime_.load(); }

@@ -27,6 +27,7 @@
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
+#include "engine/updaters/tests/recording_historic_worker.h"
 #include "platform/win/clock.h"
 #include "tests/support/test_home.h"
 
@@ -46,15 +47,7 @@ class RecordingDayQuotes : public IDayQuoteWorker {
     std::vector<int> woken;
 };
 
-class RecordingHistoric : public IHistoricWorker {
-  public:
-    CWinThread* GetWinThread() override { return nullptr; }
-    void SetNotifyWindow(HWND) override {}
-    void RequestStop() override {}
-    void HandleRequest(CRequestArray&) override {}
-    void RefreshSource(int historicSourceId) override { refreshed.push_back(historicSourceId); }
-    std::vector<int> refreshed;
-};
+using jov::updaters::test::RecordingHistoric;
 
 template <typename Record, typename... Extra>
 std::shared_ptr<Record> Parse(const std::string& json, Extra... extra) {

@@ -18,6 +18,8 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/historic/thread/tests/unstarted_owner_fixture.h"
+#include "engine/model/bars/historic_symbol_state.h"
+#include "engine/model/bars/tests/daily_bars.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/registry.h"
@@ -62,6 +64,19 @@ class SourceGateTest : public jov::historic::test::UnstartedOwnerTest {
         CString text;
         GetStatusLog(id)->GetText(text);
         return text;
+    }
+
+    // Tradier's history on and its connection ready: the owner's own TRADIER source, initialised.
+    CHistoricals* OwnersTradierSource() {
+        options_.SetLongOption(412, 1);
+        options_.BuildSourceLists();
+        options_.GetTradierInfo().ready = true;
+        owner_ = std::make_unique<CHistoricThread>();
+        owner_->SetNotifyWindow(window_);
+        CHistoricals* source = owner_->GetHistoricalsById(1002);
+        GetStatusLog(1002)->Clear();
+        if (source) source->Initialise(owner_.get());
+        return source;
     }
 
     int CountPosted(UINT message, LPARAM lParam) {
@@ -162,15 +177,8 @@ TEST_F(SourceGateTest, NewlyQueuedSymbolsAreAnnouncedOnceWhenTheSourceGoesOn) {
 }
 
 TEST_F(SourceGateTest, ASymbolAnUpdaterQueuesIsAnnouncedAndBecomesWork) {
-    options_.SetLongOption(412, 1);  // Tradier's history on
-    options_.BuildSourceLists();
-    options_.GetTradierInfo().ready = true;
-    owner_ = std::make_unique<CHistoricThread>();
-    owner_->SetNotifyWindow(window_);
-    CHistoricals* source = owner_->GetHistoricalsById(1002);
+    CHistoricals* source = OwnersTradierSource();
     ASSERT_NE(source, nullptr);
-    GetStatusLog(1002)->Clear();
-    source->Initialise(owner_.get());
     CountPosted(kMsgDataChanged, 998);
 
     owner_->QueueSymbol(1002, L"MSFT");
@@ -178,6 +186,37 @@ TEST_F(SourceGateTest, ASymbolAnUpdaterQueuesIsAnnouncedAndBecomesWork) {
     EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 1);
     EXPECT_EQ(source->GetStoredCount(), 1) << "the queued symbol was added to the database";
     owner_->QueueSymbol(1014, L"MSFT");  // no such source: nothing happens
+}
+
+// What an updater waits on before "Up To Date": a symbol it hands over is the source's work
+// while it waits to join the database and while its retrieval is due; an idle updater's
+// refresh has the source announce the symbols it then takes.
+TEST_F(SourceGateTest, AnUpdatersSymbolIsTheSourcesWorkUntilItsHistoryIsStored) {
+    options_.SetStringOption(405, L"token");
+    CHistoricals* source = OwnersTradierSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(owner_->GetPendingWorkCount(1002), 0) << "nothing before the thread is initialised";
+    owner_->initialised = true;
+    CountPosted(kMsgDataChanged, 998);
+
+    owner_->QueueSymbol(1002, L"MSFT");
+    EXPECT_EQ(owner_->GetPendingWorkCount(1002), 1) << "waiting to join the database";
+    AddWork(*source, L"IBM");
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 1);
+    EXPECT_EQ(owner_->GetPendingWorkCount(1002), 1) << "IBM's retrieval is due";
+    std::int32_t number = 0;
+    std::unique_ptr<HistoricSymbolState> work = source->GetDatabase().NextDueSymbol(number);
+    ASSERT_NE(work, nullptr);
+    source->GetDatabase().ApplyRetrieval(jov::historic::test::DailyBars(work->symbol, 45350, {1, 2, 3}));
+    EXPECT_EQ(owner_->GetPendingWorkCount(1002), 0);
+    EXPECT_EQ(owner_->GetPendingWorkCount(1014), 0) << "no such source";
+
+    source->GetSymbolInfoList().AddUnique(source->GetSymbolInfoList().FindOrAdd(L"AAPL"));
+    owner_->RequestPendingSymbolsRefresh(1002);
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 1) << "the refresh announces the symbol taken";
+    owner_->initialised = false;
 }
 
 TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefresh) {
