@@ -4,6 +4,8 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cwctype>
 #include <filesystem>
 #include <mutex>
 #include <shared_mutex>
@@ -55,6 +57,24 @@ const Resource* Find(const ResourceModule* in, Lookup lookup) {
     return nullptr;
 }
 
+bool SameTypeName(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towupper(x) == std::towupper(y);
+           });
+}
+
+// The icons handed out: a handle is the place of its image here, plus one. An image seen once
+// keeps its handle, as a shared icon of Windows does.
+struct Icons {
+    std::mutex lock;
+    std::vector<const ImageResource*> images;
+};
+
+Icons& TheIcons() {
+    static Icons* icons = new Icons;  // handles stay valid during exit
+    return *icons;
+}
+
 }  // namespace
 
 void AddResourceModule(const ResourceModule& module) {
@@ -102,6 +122,32 @@ const ImageResource* FindImageResource(ImageFormat format, UINT id, const Resour
             if (image.format == format && image.id == id) return &image;
         return nullptr;
     });
+}
+
+const DataResource* FindDataResource(std::wstring_view type, UINT id, const ResourceModule* in) {
+    return Find<DataResource>(in, [type, id](const ResourceModule& m) -> const DataResource* {
+        for (const DataResource& data : m.data)
+            if (data.id == id && SameTypeName(data.type, type)) return &data;
+        return nullptr;
+    });
+}
+
+HICON LoadIconResource(UINT id, const ResourceModule* in) {
+    const ImageResource* image = FindImageResource(ImageFormat::Icon, id, in);
+    if (!image) return nullptr;
+    Icons& icons = TheIcons();
+    std::lock_guard guard(icons.lock);
+    auto known = std::find(icons.images.begin(), icons.images.end(), image);
+    if (known == icons.images.end()) known = icons.images.insert(icons.images.end(), image);
+    return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(known - icons.images.begin()) + 1);
+}
+
+const ImageResource* GetIconImage(HICON icon) {
+    const auto number = reinterpret_cast<std::uintptr_t>(icon);
+    Icons& icons = TheIcons();
+    std::lock_guard guard(icons.lock);
+    if (number == 0 || number > icons.images.size()) return nullptr;
+    return icons.images[number - 1];
 }
 
 }  // namespace jov::win

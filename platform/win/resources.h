@@ -31,6 +31,7 @@ struct DialogResource {
     std::wstring_view fontFace;
     int fontPoints;
     std::span<const DialogControlResource> controls;
+    std::wstring_view caption{};  // a dialog of its own has one; a page of another has none
 };
 
 // A menu item; id 0 is a separator.
@@ -60,13 +61,21 @@ struct ToolbarResource {
     std::span<const UINT> commands;
 };
 
-enum class ImageFormat { Bitmap, Png };
+// An icon keeps its picture as a PNG file, as a bitmap's is a BMP file.
+enum class ImageFormat { Bitmap, Png, Icon };
 
-// An image as its file holds it: a BMP file for a bitmap, a PNG file for a PNG.
+// An image as its file holds it: a BMP file for a bitmap, a PNG file for a PNG or an icon.
 struct ImageResource {
     ImageFormat format;
     UINT id;
     std::span<const std::uint8_t> bytes;
+};
+
+// A resource of a type that the library names itself ("XML", ...): its bytes as they stand.
+struct DataResource {
+    std::wstring_view type;
+    UINT id;
+    std::string_view bytes;
 };
 
 struct ResourceModule {
@@ -76,6 +85,7 @@ struct ResourceModule {
     std::span<const StringResource> strings;
     std::span<const ToolbarResource> toolbars;
     std::span<const ImageResource> images;
+    std::span<const DataResource> data{};
 };
 
 // A library adds its table as it is loaded and removes it before it is unloaded.
@@ -92,5 +102,15 @@ JOV_WIN_API const StringResource* FindStringResource(UINT id, const ResourceModu
 JOV_WIN_API const ToolbarResource* FindToolbarResource(UINT id, const ResourceModule* in = nullptr);
 JOV_WIN_API const ImageResource* FindImageResource(ImageFormat format, UINT id,
                                                    const ResourceModule* in = nullptr);
+// The type compares without regard to case, as resource type names do.
+JOV_WIN_API const DataResource* FindDataResource(std::wstring_view type, UINT id,
+                                                 const ResourceModule* in = nullptr);
+
+// An icon loaded from an icon resource: a handle that stays valid while its library is loaded
+// (icons of resources are shared, never destroyed), small enough for the 32-bit handles of OLE
+// pictures. Null when no table holds the icon.
+JOV_WIN_API HICON LoadIconResource(UINT id, const ResourceModule* in = nullptr);
+// The icon's image, null for a handle that LoadIconResource did not give.
+JOV_WIN_API const ImageResource* GetIconImage(HICON icon);
 
 }  // namespace jov::win

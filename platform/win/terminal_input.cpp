@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iostream>
+#include <mutex>
 
 namespace jov {
 
@@ -21,7 +23,38 @@ void RestoreEchoAndEnd(int signalNumber) {
     raise(signalNumber);
 }
 
+std::mutex& AnswerSourceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+TerminalAnswerSource& AnswerSource() {
+    static TerminalAnswerSource source;
+    return source;
+}
+
 }  // namespace
+
+std::optional<std::string> AskAtTerminal(const std::string& prompt) {
+    TerminalAnswerSource source;
+    {
+        std::lock_guard guard(AnswerSourceLock());
+        source = AnswerSource();
+    }
+    if (source) return source(prompt);
+    std::cerr << prompt << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+TerminalAnswerSource SetTerminalAnswerSource(TerminalAnswerSource source) {
+    std::lock_guard guard(AnswerSourceLock());
+    TerminalAnswerSource previous = std::move(AnswerSource());
+    AnswerSource() = std::move(source);
+    return previous;
+}
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

@@ -59,6 +59,8 @@ using LPVOID = void*;
 using HANDLE = void*;
 using HINSTANCE = void*;
 using HMODULE = void*;
+struct HICON__;
+using HICON = HICON__*;
 using LPSECURITY_ATTRIBUTES = void*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;

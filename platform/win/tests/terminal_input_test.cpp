@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,33 @@ TEST(TerminalInputTest, ASecretIsReadWithoutEchoAndTheEchoComesBack) {
     EXPECT_EQ(std::string(report), "TEs3cret-key")
         << "a terminal, echo on again, the line without its line feed";
     EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the terminal showed: " << shown;
+}
+
+// A question reads the next line of standard input (prompted on standard error) until a program
+// that reads standard input itself hands over its own lines.
+TEST(TerminalInputTest, QuestionsTakeLinesOfStandardInputOrOfTheProgramsOwnSource) {
+    std::istringstream typed("15\r\nyes\n");
+    std::ostringstream shown;
+    std::streambuf* in = std::cin.rdbuf(typed.rdbuf());
+    std::streambuf* err = std::cerr.rdbuf(shown.rdbuf());
+    const std::optional<std::string> first = jov::AskAtTerminal("Seconds? ");
+    const std::optional<std::string> second = jov::AskAtTerminal("Store? ");
+    const std::optional<std::string> ended = jov::AskAtTerminal("More? ");
+    std::cin.rdbuf(in);
+    std::cerr.rdbuf(err);
+    EXPECT_EQ(first, std::optional<std::string>("15"));
+    EXPECT_EQ(second, std::optional<std::string>("yes"));
+    EXPECT_EQ(ended, std::nullopt);
+    EXPECT_EQ(shown.str(), "Seconds? Store? More? ");
+
+    std::vector<std::string> prompts;
+    jov::SetTerminalAnswerSource([&](const std::string& prompt) -> std::optional<std::string> {
+        prompts.push_back(prompt);
+        return "7";
+    });
+    EXPECT_EQ(jov::AskAtTerminal("Seconds? "), std::optional<std::string>("7"));
+    EXPECT_EQ(prompts, std::vector<std::string>{"Seconds? "});
+    jov::SetTerminalAnswerSource(nullptr);
 }
 
 }  // namespace
