@@ -20,7 +20,7 @@ class CGlobalOptionsLite;
 
 // The ribbon as the add-in keeps it.
 struct CRibbonState {
-    jov::excel::IRibbonUI* ribbon = nullptr;  // set by OnRibbonLoad; one reference held
+    IDispatch* ribbon = nullptr;  // the ribbon's IRibbonUI, set by OnRibbonLoad; one reference held
     bool tabVisible = false;
     bool disconnectVisible = false;  // nothing sets it
 };
@@ -74,12 +74,16 @@ class CAddinCommon : public CSinkCallBack {
 
     // Ribbon and menu.
     void RefreshAddinState();
+    // The icon of a ribbon control; null for a control without one.
+    virtual HICON GetRibbonImage(const CString& controlId) = 0;
     virtual bool IsControlVisible(const CString& controlId);
     virtual bool IsControlPressed(const CString& controlId);
     virtual void OnToggleButton(const CString& controlId) = 0;
     virtual void OnButton(const CString& controlId) = 0;
     virtual int OnMenuCommand(int command) = 0;
-    void SetRibbonLoaded(jov::excel::IRibbonUI* ribbon);
+    void SetRibbonLoaded(IDispatch* ribbon);
+    // Asks the ribbon to query the callbacks again.
+    void InvalidateRibbon();
     CRibbonState* CreateRibbonState();
     void CheckMenu();
 
@@ -142,20 +146,15 @@ class CAddinCommonJOV2 : public CAddinCommon {
     // Sends one RTD command to the bridge; the answer cut to an int, or -1 when the call failed.
     int SendRTDCommand(int command, int value, bool throughAddinLibrary);
 
+    HICON GetRibbonImage(const CString& controlId) override;
     bool IsControlPressed(const CString& controlId) override;
     void OnToggleButton(const CString& controlId) override;
     void OnButton(const CString& controlId) override;
     int OnMenuCommand(int command) override;
 
     bool IsPausePressed() const { return m_bPausePressed; }
-
-    // The update-frequency dialog's run; tests put a scripted dialog in its place.
-    using FrequencyDialogRunner =
-        std::function<bool(CGlobalOptionsLite& options, int& frequency, bool& changed)>;
-    static void SetFrequencyDialogRunner(FrequencyDialogRunner runner);
-    // Opens the help file beside the loader; tests watch what would be opened.
-    using HelpOpener = std::function<void(const CString& path)>;
-    static void SetHelpOpener(HelpOpener opener);
+    // The help that ships beside the loader library: its index page.
+    CString HelpPath() const;
 
   private:
     bool m_bPausePressed = false;

@@ -2,7 +2,8 @@
 
 #include "addin-loader/addin_common.h"
 #include "addin-loader/library_module.h"
-#include "addin-loader/ribbon_xml.h"
+#include "addin-loader/loader_resources.h"
+#include "addin-loader/ribbon_callbacks.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresults.h"
 #include "platform/win/text_convert.h"
@@ -38,9 +39,14 @@ HRESULT CExcelEventHandler::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS
     return S_OK;
 }
 
-CConnect::CConnect() : m_pAddin(&TheAddin()), m_events(m_pAddin), m_ribbon(this) {
+CConnect::CConnect() : CConnect(&TheAddin()) {}
+
+CConnect::CConnect(CAddinCommon* addin)
+    : m_pAddin(addin), m_events(addin), m_ribbon(this), m_pCallbacks(new CRibbonCallbacks(addin)) {
     LibraryObjectCount().fetch_add(1);
 }
+
+CConnect::~CConnect() { m_pCallbacks->ExternalRelease(); }
 
 ULONG CConnect::Release() {
     const ULONG left = --m_nRefs;
@@ -68,6 +74,16 @@ HRESULT CConnect::QueryInterface(REFIID riid, void** out) {
 HRESULT CConnect::GetTypeInfoCount(UINT* count) {
     if (count) *count = 0;
     return S_OK;
+}
+
+HRESULT CConnect::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
+    return m_pCallbacks->GetIDispatch(FALSE)->GetIDsOfNames(riid, names, count, lcid, ids);
+}
+
+HRESULT CConnect::Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                         VARIANT* result, EXCEPINFO* exception, UINT* badArgument) {
+    return m_pCallbacks->GetIDispatch(FALSE)->Invoke(member, riid, lcid, flags, params, result, exception,
+                                                     badArgument);
 }
 
 HRESULT CConnect::OnConnection(IUnknown* application, int, IUnknown*, SAFEARRAY**) {
@@ -98,40 +114,11 @@ HRESULT CConnect::OnBeginShutdown(SAFEARRAY**) {
 HRESULT CConnect::Ribbon::GetCustomUI(const CString&, BSTR* xml) {
     if (!xml) return E_POINTER;
     *xml = nullptr;
-    CAddinCommon& addin = TheAddin();
-    if (addin.IsRibbonCapable()) {
-        addin.CreateRibbonState();
-        *xml = SysAllocString(jov::WideFromUtf8(RibbonXml()).c_str());
-    }
-    return S_OK;
-}
-
-HRESULT CConnect::Ribbon::OnRibbonLoad(jov::excel::IRibbonUI* ribbon) {
-    TheAddin().SetRibbonLoaded(ribbon);
-    return S_OK;
-}
-
-HRESULT CConnect::Ribbon::GetVisible(const CString& controlId, VARIANT_BOOL* visible) {
-    if (visible) *visible = TheAddin().IsControlVisible(controlId) ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT CConnect::Ribbon::GetEnabled(const CString&, VARIANT_BOOL* enabled) {
-    if (enabled) *enabled = VARIANT_TRUE;
-    return S_OK;
-}
-
-HRESULT CConnect::Ribbon::GetPressed(const CString& controlId, VARIANT_BOOL* pressed) {
-    if (pressed) *pressed = TheAddin().IsControlPressed(controlId) ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT CConnect::Ribbon::OnActionButton(const CString& controlId) {
-    TheAddin().OnButton(controlId);
-    return S_OK;
-}
-
-HRESULT CConnect::Ribbon::OnActionToggleButton(const CString& controlId, VARIANT_BOOL) {
-    TheAddin().OnToggleButton(controlId);
+    CAddinCommon& addin = *m_pOwner->m_pAddin;
+    if (!addin.IsRibbonCapable()) return S_OK;
+    addin.CreateRibbonState();
+    const jov::win::DataResource* ribbon =
+        jov::win::FindDataResource(L"XML", jov::loader::kRibbonXmlResource, &jov::loader::LoaderResources());
+    if (ribbon) *xml = SysAllocString(jov::WideFromUtf8(std::string(ribbon->bytes)).c_str());
     return S_OK;
 }

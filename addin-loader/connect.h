@@ -25,22 +25,26 @@ class CExcelEventHandler : public IDispatch {
     CAddinCommon* m_pAddin;
 };
 
+class CRibbonCallbacks;
+
 class CConnect final : public jov::excel::IDTExtensibility2 {
   public:
     static constexpr IID kClsid = jov::com::GuidLiteral(L"6F1C2A9E-4B7D-4E25-9A60-2C1B8D3E7F41");
 
+    // The add-in object of the library, or another one (tests).
     CConnect();
+    explicit CConnect(CAddinCommon* addin);
     // IUnknown
     HRESULT QueryInterface(REFIID riid, void** out) override;
     ULONG AddRef() override { return ++m_nRefs; }
     ULONG Release() override;
-    // IDispatch: no type information; the host calls the typed members.
+    // IDispatch: no type information. The host calls the connection members by their slots and
+    // the ribbon's callbacks (IRibbonCallbackInterface, dispids 1 to 17) by name.
     HRESULT GetTypeInfoCount(UINT* count) override;
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* badArgument) override;
     // _IDTExtensibility2
     HRESULT OnConnection(IUnknown* application, int mode, IUnknown* addInInstance,
                          SAFEARRAY** custom) override;
@@ -60,28 +64,26 @@ class CConnect final : public jov::excel::IDTExtensibility2 {
         ULONG Release() override { return m_pOwner->Release(); }
         HRESULT GetTypeInfoCount(UINT* count) override { return m_pOwner->GetTypeInfoCount(count); }
         HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-        HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-        HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-            return E_NOTIMPL;
+        HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+            return m_pOwner->GetIDsOfNames(riid, names, count, lcid, ids);
+        }
+        HRESULT Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                       EXCEPINFO* exception, UINT* badArgument) override {
+            return m_pOwner->Invoke(member, riid, lcid, flags, params, result, exception, badArgument);
         }
         HRESULT GetCustomUI(const CString& ribbonId, BSTR* xml) override;
-        HRESULT OnRibbonLoad(jov::excel::IRibbonUI* ribbon) override;
-        HRESULT GetVisible(const CString& controlId, VARIANT_BOOL* visible) override;
-        HRESULT GetEnabled(const CString& controlId, VARIANT_BOOL* enabled) override;
-        HRESULT GetPressed(const CString& controlId, VARIANT_BOOL* pressed) override;
-        HRESULT OnActionButton(const CString& controlId) override;
-        HRESULT OnActionToggleButton(const CString& controlId, VARIANT_BOOL pressed) override;
 
       private:
         CConnect* m_pOwner;
     };
 
   private:
-    ~CConnect() = default;
+    ~CConnect();
     std::atomic<ULONG> m_nRefs{0};
     CAddinCommon* m_pAddin;
     CExcelEventHandler m_events;
     Ribbon m_ribbon;
+    CRibbonCallbacks* m_pCallbacks;
 };
 
 // Live objects of the library (DllCanUnloadNow).

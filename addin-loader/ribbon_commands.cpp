@@ -1,15 +1,19 @@
 // The add-in's commands on the ribbon and in the legacy menu, and the RTD commands they send.
 
+#include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "addin-loader/addin_common.h"
 #include "addin-loader/library_module.h"
+#include "addin-loader/loader_resources.h"
 #include "addin-loader/update_frequency.h"
 #include "common/settings/global_options_lite.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresults.h"
 #include "platform/com/variant.h"
 #include "platform/win/file_system.h"
+#include "platform/win/text_convert.h"
 
 namespace {
 
@@ -17,15 +21,8 @@ constexpr int kCommandRefreshAll = 1;
 constexpr int kCommandPause = 2;
 constexpr int kCommandFrequency = 3;
 
-CAddinCommonJOV2::FrequencyDialogRunner& DialogRunner() {
-    static CAddinCommonJOV2::FrequencyDialogRunner runner;
-    return runner;
-}
-
-CAddinCommonJOV2::HelpOpener& Opener() {
-    static CAddinCommonJOV2::HelpOpener opener;
-    return opener;
-}
+// The help's index page in its folder beside the library.
+constexpr const wchar_t* kHelpPage = L"help/index.html";
 
 // One menu button's click events.
 class CButtonHandler final : public IDispatch {
@@ -92,12 +89,6 @@ CAddinCommonJOV2& TheAddin() {
     return addin;
 }
 
-void CAddinCommonJOV2::SetFrequencyDialogRunner(FrequencyDialogRunner runner) {
-    DialogRunner() = std::move(runner);
-}
-
-void CAddinCommonJOV2::SetHelpOpener(HelpOpener opener) { Opener() = std::move(opener); }
-
 // --- Ribbon and menu state -------------------------------------------------------------------
 
 CRibbonState* CAddinCommon::CreateRibbonState() {
@@ -105,11 +96,21 @@ CRibbonState* CAddinCommon::CreateRibbonState() {
     return m_pRibbon.get();
 }
 
-void CAddinCommon::SetRibbonLoaded(jov::excel::IRibbonUI* ribbon) {
+void CAddinCommon::SetRibbonLoaded(IDispatch* ribbon) {
     CRibbonState* state = CreateRibbonState();
     if (state->ribbon) state->ribbon->Release();
-    state->ribbon = ribbon;
-    if (ribbon) ribbon->AddRef();
+    state->ribbon = nullptr;
+    // The ribbon's own interface, as the dispatch driver of the ribbon state holds it.
+    if (ribbon &&
+        ribbon->QueryInterface(jov::excel::IID_IRibbonUI, reinterpret_cast<void**>(&state->ribbon)) != S_OK)
+        state->ribbon = nullptr;
+}
+
+void CAddinCommon::InvalidateRibbon() {
+    if (!m_pRibbon || !m_pRibbon->ribbon) return;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    m_pRibbon->ribbon->Invoke(jov::excel::kDispRibbonInvalidate, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
+                              nullptr, nullptr);
 }
 
 void CAddinCommon::RefreshAddinState() {
@@ -118,7 +119,7 @@ void CAddinCommon::RefreshAddinState() {
         if (m_pRibbon && m_pRibbon->ribbon) {
             if (!m_pRibbon->tabVisible) {
                 m_pRibbon->tabVisible = true;
-                m_pRibbon->ribbon->Invalidate();
+                InvalidateRibbon();
             }
             return;
         }
@@ -181,6 +182,11 @@ bool CAddinCommonJOV2::IsControlPressed(const CString& controlId) {
     return true;
 }
 
+HICON CAddinCommonJOV2::GetRibbonImage(const CString& controlId) {
+    if (controlId != L"btnHelp") return nullptr;
+    return jov::win::LoadIconResource(jov::loader::kHelpIcon, &jov::loader::LoaderResources());
+}
+
 // --- Commands --------------------------------------------------------------------------------
 
 int CAddinCommonJOV2::SendRTDCommand(int command, int value, bool throughAddinLibrary) {
@@ -230,11 +236,11 @@ int CAddinCommonJOV2::OnMenuCommand(int command) {
         case kCommandPause:
             return m_bFirstCallDone ? SendRTDCommand(1020, 0, false) : 0;
         case kCommandFrequency: {
-            if (!m_pOptions || !DialogRunner()) return 0;
-            int frequency = 0;
-            bool changed = false;
-            if (DialogRunner()(*m_pOptions, frequency, changed) && changed)
-                SendRTDCommand(1030, frequency, false);
+            if (!m_pOptions) return 0;
+            CDlgUpdateFreq2 dialog(*m_pOptions);
+            // Also before the bridge was started: the command then starts it with the new value.
+            if (dialog.DoModal() == IDOK && dialog.IsChanged())
+                SendRTDCommand(1030, dialog.GetFrequency(), false);
             return 0;
         }
         default:
@@ -247,7 +253,6 @@ void CAddinCommonJOV2::OnToggleButton(const CString& controlId) {
     int answer = 0;
     if (m_bFirstCallDone) answer = SendRTDCommand(1020, 0, false);
     m_bPausePressed = answer != 1;
-    if (m_pRibbon && m_pRibbon->ribbon) m_pRibbon->ribbon->Invalidate();
 }
 
 void CAddinCommonJOV2::OnButton(const CString& controlId) {
@@ -256,12 +261,20 @@ void CAddinCommonJOV2::OnButton(const CString& controlId) {
     } else if (controlId == L"btnFrequency") {
         OnMenuCommand(kCommandFrequency);
     } else if (controlId == L"btnHelp") {
-        const CString library = m_strLibraryPath.IsEmpty() ? LoaderLibraryPath() : m_strLibraryPath;
-        const int slash = library.ReverseFind(L'/');
-        const CString help = (slash < 0 ? CString() : library.Left(slash + 1)) + L"jov.chm";
-        if (Opener())
-            Opener()(help);
-        else
-            jov::OpenInBrowser(help);
+        const CString help = HelpPath();
+        std::error_code ignored;
+        if (!std::filesystem::exists(jov::NativePath(help), ignored))
+            std::cerr << "jov2init: the help is missing: " << jov::Utf8FromWide(help.str()) << "\n";
+        else if (!jov::OpenInBrowser(help))
+            std::cerr << "jov2init: no program opens the help (the desktop's opener xdg-open is missing): "
+                      << jov::Utf8FromWide(help.str()) << "\n";
     }
+}
+
+CString CAddinCommonJOV2::HelpPath() const {
+    // The help beside the library, as its installation lays it out; a path without a folder
+    // names the help of the current one.
+    const CString library = m_strLibraryPath.IsEmpty() ? LoaderLibraryPath() : m_strLibraryPath;
+    const int slash = library.ReverseFind(L'/');
+    return (slash < 0 ? CString() : library.Left(slash + 1)) + kHelpPage;
 }

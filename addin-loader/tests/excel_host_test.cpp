@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "common/client/engine_ids.h"
 #include "platform/com/class_registration.h"
 
@@ -10,8 +12,11 @@
 #include "common/addin_seam/loader_interface.h"
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
+#include "platform/excel/host_ribbon.h"
+#include "platform/excel/sheet_commands.h"
 #include "platform/win/library.h"
 #include "platform/win/registry.h"
+#include "platform/win/text_convert.h"
 
 namespace {
 
@@ -92,10 +97,9 @@ TEST_F(LoaderInExcelTest, ExcelStartsTheAddinFromItsRegistration) {
     EXPECT_STREQ(inproc, "jov2init.rtd2");
     // Excel 16 loads the ribbon; its tab stays hidden until the first RTD formula.
     EXPECT_NE(addins.RibbonXml().find(L"tabJOV2"), std::wstring::npos);
-    ASSERT_NE(addins.RibbonCallbacks(), nullptr);
-    VARIANT_BOOL visible = VARIANT_TRUE;
-    addins.RibbonCallbacks()->GetVisible(L"tabJOV2", &visible);
-    EXPECT_EQ(visible, VARIANT_FALSE);
+    ASSERT_NE(addins.Ribbon(), nullptr);
+    ASSERT_EQ(addins.Ribbon()->View().size(), 1u);
+    EXPECT_FALSE(addins.Ribbon()->View()[0].visible);
 
     // An engine that cannot be started (its registered program is gone; a fresh home would have
     // the one beside the loader registered and started): a direct formula says none runs.
@@ -114,6 +118,58 @@ TEST_F(LoaderInExcelTest, ExcelStartsTheAddinFromItsRegistration) {
     EXPECT_EQ(host.Evaluate(host.CellAt(1, 0), "=jov2ChartChangeSettings(\"Sheet1\", \"\", \"Y:MAX\", 12.5)"),
               ExcelValue::TextUtf8("Sheet1:Chart 1:max:12.50"));
     EXPECT_DOUBLE_EQ((book.FindChart(book.SheetId("Sheet1"), "")->axes[{2, 1}].maximumScale), 12.5);
+    addins.Shutdown();
+}
+
+// The ribbon as the host serves it: every callback through the loader's own dispatch, and the
+// commands a user types at the terminal clicking its controls.
+TEST_F(LoaderInExcelTest, TheRibbonAnswersThroughTheHostAndTakesTheTerminalsCommands) {
+    ASSERT_EQ(registerServer(), S_OK);
+    jov::excel::ExcelHost host;
+    jov::excel::ComAddinHost addins(host);
+    ASSERT_EQ(addins.StartRegisteredAddins(), 1);
+    jov::excel::HostRibbon* ribbon = addins.Ribbon();
+    ASSERT_NE(ribbon, nullptr);
+    const std::vector<jov::excel::HostRibbon::TabView> tabs = ribbon->View();
+    ASSERT_EQ(tabs.size(), 1u);
+    ASSERT_EQ(tabs[0].groups.size(), 1u);
+    const auto& controls = tabs[0].groups[0].controls;
+    ASSERT_EQ(controls.size(), 5u);
+    for (const auto& control : controls) {
+        EXPECT_EQ(control.visible, control.layout->id != L"btnDisconnect")
+            << jov::Utf8FromWide(control.layout->id);
+        EXPECT_TRUE(control.enabled);
+    }
+    EXPECT_TRUE(controls[1].toggles);
+    EXPECT_FALSE(controls[1].pressed);
+    // The Help button's picture is the library's icon 211, a PNG image.
+    ASSERT_GT(controls[4].picture.size(), 8u);
+    EXPECT_EQ(controls[4].picture[1], 'P');
+    EXPECT_TRUE(controls[0].picture.empty());
+
+    std::ostringstream out;
+    std::ostringstream err;
+    jov::excel::SheetCommands commands(addins.Application(), ribbon, out, err);
+    ASSERT_TRUE(commands.Run(":commands"));
+    const std::string listed = out.str();
+    for (const char* line :
+         {"tab JOV (hidden)\n", "  group JOV\n", "    Refresh All - Refresh all JOV formulae\n",
+          "    Pause (not pressed) - Pause / Resume\n",
+          "    Adjust Update Frequency - Adjust Update Frequency\n", "    Help - Help\n"})
+        EXPECT_NE(listed.find(line), std::string::npos) << line << " in\n" << listed;
+    EXPECT_EQ(listed.find("Disconnect"), std::string::npos) << listed;
+    // Before any formula started the bridge, Pause sends nothing and the toggle shows pressed.
+    out.str("");
+    const int invalidations = ribbon->Invalidations();
+    ASSERT_TRUE(commands.Run(" :PAUSE"));
+    EXPECT_EQ(out.str(), "Pause: pressed\n");
+    EXPECT_GT(ribbon->Invalidations(), invalidations);
+    out.str("");
+    ASSERT_TRUE(commands.Run(":resume"));  // the toggle's screen tip has the word
+    EXPECT_EQ(out.str(), "Pause: pressed\n");
+    EXPECT_FALSE(commands.Run(":disconnect"));
+    EXPECT_NE(err.str().find(":disconnect: no command of the add-in has that word"), std::string::npos)
+        << err.str();
     addins.Shutdown();
 }
 

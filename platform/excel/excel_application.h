@@ -96,20 +96,20 @@ struct JOV_EXCEL_API IDTExtensibility2 : IDispatch {
     virtual HRESULT OnBeginShutdown(SAFEARRAY** custom) = 0;
 };
 
-// The ribbon as the add-in keeps it: Invalidate asks Excel to query the callbacks again.
-struct JOV_EXCEL_API IRibbonUI : IUnknown {
-    virtual HRESULT Invalidate() = 0;
-};
+// The ribbon of Office as an add-in meets it: the add-in gives its XML through
+// IRibbonExtensibility; the callbacks the XML names are called through the add-in's IDispatch by
+// name, each with an IRibbonControl (its Id, Context and Tag by dispid); onLoad hands the add-in
+// the ribbon's IRibbonUI, whose Invalidate asks the callbacks again.
+inline constexpr IID IID_IRibbonUI = jov::com::GuidLiteral(L"000C03A7-0000-0000-C000-000000000046");
+inline constexpr IID IID_IRibbonControl = jov::com::GuidLiteral(L"000C0395-0000-0000-C000-000000000046");
+inline constexpr DISPID kDispRibbonInvalidate = 1;
+inline constexpr DISPID kDispRibbonInvalidateControl = 2;
+inline constexpr DISPID kDispRibbonControlId = 1;
+inline constexpr DISPID kDispRibbonControlContext = 2;
+inline constexpr DISPID kDispRibbonControlTag = 3;
 
-// The add-in's ribbon side: its XML and the callbacks, by control id.
 struct JOV_EXCEL_API IRibbonExtensibility : IDispatch {
     virtual HRESULT GetCustomUI(const CString& ribbonId, BSTR* xml) = 0;
-    virtual HRESULT OnRibbonLoad(IRibbonUI* ribbon) = 0;
-    virtual HRESULT GetVisible(const CString& controlId, VARIANT_BOOL* visible) = 0;
-    virtual HRESULT GetEnabled(const CString& controlId, VARIANT_BOOL* enabled) = 0;
-    virtual HRESULT GetPressed(const CString& controlId, VARIANT_BOOL* pressed) = 0;
-    virtual HRESULT OnActionButton(const CString& controlId) = 0;
-    virtual HRESULT OnActionToggleButton(const CString& controlId, VARIANT_BOOL pressed) = 0;
 };
 
 }  // namespace jov::excel

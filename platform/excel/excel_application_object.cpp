@@ -1,6 +1,7 @@
 #include "platform/excel/excel_application_object.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_runtime.h"
@@ -203,12 +204,16 @@ HRESULT ExcelApplicationObject::DeleteMenuBarControl(int index) {
 }
 
 HRESULT ExcelApplicationObject::AddMenuPopup(const CString& caption, int before,
-                                             const std::vector<CString>& buttons, const std::vector<bool>&,
+                                             const std::vector<CString>& buttons,
+                                             const std::vector<bool>& visible,
                                              const std::vector<IDispatch*>& clickSinks) {
     RemoveMenuPopup();
     const int at = std::clamp(before - 1, 0, static_cast<int>(menuBar_.size()));
     menuBar_.insert(menuBar_.begin() + at, caption);
+    popupCaption_ = caption;
     popupButtons_ = buttons;
+    popupVisible_ = visible;
+    popupVisible_.resize(buttons.size(), true);
     for (IDispatch* sink : clickSinks) {
         sink->AddRef();
         popupSinks_.push_back(sink);
@@ -219,7 +224,9 @@ HRESULT ExcelApplicationObject::AddMenuPopup(const CString& caption, int before,
 HRESULT ExcelApplicationObject::RemoveMenuPopup() {
     for (IDispatch* sink : popupSinks_) sink->Release();
     popupSinks_.clear();
+    popupCaption_.Empty();
     popupButtons_.clear();
+    popupVisible_.clear();
     return S_OK;
 }
 
@@ -290,24 +297,38 @@ bool ComAddinHost::Start(const std::wstring& progId) {
     Addin addin{progId, connect, nullptr};
     connect->OnConnection(&application_, 0, nullptr, nullptr);
     // Excel 2010 and later load the ribbon between the connection and the start-up's end.
+    IRibbonExtensibility* extensibility = nullptr;
     if (std::stod(host_.GetOptions().excelVersion) >= 14 &&
-        connect->QueryInterface(IID_IRibbonExtensibility, reinterpret_cast<void**>(&addin.ribbon)) == S_OK) {
+        connect->QueryInterface(IID_IRibbonExtensibility, reinterpret_cast<void**>(&extensibility)) == S_OK) {
         BSTR xml = nullptr;
-        if (addin.ribbon->GetCustomUI(L"Microsoft.Excel.Workbook", &xml) == S_OK && xml) {
-            ribbonXml_ = xml;
+        if (extensibility->GetCustomUI(L"Microsoft.Excel.Workbook", &xml) == S_OK && xml) {
+            std::string error;
+            std::optional<CustomUi> layout = ReadCustomUi(xml, error);
+            if (ribbonXml_.empty()) ribbonXml_ = xml;
             SysFreeString(xml);
-            addin.ribbon->OnRibbonLoad(&ribbon_);
+            if (layout) {
+                // The callbacks are the add-in's own dispatch members, called by name.
+                addin.ribbon = std::make_unique<HostRibbon>(extensibility, std::move(*layout));
+                addin.ribbon->Load();
+            }
         }
+        extensibility->Release();
     }
     connect->OnStartupComplete(nullptr);
-    addins_.push_back(addin);
+    addins_.push_back(std::move(addin));
     return true;
+}
+
+HostRibbon* ComAddinHost::Ribbon() const {
+    for (const Addin& addin : addins_)
+        if (addin.ribbon) return addin.ribbon.get();
+    return nullptr;
 }
 
 void ComAddinHost::Shutdown() {
     for (Addin& addin : addins_) {
         addin.connect->OnBeginShutdown(nullptr);
-        if (addin.ribbon) addin.ribbon->Release();
+        addin.ribbon.reset();
         addin.connect->Release();
     }
     // The libraries stay loaded until the host goes, as Excel keeps them until it exits.

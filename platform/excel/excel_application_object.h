@@ -6,7 +6,8 @@
 //
 // ComAddinHost starts the COM add-ins that are registered for Excel with load behaviour 3, as
 // Excel does at start-up: class from the programmatic identifier, library from the class's
-// InprocServer32, DllGetClassObject, the connection events, the ribbon for Excel 2010 and later.
+// InprocServer32, DllGetClassObject, the connection events, the ribbon for Excel 2010 and later
+// (its XML read and served by a HostRibbon).
 
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "platform/excel/excel_application.h"
 #include "platform/excel/export.h"
+#include "platform/excel/host_ribbon.h"
 
 namespace jov::excel {
 
@@ -67,6 +69,9 @@ class JOV_EXCEL_API ExcelApplicationObject final : public ExcelApplication {
     // Removes every control captioned so (as a user deleting the menu by hand).
     void DeleteMenuByCaption(const CString& caption);
     const std::vector<CString>& PopupButtons() const { return popupButtons_; }
+    // The add-in's popup on the menu bar: its caption, and whether each button of it shows.
+    const CString& PopupCaption() const { return popupCaption_; }
+    const std::vector<bool>& PopupButtonsVisible() const { return popupVisible_; }
     void SetActiveChart(bool active) { activeChart_ = active; }
 
   private:
@@ -80,28 +85,11 @@ class JOV_EXCEL_API ExcelApplicationObject final : public ExcelApplication {
     DWORD nextCookie_ = 1;
     std::vector<CString> menuBar_{L"&File",  L"&Edit", L"&View",   L"&Insert", L"F&ormat",
                                   L"&Tools", L"&Data", L"&Window", L"&Help"};
+    CString popupCaption_;
     std::vector<CString> popupButtons_;
+    std::vector<bool> popupVisible_;
     std::vector<IDispatch*> popupSinks_;
     int rtdCalls_ = 0;
-};
-
-// The ribbon as the host keeps it for one add-in: counts Invalidate calls.
-class JOV_EXCEL_API HostRibbonUI final : public IRibbonUI {
-  public:
-    HRESULT QueryInterface(REFIID, void** out) override {
-        if (out) *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override { return --refs_; }
-    HRESULT Invalidate() override {
-        ++invalidations;
-        return S_OK;
-    }
-    int invalidations = 0;
-
-  private:
-    ULONG refs_ = 1;
 };
 
 class JOV_EXCEL_API ComAddinHost {
@@ -117,11 +105,9 @@ class JOV_EXCEL_API ComAddinHost {
     void Shutdown();
 
     ExcelApplicationObject& Application() { return application_; }
-    HostRibbonUI& Ribbon() { return ribbon_; }
-    // The add-in's ribbon face (null before Excel 2010 or without one) and the XML it gave.
-    IRibbonExtensibility* RibbonCallbacks() const {
-        return addins_.empty() ? nullptr : addins_.front().ribbon;
-    }
+    // The ribbon of the first add-in that gave one (null before Excel 2010, or when none did or
+    // its XML does not read) and the XML it gave.
+    HostRibbon* Ribbon() const;
     const std::wstring& RibbonXml() const { return ribbonXml_; }
     std::size_t AddinCount() const { return addins_.size(); }
 
@@ -129,13 +115,12 @@ class JOV_EXCEL_API ComAddinHost {
     struct Addin {
         std::wstring progId;
         IDTExtensibility2* connect = nullptr;
-        IRibbonExtensibility* ribbon = nullptr;
+        std::unique_ptr<HostRibbon> ribbon;
     };
     bool Start(const std::wstring& progId);
 
     ExcelHost& host_;
     ExcelApplicationObject application_;
-    HostRibbonUI ribbon_;
     std::vector<Addin> addins_;
     std::wstring ribbonXml_;
     bool oleInitialized_ = false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -17,9 +18,12 @@
 #include "platform/com/com_runtime.h"
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
+#include "platform/excel/sheet_commands.h"
+#include "platform/excel/sheet_desktop.h"
 #include "platform/win/folders.h"
 #include "platform/win/library.h"
 #include "platform/win/registry_file_check.h"
+#include "platform/win/terminal_input.h"
 
 namespace jov::excel {
 
@@ -27,7 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: jovsheet [--addin PATH] [--loader PATH] [--excel-version VERSION] [--timeout SECONDS]\n"
-    "                [--watch] [FORMULA...]\n"
+    "                [--watch [--ribbon]] [FORMULA...]\n"
     "  Evaluates worksheet formulas such as =jovPrice(\"AAPL\",\"EODHD\") through the add-in library.\n"
     "  Formulas come from the command line, or one per line from standard input. Each goes into the\n"
     "  next cell of column A of Sheet1 (A1, A2, ...); later formulas may refer to earlier cells.\n"
@@ -48,8 +52,14 @@ constexpr const char* kUsage =
     "  --loader PATH          the loader library (default: libjov2init.so beside the add-in, if any)\n"
     "  --excel-version V      the Excel version to play (default 16.0; 11.0 or older: the older API)\n"
     "  --timeout SECONDS      without --watch: the longest wait for the answers (default 60)\n"
-    "  --watch                stay and print cells again as RTD brings new values; standard input\n"
-    "                         may stay open (Ctrl+C or SIGTERM ends)\n";
+    "  --watch                stay and print cells again as RTD brings new values; formulas and\n"
+    "                         commands are read from standard input, which may stay open (Ctrl+C\n"
+    "                         or SIGTERM ends)\n"
+    "  --ribbon               with --watch on a display: also show the add-in's ribbon tab as a window\n"
+    "  While watching, a line that begins with ':' is a command of the add-in, clicked as on its\n"
+    "  ribbon (or, without one, its menu): :WORD clicks the command whose label or screen tip has\n"
+    "  the word (:refresh, :pause, :resume, :frequency, :help); :commands lists them. A command's\n"
+    "  questions (the update frequency without a display) are answered on the next lines.\n";
 
 // The texts a cell shows while the engine's answer is still to come: the RTD topic has no data
 // yet, the provider has not answered, a date is being fetched, an indicator is being computed,
@@ -99,14 +109,20 @@ class RtdWatch {
   public:
     RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err, bool print)
         : host_(host), out_(out), err_(err), print_(print) {}
+    // A toolkit's loop serves the thread's messages and the calls into its apartment: the
+    // watch only takes what they brought.
+    void ServedByLoop() { servedByLoop_ = true; }
     // Waits up to `wait` for new values and takes what changed.
     void Step(std::chrono::milliseconds wait) {
         // The RTD servers' UpdateNotify comes into the host's apartment, served while the thread
         // waits there (elsewhere it comes on another thread and only the update is waited for).
         auto current = jov::com::Apartment::Current();
-        const bool ownApartment = current && current->IsOwnerThread();
-        if (ownApartment) current->WaitAndRunPending(static_cast<int>(wait.count()));
-        host_.ProcessMessages();
+        const bool ownApartment = servedByLoop_ || (current && current->IsOwnerThread());
+        if (servedByLoop_)
+            wait = std::chrono::milliseconds(0);
+        else if (ownApartment)
+            current->WaitAndRunPending(static_cast<int>(wait.count()));
+        if (!servedByLoop_) host_.ProcessMessages();
         if (host_.WaitForRtdUpdate(ownApartment ? std::chrono::milliseconds(0) : wait)) {
             Take(host_.RefreshRtd());
             PrintAlerts(host_, err_);
@@ -127,6 +143,7 @@ class RtdWatch {
     std::ostream& out_;
     std::ostream& err_;
     bool print_;
+    bool servedByLoop_ = false;
     std::chrono::steady_clock::time_point nextHeartbeat_ =
         std::chrono::steady_clock::now() + kHeartbeatInterval;
 };
@@ -147,17 +164,18 @@ bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesys
     return registered;
 }
 
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
 // Standard input read on a thread of its own, so that the program keeps watching and hears a
-// stop request while a line is awaited. Blank lines are skipped and a final carriage return is
-// dropped.
+// stop request while a line is awaited. A final carriage return is dropped. Blank lines are kept
+// (an empty answer to a question means something); the formulas skip them.
 class InputReader {
   public:
     explicit InputReader(std::istream& in) : in_(in) {}
     void Run() {
         std::string line;
         while (std::getline(in_, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            if (line.back() == '\r') line.pop_back();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(line);
             arrived_.notify_all();
@@ -171,9 +189,21 @@ class InputReader {
     bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) {
         std::unique_lock<std::mutex> lock(mutex_);
         arrived_.wait_for(lock, wait, [this] { return ended_ || !lines_.empty(); });
-        lines.insert(lines.end(), lines_.begin(), lines_.end());
+        for (std::string& line : lines_)
+            if (!IsBlank(line)) lines.push_back(std::move(line));
         lines_.clear();
         return !ended_;
+    }
+    // The next line, waiting up to `wait` for one; nothing when none came. `ended` tells when
+    // the input has ended and every line was taken.
+    std::optional<std::string> TakeOne(std::chrono::milliseconds wait, bool& ended) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait_for(lock, wait, [this] { return ended_ || !lines_.empty(); });
+        ended = ended_ && lines_.empty();
+        if (lines_.empty()) return std::nullopt;
+        std::string line = std::move(lines_.front());
+        lines_.erase(lines_.begin());
+        return line;
     }
     bool Ended() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -194,6 +224,39 @@ struct RunningInput {
     bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) {
         return reader->Take(lines, wait);
     }
+    std::optional<std::string> TakeOne(std::chrono::milliseconds wait, bool& ended) {
+        return reader->TakeOne(wait, ended);
+    }
+};
+
+// While the add-in asks a question at the terminal (a dialog without a display), the answer is
+// the next line typed: the watch waits, its cells unprinted, as a spreadsheet waits behind a
+// modal dialog, and calls into the host's apartment keep being served. The prompt goes to the
+// standard error; nothing comes back once the input has ended or a stop is asked for.
+class TerminalAnswers {
+  public:
+    TerminalAnswers(RunningInput& input, std::ostream& err, const std::atomic<bool>& stop) {
+        jov::SetTerminalAnswerSource(
+            [&input, &err, &stop](const std::string& prompt) -> std::optional<std::string> {
+                err << prompt << std::flush;
+                auto apartment = jov::com::Apartment::Current();
+                while (!stop.load()) {
+                    bool ended = false;
+                    if (std::optional<std::string> line = input.TakeOne(std::chrono::milliseconds(0), ended))
+                        return line;
+                    if (ended) break;
+                    if (apartment && apartment->IsOwnerThread())
+                        apartment->WaitAndRunPending(50);
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                err << "\n";
+                return std::nullopt;
+            });
+    }
+    ~TerminalAnswers() { jov::SetTerminalAnswerSource(nullptr); }
+    TerminalAnswers(const TerminalAnswers&) = delete;
+    TerminalAnswers& operator=(const TerminalAnswers&) = delete;
 };
 
 std::unique_ptr<RunningInput> StartInputReader(std::istream& in) {
@@ -263,10 +326,11 @@ bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
 }  // namespace
 
 int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-                const std::atomic<bool>& stop) {
+                const std::atomic<bool>& stop, SheetDesktop* desktop) {
     ExcelHost::Options options;
     std::filesystem::path addin;
     bool watch = false;
+    bool ribbon = false;
     double timeoutSeconds = kDefaultTimeoutSeconds;
     std::vector<std::string> formulas;
     for (int i = 1; i < argc; ++i) {
@@ -283,6 +347,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             return 0;
         } else if (arg == "--watch") {
             watch = true;
+        } else if (arg == "--ribbon") {
+            ribbon = true;
         } else if (arg == "--addin") {
             const char* v = value("--addin");
             if (!v) return 2;
@@ -311,8 +377,23 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     }
     const bool addinGiven = !addin.empty();
     if (!addinGiven) addin = ProgramFolder() / "libjov2.so";
+    if (ribbon && !watch) {
+        err << "jovsheet: --ribbon goes with --watch\n" << kUsage;
+        return 2;
+    }
 
     HostApartment apartment;
+    // The toolkit runs on the host's thread, as Excel's windows do: the add-in's dialogs and
+    // boxes show there.
+    bool onDesktop = false;
+    if (ribbon) {
+        std::string whyNot = "this jovsheet has no windows";
+        onDesktop = desktop && desktop->Start(whyNot);
+        if (!onDesktop)
+            err << "jovsheet: --ribbon: " << whyNot
+                << "; the add-in's commands are the lines that begin with "
+                << "':' (:commands lists them)\n";
+    }
     ExcelHost host(options);
     // Nobody reads the add-in's callbacks back here: recording them would grow with every
     // formula and every live update for as long as the sheet runs.
@@ -326,11 +407,20 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     std::string error;
     if (!host.IsLoaded() && !host.Load(addin, error)) {
         err << "jovsheet: " << error << "\n";
+        if (onDesktop) desktop->Stop();
         return 1;
     }
     PrintAlerts(host, err);
+    if (onDesktop) {
+        if (HostRibbon* hostRibbon = comAddins.Ribbon())
+            desktop->ShowRibbon(*hostRibbon);
+        else
+            err << "jovsheet: --ribbon: the add-in gives no ribbon here; :commands lists its commands\n";
+    }
 
     RtdWatch rtdWatch(host, out, err, watch);
+    if (onDesktop) rtdWatch.ServedByLoop();
+    SheetCommands commands(comAddins.Application(), comAddins.Ribbon(), out, err);
     int row = 0;
     auto print = [&](const CellAddress& cell, bool labelled) {
         const std::string text = host.Book().Cell(cell).DisplayText();
@@ -353,44 +443,77 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             print(cell, labelled);
         }
         // What was posted to the host meanwhile goes through its message hooks, as Excel's
-        // message loop runs between calculations.
-        host.ProcessMessages();
+        // message loop runs between calculations (the toolkit's loop does that itself).
+        if (!onDesktop) host.ProcessMessages();
         PrintAlerts(host, err);
     };
+    // A line of the watch: a command of the add-in, or a formula for the next cell.
+    int given = 0;
+    auto enter = [&](const std::string& line, bool labelled) {
+        if (SheetCommands::IsCommand(line)) {
+            if (watch)
+                commands.Run(line);
+            else
+                err << "jovsheet: " << line << ": the add-in's commands are for --watch\n";
+            PrintAlerts(host, err);
+            return;
+        }
+        evaluate(line, labelled);
+        ++given;
+    };
 
-    if (!formulas.empty()) {
-        for (const std::string& formula : formulas) evaluate(formula, formulas.size() > 1);
-        out.flush();
-    } else {
-        auto input = StartInputReader(in);
-        if (!watch) {
+    if (!watch) {
+        if (!formulas.empty()) {
+            for (const std::string& formula : formulas) enter(formula, formulas.size() > 1);
+            out.flush();
+        } else {
             // Every line first, so that the number of cells is known; a stop request ends the wait.
+            auto input = StartInputReader(in);
             std::vector<std::string> lines;
             while (!stop.load() && input->Take(lines, std::chrono::milliseconds(200))) {
             }
             if (!stop.load())
-                for (const std::string& line : lines) evaluate(line, lines.size() > 1);
+                for (const std::string& line : lines) enter(line, lines.size() > 1);
+            FinishInputReader(std::move(input));
+        }
+    } else {
+        for (const std::string& formula : formulas) enter(formula, formulas.size() > 1);
+        out.flush();
+        // Formulas and commands are taken as they come while the sheet is watched: standard
+        // input may stay open (a terminal, a pipe kept by another program), and the questions of
+        // the add-in's dialogs are answered from it.
+        auto input = StartInputReader(in);
+        TerminalAnswers answers(*input, err, stop);
+        bool inputOpen = true;
+        auto takeInput = [&] {
+            if (!inputOpen) return;
+            bool ended = false;
+            while (std::optional<std::string> line = input->TakeOne(std::chrono::milliseconds(0), ended)) {
+                if (!IsBlank(*line)) enter(*line, given > 0);
+                out.flush();
+            }
+            if (ended) inputOpen = false;
+        };
+        if (onDesktop) {
+            desktop->Run(
+                [&] {
+                    if (stop.load()) return false;
+                    takeInput();
+                    rtdWatch.Step(std::chrono::milliseconds(0));
+                    return !stop.load();
+                },
+                std::chrono::milliseconds(50));
         } else {
-            // Formulas are evaluated as they come while the sheet is watched: standard input may
-            // stay open (a terminal, a pipe kept by another program).
-            int given = 0;
-            bool inputOpen = true;
             while (!stop.load()) {
-                std::vector<std::string> lines;
-                if (inputOpen) inputOpen = input->Take(lines, std::chrono::milliseconds(0));
-                for (const std::string& line : lines) evaluate(line, given++ > 0);
-                if (!lines.empty()) out.flush();
+                takeInput();
                 rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
             }
-            watch = false;
         }
         FinishInputReader(std::move(input));
     }
 
     int status = 0;
-    if (watch) {
-        while (!stop.load()) rtdWatch.Step(std::chrono::milliseconds(200));
-    } else if (row > 0 && !stop.load()) {
+    if (!watch && row > 0 && !stop.load()) {
         const auto deadline = std::chrono::steady_clock::now() +
                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                   std::chrono::duration<double>(timeoutSeconds));
@@ -406,6 +529,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             status = 1;
         }
     }
+    // The windows go before the add-ins they show.
+    if (onDesktop) desktop->Stop();
     comAddins.Shutdown();
     host.Unload();
     PrintAlerts(host, err);

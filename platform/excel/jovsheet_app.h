@@ -3,7 +3,8 @@
 // worksheet formulas given on the command line, or one per line on standard input, each into the
 // next cell of column A of the first sheet (so a formula may refer to the cells above it), and
 // prints each cell's value or error text. With --watch it stays and prints cells again whenever
-// RTD brings them new values.
+// RTD brings them new values, and a line that begins with ':' is a command of the add-in (its
+// ribbon's or its menu's); --ribbon also shows the add-in's ribbon tab as a window on a display.
 
 #include <atomic>
 #include <iosfwd>
@@ -12,9 +13,12 @@
 
 namespace jov::excel {
 
+class SheetDesktop;
+
 // Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded, 2 for bad
-// usage). The loop of --watch ends when `stop` becomes true.
+// usage). The loop of --watch ends when `stop` becomes true. With --ribbon the windows are the
+// desktop's (none without one).
 JOV_EXCEL_API int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-                              const std::atomic<bool>& stop);
+                              const std::atomic<bool>& stop, SheetDesktop* desktop = nullptr);
 
 }  // namespace jov::excel

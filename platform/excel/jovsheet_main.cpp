@@ -9,6 +9,7 @@
 
 #include "platform/excel/com_rtd_server.h"
 #include "platform/excel/jovsheet_app.h"
+#include "platform/excel/jovsheet_desktop.h"
 #include "platform/win/stop_signals.h"
 
 namespace {
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
     if (isatty(STDOUT_FILENO)) std::cout.setf(std::ios::unitbuf);
     // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.
     jov::excel::InstallComRtdServers();
-    return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested);
+    jov::excel::JovsheetDesktop desktop;
+    return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested, &desktop);
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/print_job.h"
 #include "platform/ui/property_list_view.h"
 #include "platform/ui/property_sheet_view.h"
+#include "platform/ui/ribbon_tab_window.h"
 #include "platform/ui/splitter_view.h"
 #include "platform/ui/tab_wnd.h"
 #include "platform/ui/text_prompt_dialog.h"
@@ -70,6 +71,7 @@ class ToolkitFaces {
     virtual ColumnChooser::Face* MakeColumnChooser(ColumnChooser& owner, const CString& title) = 0;
     virtual InfoDialog::Face* MakeInfoDialog(InfoDialog& owner) = 0;
     virtual FormDialog::Face* MakeFormDialog(FormDialog& owner, const std::vector<CString>& choices) = 0;
+    virtual RibbonTabWindow::Face* MakeRibbonTabWindow(RibbonTabWindow& owner) = 0;
     virtual GridView::Face* MakeGridView(GridView& owner, const CString& title, const RECT& rect,
                                          GridViewSource& source) = 0;
     virtual PropertySheetView::Face* MakePropertySheet(PropertySheetView& owner) = 0;

@@ -93,6 +93,9 @@ class Library final : public ToolkitFaces {
     FormDialog::Face* MakeFormDialog(FormDialog& owner, const std::vector<CString>& choices) override {
         return faces::MakeFormDialog(owner, choices);
     }
+    RibbonTabWindow::Face* MakeRibbonTabWindow(RibbonTabWindow& owner) override {
+        return faces::MakeRibbonTabWindow(owner);
+    }
     GridView::Face* MakeGridView(GridView& owner, const CString& title, const RECT& rect,
                                  GridViewSource& source) override {
         return faces::MakeGridView(owner, title, rect, source);
@@ -176,10 +179,12 @@ bool StartToolkit() {
     wxTheApp->SetExitOnFrameDelete(false);
     gIdle.Attach();
     InstallMessageBoxes();
+    InstallDialogRunner();
     return true;
 }
 
 void StopToolkit() {
+    RemoveDialogRunner();
     RemoveMessageBoxes();
     gIdle.Detach();
     // Windows destroyed last are deleted by the toolkit's idle processing; what they asked of

@@ -66,6 +66,9 @@ bool StartToolkit();
 void StopToolkit();
 void InstallMessageBoxes();
 void RemoveMessageBoxes();
+// The modal runner of the dialogs made from dialog resources (template_dialog_face.cpp).
+void InstallDialogRunner();
+void RemoveDialogRunner();
 bool ShowCheckMessageBox(const CString& caption, const CString& heading, const CString& text,
                          const CString& checkText);
 bool IsKeyDown(int virtualKey);
@@ -81,6 +84,7 @@ CBCGPChartCtrl::Face* MakeChart(CBCGPChartCtrl& owner, const CString& title, con
 ColumnChooser::Face* MakeColumnChooser(ColumnChooser& owner, const CString& title);
 InfoDialog::Face* MakeInfoDialog(InfoDialog& owner);
 FormDialog::Face* MakeFormDialog(FormDialog& owner, const std::vector<CString>& choices);
+RibbonTabWindow::Face* MakeRibbonTabWindow(RibbonTabWindow& owner);
 GridView::Face* MakeGridView(GridView& owner, const CString& title, const RECT& rect, GridViewSource& source);
 PropertySheetView::Face* MakePropertySheet(PropertySheetView& owner);
 GridView::Face* MakeChildGridView(GridView& owner, HostWindow host, GridViewSource& source);

@@ -1,5 +1,7 @@
 #include "platform/win/dialog.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <mutex>
 
 namespace {
@@ -109,6 +111,41 @@ void CDialog::SetEditFilter(int id, EditFilter filter) { At(id).filter = std::mo
 bool CDialog::AcceptsEditText(int id, const CString& proposed) const {
     const Control* control = Find(id);
     return !control || !control->filter || control->filter(proposed);
+}
+
+CString CDialog::EditAfterInput(int id, const CString& text, int from, int to, const CString& input,
+                                int* caret) const {
+    CString result = text;
+    int start = std::clamp(std::min(from, to), 0, text.GetLength());
+    int end = std::clamp(std::max(from, to), 0, text.GetLength());
+    for (int i = 0; i < input.GetLength(); ++i) {
+        const CString proposed = result.Left(start) + CString(input[i]) + result.Mid(end);
+        if (!AcceptsEditText(id, proposed)) continue;
+        result = proposed;
+        end = start = start + 1;
+    }
+    if (caret) *caret = start;
+    return result;
+}
+
+int CDialog::GetUpDownBuddy(int id) const {
+    const jov::win::DialogResource* dialog = GetTemplate();
+    if (!dialog) return 0;
+    for (std::size_t i = 1; i < dialog->controls.size(); ++i)
+        if (dialog->controls[i].id == static_cast<UINT>(id))
+            return static_cast<int>(dialog->controls[i - 1].id);
+    return 0;
+}
+
+void CDialog::StepUpDown(int id, int delta) {
+    const int buddy = GetUpDownBuddy(id);
+    if (!buddy) return;
+    const auto [lower, upper] = GetUpDownRange(id);
+    const CString shown = GetDlgItemText(buddy);
+    const long current = shown.IsEmpty() ? lower : std::wcstol(shown, nullptr, 10);
+    CString text;
+    text.Format(L"%ld", std::clamp<long>(current + delta, std::min(lower, upper), std::max(lower, upper)));
+    SetDlgItemText(buddy, text);
 }
 
 void CDialog::AttachFace(Face* face) {

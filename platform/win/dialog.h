@@ -53,6 +53,17 @@ class JOV_WIN_API CDialog {
     using EditFilter = std::function<bool(const CString& proposed)>;
     void SetEditFilter(int id, EditFilter filter);
     bool AcceptsEditText(int id, const CString& proposed) const;
+    // What the edit holds after the user types or pastes `input` over its selection [from, to)
+    // of `text`: each character is offered in turn at the caret and a refused one changes
+    // nothing (the selection goes with the first character taken). The caret afterwards comes
+    // back in `caret`.
+    CString EditAfterInput(int id, const CString& text, int from, int to, const CString& input,
+                           int* caret = nullptr) const;
+    // An up-down control's arrow: its buddy (the control before it in the template) steps by
+    // `delta` from the whole number it shows, kept within the range.
+    void StepUpDown(int id, int delta);
+    // The buddy's id; 0 when the control has none.
+    int GetUpDownBuddy(int id) const;
 
     // The messages of the dialog.
     virtual BOOL OnInitDialog() { return TRUE; }

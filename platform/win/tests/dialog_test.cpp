@@ -17,6 +17,7 @@ using namespace jov::win;
 constexpr std::array kControls = {
     DialogControlResource{1, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 60, 4, 40, 14},
     DialogControlResource{10, L"EDIT", L"", WS_TABSTOP | WS_BORDER, 4, 4, 40, 14},
+    DialogControlResource{13, L"msctls_updown32", L"", UDS_AUTOBUDDY | UDS_SETBUDDYINT, 44, 4, 11, 14},
     DialogControlResource{11, L"BUTTON", L"Keep", WS_TABSTOP | BS_AUTOCHECKBOX, 4, 24, 40, 10},
     DialogControlResource{12, L"STATIC", L"Label", WS_GROUP, 4, 40, 40, 8},
 };
@@ -78,6 +79,41 @@ TEST(DialogTest, WithoutAToolkitTheControlsKeepTheirStateAndNoWindowShows) {
 
     CDialog missing(501, &kTable);
     EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// Typing and pasting as a masked edit takes them, and an up-down's arrows on its buddy.
+TEST(DialogTest, InputIsOfferedCharacterByCharacterAndArrowsStepTheBuddyWithinItsRange) {
+    CountingDialog dialog;
+    dialog.SetEditFilter(10, [](const CString& text) {
+        if (text.GetLength() > 3) return false;
+        for (int i = 0; i < text.GetLength(); ++i)
+            if (text[i] < L'0' || text[i] > L'9') return false;
+        return true;
+    });
+    struct Case {
+        const wchar_t* text;
+        int from, to;
+        const wchar_t* input;
+        const wchar_t* expected;
+        int caret;
+    };
+    for (const Case& c : {Case{L"", 0, 0, L"12a4", L"124", 3}, Case{L"5", 0, 1, L"-", L"5", 0},
+                          Case{L"5", 0, 1, L"7", L"7", 1}, Case{L"123", 3, 3, L"4", L"123", 3},
+                          Case{L"19", 1, 1, L".0", L"109", 2}, Case{L"999", 0, 3, L"a1", L"1", 1}}) {
+        int caret = -1;
+        EXPECT_EQ(dialog.EditAfterInput(10, c.text, c.from, c.to, c.input, &caret), c.expected)
+            << "\"" << c.input << "\" into \"" << c.text << "\"";
+        EXPECT_EQ(caret, c.caret) << c.input;
+    }
+    EXPECT_EQ(dialog.GetUpDownBuddy(13), 10);
+    dialog.SetUpDownRange(13, 0, 999);
+    dialog.SetDlgItemText(10, L"998");
+    dialog.StepUpDown(13, 1);
+    dialog.StepUpDown(13, 1);
+    EXPECT_EQ(dialog.GetDlgItemText(10), L"999");
+    dialog.SetDlgItemText(10, L"");
+    dialog.StepUpDown(13, -1);
+    EXPECT_EQ(dialog.GetDlgItemText(10), L"0");
 }
 
 TEST(DialogTest, AToolkitsRunShowsTheStateInItsFaceAndEndsWithTheDialog) {
