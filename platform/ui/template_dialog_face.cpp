@@ -6,11 +6,15 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
-#include <wx/spinbutt.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -35,6 +39,63 @@ int WxId(UINT id) { return wxID_HIGHEST + 1 + static_cast<int>(id & 0xFFFF); }
 bool IsClass(const DialogControlResource& control, const wchar_t* name) {
     return CString(std::wstring(control.windowClass)).CompareNoCase(name) == 0;
 }
+
+// An up-down control at its template's size: two arrow buttons, one above the other. (The
+// toolkit's own spin button wants more room than a template gives it.)
+class UpDownArrows final : public wxWindow {
+  public:
+    UpDownArrows(wxWindow* parent, int id, wxPoint at, wxSize size, std::function<void(int)> step)
+        : wxWindow(parent, id, at, size), step_(std::move(step)) {
+        SetMinSize(size);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+        // A quick second click comes as a double click: each steps once.
+        auto press = [this](wxMouseEvent& event) {
+            pressed_ = event.GetY() < GetClientSize().y / 2 ? 1 : -1;
+            Refresh();
+            step_(pressed_);
+        };
+        Bind(wxEVT_LEFT_DOWN, press);
+        Bind(wxEVT_LEFT_DCLICK, press);
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
+            pressed_ = 0;
+            Refresh();
+        });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {
+            pressed_ = 0;
+            Refresh();
+        });
+    }
+    bool AcceptsFocus() const override { return false; }
+
+  private:
+    void Paint() {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        const int half = size.y / 2;
+        const wxRect halves[] = {wxRect(0, 0, size.x, half), wxRect(0, half, size.x, size.y - half)};
+        for (int i = 0; i < 2; ++i) {
+            const bool pressed = pressed_ == (i == 0 ? 1 : -1);
+            wxRendererNative::Get().DrawPushButton(this, dc, halves[i],
+                                                   pressed ? static_cast<int>(wxCONTROL_PRESSED) : 0);
+            const wxRect& r = halves[i];
+            const int middle = r.x + r.width / 2;
+            const int arrow = std::max(2, std::min(r.width, r.height) / 4);
+            const int centre = r.y + r.height / 2;
+            const wxPoint up[] = {wxPoint(middle - arrow, centre + arrow / 2),
+                                  wxPoint(middle + arrow, centre + arrow / 2),
+                                  wxPoint(middle, centre - arrow / 2 - 1)};
+            const wxPoint down[] = {wxPoint(middle - arrow, centre - arrow / 2),
+                                    wxPoint(middle + arrow, centre - arrow / 2),
+                                    wxPoint(middle, centre + arrow / 2 + 1)};
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)));
+            dc.DrawPolygon(3, i == 0 ? up : down);
+        }
+    }
+
+    std::function<void(int)> step_;
+    int pressed_ = 0;  // 1 the upper arrow, -1 the lower one
+};
 
 class TemplateDialogFace final : public wxDialog, public CDialog::Face {
   public:
@@ -77,7 +138,7 @@ class TemplateDialogFace final : public wxDialog, public CDialog::Face {
         wxWindow* window = Find(id);
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
             edit->ChangeValue(Wx(text));
-        else if (window && !dynamic_cast<wxSpinButton*>(window))
+        else if (window && !dynamic_cast<UpDownArrows*>(window))
             window->SetLabel(Wx(text));
     }
     bool ReadCheck(int id) const override {
@@ -155,19 +216,10 @@ class TemplateDialogFace final : public wxDialog, public CDialog::Face {
     }
 
     wxWindow* AddUpDown(int id, int wxId, wxPoint at, wxSize size) {
-        // The control's own value stays in the middle of a small range: each arrow steps the
-        // buddy, whose text is the value.
-        auto* spin = new wxSpinButton(this, wxId, at, size, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-        spin->SetRange(0, 2);
-        spin->SetValue(1);
-        auto step = [this, id, spin](int delta) {
-            owner_.StepUpDown(id, delta);
-            spin->SetValue(1);
-        };
-        spin->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent&) { step(1); });
-        spin->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent&) { step(-1); });
+        auto* arrows =
+            new UpDownArrows(this, wxId, at, size, [this, id](int delta) { owner_.StepUpDown(id, delta); });
         spins_[owner_.GetUpDownBuddy(id)] = id;
-        return spin;
+        return arrows;
     }
 
     int SpinOf(int buddy) const {
