@@ -462,9 +462,14 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         ++given;
     };
 
+    // A value stands beside its address once there are several cells to tell apart.
+    auto severalCells = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return !SheetCommands::IsCommand(line); }) > 1;
+    };
     if (!watch) {
         if (!formulas.empty()) {
-            for (const std::string& formula : formulas) enter(formula, formulas.size() > 1);
+            for (const std::string& formula : formulas) enter(formula, severalCells(formulas));
             out.flush();
         } else {
             // Every line first, so that the number of cells is known; a stop request ends the wait.
@@ -473,11 +478,11 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             while (!stop.load() && input->Take(lines, std::chrono::milliseconds(200))) {
             }
             if (!stop.load())
-                for (const std::string& line : lines) enter(line, lines.size() > 1);
+                for (const std::string& line : lines) enter(line, severalCells(lines));
             FinishInputReader(std::move(input));
         }
     } else {
-        for (const std::string& formula : formulas) enter(formula, formulas.size() > 1);
+        for (const std::string& formula : formulas) enter(formula, severalCells(formulas));
         out.flush();
         // Formulas and commands are taken as they come while the sheet is watched: standard
         // input may stay open (a terminal, a pipe kept by another program), and the questions of

@@ -23,15 +23,26 @@ struct SheetRun {
     std::string err;
 };
 
-SheetRun Jovsheet(std::vector<std::string> arguments, const std::string& input = "") {
+SheetRun Run(std::vector<std::string> arguments, std::istream& in, bool stopped) {
     arguments.insert(arguments.begin(), "jovsheet");
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
-    std::istringstream in(input);
     std::ostringstream out, err;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{stopped};
     int code = RunJovsheet(static_cast<int>(argv.size()), argv.data(), in, out, err, stop);
     return {code, out.str(), err.str()};
+}
+
+SheetRun Jovsheet(std::vector<std::string> arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    return Run(std::move(arguments), in, false);
+}
+
+// A watch stopped at once: its input is left to a reader that may outlive the run, as the
+// program's standard input outlives jovsheet's, so it is read from a stream that stays.
+SheetRun WatchStoppedAtOnce(std::vector<std::string> arguments) {
+    static std::istringstream nothing;
+    return Run(std::move(arguments), nothing, true);
 }
 
 TEST(JovsheetTest, EvaluatesFormulasFromTheCommandLine) {
@@ -62,6 +73,27 @@ TEST(JovsheetTest, UsageAndLoadFailures) {
     SheetRun missing = Jovsheet({"--addin", "/nonexistent/libjov2.so", "=x()"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot load"), std::string::npos);
+}
+
+// The add-in's commands are lines of the watch, and its ribbon window a window of the watch on a
+// display; this add-in offers no commands at all.
+TEST(JovsheetTest, CommandsAreForTheWatchAndTheRibbonWindowForADisplay) {
+    SheetRun once = Jovsheet({"--addin", TEST_XLL_PATH}, ":commands\n=TestAdd(1,2)\n");
+    EXPECT_EQ(once.code, 0);
+    EXPECT_EQ(once.out, "3\n");
+    EXPECT_NE(once.err.find(":commands: the add-in's commands are for --watch"), std::string::npos)
+        << once.err;
+    EXPECT_EQ(Jovsheet({"--addin", TEST_XLL_PATH, "--ribbon", "=TestAdd(1,2)"}).code, 2);
+    // Watching without a window to show: said once, and the commands stay at the terminal.
+    SheetRun watched =
+        WatchStoppedAtOnce({"--addin", TEST_XLL_PATH, "--watch", "--ribbon", ":commands", ":go"});
+    EXPECT_EQ(watched.code, 0);
+    EXPECT_EQ(watched.out, "The add-in offers no commands yet.\n");
+    EXPECT_NE(watched.err.find("--ribbon: this jovsheet has no windows; the add-in's commands are the lines"),
+              std::string::npos)
+        << watched.err;
+    EXPECT_NE(watched.err.find(":go: no command of the add-in has that word"), std::string::npos)
+        << watched.err;
 }
 
 // An RTD server that answers "#jov" at first and 42 once `delay` has passed, as the bridge
