@@ -40,7 +40,8 @@ TEST(RibbonTabWindowTest, OnlyShownEnabledButtonsReachTheOwnerAndTipsJoinScreenA
     RibbonTabWindow window;
     std::vector<CString> clicks;
     bool closed = false;
-    ASSERT_TRUE(window.Create(Tab(), {[&](const CString& id) { clicks.push_back(id); }, [&] { closed = true; }}));
+    ASSERT_TRUE(
+        window.Create(Tab(), {[&](const CString& id) { clicks.push_back(id); }, [&] { closed = true; }}));
     EXPECT_FALSE(window.Create(Tab(), {}));
     for (const wchar_t* id : {L"go", L"hidden", L"off", L"elsewhere", L"unknown"}) window.Click(id);
     EXPECT_EQ(clicks, std::vector<CString>{L"go"});
