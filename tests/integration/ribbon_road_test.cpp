@@ -4,7 +4,8 @@
 // refresh, and sets the update frequency by answering the dialog's questions. On a desktop of
 // the test's own (Xvfb with openbox): `jovsheet --watch --ribbon` shows the JOV tab as a window,
 // whose Pause is drawn pressed after a click, and whose update-frequency dialog takes only what
-// its number field takes, typed or pasted, and sends nothing on Escape.
+// its number field takes, typed or pasted, and sends nothing on Escape; the live price comes
+// meanwhile.
 
 #include <signal.h>
 
@@ -268,6 +269,8 @@ class RibbonDesktopRoadTest : public ::testing::Test {
         if (!desktop_.StartWithWindowManager()) GTEST_SKIP() << desktop_.Failure();
         // The first value sent starts the bridge, which starts the engine on this desktop: its
         // Schwab sign-in window would stand over the sheet's windows.
+        ASSERT_TRUE(jov::test::UseFakeEodhd(provider_.BaseUrl(), L"eodhd-ribbon-key", 1));
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         ASSERT_TRUE(jov::test::TurnSchwabOff());
         ASSERT_EQ(jov::test::RegisterEngineForCom(JOV_ENGINE_PROGRAM, home_), S_OK);
         // The dialog's box starts checked, so that OK stores what the field holds.
@@ -278,6 +281,7 @@ class RibbonDesktopRoadTest : public ::testing::Test {
     // The engine and the bridge that the sheet's commands started (the desktop's own programs
     // end with it).
     void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
         for (const char* program : {JOV_BRIDGE_PROGRAM, JOV_ENGINE_PROGRAM})
             for (pid_t pid : jov::test::ProcessesOfHome(home_, program)) jov::test::EndEngine(pid);
     }
@@ -332,6 +336,7 @@ class RibbonDesktopRoadTest : public ::testing::Test {
     std::size_t Bridges() const { return jov::test::ProcessesOfHome(home_, JOV_BRIDGE_PROGRAM).size(); }
 
     std::filesystem::path home_;
+    jov::test::EodhdQuoteFake provider_;
     jov::test::VirtualDesktop desktop_;
 };
 
@@ -362,6 +367,15 @@ TEST_F(RibbonDesktopRoadTest, TheTabsWindowDrawsPauseAsTheAddinAnswersAndItsDial
     std::this_thread::sleep_for(seconds(1));
     EXPECT_EQ(Bridges(), 0u);
     EXPECT_EQ(StoredOption(76), 0);
+
+    // While the window's loop serves the sheet, a live price comes through the bridge and the
+    // engine, and the tab is now one the spreadsheet shows.
+    sheet.Type("=jovPrice(\"AAPL\",\"EODHD\")");
+    ASSERT_TRUE(sheet.WaitForCell("190.25")) << sheet.Transcript();
+    provider_.SetPrice("191.50");
+    ASSERT_TRUE(sheet.WaitForCell("191.5")) << sheet.Transcript();
+    sheet.Type(":commands");
+    ASSERT_TRUE(sheet.WaitForLine("tab JOV")) << sheet.Transcript();
 
     // Signs, points and letters are refused, and a fourth digit: OK stores 123 (and sends it).
     ClickButton(tab, 2, kButtons);
