@@ -488,30 +488,34 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         // input may stay open (a terminal, a pipe kept by another program), and the questions of
         // the add-in's dialogs are answered from it.
         auto input = StartInputReader(in);
-        TerminalAnswers answers(*input, err, stop);
-        bool inputOpen = true;
-        auto takeInput = [&] {
-            if (!inputOpen) return;
-            bool ended = false;
-            while (std::optional<std::string> line = input->TakeOne(std::chrono::milliseconds(0), ended)) {
-                if (!IsBlank(*line)) enter(*line, given > 0);
-                out.flush();
-            }
-            if (ended) inputOpen = false;
-        };
-        if (onDesktop) {
-            desktop->Run(
-                [&] {
-                    if (stop.load()) return false;
+        {
+            // The questions are answered from the input while it is read here, and no longer.
+            TerminalAnswers answers(*input, err, stop);
+            bool inputOpen = true;
+            auto takeInput = [&] {
+                if (!inputOpen) return;
+                bool ended = false;
+                while (std::optional<std::string> line =
+                           input->TakeOne(std::chrono::milliseconds(0), ended)) {
+                    if (!IsBlank(*line)) enter(*line, given > 0);
+                    out.flush();
+                }
+                if (ended) inputOpen = false;
+            };
+            if (onDesktop) {
+                desktop->Run(
+                    [&] {
+                        if (stop.load()) return false;
+                        takeInput();
+                        rtdWatch.Step(std::chrono::milliseconds(0));
+                        return !stop.load();
+                    },
+                    std::chrono::milliseconds(50));
+            } else {
+                while (!stop.load()) {
                     takeInput();
-                    rtdWatch.Step(std::chrono::milliseconds(0));
-                    return !stop.load();
-                },
-                std::chrono::milliseconds(50));
-        } else {
-            while (!stop.load()) {
-                takeInput();
-                rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
+                    rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
+                }
             }
         }
         FinishInputReader(std::move(input));
