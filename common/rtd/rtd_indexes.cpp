@@ -157,27 +157,36 @@ int CRTDChangeSet::DeliveryCount() { return m_nDeliveryCount.load(std::memory_or
 
 void CRTDChangeSet::Deliver(int* nextColumn, SAFEARRAY* array) {
     if (m_nDeliveryCount.load(std::memory_order_acquire) == 0) return;
+    // RefreshData sizes its array by the delivery counts it read before this call; a list the
+    // worker handed over since then may not fit. What does not fit stays for the next delivery.
+    LONG lastColumn = -1;
+    if (!array || SafeArrayGetUBound(array, 2, &lastColumn) != S_OK) lastColumn = -1;
     Locked lock(m_lock);
     ChangeList& delivery = m_lists[1];
-    const int count = static_cast<int>(delivery.topics.size());
-    m_nLastDelivery.store(count);
-    m_nDeliveredTotal.fetch_add(count);
-    for (CTopicInfo* topic : delivery.topics) {
-        if (topic->GetAnswerStatus() == CTopicInfo::kAnswerNoValue) continue;
-        VARIANT id;
-        VariantInit(&id);
-        id.vt = VT_I4;
-        id.lVal = topic->GetTopicId();
-        VARIANT value;
-        topic->GetValue(&value, false);
-        LONG indices[2] = {0, *nextColumn};
-        SafeArrayPutElement(array, indices, &id);
-        indices[0] = 1;
-        SafeArrayPutElement(array, indices, &value);
-        VariantClear(&value);
-        ++*nextColumn;
+    std::size_t taken = 0;
+    for (; taken < delivery.topics.size(); ++taken) {
+        CTopicInfo* topic = delivery.topics[taken];
+        if (topic->GetAnswerStatus() != CTopicInfo::kAnswerNoValue) {
+            // The last column of the array stays empty.
+            if (*nextColumn >= lastColumn) break;
+            VARIANT id;
+            VariantInit(&id);
+            id.vt = VT_I4;
+            id.lVal = topic->GetTopicId();
+            VARIANT value;
+            topic->GetValue(&value, false);
+            LONG indices[2] = {0, *nextColumn};
+            SafeArrayPutElement(array, indices, &id);
+            indices[0] = 1;
+            SafeArrayPutElement(array, indices, &value);
+            VariantClear(&value);
+            ++*nextColumn;
+        }
+        topic->QueuedMark(delivery.number) = 0;
     }
-    for (CTopicInfo* topic : delivery.topics) topic->QueuedMark(delivery.number) = 0;
-    delivery.topics.clear();
-    m_nDeliveryCount.store(0, std::memory_order_release);
+    m_nLastDelivery.store(static_cast<int>(taken));
+    m_nDeliveredTotal.fetch_add(static_cast<long long>(taken));
+    delivery.topics.erase(delivery.topics.begin(),
+                          delivery.topics.begin() + static_cast<std::ptrdiff_t>(taken));
+    m_nDeliveryCount.store(static_cast<int>(delivery.topics.size()), std::memory_order_release);
 }

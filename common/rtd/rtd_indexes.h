@@ -165,8 +165,10 @@ class CRTDChangeSet {
     CRTDChangeSet& operator=(const CRTDChangeSet&) = delete;
 
     // Writes one column per topic of the delivery list (topic id in row 0, value in row 1) from
-    // *nextColumn on, skipping topics without a value; clears each topic's queued mark and
-    // empties the list. An empty delivery list returns without taking the lock.
+    // *nextColumn on, skipping topics without a value, and clears each written or skipped
+    // topic's queued mark. The array's last column stays empty: topics that find no column left
+    // stay in the list, marked, for the next delivery. An empty delivery list returns without
+    // taking the lock.
     void Deliver(int* nextColumn, SAFEARRAY* array);
 
     // The worker's side (under the change-set lock): queue a changed topic in the list being

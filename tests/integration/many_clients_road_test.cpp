@@ -2,7 +2,8 @@
 // the engine running and without, formulas on the command line and typed on standard input.
 // They start exactly one engine between them and a bridge each (the bridge's class is single
 // use), every cell shows the provider's price within seconds, and when the sheets end, their
-// bridges and the engine they started end too. The provider is a fake EODHD on 127.0.0.1.
+// bridges and the engine they started end too; watches that join while the provider's first
+// answer is held back get it and every later one. The provider is a fake EODHD on 127.0.0.1.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -85,6 +86,16 @@ class ManyClientsRoadTest : public ::testing::Test {
         ASSERT_TRUE(jov::test::WaitFor([&] { return Running(JOV_BRIDGE_PROGRAM).empty(); }, seconds(30)));
     }
 
+    // The engine in the foreground, as `make run` starts it, printing to `output`; then the
+    // programs' first starts.
+    void StartEngineAsMakeRunDoes(const std::filesystem::path& output) {
+        engine_ =
+            std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{}, output.string());
+        ASSERT_TRUE(jov::test::WaitFor(
+            [&] { return jov::test::ReadTextFile(output).find("Crash Reporting") != std::string::npos; }));
+        FirstStartsOfThePrograms();
+    }
+
     // One round: the clients start together, half with the formula on the command line, half
     // typing it; every cell shows the price within the limit and nothing the provider did not
     // send; each client has a bridge of its own. Then they end, and so do their bridges.
@@ -147,16 +158,63 @@ TEST_F(ManyClientsRoadTest, TwentyWatchesStartedTogetherWithoutAnEngine) {
 // The engine runs as `make run` starts it: every round's clients use it.
 TEST_F(ManyClientsRoadTest, TwentyWatchesStartedTogetherWithARunningEngine) {
     const std::filesystem::path output = home_ / "engine.out";
-    engine_ =
-        std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{}, output.string());
-    ASSERT_TRUE(jov::test::WaitFor(
-        [&] { return jov::test::ReadTextFile(output).find("Crash Reporting") != std::string::npos; }));
-    FirstStartsOfThePrograms();
+    ASSERT_NO_FATAL_FAILURE(StartEngineAsMakeRunDoes(output));
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         Round(round, std::to_string(170 + round) + ".75");
         EXPECT_EQ(Running(JOV_ENGINE_PROGRAM), std::vector<pid_t>{engine_->Pid()})
             << "no other engine started, and the one running went on; what it printed:\n"
             << jov::test::ReadTextFile(output);
+    }
+}
+
+// The engine runs; in every round the first watch of a new symbol starts the provider's first
+// poll, which the fake holds back for 3 s, and 19 more watches of the same symbol join while it
+// is out. Every one of them shows the price when the answer comes, and the price's next move.
+TEST_F(ManyClientsRoadTest, WatchesThatJoinWhileTheFirstPollIsHeldBackGetEveryAnswer) {
+    constexpr int kJoinRounds = 20;
+    constexpr milliseconds kHold{3000};
+    ASSERT_NO_FATAL_FAILURE(StartEngineAsMakeRunDoes(home_ / "engine.out"));
+    for (int round = 0; round < kJoinRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string first = std::to_string(120 + round) + ".5";
+        const std::string next = std::to_string(120 + round) + ".75";
+        const std::string symbol{'J', static_cast<char>('A' + round)};
+        const std::string formula = "=jovPrice(\"" + symbol + "\",\"EODHD\")";
+        provider_.SetPrice(first);
+        const std::size_t heldBefore = provider_.HeldAnswers();
+        provider_.HoldNextAnswer(kHold);
+        std::vector<std::unique_ptr<SheetWatch>> watches;
+        watches.push_back(std::make_unique<SheetWatch>(JOV_SHEET_PROGRAM, std::vector<std::string>{formula},
+                                                       SheetWatch::Input::CommandLine));
+        // The first poll is out, and held, before the others start.
+        ASSERT_TRUE(jov::test::WaitFor([&] { return provider_.HeldAnswers() > heldBefore; }, seconds(30)))
+            << watches.front()->Transcript();
+        const auto joined = Clock::now();
+        for (int client = 1; client < kClients; ++client)
+            watches.push_back(std::make_unique<SheetWatch>(
+                JOV_SHEET_PROGRAM, std::vector<std::string>{formula},
+                client % 2 == 0 ? SheetWatch::Input::CommandLine : SheetWatch::Input::StandardInput));
+        for (auto& watch : watches)
+            EXPECT_TRUE(watch->WaitUntil("A1", first, seconds(30))) << watch->Transcript();
+        const auto waited = [](SheetWatch& watch) {
+            const auto& shown = watch.History("A1");
+            return std::find(shown.begin(), shown.end(), "Busy...") != shown.end();
+        };
+        EXPECT_TRUE(std::any_of(watches.begin(), watches.end(), [&](auto& watch) { return waited(*watch); }))
+            << "no watch joined while the first poll was out";
+        provider_.SetPrice(next);
+        for (auto& watch : watches)
+            EXPECT_TRUE(watch->WaitUntil("A1", next, seconds(30))) << watch->Transcript();
+        std::printf(
+            "round %d: every watch showed both prices %lld ms after the last one started\n", round,
+            static_cast<long long>(std::chrono::duration_cast<milliseconds>(Clock::now() - joined).count()));
+        for (auto& watch : watches) {
+            watch->Read(milliseconds(0));
+            EXPECT_TRUE(watch->TextsOtherThan({"#jov", "Busy...", first, next}).empty())
+                << watch->Transcript();
+        }
+        for (auto& watch : watches) watch->Process().Signal(SIGTERM);
+        for (auto& watch : watches) EXPECT_NE(watch->Process().WaitForExit(seconds(15)), -1);
     }
 }
 

@@ -22,6 +22,16 @@ std::string EodhdQuoteFake::Price() const {
     return price_;
 }
 
+void EodhdQuoteFake::HoldNextAnswer(std::chrono::milliseconds hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hold_ = hold;
+}
+
+std::size_t EodhdQuoteFake::HeldAnswers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
+}
+
 HttpAnswer EodhdQuoteFake::Answer(const HttpRequestSeen& request) {
     const std::string prefix = "/api/real-time/";
     const std::string path = request.Path();
@@ -36,7 +46,14 @@ HttpAnswer EodhdQuoteFake::Answer(const HttpRequestSeen& request) {
     std::string body = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
     for (const std::string& code : codes)
         body += code + ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
-    return HttpAnswer::Text(200, body);
+    HttpAnswer answer = HttpAnswer::Text(200, body);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (hold_.count() > 0) {
+        answer.delay = hold_;
+        hold_ = std::chrono::milliseconds(0);
+        ++held_;
+    }
+    return answer;
 }
 
 std::string CellOfRow(int row) { return "A" + std::to_string(row + 1); }

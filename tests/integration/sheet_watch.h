@@ -27,6 +27,11 @@ class EodhdQuoteFake {
     void SetPrice(const std::string& price);
     std::string Price() const;
     std::size_t RequestCount() const { return server_.RequestCount(); }
+    // The next answer waits this long before it is sent (a provider slow to answer a first poll);
+    // the later ones go at once again.
+    void HoldNextAnswer(std::chrono::milliseconds hold);
+    // Answers sent so far that had been held.
+    std::size_t HeldAnswers() const;
 
   private:
     HttpAnswer Answer(const HttpRequestSeen& request);
@@ -34,6 +39,8 @@ class EodhdQuoteFake {
     FakeHttpServer server_;
     mutable std::mutex mutex_;
     std::string price_ = "190.25";
+    std::chrono::milliseconds hold_{0};
+    std::size_t held_ = 0;
 };
 
 // `jovsheet --watch`, its formulas on the command line or typed on its standard input (which

@@ -85,4 +85,37 @@ TEST(ChangeSetTest, TopicWithoutValueIsSkippedButUnqueued) {
     EXPECT_EQ(live.QueuedMark(2), 1);
 }
 
+// RefreshData sizes its array by the delivery counts it read first; a list that the worker hands
+// over after that may hold more topics than the array has columns. None of them is lost: those
+// that find no column are delivered by the next RefreshData.
+TEST(ChangeSetTest, TopicsThatFindNoColumnWaitForTheNextDelivery) {
+    CRTDChangeSet changes;
+    CTopicInfo first(21, 100, kParams), second(22, 100, kParams), third(23, 100, kParams);
+    first.SetNumber(1.5, CTopicInfo::kAnswerLive);
+    second.SetText(L"Busy...", 2);
+    third.SetNumber(3.5, CTopicInfo::kAnswerLive);
+    for (CTopicInfo* topic : {&first, &second, &third}) changes.Queue(topic);
+    changes.HandOver();
+    int column = 0;
+    SAFEARRAY* small = AnswerArray(3);
+    changes.Deliver(&column, small);  // two columns and the empty last one
+    EXPECT_EQ(column, 2);
+    const auto written = jov::rtdtest::ReadAnswer(small, 2);  // frees the array
+    EXPECT_EQ(written[0].topicId, 21);
+    EXPECT_EQ(written[1].topicId, 22);
+    EXPECT_EQ(changes.DeliveryCount(), 1);
+    EXPECT_EQ(third.QueuedMark(1), 1) << "still queued";
+    EXPECT_EQ(first.QueuedMark(1), 0);
+
+    SAFEARRAY* next = AnswerArray(2);
+    column = 0;
+    changes.Deliver(&column, next);
+    ASSERT_EQ(column, 1);
+    const auto delivered = jov::rtdtest::ReadAnswer(next, 1);  // frees the array
+    EXPECT_EQ(delivered[0].topicId, 23);
+    EXPECT_DOUBLE_EQ(delivered[0].number, 3.5);
+    EXPECT_EQ(changes.DeliveryCount(), 0);
+    EXPECT_EQ(third.QueuedMark(1), 0);
+}
+
 }  // namespace
