@@ -5,9 +5,11 @@
 #include "com-api/com_registration.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/command_line_info.h"
+#include "platform/com/connection.h"
 #include "platform/com/ole_app.h"
 #include "platform/win/doc_template.h"
 #include "platform/win/message_box.h"
+#include "platform/win/messages.h"
 
 namespace {
 
@@ -15,6 +17,13 @@ constexpr UINT kDocumentTemplateResource = 128;
 constexpr const wchar_t* kOleFailedText =
     L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
 constexpr const wchar_t* kContainerOnlyText = L"This server can only be run from a container application.";
+
+// No script claimed the object it started this process for: the server ends as after its last
+// object (unless one was made meanwhile).
+void EndIfUnclaimed(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (AfxOleCanExitApp()) AfxOleOnReleaseAllObjects();
+}
 
 }  // namespace
 
@@ -41,6 +50,7 @@ BOOL CjovComApp::InitInstance() {
         // and none may arrive before the engine link exists. The creating script waits meanwhile.
         ConnectEngine();
         COleObjectFactory::RegisterAll();
+        ::SetTimer(nullptr, 0, kUnclaimedLifetimeMs, &EndIfUnclaimed);
         return TRUE;
     }
     if (info.m_nShellCommand == CCommandLineInfo::AppUnregister) {
@@ -64,7 +74,12 @@ void CjovComApp::ConnectEngine() {
 
 int CjovComApp::ExitInstance() {
     CjovComDoc::SetEngine(nullptr);
-    m_engine.Disconnect();
+    {
+        // Letting go of the engine's events asks the engine; one that no longer answers (stopped,
+        // hung) does not keep this process, whose script has gone, for a whole call time-out.
+        const jov::com::ThreadCallLimit limit(kEngineLetGoLimitMs);
+        m_engine.Disconnect();
+    }
     if (m_bOleStarted) AfxOleTerm(FALSE);
     return CWinApp::ExitInstance();
 }

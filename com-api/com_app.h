@@ -14,6 +14,12 @@ class CjovComApp : public CWinApp {
   public:
     // The engine sign-on's attempts, 200 ms apart, before the last one.
     static constexpr int kEngineConnectAttempts = 20;
+    // Started by COM, the process serves the script that asked for it; a script that goes before
+    // its object is made (killed while the engine keeps it waiting) never claims it, and the
+    // process ends this long after it offered its class without being claimed.
+    static constexpr unsigned kUnclaimedLifetimeMs = 15000;
+    // How long each call that lets go of the engine at exit may wait for it.
+    static constexpr int kEngineLetGoLimitMs = 2000;
 
     CjovComApp();
 

@@ -8,6 +8,7 @@
 #include "common/client/request_array.h"
 #include "common/name_index/field_name_index.h"
 #include "platform/com/bstr.h"
+#include "platform/com/connection.h"
 #include "platform/com/variant.h"
 
 namespace jov::script {
@@ -19,7 +20,6 @@ constexpr LONG kHistoricalDefaultSource = 1000;
 constexpr LONG kAAIIValueField = 136;
 constexpr LONG kAAIIDescriptionField = 137;
 constexpr LONG kAAIISource = 2000;
-constexpr SHORT kIntradayNotAvailable = 5;
 
 // Fields about a whole database (last update, symbol counts, symbols still to process): no symbol.
 bool IsDatabaseWideField(LONG id) {
@@ -79,7 +79,16 @@ LONG CScriptRequests::SourceId(const CSourceList& list, const CString& source, L
 }
 
 bool CScriptRequests::Send(CRequestArray& request) {
+    // A script that has gone takes no answer: its call stops waiting on the engine, so that this
+    // process, which serves that script alone, can end.
+    const jov::com::CallsEndWithTheirCaller endWithTheScript;
     return m_pEngine && request.GetArray() && m_pEngine->GetGroupInfo(request);
+}
+
+short CScriptRequests::ResultOfStatus(SHORT status) {
+    if (status == kStatusOk) return kAnswered;
+    if (status == kStatusCalculating) return kCalculating;
+    return IsValueOnItsWay(status) ? kNotYet : kNoValue;
 }
 
 short CScriptRequests::DayValue(const CString& fx, const CString& symbol, double sequence,
@@ -89,10 +98,13 @@ short CScriptRequests::DayValue(const CString& fx, const CString& symbol, double
     CRequestArray request;
     const LONG args[6] = {CutToLong(sequence), 0, 0, 0, 0, 0};
     InitFieldRequest(request, symbol, SourceId(m_realtime, source, kRealtimeDefaultSource), id, args, 0.0);
-    const bool answered = Send(request);
-    const bool failed = !answered || GetRowStatus(request, 1) != 0;
-    *value = failed ? 0.0 : request.GetRowNumber(1);
-    return failed ? kEngineError : kAnswered;
+    if (!Send(request)) {
+        *value = 0.0;
+        return kNotYet;
+    }
+    const short result = ResultOfStatus(GetRowStatus(request, 1));
+    *value = result == kAnswered ? request.GetRowNumber(1) : 0.0;
+    return result;
 }
 
 short CScriptRequests::DayString(const CString& fx, const CString& symbol, const CString& source,
@@ -114,11 +126,13 @@ short CScriptRequests::IntraValue(const CString& fx, const CString& symbol, doub
     CutAll(dates, args + 1, 5);
     CRequestArray request;
     InitFieldRequest(request, symbol, SourceId(m_realtime, source, kRealtimeDefaultSource), id, args, 0.0);
-    const bool answered = Send(request);
-    // Only "not available" counts as an error here: other statuses leave their number.
-    const bool failed = !answered || GetRowStatus(request, 1) == kIntradayNotAvailable;
-    *value = failed ? 0.0 : request.GetRowNumber(1);
-    return failed ? kEngineError : kAnswered;
+    if (!Send(request)) {
+        *value = 0.0;
+        return kNotYet;
+    }
+    const short result = ResultOfStatus(GetRowStatus(request, 1));
+    *value = result == kAnswered ? request.GetRowNumber(1) : 0.0;
+    return result;
 }
 
 short CScriptRequests::HistValue(const CString& fx, const CString& symbol, const double (&dates)[9],
@@ -151,19 +165,10 @@ short CScriptRequests::HistValue(const CString& fx, const CString& symbol, const
     }
     if (!Send(request)) {
         *value = 0.0;
-        return kEngineError;
+        return kNotYet;
     }
     *value = request.GetRowNumber(1);
-    switch (GetRowStatus(request, 1)) {
-        case 0:
-            return kAnswered;
-        case kStatusOutOfRange:
-            return kOutOfRange;
-        case kStatusCalculating:
-            return kCalculating;
-        default:
-            return kEngineError;
-    }
+    return ResultOfStatus(GetRowStatus(request, 1));
 }
 
 short CScriptRequests::HistString(const CString& fx, const CString& symbol, double sequence,
@@ -212,19 +217,16 @@ short CScriptRequests::IsDataReady() {
 }
 
 short CScriptRequests::ReadTextAnswer(CRequestArray& request, bool answered, BSTR* text) {
-    if (!answered || GetRowStatus(request, 1) != 0) {
-        SetOutText(CString(), text);
-        return kEngineError;
-    }
-    SetOutText(request.GetCellText(1, 1), text);
-    return kAnswered;
+    const short result = answered ? ResultOfStatus(GetRowStatus(request, 1)) : kNotYet;
+    SetOutText(result == kAnswered ? request.GetCellText(1, 1) : CString(), text);
+    return result;
 }
 
 short CScriptRequests::ReadVariantAnswer(CRequestArray& request, bool answered, double* value, BSTR* text) {
     if (!answered) {
         *value = 0.0;
         SetOutText(CString(), text);
-        return kEngineError;
+        return kNotYet;
     }
     VARIANT answer = GetAnswerVariant(request, 1);
     short result = kAnswered;
@@ -239,10 +241,11 @@ short CScriptRequests::ReadVariantAnswer(CRequestArray& request, bool answered, 
     } else {
         SetOutText(CString(), text);
         *value = 0.0;
-        result = kEngineError;
+        result = kNoValue;
     }
     VariantClear(&answer);
-    return GetRowStatus(request, 1) != 0 ? kEngineError : result;
+    const SHORT status = GetRowStatus(request, 1);
+    return status != kStatusOk ? ResultOfStatus(status) : result;
 }
 
 }  // namespace jov::script

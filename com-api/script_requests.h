@@ -6,9 +6,11 @@
 // construction.
 //
 // Results: 0 answered; 1 a formula this method does not serve (nothing sent, the out parameters
-// untouched); 2 an engine error, or no answer at all (no engine, the engine gone, an error raised
-// in the call), the value then 0 and the text empty; 10 and 20 the historical out-of-range and
-// calculating statuses.
+// untouched); 2 while the value is on its way (the provider's first answer, a fetch, a source
+// that is starting) or when no answer came at all (no engine, the engine gone, an error raised
+// in the call): asking again later may bring it; 10 when there is no value, as the cell shows
+// an error (an unknown symbol, a source that cannot serve, a date without data); 20 while an
+// indicator is computed. Without a value the number is 0 and the text empty.
 
 #include <memory>
 
@@ -24,8 +26,8 @@ namespace jov::script {
 
 inline constexpr short kAnswered = 0;
 inline constexpr short kFieldNotServed = 1;
-inline constexpr short kEngineError = 2;
-inline constexpr short kOutOfRange = 10;
+inline constexpr short kNotYet = 2;
+inline constexpr short kNoValue = 10;
 inline constexpr short kCalculating = 20;
 
 // Writes a text out parameter: a non-empty text replaces the old one; an empty text empties a
@@ -35,6 +37,8 @@ void SetOutText(const CString& text, BSTR* out);
 class CScriptRequests {
   public:
     // engine may be null (no engine reachable): every request then answers 2.
+    // The result of an answered request by its row status (0, 2, 10 or 20).
+    static short ResultOfStatus(SHORT status);
     explicit CScriptRequests(CJOVEngineDriver* engine);
     ~CScriptRequests();
     CScriptRequests(const CScriptRequests&) = delete;

@@ -248,9 +248,9 @@ TEST_F(ScriptRequestsTest, AAIIRequestsCarryTickerFieldAndDatabase) {
     EXPECT_EQ(2002, engine_->Int(2, 0));
     ASSERT_EQ(kAnswered, requests_->AAII(L"AAPL", L"LastPrice", 0, 7, &value, &text));
     EXPECT_EQ(2000, engine_->Int(2, 0));
-    // An answer that is neither number nor text is an error.
+    // An answer that is neither number nor text has no value.
     engine_->AnswerRowStatus(5);
-    EXPECT_EQ(kEngineError, requests_->AAII(L"AAPL", L"LastPrice", 0, 0, &value, &text));
+    EXPECT_EQ(kNoValue, requests_->AAII(L"AAPL", L"LastPrice", 0, 0, &value, &text));
     EXPECT_EQ(0.0, value);
     SysFreeString(text);
 }
@@ -272,34 +272,53 @@ TEST_F(ScriptRequestsTest, IndexMembershipSendsIndexAndReferenceDate) {
     SysFreeString(text);
 }
 
+// The statuses of every method, as a script's "ask again while 2" loop meets them: 2 only while a
+// value is on its way, 10 once the cell would show an error, 20 while an indicator is computed.
 TEST_F(ScriptRequestsTest, EngineStatusesBecomeScriptStatuses) {
-    double value = 0;
     const double oneDate[9] = {45000};
+    const double intradayDates[5] = {};
     struct Case {
-        SHORT header;
+        SHORT status;
         short expected;
     } cases[] = {{0, kAnswered},
-                 {kStatusOutOfRange, kOutOfRange},
+                 {kStatusBusy, kNotYet},
+                 {kStatusHistoricNotReady, kNotYet},
+                 {kStatusInitialising, kNotYet},
                  {kStatusCalculating, kCalculating},
-                 {6, kEngineError}};
+                 {kStatusNotAvailable, kNoValue},
+                 {kStatusOutOfRange, kNoValue},
+                 {kStatusError, kNoValue},
+                 {kStatusSourceRefused, kNoValue},
+                 {kStatusSourceNotSubscribed, kNoValue},
+                 {kStatusInvalidDataSource, kNoValue},
+                 {kStatusFieldNotStored, kNotYet}};
     for (const Case& c : cases) {
-        engine_->AnswerNumber(29);
-        engine_->AnswerHeaderStatus(c.header);
-        EXPECT_EQ(c.expected, HistValue(L"jovhClose", L"TEST", oneDate, L"", &value)) << c.header;
-        EXPECT_EQ(29.0, value) << "the number read stays";
+        for (const bool inHeader : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "status " << c.status << (inHeader ? " in the header" : " in the row"));
+            auto answer = [&](double number) {
+                engine_->AnswerNumber(number);
+                if (inHeader)
+                    engine_->AnswerHeaderStatus(c.status);
+                else if (c.status != 0)
+                    engine_->AnswerRowStatus(c.status);
+            };
+            double value = 0;
+            answer(29);
+            EXPECT_EQ(c.expected, HistValue(L"jovhClose", L"TEST", oneDate, L"", &value));
+            if (inHeader) {
+                EXPECT_EQ(29.0, value) << "a history value keeps the number read";
+            }
+            answer(31);
+            EXPECT_EQ(c.expected, requests_->DayValue(L"jovPrice", L"AAPL", 0, L"EODHD", &value));
+            EXPECT_EQ(c.expected == kAnswered ? 31.0 : 0.0, value);
+            answer(33);
+            EXPECT_EQ(c.expected,
+                      requests_->IntraValue(L"jovIntraClose", L"AAPL", 0, intradayDates, L"", &value));
+            EXPECT_EQ(c.expected == kAnswered ? 33.0 : 0.0, value);
+            engine_->AnswerHeaderStatus(0);
+        }
     }
-    // Day values: any status is an error with 0.
-    engine_->AnswerHeaderStatus(6);
-    EXPECT_EQ(kEngineError, requests_->DayValue(L"jovPrice", L"AAPL", 0, L"EODHD", &value));
-    EXPECT_EQ(0.0, value);
-    engine_->AnswerHeaderStatus(0);
-    // Intraday values: only "not available" is an error.
-    const double dates[5] = {};
-    engine_->AnswerRowStatus(6);
-    EXPECT_EQ(kAnswered, requests_->IntraValue(L"jovIntraClose", L"AAPL", 0, dates, L"", &value));
-    engine_->AnswerRowStatus(5);
-    EXPECT_EQ(kEngineError, requests_->IntraValue(L"jovIntraClose", L"AAPL", 0, dates, L"", &value));
-    EXPECT_EQ(0.0, value);
 }
 
 TEST_F(ScriptRequestsTest, FormulasAMethodDoesNotServeAreRefusedUnsent) {
@@ -317,7 +336,7 @@ TEST_F(ScriptRequestsTest, FormulasAMethodDoesNotServeAreRefusedUnsent) {
     ASSERT_EQ(kAnswered, requests_->DayString(L"jovName", L"AAPL", L"EODHD", &text));
     EXPECT_EQ(CString(L"Apple Inc"), CString(text));
     engine_->AnswerHeaderStatus(6);
-    EXPECT_EQ(kEngineError, requests_->DayString(L"jovName", L"AAPL", L"EODHD", &text));
+    EXPECT_EQ(kNotYet, requests_->DayString(L"jovName", L"AAPL", L"EODHD", &text));
     EXPECT_EQ(0u, SysStringLen(text));
     SysFreeString(text);
 }
@@ -334,20 +353,21 @@ TEST_F(ScriptRequestsTest, HistoricalTextSendsItsSequenceWhereTheFieldWantsIt) {
     SysFreeString(text);
 }
 
-// Without an answer (no engine, an error raised in the call) nothing counts as answered.
-TEST_F(ScriptRequestsTest, NoAnswerIsAnErrorWithAnEmptyValue) {
+// Without an answer (no engine, an error raised in the call) nothing counts as answered: the
+// script may ask again.
+TEST_F(ScriptRequestsTest, NoAnswerIsNotYetWithAnEmptyValue) {
     double value = 5;
     BSTR text = SysAllocString(L"old");
-    EXPECT_EQ(kEngineError, noEngine_->DayValue(L"jovPrice", L"AAPL", 0, L"EODHD", &value));
+    EXPECT_EQ(kNotYet, noEngine_->DayValue(L"jovPrice", L"AAPL", 0, L"EODHD", &value));
     EXPECT_EQ(0.0, value);
-    EXPECT_EQ(kEngineError, noEngine_->DayString(L"jovName", L"AAPL", L"EODHD", &text));
+    EXPECT_EQ(kNotYet, noEngine_->DayString(L"jovName", L"AAPL", L"EODHD", &text));
     EXPECT_EQ(0u, SysStringLen(text));
     EXPECT_EQ(0, noEngine_->IsDataReady());
     engine_->RaiseErrors(true);
     value = 5;
-    EXPECT_EQ(kEngineError, HistValue(L"jovhClose", L"TEST", kNoDates, L"", &value));
+    EXPECT_EQ(kNotYet, HistValue(L"jovhClose", L"TEST", kNoDates, L"", &value));
     EXPECT_EQ(0.0, value);
-    EXPECT_EQ(kEngineError, requests_->AAII(L"AAPL", L"LastPrice", 0, 0, &value, &text));
+    EXPECT_EQ(kNotYet, requests_->AAII(L"AAPL", L"LastPrice", 0, 0, &value, &text));
     ASSERT_EQ(2u, boxes_.size()) << "each raised error is shown once";
     EXPECT_EQ(CString(L"the recording engine refuses"), boxes_[0]);
     SysFreeString(text);

@@ -398,14 +398,35 @@ SHORT GetRowStatus(const CRequestArray& request, LONG row) {
     return 0;
 }
 
-CString GetStatusText(SHORT status, LONG fieldId) {
+namespace {
+
+// The date and time fields whose value still being fetched shows "#Fetch" (106, the trade time,
+// only for status 7).
+bool IsFetchField(LONG fieldId, bool with106) {
     static constexpr LONG kFetchFields[] = {10005, 70000, 70020, 70100, 70150, 70160, 70201, 70427,
                                             70517, 70617, 71201, 71427, 71517, 71617, 72000};
-    auto isFetchField = [&] {
-        for (LONG id : kFetchFields)
-            if (id == fieldId) return true;
-        return false;
-    };
+    if (with106 && fieldId == 106) return true;
+    for (LONG id : kFetchFields)
+        if (id == fieldId) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsValueOnItsWay(SHORT status) {
+    switch (status) {
+        case kStatusBusy:
+        case kStatusHistoricNotReady:
+        case kStatusInitialising:
+        case kStatusFieldNotStored:
+        case kStatusCalculating:
+            return true;
+        default:
+            return false;
+    }
+}
+
+CString GetStatusText(SHORT status, LONG fieldId) {
     switch (status) {
         case 0:
             return CString();
@@ -420,7 +441,7 @@ CString GetStatusText(SHORT status, LONG fieldId) {
         case 6:
             return L"Busy...";
         case 7:
-            return fieldId == 106 || isFetchField() ? CString(L"#Fetch") : CString();
+            return IsFetchField(fieldId, true) ? CString(L"#Fetch") : CString();
         case 8:
             return L"#INVALID_CHARACTERS_FOUND";
         case 9:
@@ -432,7 +453,7 @@ CString GetStatusText(SHORT status, LONG fieldId) {
         case 13:
             return L"#SOURCE_NOT_SUBSCRIBED";
         case 205:
-            return isFetchField() ? CString(L"#Fetch") : CString();
+            return IsFetchField(fieldId, false) ? CString(L"#Fetch") : CString();
         case 206:
             return L"#RANGE";
         case 207:
@@ -443,16 +464,8 @@ CString GetStatusText(SHORT status, LONG fieldId) {
 }
 
 void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
-    static constexpr LONG kFetchFields[] = {10005, 70000, 70020, 70100, 70150, 70160, 70201, 70427,
-                                            70517, 70617, 71201, 71427, 71517, 71617, 72000};
     const SHORT status = GetRowStatus(*this, row);
     const LONG fieldId = GetFieldId(row);
-    auto isFetchField = [&](bool with106) {
-        if (with106 && fieldId == 106) return true;
-        for (LONG id : kFetchFields)
-            if (id == fieldId) return true;
-        return false;
-    };
     const wchar_t* text = nullptr;
     switch (status) {
         case 1:
@@ -472,7 +485,7 @@ void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
             break;
         case 7:
         case 205:
-            if (isFetchField(status == 7))
+            if (IsFetchField(fieldId, status == 7))
                 text = L"#Fetch";
             else
                 SetAnswerNumber(row, 0.0);

@@ -201,3 +201,7 @@ SHORT GetRowStatus(const CRequestArray& request, LONG row);
 // The text a client shows in place of a value for a status (empty for 0, and for 7 and 205 on
 // fields that show no "#Fetch").
 CString GetStatusText(SHORT status, LONG fieldId);
+// Whether a status says that the value is on its way (the provider's first answer, a fetch or a
+// search for older bars, a computation, a source that is starting), so that asking again later
+// will bring it; any other status but 0 is final: there is no value.
+bool IsValueOnItsWay(SHORT status);

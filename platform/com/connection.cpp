@@ -30,6 +30,9 @@ constexpr HRESULT kCallFailed = HRESULT_FROM_WIN32(RPC_S_CALL_FAILED);
 std::atomic<int> g_callTimeoutMs{60000};
 // A thread's own limit (0: the process's), for calls that must not wait as long as others.
 thread_local int t_threadCallTimeoutMs = 0;
+// The connection whose call this thread runs, and whether its outgoing calls end with it.
+thread_local Connection* t_servedCaller = nullptr;
+thread_local bool t_callsEndWithCaller = false;
 std::atomic<Connection::BootstrapHandler> g_bootstrap{nullptr};
 std::atomic<long> g_exportCount{0};
 
@@ -85,6 +88,17 @@ int CallTimeout() { return t_threadCallTimeoutMs > 0 ? t_threadCallTimeoutMs : g
 int ThreadCallTimeout() { return t_threadCallTimeoutMs; }
 void SetThreadCallTimeout(int milliseconds) { t_threadCallTimeoutMs = std::max(0, milliseconds); }
 void SetStalledFrameTimeout(int milliseconds) { g_stalledFrameTimeoutMs = std::max(1, milliseconds); }
+
+CallsEndWithTheirCaller::CallsEndWithTheirCaller() : saved_(t_callsEndWithCaller) {
+    t_callsEndWithCaller = true;
+}
+CallsEndWithTheirCaller::~CallsEndWithTheirCaller() { t_callsEndWithCaller = saved_; }
+
+Connection* Connection::SwapServedCaller(Connection* caller) { return std::exchange(t_servedCaller, caller); }
+
+bool Connection::ServedCallerGone() {
+    return t_callsEndWithCaller && t_servedCaller && !t_servedCaller->IsOpen();
+}
 
 Connection::Connection(net::UniqueFd fd, Side side) : side_(side), fd_(std::move(fd)) {}
 
@@ -218,6 +232,10 @@ HRESULT Connection::Wait(PendingCall& call) {
     for (;;) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (call.done) break;
+        if (ServedCallerGone()) {
+            result = RPC_E_CALL_CANCELED;
+            break;
+        }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             result = RPC_E_TIMEOUT;

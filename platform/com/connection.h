@@ -60,6 +60,20 @@ class ThreadCallLimit {
   private:
     int saved_;
 };
+// While it lives, the outgoing calls of the calling thread give up (RPC_E_CALL_CANCELED) as soon
+// as the client whose call the thread is serving has gone: nobody is left to take their answer,
+// and a server waiting on a peer that stopped answering would otherwise outlive its client by a
+// whole call time-out.
+class JOV_COM_API CallsEndWithTheirCaller {
+  public:
+    CallsEndWithTheirCaller();
+    ~CallsEndWithTheirCaller();
+    CallsEndWithTheirCaller(const CallsEndWithTheirCaller&) = delete;
+    CallsEndWithTheirCaller& operator=(const CallsEndWithTheirCaller&) = delete;
+
+  private:
+    bool saved_;
+};
 // How long a peer may leave a frame unfinished before its connection is closed; 10 s unless set.
 JOV_COM_API void SetStalledFrameTimeout(int milliseconds);
 // What may wait in one connection's outgoing queue for a peer that does not read: beyond it
@@ -166,6 +180,10 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
 
     Connection(net::UniqueFd fd, Side side);
     HRESULT Wait(PendingCall& call);
+    // The connection whose call the thread runs (RunCall sets it for the call's length).
+    static Connection* SwapServedCaller(Connection* caller);
+    // Inside CallsEndWithTheirCaller: the caller the thread serves has gone.
+    static bool ServedCallerGone();
     // Sends a frame without blocking: what the socket does not take now is queued and written
     // by the I/O thread as the peer reads. False when the peer is gone or lets too much pile up.
     bool Send(const std::uint8_t* frame, std::size_t size);

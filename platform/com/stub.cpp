@@ -96,6 +96,11 @@ void Connection::RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone) {
         Reply(callId, RPC_E_DISCONNECTED, nullptr);
         return;
     }
+    // The calls the object makes meanwhile may need to know whether this caller is still there.
+    struct ServedCaller {
+        Connection* previous;
+        ~ServedCaller() { SwapServedCaller(previous); }
+    } served{SwapServedCaller(this)};
     const Op op = static_cast<Op>(opByte);
     HRESULT hr = S_OK;
 

@@ -219,8 +219,9 @@ TEST_F(ComRoadTest, AaiiItemAnswersFromTheDatabaseOfTheSettings) {
     };
     ASSERT_TRUE(WaitFor([&] { return ask(L"AAPL") == 0; }, 60000ms)) << EngineOutput();
     EXPECT_EQ(100.0, number.Number());
-    // The engine answers a ticker the database lacks with a failed row: the method's 2, no price.
-    EXPECT_EQ(2, ask(L"NOBODY"));
+    // The engine answers a ticker the database lacks with a failed row: the method's "no value"
+    // (10), no price.
+    EXPECT_EQ(10, ask(L"NOBODY"));
     EXPECT_EQ(0.0, number.Number());
 }
 

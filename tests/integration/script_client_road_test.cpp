@@ -1,7 +1,8 @@
 // Scripts on Linux reach jovCom as scripts on Windows do: a Python script of a few lines with the
 // module jov, and jovcall from a terminal, in a fresh home where nothing is registered, against
 // fake providers on 127.0.0.1. jovCom is registered from the build folder by the first creation,
-// and starts (and registers) the engine as every client does.
+// and starts (and registers) the engine as every client does; it ends with its script, however
+// the script ends.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/integration/engine_harness.h"
@@ -59,12 +63,25 @@ class ScriptClientRoadTest : public ::testing::Test {
         return jov::test::RunToEnd(program, arguments, "", limit);
     }
     // The interpreter is not built with the sanitizers: it gets their runtimes for the library
-    // it loads when this build has them.
-    static jov::test::ProgramRun Python(const std::string& body) {
+    // it loads when this build has them. The program and its arguments.
+    static std::pair<std::string, std::vector<std::string>> PythonCommand(const std::string& body) {
         const std::string preload = JOV_PYTHON_PRELOAD;
-        if (preload.empty()) return Run(PYTHON3_PROGRAM, {"-c", PythonScript(body)});
-        return Run("/usr/bin/env", {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=detect_leaks=0", PYTHON3_PROGRAM,
-                                    "-c", PythonScript(body)});
+        if (preload.empty()) return {PYTHON3_PROGRAM, {"-c", PythonScript(body)}};
+        return {"/usr/bin/env",
+                {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=detect_leaks=0", PYTHON3_PROGRAM, "-c",
+                 PythonScript(body)}};
+    }
+    static jov::test::ProgramRun Python(const std::string& body) {
+        const auto [program, arguments] = PythonCommand(body);
+        return Run(program, arguments);
+    }
+    // The script as a process of its own that the test can stop or kill.
+    static std::unique_ptr<ProgramProcess> StartPython(const std::string& body) {
+        const auto [program, arguments] = PythonCommand(body);
+        return std::make_unique<ProgramProcess>(program, arguments);
+    }
+    bool NoJovComWithin(std::chrono::seconds limit) const {
+        return jov::test::WaitFor([&] { return jov::test::ProcessOfThisHome("jovCom", home_) == 0; }, limit);
     }
     static jov::test::ProgramRun Jovcall(const std::vector<std::string>& arguments) {
         return Run(JOVCALL_PROGRAM, arguments);
@@ -137,6 +154,72 @@ TEST_F(ScriptClientRoadTest, AMethodThatDoesNotExistOrArgumentsOfTheWrongKindFai
     EXPECT_NE(python.out.find("argument 3 of jovHistValue is not of the kind the method takes"),
               std::string::npos)
         << python.out << python.err;
+}
+
+// An unknown symbol: the cell shows #N/A, and the README's script loop ("ask again while 2")
+// ends on 10, "no value", instead of spinning for ever.
+TEST_F(ScriptClientRoadTest, AValueThatCannotComeAnswersNoValueInsteadOfBusy) {
+    eodhd_.Route("/api/real-time/NOPE.US",
+                 HttpAnswer::Text(200,
+                                  "code,timestamp,gmtoffset,open,high,low,close,volume,"
+                                  "previousClose,change,change_p\n"
+                                  "NOPE.US,NA,0,NA,NA,NA,NA,NA,NA,NA,NA\n"));
+    const jov::test::ProgramRun run = Python(
+        "api = jov.create(\"jovCom.jovAPI\")\n"
+        "for attempt in range(120):\n"
+        "    status, price = api.jovDayValue(\"jovPrice\", \"NOPE\", \"EODHD\", jov.OUT)\n"
+        "    if status != 2:\n"
+        "        break\n"
+        "    time.sleep(0.5)\n"
+        "print(status, price)\n");
+    EXPECT_TRUE(run.Ended(0)) << run.err << Logs();
+    EXPECT_EQ(run.out, "10 0.0\n") << run.err << Logs();
+    const jov::test::ProgramRun sheet =
+        jov::test::RunToEnd(JOVSHEET_PROGRAM, {"=jovPrice(\"NOPE\",\"EODHD\")"}, "", 120s);
+    EXPECT_EQ(sheet.out, "#N/A\n") << "the cell's text for the same answer";
+    const jov::test::ProgramRun call =
+        Jovcall({"jovCom.jovAPI", "jovDayValue", "jovPrice", "NOPE", "EODHD", "?"});
+    EXPECT_EQ(call.out, "10\n0\n") << call.err;
+}
+
+// The engine stops answering (SIGSTOP) while a script waits in a call, and the script is killed:
+// its jovCom, which served that script alone, ends within seconds instead of waiting out the
+// call; and one whose script was killed while its object was still being made ends too.
+TEST_F(ScriptClientRoadTest, AScriptKilledInTheMiddleOfACallLeavesNoJovCom) {
+    const std::filesystem::path go = home_ / "go";
+    const std::unique_ptr<ProgramProcess> script = StartPython(
+        "import os\n"
+        "api = jov.create(\"jovCom.jovAPI\")\n"
+        "print(api.jovDayValue(\"jovPrice\", \"AAPL\", \"EODHD\", jov.OUT)[0], flush=True)\n"
+        "while not os.path.exists(\"" +
+        go.string() +
+        "\"):\n"
+        "    time.sleep(0.05)\n"
+        "print(\"calling\", flush=True)\n"
+        "api.jovDayValue(\"jovPrice\", \"AAPL\", \"EODHD\", jov.OUT)\n");
+    ASSERT_FALSE(script->ReadLine(120s).empty()) << script->ErrorSoFar() << Logs();
+    const pid_t engine = jov::test::ProcessOfThisHome("jovEng1", home_);
+    ASSERT_NE(engine, 0);
+    ASSERT_NE(jov::test::ProcessOfThisHome("jovCom", home_), 0);
+    ASSERT_EQ(kill(engine, SIGSTOP), 0);
+    std::ofstream(go.string()) << "go\n";
+    ASSERT_EQ(script->ReadLine(30s), "calling") << script->ErrorSoFar();
+    std::this_thread::sleep_for(1s);  // the call is out and waits on the stopped engine
+    script->Signal(SIGKILL);
+    script->WaitForExit(10s);
+    EXPECT_TRUE(NoJovComWithin(10s)) << "jovCom outlived its script\n" << Logs();
+
+    // Killed while it waits for its object: the engine keeps the new jovCom from serving it.
+    const std::unique_ptr<ProgramProcess> creating =
+        StartPython("api = jov.create(\"jovCom.jovAPI\")\nprint(\"created\", flush=True)\n");
+    ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessOfThisHome("jovCom", home_) != 0; }, 60s));
+    std::this_thread::sleep_for(1s);
+    creating->Signal(SIGKILL);
+    creating->WaitForExit(10s);
+    // The new jovCom waits out its sign-on with the engine first (the call time-out), then goes
+    // unclaimed.
+    EXPECT_TRUE(NoJovComWithin(150s)) << "an unclaimed jovCom stayed\n" << Logs();
+    kill(engine, SIGCONT);
 }
 
 }  // namespace
