@@ -47,6 +47,33 @@ bool AllDigits(const CString& text) {
 
 int PairOf(const CString& text, int at) { return (text[at] - L'0') * 10 + (text[at + 1] - L'0'); }
 
+// C0 and C1 control characters and DEL: no setting's text holds one (a host, a folder, a key).
+bool HoldsControlCharacter(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t c = text[i];
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return true;
+    }
+    return false;
+}
+
+// The plain texts the store keeps "as stored" that hold a time of day of six digits: the TD
+// Ameritrade session edges and the daily history update times.
+bool IsTimeOfDayText(std::int32_t id) {
+    switch (id) {
+        case 142:  // HISTUPDATETIME_IQFEED
+        case 144:  // HISTUPDATETIME_IB
+        case 193:  // TDA_IGNOREAFTERHOURS
+        case 194:  // TDA_IGNOREPREMARKET
+        case 293:  // HISTUPDATETIME_EODHD
+        case 344:  // HISTUPDATETIME_FMP
+        case 375:  // HISTUPDATETIME_YAHOO
+        case 380:  // HISTUPDATETIME_NORGATE
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<std::int32_t> WholeNumber(const CString& text) {
     const std::string narrow = jov::Utf8FromWide(text.GetString());
     if (narrow.empty()) return std::nullopt;
@@ -86,6 +113,7 @@ CSettingCatalog::CSettingCatalog(const CGlobalOptions& options) {
                 entry.kind = Kind::kProtected;
                 break;
             case TextKind::Plain:
+                if (IsTimeOfDayText(row.id)) entry.kind = Kind::kTimeHHMMSS;
                 break;
         }
         if (row.id == ids::kDefaultSource || row.id == ids::kDefaultHistoricSource) {
@@ -258,7 +286,8 @@ std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const C
     }
     if (typed.GetLength() > CRegistryKey::kMaxWrittenCharacters)
         return refuse(label + L" takes at most 2540 characters");
-    if (typed.Find(L'\n') >= 0 || typed.Find(L'\r') >= 0) return refuse(label + L" takes one line of text");
+    if (HoldsControlCharacter(typed))
+        return refuse(label + L" takes one line of text without control characters");
     return typed;
 }
 

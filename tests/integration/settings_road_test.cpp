@@ -102,6 +102,9 @@ TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
         {{"set", "254", "often"}, "254 EODHDUPDATEFREQUENCY takes a whole number (1 to 240)"},
         {{"set", "254", "500"}, "254 EODHDUPDATEFREQUENCY takes 1 to 240, not 500"},
         {{"set", "260", kKey}, "is protected: give it with set-secret"},
+        {{"set", "293", "12a4"}, "293 HISTUPDATETIME_EODHD takes a time of six digits, HHMMSS (160000)"},
+        {{"set", "293", "250000"}, "takes a time of six digits"},
+        {{"set", "904", "http://127.0.0.1/\x02"}, "904 EODHDAPIHOST takes one line of text without control"},
     };
     for (const auto& c : cases) {
         const jov::test::ProgramRun run = Settings(c.arguments);
@@ -110,6 +113,7 @@ TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(Settings({"get", "254"}).out, "3\n");
     EXPECT_EQ(Settings({"get", "260"}).out, "not set\n");
+    EXPECT_EQ(Settings({"get", "293"}).out, "235959\n");
     EXPECT_TRUE(Settings({"frobnicate"}).Ended(2));
 }
 

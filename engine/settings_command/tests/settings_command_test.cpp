@@ -102,6 +102,7 @@ TEST_F(SettingsCommandTest, WritesThroughTheStoreWhatTheEngineThenReads) {
     EXPECT_EQ(Jovsettings({"set", "EODHDUPDATEFREQUENCY", "5"}).code, 0);
     EXPECT_EQ(Jovsettings({"set", "22", "/tmp/jov-data"}).out, "22 FILEPATH = /tmp/jov-data/\n");
     EXPECT_EQ(Jovsettings({"set", "239", "0945"}).code, 0);
+    EXPECT_EQ(Jovsettings({"set", "293", "160000"}).out, "293 HISTUPDATETIME_EODHD = 160000\n");
     EXPECT_EQ(Jovsettings({"set", "19", "EODHD"}).code, 0);
     hooks_.readSecret = [](const std::string& prompt) -> std::optional<std::string> {
         EXPECT_EQ(prompt, "Value of 260 EODHDToken: ");
@@ -116,6 +117,7 @@ TEST_F(SettingsCommandTest, WritesThroughTheStoreWhatTheEngineThenReads) {
     EXPECT_EQ(engine->GetLongOption(254), 5);
     EXPECT_EQ(engine->GetStringOption(22), CString(L"/tmp/jov-data/"));
     EXPECT_EQ(engine->GetStringOption(239), CString(L"0945"));
+    EXPECT_EQ(engine->GetStringOption(293), CString(L"160000"));
     EXPECT_EQ(engine->GetStringOption(19), CString(L"EODHD"));
     EXPECT_EQ(engine->GetStringOption(260), CString(L"KEY-123"));
     EXPECT_EQ(engine->GetLongOption(262), 1) << "the key-present flag follows the key";
@@ -150,6 +152,20 @@ TEST_F(SettingsCommandTest, RefusesWithAReasonAndWritesNothing) {
         {{"set", "900", "x"}, "900 SETTINGSPASSPHRASE cannot be set"},
         {{"set-secret", "900"}, "SETTINGSPASSPHRASE cannot be set"},
         {{"set", "239", "9:45"}, "takes a time of four digits"},
+        {{"set", "239", "2460"}, "takes a time of four digits"},
+        // The history update times are six digits within the day.
+        {{"set", "293", "12a4"},
+         "293 HISTUPDATETIME_EODHD takes a time of six digits, HHMMSS (160000), not \"12a4\""},
+        {{"set", "293", "9999"}, "takes a time of six digits"},
+        {{"set", "293", "250000"}, "takes a time of six digits"},
+        {{"set", "375", "236000"}, "takes a time of six digits"},
+        {{"set", "193", "16:00"}, "takes a time of six digits"},
+        // Control characters in a text: a host, a folder.
+        {{"set", "904", "http://127.0.0.1:1/\x01"},
+         "904 EODHDAPIHOST takes one line of text without control characters"},
+        {{"set", "904", "http://a\tb/"}, "without control characters"},
+        {{"set", "22", "/data/\x7f"}, "without control characters"},
+        {{"set", "904", "http://a/\nb"}, "without control characters"},
         {{"set", "19", "NOSUCHSOURCE"}, "takes a quote source name"},
         {{"set", "35", "EODHD2"}, "takes a history source name"},
         {{"set", "437", "soon"}, "takes a number"},
