@@ -19,18 +19,27 @@ std::set<std::pair<int, std::wstring>>& Reported() {
     return reported;
 }
 
-}  // namespace
-
-bool ReportUnreadableValue(int logId, const CString& symbol, const CString& where, const CString& text) {
+bool ReportOnce(int logId, const CString& symbol, const CString& where, const wchar_t* why,
+                const CString& text) {
     {
         std::lock_guard<std::mutex> guard(ReportedLock());
         if (!Reported().emplace(logId, std::wstring(symbol.GetString())).second) return false;
     }
     CString line;
-    line.Format(L"%s: %s does not read as a number, field left as it was: %s", symbol.GetString(),
-                where.GetString(), text.GetString());
+    line.Format(L"%s: %s %s, field left as it was: %s", symbol.GetString(), where.GetString(), why,
+                text.GetString());
     AddStatusLine(logId, line);
     return true;
+}
+
+}  // namespace
+
+bool ReportUnreadableValue(int logId, const CString& symbol, const CString& where, const CString& text) {
+    return ReportOnce(logId, symbol, where, L"does not read as a number", text);
+}
+
+bool ReportImpossibleValue(int logId, const CString& symbol, const CString& where, const CString& text) {
+    return ReportOnce(logId, symbol, where, L"is no possible value", text);
 }
 
 void ResetUnreadableValueReports() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/helpers/number_text.h"
+#include "engine/core/possible_values.h"
 
 namespace {
 
@@ -33,14 +34,21 @@ CEODHDRealTimeRow::CEODHDRealTimeRow(const CString& line) {
     auto column = [&](int number) {
         return number <= static_cast<int>(columns.size()) ? columns[number - 1] : CString();
     };
-    // Reads one column into `target`; a garbled one is remembered and leaves `target` alone.
-    auto read = [&](int number, double& target) {
+    // Reads one column into `target`; a garbled or impossible one is remembered and leaves
+    // `target` alone.
+    auto read = [&](int number, double& target, MarketValueKind kind) {
         const CString text = column(number);
         if (IsNoValue(text)) return;
-        if (!ReadNumberText(text, target)) {
+        double value = 0;
+        if (!ReadNumberText(text, value)) {
             if (badColumn == 0) badColumn = number;
             return;
         }
+        if (!IsPossibleMarketValue(value, kind)) {
+            if (impossibleColumn == 0) impossibleColumn = number;
+            return;
+        }
+        target = value;
         read_ |= 1u << number;
     };
     code = column(1);
@@ -49,10 +57,17 @@ CEODHDRealTimeRow::CEODHDRealTimeRow(const CString& line) {
         noData = true;
     } else {
         double seconds = 0;
-        read(kTimestampColumn, seconds);
+        read(kTimestampColumn, seconds, MarketValueKind::kSize);
         if (IsRead(kTimestampColumn)) time = seconds / 86400.0 + 25569.0;
     }
     gmtOffsetText = column(3);
-    double* const numbers[] = {&open, &high, &low, &close, &volume, &previousClose, &change, &changePercent};
-    for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) read(kOpenColumn + i, *numbers[i]);
+    using Kind = MarketValueKind;
+    const struct {
+        double* target;
+        Kind kind;
+    } numbers[] = {{&open, Kind::kPrice},    {&high, Kind::kPrice},          {&low, Kind::kPrice},
+                   {&close, Kind::kPrice},   {&volume, Kind::kSize},         {&previousClose, Kind::kPrice},
+                   {&change, Kind::kAmount}, {&changePercent, Kind::kAmount}};
+    for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i)
+        read(kOpenColumn + i, *numbers[i].target, numbers[i].kind);
 }

@@ -2,9 +2,10 @@
 // CEODHDRealTimeRow: one line of EODHD's real-time CSV answer
 // (code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p).
 // A timestamp of "NA" means EODHD does not know the symbol. A value column that is empty or
-// "NA" carries no value; one that holds anything else but a number is the provider's garbage:
-// neither leaves a 0 behind, the field is simply not read (IsRead), and the first garbled column
-// is kept for the log.
+// "NA" carries no value; one that holds anything else but a number is the provider's garbage, and
+// so is a number no market holds (a negative or endless price, a volume beyond 1e15): none
+// leaves a value behind, the field is simply not read (IsRead), and the first garbled column and
+// the first impossible one are kept for the log.
 
 #include "platform/win/cstring.h"
 
@@ -29,8 +30,9 @@ class CEODHDRealTimeRow {
     double change = 0;
     double changePercent = 0;
     bool noData = false;
-    double time = 0;    // the timestamp as a UTC OLE date
-    int badColumn = 0;  // the first column whose text does not read as a number; 0 when none
+    double time = 0;           // the timestamp as a UTC OLE date
+    int badColumn = 0;         // the first column whose text does not read as a number; 0 when none
+    int impossibleColumn = 0;  // the first column holding a number that cannot be; 0 when none
 
   private:
     unsigned read_ = 0;  // bit n: column n was read

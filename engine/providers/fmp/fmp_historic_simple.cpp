@@ -211,8 +211,12 @@ void CFMPHistoricSimple::ReportSuccess(int logId) {
 }
 
 void CFMPHistoricSimple::ReportUnreadable(const CString& quoteSymbol, const CFMPUnreadable& unreadable) {
-    if (!unreadable.IsEmpty())
-        ReportUnreadableValue(kRealTimeLog, quoteSymbol, L"key \"" + unreadable.key + L"\"", unreadable.text);
+    if (unreadable.IsEmpty()) return;
+    const CString where = L"key \"" + unreadable.key + L"\"";
+    if (unreadable.impossible)
+        ReportImpossibleValue(kRealTimeLog, quoteSymbol, where, unreadable.text);
+    else
+        ReportUnreadableValue(kRealTimeLog, quoteSymbol, where, unreadable.text);
 }
 
 bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes) {

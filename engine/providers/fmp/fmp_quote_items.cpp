@@ -2,17 +2,23 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_item.h"
+#include "engine/core/possible_values.h"
 #include "engine/providers/fmp/data/fmp_item_fields.h"
 
 namespace {
 
-void ReadNumber(CJsonItem& item, CFMPNumber& member, CFMPUnreadable& unreadable) {
+using Kind = MarketValueKind;
+
+void ReadNumber(CJsonItem& item, CFMPNumber& member, Kind kind, CFMPUnreadable& unreadable) {
     if (member.present) return;
     bool isNull = false;
     member.present = true;
     member.unreadable = !item.ReadNumber(member.value, isNull);
     member.isNull = isNull;
-    if (member.unreadable && unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
+    const bool impossible = !member.unreadable && !isNull && !IsPossibleMarketValue(member.value, kind);
+    if (impossible) member.unreadable = true;
+    if (member.unreadable && unreadable.IsEmpty())
+        unreadable = {item.GetName(), item.ValueText(), impossible};
 }
 
 void ReadText(CJsonItem& item, CFMPText& member) {
@@ -40,6 +46,7 @@ template <class Item>
 struct CNumberKey {
     const wchar_t* name;
     CFMPNumber Item::*member;
+    Kind kind;
 };
 
 // Reads the item's current member into the field of its key (the first occurrence of a key
@@ -55,7 +62,7 @@ bool ReadKnownMember(CJsonItem& item, const CString& key, Item& target, const CT
     }
     for (const CNumberKey<Item>& number : numbers) {
         if (key == number.name) {
-            ReadNumber(item, target.*number.member, target.unreadable);
+            ReadNumber(item, target.*number.member, number.kind, target.unreadable);
             return true;
         }
     }
@@ -74,24 +81,24 @@ CFMPData_Quote::CFMPData_Quote(CJsonItem& item) {
                                         {L"exchange", &Q::exchange},
                                         {L"earningsAnnouncement", &Q::earningsAnnouncement}};
     static const CNumberKey<Q> numbers[] = {
-        {L"price", &Q::price},
-        {L"changesPercentage", &Q::changesPercentage},
-        {L"change", &Q::change},
-        {L"dayLow", &Q::dayLow},
-        {L"dayHigh", &Q::dayHigh},
-        {L"yearHigh", &Q::yearHigh},
-        {L"yearLow", &Q::yearLow},
-        {L"marketCap", &Q::marketCap},
-        {L"priceAvg50", &Q::priceAvg50},
-        {L"priceAvg200", &Q::priceAvg200},
-        {L"volume", &Q::volume},
-        {L"avgVolume", &Q::avgVolume},
-        {L"open", &Q::open},
-        {L"previousClose", &Q::previousClose},
-        {L"eps", &Q::eps},
-        {L"pe", &Q::pe},
-        {L"sharesOutstanding", &Q::sharesOutstanding},
-        {L"timestamp", &Q::timestamp},
+        {L"price", &Q::price, Kind::kPrice},
+        {L"changesPercentage", &Q::changesPercentage, Kind::kAmount},
+        {L"change", &Q::change, Kind::kAmount},
+        {L"dayLow", &Q::dayLow, Kind::kPrice},
+        {L"dayHigh", &Q::dayHigh, Kind::kPrice},
+        {L"yearHigh", &Q::yearHigh, Kind::kPrice},
+        {L"yearLow", &Q::yearLow, Kind::kPrice},
+        {L"marketCap", &Q::marketCap, Kind::kSize},
+        {L"priceAvg50", &Q::priceAvg50, Kind::kPrice},
+        {L"priceAvg200", &Q::priceAvg200, Kind::kPrice},
+        {L"volume", &Q::volume, Kind::kSize},
+        {L"avgVolume", &Q::avgVolume, Kind::kSize},
+        {L"open", &Q::open, Kind::kPrice},
+        {L"previousClose", &Q::previousClose, Kind::kPrice},
+        {L"eps", &Q::eps, Kind::kAmount},
+        {L"pe", &Q::pe, Kind::kAmount},
+        {L"sharesOutstanding", &Q::sharesOutstanding, Kind::kSize},
+        {L"timestamp", &Q::timestamp, Kind::kTime},
     };
     for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
     earningsAnnouncementTime = AnnouncementDate(earningsAnnouncement.value);
@@ -114,16 +121,16 @@ CFMPData_RealTimePrice::CFMPData_RealTimePrice(CJsonItem& item) {
     using R = CFMPData_RealTimePrice;
     static const CTextKey<R> texts[] = {{L"symbol", &R::symbol}};
     static const CNumberKey<R> numbers[] = {
-        {L"bidSize", &R::bidSize},
-        {L"askSize", &R::askSize},
-        {L"bidPrice", &R::bidPrice},
-        {L"askPrice", &R::askPrice},
-        {L"volume", &R::volume},
-        {L"lastSalePrice", &R::lastSalePrice},
-        {L"lastSaleSize", &R::lastSaleSize},
-        {L"lastSaleTime", &R::lastSaleTime},
-        {L"fmpLast", &R::fmpLast},
-        {L"lastUpdated", &R::lastUpdated},
+        {L"bidSize", &R::bidSize, Kind::kSize},
+        {L"askSize", &R::askSize, Kind::kSize},
+        {L"bidPrice", &R::bidPrice, Kind::kPrice},
+        {L"askPrice", &R::askPrice, Kind::kPrice},
+        {L"volume", &R::volume, Kind::kSize},
+        {L"lastSalePrice", &R::lastSalePrice, Kind::kPrice},
+        {L"lastSaleSize", &R::lastSaleSize, Kind::kSize},
+        {L"lastSaleTime", &R::lastSaleTime, Kind::kTime},
+        {L"fmpLast", &R::fmpLast, Kind::kPrice},
+        {L"lastUpdated", &R::lastUpdated, Kind::kTime},
     };
     for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
     lastSaleOleTime = EpochTimeOf(lastSaleTime);

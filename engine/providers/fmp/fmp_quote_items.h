@@ -8,7 +8,8 @@
 
 class CJsonItem;
 
-// `unreadable`: the key was there but its value was no number (the field must keep what it had).
+// `unreadable`: the key was there but its value was no number, or no possible one (a negative or
+// endless price): the field must keep what it had.
 struct CFMPNumber {
     double value = 0;
     bool present = false;
@@ -16,10 +17,12 @@ struct CFMPNumber {
     bool unreadable = false;
 };
 
-// The first value of an item that did not read as a number, for the source's log.
+// The first value of an item that did not read as a number, or read as one that no market holds
+// (`impossible`), for the source's log.
 struct CFMPUnreadable {
     CString key;
     CString text;
+    bool impossible = false;
     bool IsEmpty() const { return key.IsEmpty(); }
 };
 struct CFMPText {

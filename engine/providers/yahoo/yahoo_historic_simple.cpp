@@ -8,6 +8,7 @@
 #include "engine/core/json_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/impossible_bars.h"
 #include "engine/net/url_encode.h"
 #include "engine/providers/yahoo/yahoo_chart_answer.h"
 #include "engine/settings/global_options.h"
@@ -194,16 +195,20 @@ bool CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
         }
     }
     std::int32_t lastDay = 0;
+    CImpossibleBars impossible;
     for (auto& bar : answer.bars) {
         if (bar->day <= 0) continue;
         // Today's bar is final only from 16:30 exchange time; later days are not final at all.
         if (!jov::historic::IsDayComplete(bar->day, 1001)) continue;
+        // A bar no market can have made is refused, as a garbled answer is: what is stored stays.
+        if (impossible.Refuses(*bar)) continue;
         bar->AlignDateToPeriod(kind);
         if (bar->day == lastDay) continue;
         lastDay = bar->day;
         barSet->AddBar(std::move(bar));
     }
     answer.bars.clear();
+    impossible.Report(1001, pathSymbol);
     barSet->EvaluateGap();
     if (answer.meta) {
         barSet->longName = answer.meta->longName.value;

@@ -92,10 +92,14 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
         auto found = batch.find(row.code);
         if (found == batch.end()) continue;
         found->second->UpdateFromEODHD(row);
+        const CString lineText(jov::WideFromUtf8(std::string(line)));
+        CString where;
         if (row.badColumn != 0) {
-            CString where;
             where.Format(L"column %d of line", row.badColumn);
-            ReportUnreadableValue(sourceId, row.code, where, CString(jov::WideFromUtf8(std::string(line))));
+            ReportUnreadableValue(sourceId, row.code, where, lineText);
+        } else if (row.impossibleColumn != 0) {
+            where.Format(L"column %d of line", row.impossibleColumn);
+            ReportImpossibleValue(sourceId, row.code, where, lineText);
         }
     }
 }

@@ -208,6 +208,34 @@ TEST_F(FmpStreamTest, AValueThatIsNoNumberLeavesTheFieldAndIsLoggedWithItsKey) {
     EXPECT_DOUBLE_EQ(193, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
 }
 
+// A number no market holds is refused as a word is: the price keeps what it had, and the log
+// says why, with the key.
+TEST_F(FmpStreamTest, AnImpossiblePriceLeavesTheFieldAndIsLoggedWithItsKey) {
+    server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 190.25}})));
+    Ask(L"AAPL", kFmp, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
+    size_t requests = 1;
+    for (const std::string bad : {"1e308", "-198.25"}) {
+        SCOPED_TRACE(bad);
+        ResetUnreadableValueReports();
+        std::string answer = QuoteAnswer({{"AAPL", 190.25}});
+        const std::string price = "\"price\":190.250000";
+        ASSERT_NE(answer.find(price), std::string::npos);
+        answer.replace(answer.find(price), price.size(), "\"price\":" + bad);
+        server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, answer));
+        DrainNotifications();
+        quotes.WakeStreamThreads(kFmp);
+        ASSERT_TRUE(server.WaitForRequests(++requests, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+        EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d) << "the old value stays";
+        const CString expected =
+            CString(L"AAPL: key \"price\" is no possible value, field left as it was: ") +
+            CString(std::wstring(bad.begin(), bad.end()).c_str());
+        EXPECT_GE(Log(kFmp).Find(expected), 0) << Log(kFmp).ToUtf8();
+    }
+}
+
 // A request that hangs holds its own quotes only: a symbol typed meanwhile is asked and
 // answered at once, and the hung request is given up at its bound and asked again.
 TEST_F(FmpPollTest, AStalledAnswerHoldsOnlyItsOwnQuotes) {

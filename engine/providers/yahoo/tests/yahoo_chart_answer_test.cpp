@@ -4,12 +4,20 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
+#include "engine/core/status_logs.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/yahoo/yahoo_chart_answer.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 
 namespace {
+
+CString StatusLogText(int id) {
+    CString text;
+    GetStatusLog(id)->GetText(text);
+    return text;
+}
 
 std::string ReadTestFile(const std::string& name) {
     std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
@@ -50,6 +58,27 @@ TEST(YahooChartAnswerTest, BarsWithoutVolumeAreDroppedWhenTheSettingAsks) {
         client.ReadChartText(1, answer);
         EXPECT_EQ(client.barSet->BarCount(), setting ? 1 : 2);
     }
+}
+
+// Bars no market can have made are refused, as a garbled answer is: they are not stored (what is
+// stored for their days stays), the others are, and one line says how many and shows the first.
+TEST(YahooChartAnswerTest, BarsThatCannotBeAreRefusedAndToldOnce) {
+    const char* answer =
+        R"({"chart":{"result":[{"timestamp":[1709130600,1709217000,1709303400],"indicators":{"quote":[)"
+        R"({"close":[184.1,-198.25,1e308],"open":[184.0,185.9,185.5],"high":[185,186,189],)"
+        R"("low":[183,185,185],"volume":[4000000,4100000,5200000]}]}}]}})";
+    jov::historic::test::FakeHistoricSettings settings;
+    CYahooHistoricSimple client;
+    client.RequestHistory(1, L"IBM", 45349, 45352);  // not opened: no transfer, an empty set
+    const CString before = StatusLogText(1001);
+    EXPECT_TRUE(client.ReadChartText(1, answer));
+    ASSERT_EQ(client.barSet->BarCount(), 1);
+    EXPECT_DOUBLE_EQ(client.barSet->Bars().front()->close, 184.1);
+    const CString told = StatusLogText(1001).Mid(before.GetLength());
+    EXPECT_GE(told.Find(L"IBM: 2 bars refused, no possible value: close -198.25 on 2024-02-29"), 0)
+        << told.ToUtf8();
+    const std::wstring text = told.GetString();
+    EXPECT_EQ(text.find(L"refused"), text.rfind(L"refused")) << "one line";
 }
 
 TEST(YahooChartAnswerTest, NotFoundErrorGivesAnEmptySetMarkedNotFound) {
