@@ -202,6 +202,7 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
     m_bNoTransfer = false;
     m_bHeldBack = false;
     m_bUnreachable = false;
+    m_bCertificateRefused = false;
     m_bPeerAnswered = false;
     m_strPath = path;
 
@@ -245,10 +246,11 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
 }
 
 void CjovCurlSingle::NoteOutcome(CURLcode result) {
-    if (!m_pBackoff || !m_pCurl) return;
-    const jov::net::PeerOutcome outcome =
-        jov::net::PeerOutcomeOf(m_pCurl, result, m_response.size(),
-                                result == CURLE_SSL_CONNECT_ERROR && !DescribeCertificateRefusal().empty());
+    if (!m_pCurl) return;
+    m_bCertificateRefused = result != CURLE_OK && !DescribeCertificateRefusal().empty();
+    if (!m_pBackoff) return;
+    const jov::net::PeerOutcome outcome = jov::net::PeerOutcomeOf(
+        m_pCurl, result, m_response.size(), result == CURLE_SSL_CONNECT_ERROR && m_bCertificateRefused);
     // A first drop is still this transfer's own error, reported as any other.
     m_bUnreachable =
         jov::net::NotePeerOutcome(*m_pBackoff, outcome, CString(static_cast<const char*>(m_szErrorBuffer)));

@@ -103,6 +103,9 @@ class CjovCurlSingle {
     // The last Perform could not reach its peer, or was not tried because the peer is known to
     // be down (the pause of its back-off had not passed).
     bool IsPeerUnreachable() const { return m_bHeldBack || m_bUnreachable; }
+    // The last transfer reached its peer but refused the peer's certificate (kept once the error
+    // text has been taken).
+    bool IsCertificateRefused() const { return m_bCertificateRefused; }
     // Tells the peer's back-off what the finished transfer found: the peer answered, or no
     // byte came back because it could not be reached (refused, reset, not resolved, no
     // connection within the time). Perform and the multi lists call it as a transfer ends.
@@ -183,8 +186,9 @@ class CjovCurlSingle {
     bool m_bNoTransfer = false;  // the last Perform failed before its transfer started
     long m_nTransferBoundMs = 0;
     jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
-    bool m_bHeldBack = false;      // the last Perform was refused by the peer's back-off
-    bool m_bUnreachable = false;   // the last transfer could not reach its peer
+    bool m_bHeldBack = false;     // the last Perform was refused by the peer's back-off
+    bool m_bUnreachable = false;  // the last transfer could not reach its peer
+    bool m_bCertificateRefused = false;
     bool m_bPeerAnswered = false;  // bytes of the last transfer arrived
     int m_nPostLength = 0;
     char m_szPostBuffer[kPostBufferSize];

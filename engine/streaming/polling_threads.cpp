@@ -44,6 +44,8 @@ bool CIntervalStreamingThread::PausedUnlessWoken() const {
 }
 
 void CIntervalStreamingThread::OnTimerPass() {
+    // A provider's outage is answered once it lasts past its bound, whenever the next poll is.
+    CheckProviderBound();
     if (stopRequested.load() || updateInterval.IsDue()) RunPass();
 }
 
@@ -114,8 +116,12 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
     auto done = [this, completion = std::move(completion), batch](CjovCurlSingle& request) {
         completion(request);
         ReleaseQuotes(batch);
-        // Once the provider has been out past its bound, quotes that wait say so.
-        FollowProvider(request.IsPeerUnreachable() ? request.PeerBackoff() : nullptr);
+        // Once the provider has been out (or its certificate refused) past its bound, quotes that
+        // wait say so.
+        if (request.IsPeerUnreachable())
+            FollowProvider(request.PeerBackoff());
+        else
+            NoteCertificateRefusal(request.IsCertificateRefused());
         Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
     };
     const bool started = transfers_.Start(std::move(request), path, std::move(done));

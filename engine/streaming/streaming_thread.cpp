@@ -1,6 +1,7 @@
 #include "engine/streaming/streaming_thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -38,6 +39,11 @@ constexpr int kNotFound = 2;
 std::int32_t LongOption(std::int32_t id) {
     const CGlobalOptions* options = GetGlobalOptions();
     return options ? options->GetLongOption(id) : 0;
+}
+
+// Seconds on the engine's clock, as the connections' back-off counts an outage.
+double ClockSeconds() {
+    return std::chrono::duration<double>(jov::Clock::UtcNow().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -199,9 +205,23 @@ void CStreamingThread::SetNotServing(short status) {
 
 void CStreamingThread::FollowProvider(jov::net::CConnectionBackoff* unreachable) {
     if (unreachable) unreachableProvider_ = unreachable;
+    CheckProviderBound();
+}
+
+void CStreamingThread::NoteCertificateRefusal(bool refused) {
+    if (!refused)
+        certificateRefusedSince_ = 0;
+    else if (certificateRefusedSince_ == 0)
+        certificateRefusedSince_ = ClockSeconds();
+    CheckProviderBound();
+}
+
+void CStreamingThread::CheckProviderBound() {
     if (unreachableProvider_ && !unreachableProvider_->IsDown()) unreachableProvider_ = nullptr;
+    const double bound = jov::net::UnreachableAnswerSeconds();
     const bool pastBound =
-        unreachableProvider_ && unreachableProvider_->SecondsDown() >= jov::net::UnreachableAnswerSeconds();
+        (unreachableProvider_ && unreachableProvider_->SecondsDown() >= bound) ||
+        (certificateRefusedSince_ > 0 && ClockSeconds() - certificateRefusedSince_ >= bound);
     if (providerPastBound_.exchange(pastBound, std::memory_order_acq_rel) != pastBound)
         AnnounceServingChange();
 }

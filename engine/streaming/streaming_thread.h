@@ -87,6 +87,12 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     // once it has been down past its bound, records that wait for data are answered as not
     // available, until it is reached again.
     void FollowProvider(jov::net::CConnectionBackoff* unreachable);
+    // A transfer reached the provider and refused its certificate (true), or took it (false):
+    // refusals that go on past the same bound answer as an outage does, until one is taken.
+    void NoteCertificateRefusal(bool refused);
+    // Looks at the bound again: the thread's ticks call it, so that an outage is answered once
+    // it has lasted past the bound, not only after the next transfer that finds it.
+    void CheckProviderBound();
 
     // Queues one pass (message 1040) unless one is already waiting in the queue.
     void QueuePass();
@@ -144,6 +150,7 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     std::atomic<short> notServing_{0};
     std::atomic<bool> providerPastBound_{false};
     jov::net::CConnectionBackoff* unreachableProvider_ = nullptr;  // on the thread only
+    double certificateRefusedSince_ = 0;  // seconds on the engine's clock; 0: taken, on the thread only
 
     void OnTimerMessage(WPARAM, LPARAM);
     void OnQuoteAttachedMessage(WPARAM quote, LPARAM);

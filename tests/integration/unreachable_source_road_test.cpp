@@ -2,7 +2,9 @@
 // COM: a provider whose server resets every connection (EODHD), the local IQFeed client that is
 // not running, and no trading workstation. The engine tries each of them once per growing pause,
 // says so once in the source's log, the cells leave their waiting text for an error text, and
-// once the peer is back they show its values without a new formula.
+// once the peer is back they show its values without a new formula. A quote whose host stays down,
+// or whose certificate is refused, shows #N/A once the outage has lasted 30 s, whenever the next
+// poll would be.
 //
 // The pauses are those of the real schedule shortened tenfold (JOV_TEST_BACKOFF_SCALE=0.1), so
 // that half a minute of the test is five minutes of the engine's schedule; the schedule itself,
@@ -235,6 +237,43 @@ TEST_F(UnreachableSourceRoadTest, WithoutTheIQFeedClientTheQuoteSaysSoThenFollow
 // No trading workstation answers on the port: the IB quote leaves "Busy..." for #N/A within the
 // pass that found it missing, the port is tried at most once a second (1 s, 2 s, 4 s ... apart),
 // and once the workstation runs on the port the quote shows its price with no new formula.
+// EODHD quotes polled every three minutes, as a user's engine does, against a host that is down
+// (its port refuses) or whose certificate nothing trusts: the cell waits as "Busy..." through the
+// outage's 30 s and shows #N/A after them, long before the next poll.
+TEST_F(UnreachableSourceRoadTest, AQuoteWhoseHostIsDownOrUntrustedShowsNotAvailableAfterThirtySeconds) {
+    unsetenv("JOV_TEST_POLL_SECONDS");
+    jov::test::ClosedPort down;
+    jov::test::FakeHttpServer untrusted(jov::test::FakeHttpServer::Scheme::Https);
+    untrusted.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, kRealTime));
+    const struct {
+        const char* what;
+        std::string host;
+    } cases[] = {{"host down", "http://127.0.0.1:" + std::to_string(down.Port()) + "/"},
+                 {"certificate not trusted", untrusted.BaseUrl() + "/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            options.SetStringOption(904, Wide(c.host));
+            options.SetStringOption(260, Wide(kKey));
+            options.SetLongOption(250, 1);  // EODHD quotes, polled every 3 minutes (the default)
+            options.SetLongOption(251, 0);
+            // The test's own authority signed nothing this engine trusts.
+            options.SetStringOption(909, CString(jov::test::TestPki().otherCaFile.string().c_str()));
+        });
+        const auto started = Clock::now();
+        ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL.US\",\"EODHD\")"});
+        Clock::time_point busy, notAvailable;
+        ASSERT_TRUE(TimeShown(watch, "A1\tBusy...", 60s, busy)) << Diagnosis(watch);
+        ASSERT_TRUE(TimeShown(watch, "A1\t#N/A", 90s, notAvailable)) << Diagnosis(watch);
+        EXPECT_GE(notAvailable - started, 30s) << "not before the bound";
+        EXPECT_LE(notAvailable - busy, 40s) << "the bound, not the next poll";
+        EndWatch(watch);
+        ComEngineRoadTest::TearDown();
+        started_ = false;
+    }
+    EXPECT_EQ(untrusted.RequestCount(), 0u) << "nothing went over a refused connection";
+}
+
 TEST_F(UnreachableSourceRoadTest,
        WithoutAWorkstationTheIBQuoteSaysSoAndTheWorkstationIsTriedOnceASecondAtMost) {
     // Something takes the port and closes every connection at once, so that the tries count.

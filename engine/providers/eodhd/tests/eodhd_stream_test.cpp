@@ -14,6 +14,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/provider_answers.h"
 #include "tests/support/peers/test_certificates.h"
 
@@ -44,6 +45,15 @@ class EodhdStreamTest : public PollingStreamTest {
         ASSERT_TRUE(server.WaitForRequests(nth, std::chrono::seconds(10)));
         ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     }
+    // The first poll of AAPL brings 190.25.
+    void FirstPriceIs190() {
+        server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
+        Ask(L"AAPL", kEodhd, {100});
+        ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+        ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+    }
+    static constexpr const char* kHeading =
+        "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
 };
 
 TEST_F(EodhdStreamTest, BusyThenTheProvidersPriceThenItsChange) {
@@ -235,14 +245,9 @@ TEST_F(EodhdStreamTest, ANumberThatDoesNotFitLeavesThePrice) {
 // column, and the next good answer updates the price.
 TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
     ResetUnreadableValueReports();
-    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
-    Ask(L"AAPL", kEodhd, {100});
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
-    ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
-
-    const std::string heading =
-        "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    NextAnswerIs(heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n", 2);
+    ASSERT_NO_FATAL_FAILURE(FirstPriceIs190());
+    NextAnswerIs(kHeading + std::string("AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"),
+                 2);
     // The notice waited for may be the first answer's, late on a loaded machine: the garbled
     // answer is read once its line is in the log.
     CString log = Log(kEodhd);
@@ -268,6 +273,55 @@ TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
     quotes.WakeStreamThreads(kEodhd);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     EXPECT_DOUBLE_EQ(192.5, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
+// Numbers no market holds (a price of 1e308, a negative close) are refused as a garbled column
+// is: the price keeps its last value and the log names the column once.
+TEST_F(EodhdStreamTest, AnImpossiblePriceLeavesThePriceAndIsLoggedWithItsColumn) {
+    ASSERT_NO_FATAL_FAILURE(FirstPriceIs190());
+    size_t requests = 1;
+    for (const std::string close : {"1e308", "-198.25"}) {
+        SCOPED_TRACE(close);
+        ResetUnreadableValueReports();
+        const std::string line =
+            "AAPL.US,1700000060,0,189.5,191.25,188.75," + close + ",51234567,189,1.1,0.582";
+        NextAnswerIs(kHeading + line + "\n", ++requests);
+        const CString expected =
+            CString(L"AAPL.US: column 7 of line is no possible value, field left as it was: ") +
+            CString(std::wstring(line.begin(), line.end()).c_str());
+        CString log = Log(kEodhd);
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             log.Find(expected) < 0 && std::chrono::steady_clock::now() < until; log = Log(kEodhd))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_GE(log.Find(expected), 0) << log.ToUtf8();
+        EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d) << "the old value stays";
+    }
+}
+
+// With its host down the first poll fails at once; the quote waits as "Busy..." until the outage
+// has lasted its 30 s, and then answers "not available" at once, on the thread's clock, without
+// waiting for the next poll three minutes on.
+TEST_F(EodhdStreamTest, AnOutageIsAnsweredNotAvailableOnceItPassesItsBoundBeforeTheNextPoll) {
+    struct RealClockAgain {
+        ~RealClockAgain() { jov::Clock::ResetToReal(); }
+    } realClockAgain;
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    jov::test::ClosedPort down;
+    options->SetStringOption(
+        904, CString(L"http://127.0.0.1:") + CString(std::to_wstring(down.Port()).c_str()) + L"/");
+    EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kEodhd, {100})->GetStatus());
+    const auto told = [] { return Log(1031).Find(L"cannot be reached") >= 0; };
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !told() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(told()) << Log(1031).ToUtf8();
+    jov::Clock::Advance(std::chrono::seconds(29));
+    Sleep(1500);  // a tick passes
+    EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kEodhd, {100})->GetStatus()) << "within the bound";
+    DrainNotifications();
+    jov::Clock::Advance(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_EQ(kStatusNotAvailable, Ask(L"AAPL", kEodhd, {100})->GetStatus());
 }
 
 }  // namespace
@@ -332,6 +386,24 @@ TEST_F(EodhdPrivateAuthorityTest, RefusedWithHostAndReasonThenTrustedByTheSettin
     https.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 191.5}})));
     setenv("SSL_CERT_FILE", jov::test::TestPki().caFile.c_str(), 1);
     EXPECT_DOUBLE_EQ(191.5, Poll(2)) << "SSL_CERT_FILE with the setting empty";
+}
+
+// A certificate refused poll after poll is an outage too: past the same bound the quote answers
+// "not available" instead of "Busy..." for good, and a certificate taken again ends it.
+TEST_F(EodhdPrivateAuthorityTest, RefusalsThatLastPastTheBoundAnswerNotAvailable) {
+    struct RealClockAgain {
+        ~RealClockAgain() { jov::Clock::ResetToReal(); }
+    } realClockAgain;
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    EXPECT_EQ(-1, Poll(0));
+    EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kEodhd, {100})->GetStatus());
+    DrainNotifications();
+    jov::Clock::Advance(std::chrono::seconds(31));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_EQ(kStatusNotAvailable, Ask(L"AAPL", kEodhd, {100})->GetStatus());
+
+    options->SetStringOption(909, CString(jov::test::TestPki().caFile.wstring().c_str()));
+    EXPECT_DOUBLE_EQ(190.25, Poll(1)) << "trusted again: the price";
 }
 
 }  // namespace
