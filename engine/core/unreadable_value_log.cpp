@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/status_logs.h"
@@ -14,17 +15,21 @@ std::mutex& ReportedLock() {
     return lock;
 }
 
-std::set<std::pair<int, std::wstring>>& Reported() {
-    static std::set<std::pair<int, std::wstring>> reported;
+enum class Reason { kUnreadable, kImpossible };
+
+// By log, symbol and reason: each reason is told once.
+std::set<std::tuple<int, std::wstring, Reason>>& Reported() {
+    static std::set<std::tuple<int, std::wstring, Reason>> reported;
     return reported;
 }
 
-bool ReportOnce(int logId, const CString& symbol, const CString& where, const wchar_t* why,
-                const CString& text) {
+bool ReportOnce(int logId, const CString& symbol, const CString& where, Reason reason, const CString& text) {
     {
         std::lock_guard<std::mutex> guard(ReportedLock());
-        if (!Reported().emplace(logId, std::wstring(symbol.GetString())).second) return false;
+        if (!Reported().emplace(logId, std::wstring(symbol.GetString()), reason).second) return false;
     }
+    const wchar_t* why =
+        reason == Reason::kUnreadable ? L"does not read as a number" : L"is no possible value";
     CString line;
     line.Format(L"%s: %s %s, field left as it was: %s", symbol.GetString(), where.GetString(), why,
                 text.GetString());
@@ -35,11 +40,11 @@ bool ReportOnce(int logId, const CString& symbol, const CString& where, const wc
 }  // namespace
 
 bool ReportUnreadableValue(int logId, const CString& symbol, const CString& where, const CString& text) {
-    return ReportOnce(logId, symbol, where, L"does not read as a number", text);
+    return ReportOnce(logId, symbol, where, Reason::kUnreadable, text);
 }
 
 bool ReportImpossibleValue(int logId, const CString& symbol, const CString& where, const CString& text) {
-    return ReportOnce(logId, symbol, where, L"is no possible value", text);
+    return ReportOnce(logId, symbol, where, Reason::kImpossible, text);
 }
 
 void ResetUnreadableValueReports() {

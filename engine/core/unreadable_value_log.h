@@ -1,8 +1,8 @@
 #pragma once
 // A provider value that does not read as a number, or a number no market holds, is a reader's
 // failure: the field keeps what it had and the source's status log says where the value stood
-// and why. Told once per source and symbol in a run, so that a provider that keeps sending the
-// same garbage does not flood the log.
+// and why. Each reason is told once per source and symbol in a run, so that a provider that keeps
+// sending the same garbage does not flood the log.
 
 #include "platform/win/cstring.h"
 

@@ -41,7 +41,19 @@ constexpr const char* kFmpKey = "fmp-recovery-key";
 constexpr std::int32_t kOptionFmpToken = 261;
 
 // What a fake provider sends for one request.
-enum class Kind { kGood, kStall, kDrip, kErrorPage, kCutShort, kCutText, kRandomBytes, kNaN, kHugeNumber };
+enum class Kind {
+    kGood,
+    kStall,
+    kDrip,
+    kErrorPage,
+    kCutShort,
+    kCutText,
+    kRandomBytes,
+    kNaN,
+    kHugeNumber,
+    kEndlessPrice,
+    kNegativePrice
+};
 
 struct Step {
     Kind kind = Kind::kGood;
@@ -70,8 +82,26 @@ const char* NameOf(Kind kind) {
             return "NaN";
         case Kind::kHugeNumber:
             return "a 400-digit number";
+        case Kind::kEndlessPrice:
+            return "a price of 1e308";
+        case Kind::kNegativePrice:
+            return "a price of -198.25";
     }
     return "?";
+}
+
+// The price text of an answer that carries a number no price can be.
+std::string BadPriceText(Kind kind) {
+    switch (kind) {
+        case Kind::kNaN:
+            return "NaN";
+        case Kind::kEndlessPrice:
+            return "1e308";
+        case Kind::kNegativePrice:
+            return "-198.25";
+        default:
+            return std::string(400, '9');
+    }
 }
 
 std::string PriceText(double price) {
@@ -194,9 +224,11 @@ class ScriptedProvider {
                 for (int i = 0; i < 700; ++i) answer.body += static_cast<char>((i * 7919 + 13) % 251 + 1);
                 break;
             case Kind::kNaN:
-            case Kind::kHugeNumber: {
+            case Kind::kHugeNumber:
+            case Kind::kEndlessPrice:
+            case Kind::kNegativePrice: {
                 std::vector<std::pair<std::string, std::string>> bad = prices;
-                for (auto& price : bad) price.second = kind == Kind::kNaN ? "NaN" : std::string(400, '9');
+                for (auto& price : bad) price.second = BadPriceText(kind);
                 answer.body = provider_.body(bad);
                 break;
             }
@@ -337,16 +369,22 @@ TEST_F(RecoveryRoadTest, AStalledEodhdAnswerHoldsOnlyItsOwnQuotes) { ExpectStall
 // Each unreadable answer kind: the cell keeps its value and the symbol is asked again at the next
 // poll (which brings the next good price).
 const std::vector<Step> kUnreadableAnswers = {
-    Good(100), Bad(Kind::kErrorPage), Good(101), Bad(Kind::kCutText),    Good(102), Bad(Kind::kRandomBytes),
-    Good(103), Bad(Kind::kNaN),       Good(104), Bad(Kind::kHugeNumber), Good(105)};
+    Good(100), Bad(Kind::kErrorPage),     Good(101), Bad(Kind::kCutText),
+    Good(102), Bad(Kind::kRandomBytes),   Good(103), Bad(Kind::kNaN),
+    Good(104), Bad(Kind::kHugeNumber),    Good(105), Bad(Kind::kEndlessPrice),
+    Good(106), Bad(Kind::kNegativePrice), Good(107)};
 
 TEST_F(RecoveryRoadTest, UnreadableFmpAnswersKeepTheValueAndTheSymbolIsAskedAgain) {
     ExpectRecoveries(kFmp, kUnreadableAnswers, 2, 1s);
     EXPECT_NE(EngineLog().find("Unreadable answer"), std::string::npos) << EngineLog();
+    EXPECT_NE(EngineLog().find("AAPL: key \"price\" is no possible value"), std::string::npos) << EngineLog();
 }
 
 TEST_F(RecoveryRoadTest, UnreadableEodhdAnswersKeepTheValueAndTheSymbolIsAskedAgain) {
     ExpectRecoveries(kEodhd, kUnreadableAnswers, 2, 1s);
+    // The impossible prices are said once, with the line that held them.
+    EXPECT_NE(EngineLog().find("AAPL.US: column 7 of line is no possible value"), std::string::npos)
+        << EngineLog();
 }
 
 // A stalled answer, a dripping one, an error page and one cut short, each followed by a good one.
