@@ -96,6 +96,21 @@ void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
     AddStatusLine(sourceId, L"Unreadable answer, asked again at the next update: " + reason);
 }
 
+void CPollingQuoteThread::TellResting(const std::vector<CString>& symbols) {
+    if (symbols.empty()) return;
+    // Once per symbol and closed market day: a watched value that stands still says why.
+    CString line;
+    if (symbols.size() == 1)
+        line.Format(L"Market day closed: %s was updated today and is asked again when the market day opens",
+                    symbols.front().GetString());
+    else
+        line.Format(
+            L"Market day closed: %s and %d more were updated today and are asked again when the "
+            L"market day opens",
+            symbols.front().GetString(), static_cast<int>(symbols.size() - 1));
+    AddStatusLine(sourceId, line);
+}
+
 void CPollingQuoteThread::HoldQuotes(const std::map<CString, CQuote2*>& batch) {
     for (const auto& [symbol, quote] : batch) asked_.insert(quote);
 }
@@ -143,11 +158,14 @@ void CPollingQuoteThread::RunPass() {
     if (jov::Clock::OleNow() < holdUntil_) return;
     passRunning = true;
     std::vector<CQuote2*> chosen;
+    std::vector<CString> resting;
     bool any = false;
     {
         CSingleLock hold(&symbolLists.m_mutex, TRUE);
         any = !symbolLists.m_quoteMap.empty();
-        const bool all = IsMarketDayOpen() || updateInterval.woken.load();
+        const bool open = IsMarketDayOpen();
+        const bool all = open || updateInterval.woken.load();
+        if (open) toldResting_.clear();
         const double today = std::floor(jov::Clock::OleNow());
         for (CQuote2* quote : symbolLists.m_attachedQuotes) {
             // A quote whose request is still out is not asked twice.
@@ -156,8 +174,11 @@ void CPollingQuoteThread::RunPass() {
             if (all || !IsSessionSymbol(quote->GetSymbol()) ||
                 std::floor(quote->GetValue(kFieldLastUpdate)) != today)
                 chosen.push_back(quote);
+            else if (toldResting_.insert(quote->GetSymbol()).second)
+                resting.push_back(quote->GetSymbol());
         }
     }
+    TellResting(resting);
     if (any) {
         updateInterval.forced = false;
         const size_t running = transfers_.Count();

@@ -1,6 +1,7 @@
 // The polled quote sources as a user meets them in jovsheet, with the engine started by COM:
 // a price on TIINGO from a fake Tiingo IEX endpoint and a price on COINMARKETCAP from a fake
-// listings endpoint (HTTPS on 127.0.0.1), and what each says without its key.
+// listings endpoint (HTTPS on 127.0.0.1), and what each says without its key; an EODHD quote
+// watched after the US close, which is asked once and says why it rests until the market opens.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,7 +12,9 @@
 
 #include "engine/settings/option_ids.h"
 #include "tests/integration/com_engine_road_test.h"
+#include "tests/support/fake_sntp_server.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
 
 namespace {
 
@@ -121,6 +124,47 @@ TEST_F(QuotePollRoadTest, CoinMarketCapWithoutAKeySaysSoOnce) {
     EndWatch(watch);
     EXPECT_EQ(1u, Occurrences(EngineLog(), "COINMARKETCAP: No CoinMarketCap Token")) << EngineLog();
     EXPECT_EQ(0u, server_.RequestCount());
+}
+
+// The engine's clock from a time server standing on a Wednesday at 21:30 New York time, after the
+// US close: a watched EODHD quote of a US symbol is asked once (it has no value yet); polled
+// every second after that it is not asked again, since the Part's rule leaves a US symbol that
+// was updated today alone until the market day opens, and the EODHD status lines say so once.
+TEST_F(QuotePollRoadTest, AnEodhdQuoteWatchedAfterTheCloseSaysOnceWhyItRestsUntilTheMarketOpens) {
+    constexpr std::uint64_t kAfterTheClose = 1709778600ULL + 2208988800ULL;  // 2024-03-07 02:30 UTC
+    jov::test::FakeSntpServer clock;
+    jov::test::FakeSntpServer::Answer answer;
+    answer.receiveTime = kAfterTheClose << 32;
+    answer.transmitTime = kAfterTheClose << 32;
+    clock.SetAnswer(answer);
+    setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+    server_.Route("/api/real-time/AAPL.US",
+                  HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
+    server_.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
+    StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+        options.SetStringOption(jov::options::ids::kTimeServers, L"127.0.0.1");
+        options.SetLongOption(jov::options::ids::kTimeServerPort, clock.Port());
+        options.SetStringOption(jov::options::ids::kEodhdApiHost, Wide(server_.BaseUrl() + "/"));
+        options.SetStringOption(260, L"eodhd-after-close-key");
+        options.SetLongOption(250, 1);  // EODHD quotes
+    });
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"EODHD\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t190.25", 60s)) << Diagnosis(watch);
+    const std::string line =
+        "EODHD: Market day closed: AAPL.US was updated today and is asked again when the "
+        "market day opens";
+    EXPECT_TRUE(WaitForLogged(line, 30s)) << EngineLog();
+    std::this_thread::sleep_for(5s);  // five polls
+    EndWatch(watch);
+    unsetenv("JOV_TEST_POLL_SECONDS");
+    std::size_t asked = 0;
+    for (const auto& request : server_.Requests())
+        if (request.Path() == "/api/real-time/AAPL.US") ++asked;
+    EXPECT_EQ(1u, asked) << "asked once, and not again after the close";
+    EXPECT_EQ(1u, Occurrences(EngineLog(), line)) << EngineLog();
+    EXPECT_NE(EngineLog().find("Eastern Standard Time: Wednesday, March 06, 2024 21:30:00"),
+              std::string::npos)
+        << "the engine's market time is the time server's";
 }
 
 }  // namespace
