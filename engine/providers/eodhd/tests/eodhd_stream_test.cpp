@@ -350,9 +350,11 @@ class EodhdPrivateAuthorityTest : public EodhdStreamTest {
         else
             unsetenv("SSL_CERT_FILE");
     }
-    // Asks for AAPL the first time, wakes its thread later, and waits for the pass to end; the
-    // price, or -1 when there is none.
-    double Poll(size_t requestsExpected) {
+    // Asks for AAPL the first time, wakes its thread later, and waits for the pass's requests and
+    // then until the price is `expected` (a notice that comes first may be an earlier pass's: a
+    // forced pass that found its quote already asked ends at once), 10 s at most; the price, or
+    // -1 when there is none.
+    double Poll(size_t requestsExpected, double expected) {
         DrainNotifications();
         if (asked)
             quotes.WakeStreamThreads(kEodhd);
@@ -363,8 +365,24 @@ class EodhdPrivateAuthorityTest : public EodhdStreamTest {
             EXPECT_TRUE(https.WaitForRequests(requestsExpected, std::chrono::seconds(10)));
         }
         EXPECT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
-        auto answer = Ask(L"AAPL", kEodhd, {100});
-        return answer->GetStatus() == kStatusOk ? answer->Answer(1).d : -1;
+        double price = -1;
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);;) {
+            auto answer = Ask(L"AAPL", kEodhd, {100});
+            price = answer->GetStatus() == kStatusOk ? answer->Answer(1).d : -1;
+            if (price == expected || std::chrono::steady_clock::now() >= until) return price;
+            WaitForNotification(kQuotesChanged, kEodhd, std::chrono::milliseconds(200));
+        }
+    }
+    // Waits until the certificate's refusal is in the history log.
+    CString RefusalLogged() {
+        const std::wstring line = L"Certificate of localhost refused: certificate not trusted";
+        CString log = Log(1031);
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::wstring(log.GetString()).find(line) == std::wstring::npos &&
+             std::chrono::steady_clock::now() < until;
+             log = Log(1031))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return log;
     }
     bool asked = false;
     jov::test::FakeHttpServer https{jov::test::FakeHttpServer::Scheme::Https};
@@ -372,20 +390,20 @@ class EodhdPrivateAuthorityTest : public EodhdStreamTest {
 };
 
 TEST_F(EodhdPrivateAuthorityTest, RefusedWithHostAndReasonThenTrustedByTheSettingOrTheEnvironment) {
-    EXPECT_EQ(-1, Poll(0)) << "no quote from a server nothing trusts";
+    EXPECT_EQ(-1, Poll(0, -1)) << "no quote from a server nothing trusts";
+    const std::wstring log = RefusalLogged().GetString();
     EXPECT_EQ(0u, https.RequestCount()) << "nothing was sent over the refused connection";
-    const std::wstring log = Log(1031).GetString();
     const std::wstring line = L"Certificate of localhost refused: certificate not trusted";
     EXPECT_NE(log.find(line), std::wstring::npos) << CString(log.c_str()).ToUtf8();
     EXPECT_EQ(log.find(line), log.rfind(line)) << "one line";
 
     options->SetStringOption(909, CString(jov::test::TestPki().caFile.wstring().c_str()));
-    EXPECT_DOUBLE_EQ(190.25, Poll(1)) << "the CA in the setting";
+    EXPECT_DOUBLE_EQ(190.25, Poll(1, 190.25)) << "the CA in the setting";
 
     options->SetStringOption(909, L"");
     https.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 191.5}})));
     setenv("SSL_CERT_FILE", jov::test::TestPki().caFile.c_str(), 1);
-    EXPECT_DOUBLE_EQ(191.5, Poll(2)) << "SSL_CERT_FILE with the setting empty";
+    EXPECT_DOUBLE_EQ(191.5, Poll(2, 191.5)) << "SSL_CERT_FILE with the setting empty";
 }
 
 // A certificate refused poll after poll is an outage too: past the same bound the quote answers
@@ -395,15 +413,24 @@ TEST_F(EodhdPrivateAuthorityTest, RefusalsThatLastPastTheBoundAnswerNotAvailable
         ~RealClockAgain() { jov::Clock::ResetToReal(); }
     } realClockAgain;
     jov::Clock::SetFixed(jov::Clock::UtcNow());
-    EXPECT_EQ(-1, Poll(0));
+    EXPECT_EQ(-1, Poll(0, -1));
+    RefusalLogged();
     EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kEodhd, {100})->GetStatus());
-    DrainNotifications();
-    jov::Clock::Advance(std::chrono::seconds(31));
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
-    EXPECT_EQ(kStatusNotAvailable, Ask(L"AAPL", kEodhd, {100})->GetStatus());
+    // The bound passes on the clock, the next poll (3 minutes on) does not come: the quote says
+    // so within a tick. (The refusal is noted just after its line: a step of the clock taken
+    // before that counts from it.)
+    bool notAvailable = false;
+    for (int step = 0; step < 4 && !notAvailable; ++step) {
+        DrainNotifications();
+        jov::Clock::Advance(std::chrono::seconds(31));
+        WaitForNotification(kQuotesChanged, kEodhd, std::chrono::seconds(3));
+        notAvailable = Ask(L"AAPL", kEodhd, {100})->GetStatus() == kStatusNotAvailable;
+    }
+    EXPECT_TRUE(notAvailable);
+    EXPECT_EQ(0u, https.RequestCount()) << "no poll came meanwhile";
 
     options->SetStringOption(909, CString(jov::test::TestPki().caFile.wstring().c_str()));
-    EXPECT_DOUBLE_EQ(190.25, Poll(1)) << "trusted again: the price";
+    EXPECT_DOUBLE_EQ(190.25, Poll(1, 190.25)) << "trusted again: the price";
 }
 
 }  // namespace
