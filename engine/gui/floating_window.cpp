@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/floating_cascade.h"
 #include "platform/ui/keyboard.h"
 #include "platform/win/app.h"
 
@@ -25,12 +26,11 @@ CjovBCGPDockingControlBar::~CjovBCGPDockingControlBar() {
 bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* parent, UINT commandId,
                                                const RECT& rect, const CString& stateName) {
     m_strStateName = stateName;
-    CFloatingPlacement placement;
-    placement.rect = rect;
+    CString stored;
     if (!m_strStateName.IsEmpty())
         if (CWinApp* app = AfxGetApp())
-            placement = CFloatingPlacement::FromText(
-                app->GetProfileString(m_strStateName, CFloatingPlacement::kValueName), rect);
+            stored = app->GetProfileString(m_strStateName, CFloatingPlacement::kValueName);
+    const CFloatingPlacement placement = CFloatingPlacement::FromText(stored, rect);
     if (!Create(caption, parent, commandId)) return false;
     m_wndToolBar.SetParent(parent);
     jov::ui::FloatingFrame::Events events;
@@ -41,17 +41,26 @@ bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* par
         MSG msg{m_hWnd, WM_KEYDOWN, key, 0, 0};
         return PreTranslateMessage(&msg) != FALSE;
     };
-    if (!m_miniFrame.Create(caption, placement.rect, std::move(events))) {
+    // Made hidden: the window's first size may depend on what its children show.
+    if (!m_miniFrame.Create(caption, placement.rect, std::move(events), false)) {
         DestroyWindow();
         return false;
     }
     m_miniFrame.SetPinned(placement.pinned == 1);
+    if (GetBody().IsSet()) CreateFaces();
+    m_miniFrame.Place(stored.IsEmpty() ? FirstPlace(rect) : placement.rect);
     OnFrameCreated();
-    if (GetBody().IsSet()) {
-        CreateFaces();
-        m_miniFrame.LayOutBody();
-    }
+    m_miniFrame.Show(true);
+    if (GetBody().IsSet()) m_miniFrame.LayOutBody();
     return true;
+}
+
+RECT CjovBCGPDockingControlBar::FirstPlace(const RECT& openerRect) {
+    const SIZE size =
+        GetFirstSize(SIZE{openerRect.right - openerRect.left, openerRect.bottom - openerRect.top});
+    const RECT wanted{openerRect.left, openerRect.top, openerRect.left + size.cx, openerRect.top + size.cy};
+    return jov::ui::CascadeFrame(wanted, jov::ui::FloatingFrame::GetShownFrames(&m_miniFrame),
+                                 m_miniFrame.GetWorkArea());
 }
 
 void CjovBCGPDockingControlBar::CreateFaces() {
@@ -82,12 +91,8 @@ CBCGPToolbarDateTimeCtrl* CjovBCGPDockingControlBar::FindToolbarDateTime(UINT co
 }
 
 SIZE CjovBCGPDockingControlBar::AreaUnderToolBar() {
-    const RECT frame = GetMiniFrame().GetWindowRect();
-    SIZE size;
-    size.cx = std::max(0L, static_cast<long>(frame.right - frame.left));
-    size.cy =
-        std::max(0L, static_cast<long>(frame.bottom - frame.top - jov::ui::FloatingFrame::kCaptionHeight -
-                                       m_wndToolBar.GetView().GetHeight()));
+    SIZE size = GetMiniFrame().GetBodySize();
+    size.cy = std::max<LONG>(0, size.cy - m_wndToolBar.GetView().GetHeight());
     return size;
 }
 

@@ -43,6 +43,10 @@ class CjovBCGPDockingControlBar : public CWnd {
     // The frame exists (with a face or headless): a window whose caption and layout depend on
     // what it made during creation shows them now.
     virtual void OnFrameCreated() {}
+    // The size a window opens at when it has no stored place, from the size its opener asks
+    // for; a window that needs more room for what it shows (its children's faces are made by
+    // then) asks for it here.
+    virtual SIZE GetFirstSize(SIZE openerSize) { return openerSize; }
 
     // The shortcut keys, on WM_KEYDOWN; TRUE when the key was consumed.
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -101,6 +105,9 @@ class CjovBCGPDockingControlBar : public CWnd {
     template <class Control>
     Control* FindToolbarControl(UINT commandId) const;
     void OnRollState();
+    // Where a window without a stored place opens: at its first size, cascaded from the windows
+    // shown already.
+    RECT FirstPlace(const RECT& openerRect);
     // Writes the placement under the state name.
     void SavePlacement();
     // The frame's client area under the caption and the toolbar.

@@ -41,14 +41,33 @@ void ColumnSplitterView::SetColumnInfo(int column, int idealWidth, int minimumWi
 }
 
 void ColumnSplitterView::RecalcLayout() {
-    int used = 0;
-    for (Column& column : columns_) {
-        column.width = std::max(column.ideal, column.minimum);
-        if (&column != &columns_.back()) used += column.width + kBarWidth;
+    const int count = GetColumnCount();
+    const int available = std::max(0, static_cast<int>(GetSize().cx) - kBarWidth * (count - 1));
+    // What each column asks for; the last asks only for its minimum and takes the rest.
+    long asked = 0, minimums = 0, surplus = 0;
+    for (int i = 0; i < count; ++i) {
+        Column& column = columns_[static_cast<size_t>(i)];
+        column.width = i + 1 < count ? std::max(column.ideal, column.minimum) : column.minimum;
+        asked += column.width;
+        minimums += column.minimum;
+        surplus += column.width - column.minimum;
     }
-    // The last column takes the rest of the splitter's width, as long as it keeps its minimum.
-    Column& last = columns_.back();
-    last.width = std::max(GetSize().cx - used, last.minimum);
+    if (asked > available) {
+        const long excess = asked - available;
+        for (Column& column : columns_) {
+            if (excess <= surplus) {
+                // Each gives up its part of the excess, in proportion to what it has above its minimum.
+                const long above = column.width - column.minimum;
+                column.width -= static_cast<int>(surplus > 0 ? above * excess / surplus : 0);
+            } else {
+                column.width = static_cast<int>(
+                    minimums > 0 ? static_cast<long>(column.minimum) * available / minimums : 0);
+            }
+        }
+    }
+    int used = 0;
+    for (int i = 0; i + 1 < count; ++i) used += columns_[static_cast<size_t>(i)].width;
+    columns_.back().width = std::max(available - used, 0);
     if (face_) face_->PlaceColumns();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A splitter of one row and several columns as the content child of a window: each column is a
 // host for the controls the window makes in it, and the user drags the bar between two columns.
-// The window gives every column an ideal width and a minimum and asks for a new layout: a column
-// is never narrower than its minimum, even when the columns together are wider than the splitter
-// (the last ones are then cut off at its right edge, as a static splitter does); the last column
-// takes whatever width the others leave. The widths live here, with a face or without; headless the
-// window's layout gives the splitter its size.
+// The window gives every column an ideal width and a minimum and asks for a new layout: the
+// columns take their ideal widths while they fit, the last one whatever the others leave. In a
+// splitter too narrow for them the columns give way: first each gives up what it has above its
+// minimum, in proportion to that; where even the minimums do not fit, the minimums shrink in
+// proportion, so that every column keeps its share and none is cut off at the right edge. The
+// widths live here, with a face or without; headless the window's layout gives the splitter its
+// size.
 
 #include <functional>
 #include <vector>
@@ -41,7 +43,7 @@ class ColumnSplitterView {
     void SetSize(SIZE size) { size_ = size; }
     // The width a column should have and the least it may have; takes effect at RecalcLayout.
     void SetColumnInfo(int column, int idealWidth, int minimumWidth);
-    // Every column but the last as wide as its ideal, the last the rest; none below its minimum.
+    // Every column but the last as wide as its ideal, the last the rest, giving way as above.
     void RecalcLayout();
     int GetColumnWidth(int column) const;
     // Where a column starts, in the splitter's client pixels.

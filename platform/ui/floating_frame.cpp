@@ -1,17 +1,33 @@
 #include "platform/ui/floating_frame.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
+#include "platform/ui/floating_cascade.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/toolkit_faces.h"
 
 namespace jov::ui {
 
+namespace {
+
+// Every frame that exists, for the cascade of the next one.
+std::mutex gFramesLock;
+std::vector<const FloatingFrame*> gFrames;
+
+unsigned long NextOpenStamp() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
+
+}  // namespace
+
 FloatingFrame::FloatingFrame() = default;
 
 FloatingFrame::~FloatingFrame() { Destroy(); }
 
-bool FloatingFrame::Create(const CString& caption, const RECT& rect, Events events) {
+bool FloatingFrame::Create(const CString& caption, const RECT& rect, Events events, bool show) {
     if (created_) return false;
     caption_ = caption;
     rect_ = rect;
@@ -19,9 +35,60 @@ bool FloatingFrame::Create(const CString& caption, const RECT& rect, Events even
     rolledUp_ = false;
     heightBeforeRollUp_ = 0;
     created_ = true;
+    {
+        std::lock_guard<std::mutex> lock(gFramesLock);
+        gFrames.push_back(this);
+    }
     if (OnToolkitThread()) face_ = Faces().MakeFloatingFrame(*this, rect);
-    Show(true);
+    if (show) Show(true);
     return true;
+}
+
+std::vector<RECT> FloatingFrame::GetShownFrames(const FloatingFrame* except) {
+    std::vector<const FloatingFrame*> shown;
+    {
+        std::lock_guard<std::mutex> lock(gFramesLock);
+        for (const FloatingFrame* frame : gFrames)
+            if (frame != except && frame->visible_) shown.push_back(frame);
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const FloatingFrame* a, const FloatingFrame* b) { return a->openStamp_ < b->openStamp_; });
+    std::vector<RECT> rects;
+    for (const FloatingFrame* frame : shown) rects.push_back(frame->GetWindowRect());
+    return rects;
+}
+
+void FloatingFrame::Place(const RECT& rect) {
+    if (!created_) return;
+    RECT placed = rect;
+    placed.right = std::max(placed.right, placed.left + kMinimumWidth);
+    placed.bottom = std::max(placed.bottom, placed.top + kMinimumHeight);
+    if (const std::optional<RECT> area = GetWorkArea()) placed = KeepInside(placed, *area);
+    rect_ = placed;
+    if (rolledUp_) heightBeforeRollUp_ = placed.bottom - placed.top;
+    ApplyRect();
+}
+
+std::optional<RECT> FloatingFrame::GetWorkArea() const {
+    return face_ ? face_->GetFaceWorkArea() : std::nullopt;
+}
+
+SIZE FloatingFrame::GetBodySize() const {
+    if (face_) return face_->GetBodyClientSize();
+    const RECT frame = GetWindowRect();
+    return SIZE{std::max<LONG>(0, frame.right - frame.left - 2 * kBorderWidth),
+                std::max<LONG>(0, frame.bottom - frame.top - kRolledUpHeight)};
+}
+
+void FloatingFrame::OnPlacedByUser() { TakeFaceRect(); }
+
+void FloatingFrame::TakeFaceRect() {
+    if (!face_) return;
+    const RECT now = face_->GetFaceRect();
+    rect_.left = now.left;
+    rect_.top = now.top;
+    rect_.right = now.right;
+    rect_.bottom = rolledUp_ ? now.top + heightBeforeRollUp_ : now.bottom;
 }
 
 void FloatingFrame::SetCaption(const CString& caption) {
@@ -30,6 +97,10 @@ void FloatingFrame::SetCaption(const CString& caption) {
 }
 
 void FloatingFrame::Destroy() {
+    {
+        std::lock_guard<std::mutex> lock(gFramesLock);
+        gFrames.erase(std::remove(gFrames.begin(), gFrames.end(), this), gFrames.end());
+    }
     if (face_) {
         face_->DestroyFace();
         face_ = nullptr;
@@ -39,24 +110,29 @@ void FloatingFrame::Destroy() {
 }
 
 RECT FloatingFrame::GetWindowRect() const {
+    // A hidden face may not know where it stood; the frame remembers it.
+    if (face_ && visible_) return face_->GetFaceRect();
     RECT shown = rect_;
-    if (face_) {
-        shown = face_->GetFaceRect();
-    } else if (rolledUp_) {
-        shown.bottom = shown.top + kCaptionHeight;
-    }
+    if (rolledUp_) shown.bottom = shown.top + kRolledUpHeight;
     return shown;
 }
 
 void FloatingFrame::ApplyRect() {
     if (!face_) return;
     RECT shown = rect_;
-    if (rolledUp_) shown.bottom = shown.top + kCaptionHeight;
+    if (rolledUp_) shown.bottom = shown.top + kRolledUpHeight;
     face_->Place(shown);
 }
 
 void FloatingFrame::Show(bool show) {
     if (!created_) return;
+    if (show && !visible_) {
+        openStamp_ = NextOpenStamp();
+        // Shown again where it was when it closed.
+        ApplyRect();
+    } else if (!show && visible_) {
+        TakeFaceRect();
+    }
     visible_ = show;
     if (face_) face_->ShowFace(show);
 }
@@ -81,11 +157,8 @@ void FloatingFrame::SetPinned(bool pinned) {
 
 void FloatingFrame::RollUp() {
     if (!created_ || pinned_ || rolledUp_) return;
-    if (face_) {
-        // The user may have moved or sized the frame since it was placed.
-        RECT now = GetWindowRect();
-        rect_ = now;
-    }
+    // The user may have moved or sized the frame since it was placed.
+    TakeFaceRect();
     heightBeforeRollUp_ = rect_.bottom - rect_.top;
     rolledUp_ = true;
     ApplyRect();
@@ -94,12 +167,7 @@ void FloatingFrame::RollUp() {
 
 void FloatingFrame::Unroll() {
     if (!rolledUp_) return;
-    if (face_) {
-        RECT now = GetWindowRect();
-        rect_.left = now.left;
-        rect_.top = now.top;
-        rect_.right = now.right;
-    }
+    TakeFaceRect();
     rect_.bottom = rect_.top + heightBeforeRollUp_;
     rolledUp_ = false;
     ApplyRect();

@@ -1,12 +1,15 @@
 #pragma once
 // A floating tool window with a small caption of its own (title, pin, roll-up and close
-// buttons), the mini frame in which a program's floating window lives. Pinned, it stays as it
-// is; unpinned, it rolls up to its caption when the pointer leaves it and unrolls when the
-// pointer comes back. Its caption has no menu. Without the toolkit the frame keeps the same
-// state and answers the same calls, so the rules above it run headless.
+// buttons), the mini frame in which a program's floating window lives. The user moves it by its
+// caption and sizes it by its border, down to a minimum and up to the work area of the screen.
+// Pinned, it stays as it is; unpinned, it rolls up to its caption when the pointer leaves it and
+// unrolls when the pointer comes back. Its caption has no menu. Without the toolkit the frame
+// keeps the same state and answers the same calls, so the rules above it run headless.
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/host_window.h"
 #include "platform/ui/window_face.h"
@@ -27,19 +30,37 @@ class FloatingFrame {
     };
 
     static constexpr int kCaptionHeight = 18;
+    // The border around caption and body by which the user sizes the frame.
+    static constexpr int kBorderWidth = 4;
+    // A rolled-up frame: its caption inside the border.
+    static constexpr int kRolledUpHeight = kCaptionHeight + 2 * kBorderWidth;
+    // The least the user can size a frame to.
+    static constexpr int kMinimumWidth = 100;
+    static constexpr int kMinimumHeight = 100;
 
     FloatingFrame();
     ~FloatingFrame();
     FloatingFrame(const FloatingFrame&) = delete;
     FloatingFrame& operator=(const FloatingFrame&) = delete;
 
-    // Makes the frame at the rectangle (screen pixels), shown; false when it already exists.
-    bool Create(const CString& caption, const RECT& rect, Events events);
+    // Makes the frame at the rectangle (screen pixels), shown unless asked otherwise; false when
+    // it already exists.
+    bool Create(const CString& caption, const RECT& rect, Events events, bool show = true);
     void Destroy();
     bool IsCreated() const { return created_; }
 
     // The frame's rectangle as it stands (rolled up: the caption only).
     RECT GetWindowRect() const;
+    // A new place and size for the frame, kept inside the work area when there is one.
+    void Place(const RECT& rect);
+    // The part of the screen that windows may use (without the desktop's panels) where the frame
+    // stands; nullopt without a face.
+    std::optional<RECT> GetWorkArea() const;
+    // The size of the body under the caption, inside the border.
+    SIZE GetBodySize() const;
+    // The rectangles of the frames shown now, but `except`, in the order they were opened (the
+    // one opened or shown again last at the end).
+    static std::vector<RECT> GetShownFrames(const FloatingFrame* except);
     void Show(bool show);
     bool IsVisible() const { return visible_; }
     // Shows the frame above the other windows with the keyboard focus. Each call stamps the
@@ -85,11 +106,18 @@ class FloatingFrame {
         virtual HostWindow GetBodyHost() const = 0;
         virtual void LayOutBody() = 0;
         virtual void ShowCaption(const CString& caption) = 0;
+        virtual std::optional<RECT> GetFaceWorkArea() const = 0;
+        virtual SIZE GetBodyClientSize() const = 0;
     };
     class ToolkitFace;
 
+    // The face tells that the user moved or sized the frame.
+    void OnPlacedByUser();
+
   private:
     void ApplyRect();
+    // The face's rectangle kept as the frame's own (a rolled-up frame keeps its unrolled height).
+    void TakeFaceRect();
 
     CString caption_;
     RECT rect_{};
@@ -99,6 +127,7 @@ class FloatingFrame {
     bool rolledUp_ = false;
     int heightBeforeRollUp_ = 0;
     unsigned long frontStamp_ = 0;
+    unsigned long openStamp_ = 0;  // rises each time the frame is opened or shown again
     Events events_;
     Face* face_ = nullptr;  // owned by the toolkit once made; gone with Destroy
 };

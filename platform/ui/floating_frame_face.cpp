@@ -1,10 +1,14 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "platform/ui/body_layout.h"
 #include "platform/ui/wx_face.h"
@@ -68,17 +72,21 @@ class BodyPanel final : public wxPanel {
 
 }  // namespace
 
-// The toolkit's window: a borderless tool frame whose first row is the caption.
+// The toolkit's window: a tool frame without the window manager's decoration whose first row
+// is the caption. The caption moves the frame and the border around caption and body sizes it,
+// both done here so that they work the same under any window manager or none.
 class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFrame> {
   public:
     ToolkitFace(FloatingFrame& owner, const RECT& rect)
-        : WxFace(nullptr, wxID_ANY, wxString(owner.caption_.GetString()), wxPoint(rect.left, rect.top),
-                 wxSize(rect.right - rect.left, rect.bottom - rect.top),
-                 wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxWANTS_CHARS),
+        : WxFace(
+              nullptr, wxID_ANY, wxString(owner.caption_.GetString()), wxPoint(rect.left, rect.top),
+              wxSize(rect.right - rect.left, rect.bottom - rect.top),
+              wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxRESIZE_BORDER | wxWANTS_CHARS),
           owner_(owner) {
+        SetBackgroundColour(kCaptionColour);
         auto* column = new wxBoxSizer(wxVERTICAL);
         caption_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kCaptionHeight));
-        caption_->SetBackgroundColour(wxColour(0x3c, 0x5a, 0x8c));
+        caption_->SetBackgroundColour(kCaptionColour);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         title_ = new wxStaticText(caption_, wxID_ANY, wxString(owner.caption_.GetString()));
         title_->SetForegroundColour(*wxWHITE);
@@ -91,15 +99,35 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         column->Add(caption_, 0, wxEXPAND);
         body_ = new BodyPanel(this);
         column->Add(body_, 1, wxEXPAND);
-        SetSizer(column);
+        auto* border = new wxBoxSizer(wxVERTICAL);
+        border->Add(column, 1, wxEXPAND | wxALL, kBorderWidth);
+        SetSizer(border);
+        KeepSizeLimits(rect.bottom - rect.top);
         // Right clicks on the caption open nothing.
         caption_->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
         Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+        for (wxWindow* grip : {static_cast<wxWindow*>(caption_), static_cast<wxWindow*>(title_)}) {
+            grip->Bind(wxEVT_LEFT_DOWN, [this, grip](wxMouseEvent&) { BeginDrag(grip, kMove); });
+            grip->Bind(wxEVT_MOTION, [this](wxMouseEvent&) { FollowDrag(); });
+            grip->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { EndDrag(); });
+            grip->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
+        }
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            if (const int edges = EdgesAt(event.GetPosition())) BeginDrag(this, edges);
+        });
+        Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+            if (dragEdges_)
+                FollowDrag();
+            else
+                SetCursor(CursorFor(EdgesAt(event.GetPosition())));
+        });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { EndDrag(); });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (detached_ || !owner_.KeyDown(static_cast<unsigned>(event.GetKeyCode()))) event.Skip();
         });
         Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-            if (!detached_ && !GetScreenRect().Contains(wxGetMousePosition())) owner_.RollUp();
+            if (!detached_ && !dragEdges_ && !GetScreenRect().Contains(wxGetMousePosition())) owner_.RollUp();
             event.Skip();
         });
         caption_->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
@@ -125,6 +153,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     // queued for later are dropped.
     void DestroyFace() override {
         detached_ = true;
+        if (dragEdges_) EndDrag();
         DeletePendingEvents();
         WxFace::DestroyFace();
     }
@@ -144,12 +173,109 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         title_->SetLabelText(text);
     }
     void Place(const RECT& rect) override {
+        KeepSizeLimits(rect.bottom - rect.top);
         SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        body_->Show(rect.bottom - rect.top > kCaptionHeight + 2);
+        body_->Show(rect.bottom - rect.top > kRolledUpHeight + 2);
         Layout();
+    }
+    std::optional<RECT> GetFaceWorkArea() const override {
+        const int display = wxDisplay::GetFromWindow(this);
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+        return RECT{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1};
+    }
+    SIZE GetBodyClientSize() const override {
+        // What the frame leaves it: the body itself may not be laid out at the frame's size yet.
+        const wxSize frame = GetClientSize();
+        return SIZE{std::max(0, frame.x - 2 * kBorderWidth), std::max(0, frame.y - kRolledUpHeight)};
     }
 
   private:
+    inline static const wxColour kCaptionColour{0x3c, 0x5a, 0x8c};
+    // What a drag moves: the whole frame, or one or two of its edges.
+    static constexpr int kMove = 1, kLeft = 2, kRight = 4, kTop = 8, kBottom = 16;
+    // A corner takes this much of each edge beside it, so that it is easy to catch.
+    static constexpr int kCornerLength = 16;
+
+    // The edges under a point of the frame's client area (0 inside the border).
+    int EdgesAt(const wxPoint& at) const {
+        const wxSize size = GetClientSize();
+        const bool onBorder = at.x < kBorderWidth || at.y < kBorderWidth || at.x >= size.x - kBorderWidth ||
+                              at.y >= size.y - kBorderWidth;
+        if (!onBorder || owner_.rolledUp_) return 0;
+        int edges = 0;
+        if (at.x < kCornerLength) edges |= kLeft;
+        if (at.x >= size.x - kCornerLength) edges |= kRight;
+        if (at.y < kCornerLength) edges |= kTop;
+        if (at.y >= size.y - kCornerLength) edges |= kBottom;
+        return edges;
+    }
+    static wxCursor CursorFor(int edges) {
+        switch (edges) {
+            case kLeft | kTop:
+            case kRight | kBottom:
+                return wxCursor(wxCURSOR_SIZENWSE);
+            case kRight | kTop:
+            case kLeft | kBottom:
+                return wxCursor(wxCURSOR_SIZENESW);
+            case kLeft:
+            case kRight:
+                return wxCursor(wxCURSOR_SIZEWE);
+            case kTop:
+            case kBottom:
+                return wxCursor(wxCURSOR_SIZENS);
+            default:
+                return wxNullCursor;
+        }
+    }
+    void BeginDrag(wxWindow* grip, int edges) {
+        if (detached_ || dragEdges_) return;
+        dragEdges_ = edges;
+        dragGrip_ = grip;
+        dragFrom_ = wxGetMousePosition();
+        dragRect_ = GetScreenRect();
+        grip->CaptureMouse();
+    }
+    void FollowDrag() {
+        if (!dragEdges_) return;
+        const wxPoint moved = wxGetMousePosition() - dragFrom_;
+        wxRect rect = dragRect_;
+        if (dragEdges_ == kMove) {
+            rect.Offset(moved);
+        } else {
+            const wxSize least = GetMinSize();
+            const wxSize most = GetMaxSize();
+            const auto span = [](int length, int change, int low, int high) {
+                return std::clamp(length + change, low, std::max(low, high > 0 ? high : length + change));
+            };
+            if (dragEdges_ & kRight) rect.width = span(dragRect_.width, moved.x, least.x, most.x);
+            if (dragEdges_ & kBottom) rect.height = span(dragRect_.height, moved.y, least.y, most.y);
+            // The opposite edge stays where it was.
+            if (dragEdges_ & kLeft) {
+                rect.width = span(dragRect_.width, -moved.x, least.x, most.x);
+                rect.x = dragRect_.GetRight() + 1 - rect.width;
+            }
+            if (dragEdges_ & kTop) {
+                rect.height = span(dragRect_.height, -moved.y, least.y, most.y);
+                rect.y = dragRect_.GetBottom() + 1 - rect.height;
+            }
+        }
+        SetSize(rect);
+    }
+    void EndDrag() {
+        if (!dragEdges_) return;
+        dragEdges_ = 0;
+        if (dragGrip_ && dragGrip_->HasCapture()) dragGrip_->ReleaseMouse();
+        dragGrip_ = nullptr;
+        if (!detached_) owner_.OnPlacedByUser();
+    }
+    // The least size the user may give the frame, and the most: its screen's work area. A
+    // rolled-up frame is lower than the least.
+    void KeepSizeLimits(int height) {
+        const std::optional<RECT> area = GetFaceWorkArea();
+        SetSizeHints(wxSize(kMinimumWidth, std::min(kMinimumHeight, std::max(height, kRolledUpHeight))),
+                     area ? wxSize(area->right - area->left, area->bottom - area->top) : wxDefaultSize);
+    }
     wxButton* AddCaptionButton(wxBoxSizer* row, const char* label, std::function<void()> action) {
         auto* button = new wxButton(caption_, wxID_ANY, label, wxDefaultPosition,
                                     wxSize(kCaptionHeight, kCaptionHeight), wxBU_EXACTFIT | wxBORDER_NONE);
@@ -166,6 +292,10 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     wxStaticText* title_ = nullptr;
     BodyPanel* body_ = nullptr;
     wxButton* pin_ = nullptr;
+    int dragEdges_ = 0;  // what the drag under way moves; 0 for none
+    wxWindow* dragGrip_ = nullptr;
+    wxPoint dragFrom_;
+    wxRect dragRect_;
 };
 
 FloatingFrame::Face* faces::MakeFloatingFrame(FloatingFrame& owner, const RECT& rect) {

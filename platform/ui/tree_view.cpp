@@ -129,8 +129,22 @@ int TreeView::GetLabelRight(Node node) const {
     if (!entry) return 0;
     RECT rect{};
     if (face_ && face_->GetNodeRect(node, rect, false)) return rect.right;
-    return kIndent * (DepthOf(node) + 1) + kCharWidth * entry->text.GetLength();
+    return EstimatedLabelRight(node);
 }
+
+int TreeView::EstimatedLabelRight(Node node) const {
+    const Entry* entry = Find(node);
+    return entry ? kIndent * (DepthOf(node) + 1) + kCharWidth * entry->text.GetLength() : 0;
+}
+
+int TreeView::GetWidestLabelRight() const {
+    int widest = 0;
+    for (Node node = 1; node <= GetCount(); ++node)
+        widest = std::max(widest, face_ ? face_->GetNodeLabelRight(node) : EstimatedLabelRight(node));
+    return widest;
+}
+
+int TreeView::GetClientWidth() const { return face_ ? face_->GetClientWidth() : 0; }
 
 bool TreeView::GetItemScreenRect(Node node, RECT& rect) const {
     return face_ && Find(node) && face_->GetNodeRect(node, rect, true);

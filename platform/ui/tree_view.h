@@ -61,8 +61,13 @@ class TreeView {
     int GetLabelRight(Node node) const;
     static constexpr int kIndent = 19;
     static constexpr int kCharWidth = 7;
+    // The right edge of the widest label, those inside closed groups counted as if they showed:
+    // how wide the tree must be for every label to show whole.
+    int GetWidestLabelRight() const;
     // The node's label on the screen; false without a face or for a node not shown.
     bool GetItemScreenRect(Node node, RECT& rect) const;
+    // The width the tree shows its labels in (its scroll bar not counted); 0 without a face.
+    int GetClientWidth() const;
 
     // Makes the face in the host; false without a host, off the toolkit's thread or when it
     // exists. The nodes made so far show at once, and so does every later change.
@@ -84,6 +89,9 @@ class TreeView {
         virtual void SetNodeImage(Node node, int image) = 0;
         virtual void SelectNode(Node node) = 0;
         virtual bool GetNodeRect(Node node, RECT& rect, bool screen) const = 0;
+        // The right edge of the node's label, shown or inside a closed group.
+        virtual int GetNodeLabelRight(Node node) const = 0;
+        virtual int GetClientWidth() const = 0;
         virtual void Focus() = 0;
         virtual bool HasFocus() const = 0;
 
@@ -103,6 +111,8 @@ class TreeView {
     };
     const Entry* Find(Node node) const;
     int DepthOf(Node node) const;
+    // Headless: an indent of kIndent per level and kCharWidth per character.
+    int EstimatedLabelRight(Node node) const;
     const std::vector<Node>& SiblingsOf(Node node) const;
 
     std::vector<Entry> nodes_;  // node n is nodes_[n - 1]

@@ -1,4 +1,5 @@
 #include <wx/artprov.h>
+#include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
@@ -76,10 +77,51 @@ class TreeView::ToolkitFace final : public wxTreeCtrl, public TreeView::Face {
         rect = RECT{bounds.GetLeft(), bounds.GetTop(), bounds.GetRight() + 1, bounds.GetBottom() + 1};
         return true;
     }
+    int GetNodeLabelRight(Node node) const override {
+        const auto at = items_.find(node);
+        if (at == items_.end()) return 0;
+        wxRect bounds;
+        if (AncestorsExpanded(at->second) && GetBoundingRect(at->second, bounds, true))
+            return bounds.GetRight() + 1;
+        // Inside a closed group the node has no place yet: its label starts a level's indent right
+        // of its nearest shown ancestor's for each level between them, and is as wide as its text
+        // in its font.
+        int levels = 0;
+        wxTreeItemId shown = at->second;
+        do {
+            shown = GetItemParent(shown);
+            ++levels;
+        } while (shown.IsOk() && shown != root_ && !AncestorsExpanded(shown));
+        int left = 0;
+        if (shown.IsOk() && shown != root_ && GetBoundingRect(shown, bounds, true)) left = bounds.GetLeft();
+        left += levels * LevelIndent();
+        wxClientDC dc(const_cast<ToolkitFace*>(this));
+        dc.SetFont(IsBold(at->second) ? GetFont().Bold() : GetFont());
+        return left + dc.GetTextExtent(GetItemText(at->second)).x + FromDIP(4);
+    }
+    int GetClientWidth() const override { return GetClientSize().x; }
     void Focus() override { SetFocus(); }
     bool HasFocus() const override { return wxWindow::HasFocus(); }
 
   private:
+    // How far a child's label starts right of its parent's: as a shown child has it, else the
+    // tree's indent.
+    int LevelIndent() const {
+        for (const auto& [node, item] : items_) {
+            const wxTreeItemId parent = GetItemParent(item);
+            wxRect child, above;
+            if (parent.IsOk() && parent != root_ && AncestorsExpanded(item) &&
+                GetBoundingRect(item, child, true) && GetBoundingRect(parent, above, true))
+                return child.GetLeft() - above.GetLeft();
+        }
+        return static_cast<int>(GetIndent());
+    }
+    bool AncestorsExpanded(const wxTreeItemId& item) const {
+        for (wxTreeItemId parent = GetItemParent(item); parent.IsOk() && parent != root_;
+             parent = GetItemParent(parent))
+            if (!IsExpanded(parent)) return false;
+        return true;
+    }
     Node NodeOf(const wxTreeItemId& item) const {
         for (const auto& [node, id] : items_)
             if (id == item) return node;

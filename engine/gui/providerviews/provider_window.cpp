@@ -1,5 +1,6 @@
 #include "engine/gui/providerviews/provider_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/gui/localviews/grid_historic_bars.h"
@@ -260,10 +261,26 @@ void CProviderWindow::AdjustLayout() {
     if (size.cx == m_nLaidOutWidth) return;
     m_nLaidOutWidth = size.cx;
     const int seventh = size.cx / 7;
+    // The tree holds on to the width its labels need while the window has room for it.
+    const int tree = TreeColumnWidth();
     m_wndSplitter.SetColumnInfo(0, 3 * seventh, kListMinimum);
-    m_wndSplitter.SetColumnInfo(1, seventh, kTreeMinimum);
+    m_wndSplitter.SetColumnInfo(1, std::max(seventh, tree), tree);
     m_wndSplitter.SetColumnInfo(2, 3 * seventh, kTabsMinimum);
     m_wndSplitter.RecalcLayout();
+}
+
+int CProviderWindow::TreeColumnWidth() const {
+    return std::max(kTreeMinimum, m_wndTree.GetWidestLabelRight() + kTreeLabelMargin);
+}
+
+SIZE CProviderWindow::GetFirstSize(SIZE openerSize) {
+    // Room for the list and the tabs at their minimums beside a tree whose labels show whole.
+    constexpr int kBars = 2 * jov::ui::ColumnSplitterView::kBarWidth;
+    const SIZE body = GetMiniFrame().GetBodySize();
+    const RECT frame = GetMiniFrame().GetWindowRect();
+    const int chrome = static_cast<int>(frame.right - frame.left - body.cx);
+    const int wanted = kListMinimum + TreeColumnWidth() + kTabsMinimum + kBars + chrome + kBodyFrameWidth;
+    return SIZE{std::max(static_cast<int>(openerSize.cx), wanted), openerSize.cy};
 }
 
 void CProviderWindow::OnBeforeClose() {

@@ -126,6 +126,10 @@ class CProviderWindow : public CFloatingTabWindow, public ISymbolListOwner, publ
     static constexpr int kListMinimum = 250;
     static constexpr int kTreeMinimum = 50;
     static constexpr int kTabsMinimum = 250;
+    // Beside the tree's widest label: a little space and room for its scroll bar.
+    static constexpr int kTreeLabelMargin = 26;
+    // The one-pixel frame around the body's content, on both sides.
+    static constexpr int kBodyFrameWidth = 2;
     static constexpr COLORREF kActiveTabColour = RGB(255, 181, 35);
 
     // A tree row and what it opened.
@@ -167,6 +171,10 @@ class CProviderWindow : public CFloatingTabWindow, public ISymbolListOwner, publ
     void RequeryAll() override { RequeryAllGrids(); }
     void CreateFaces() override;
     void OnFrameCreated() override;
+    // Wide enough at first for the list and the tabs beside a tree whose labels show whole.
+    SIZE GetFirstSize(SIZE openerSize) override;
+    // The width the tree's labels need, never below its minimum.
+    int TreeColumnWidth() const;
 
     const ProviderWindowModel& Model() const { return m_model; }
     CSymbolListGridCtrl& GetSymbolList() { return *m_pSymbolList; }

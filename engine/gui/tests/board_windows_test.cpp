@@ -16,6 +16,7 @@
 #include "engine/gui/window_roles.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
+#include "platform/ui/floating_cascade.h"
 #include "platform/win/app.h"
 #include "platform/win/messages.h"
 
@@ -171,9 +172,15 @@ TEST_F(BoardOpenersTest, OpenersShowTheirWindowsAndWriteTheirPlacements) {
     }
     frame_->SendMessage(WM_CLOSE);
     frame_ = nullptr;
-    for (const Case& c : cases)
-        EXPECT_EQ(app_.GetProfileString(c.section, L"FloatingDetails"), CString(L"100,100,600,450,1,1,0"))
+    // Each opened while the ones before it showed: cascaded a step from the one before.
+    int step = 0;
+    for (const Case& c : cases) {
+        const int corner = 100 + jov::ui::kCascadeStep * step++;
+        CString expected;
+        expected.Format(L"%d,%d,%d,%d,1,1,0", corner, corner, corner + 500, corner + 350);
+        EXPECT_EQ(app_.GetProfileString(c.section, L"FloatingDetails"), expected)
             << CString(c.section).ToUtf8();
+    }
 }
 
 TEST_F(BoardOpenersTest, TheFramesTickRefreshesTheDashboardButNotTheFxDataView) {

@@ -65,7 +65,7 @@ TEST_F(FloatingWindowTest, DestroyWritesThePlacementAndARolledUpWindowItsUnrolle
     ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
     window.GetMiniFrame().RollUp();
     ASSERT_TRUE(window.GetMiniFrame().IsRolledUp());
-    EXPECT_EQ(window.GetMiniFrame().GetWindowRect().bottom, 50 + jov::ui::FloatingFrame::kCaptionHeight);
+    EXPECT_EQ(window.GetMiniFrame().GetWindowRect().bottom, 50 + jov::ui::FloatingFrame::kRolledUpHeight);
     window.DestroyWindow();
     EXPECT_EQ(Stored(), CString(L"30,50,330,350,0,1,0"));
 }

@@ -255,8 +255,9 @@ TEST_F(FrameCommandsTest, OpenersMakeTheWindowOnceWithItsCaptionAndBringItBack) 
     EXPECT_TRUE(Opened(FloatingSlot::Portfolio));
     EXPECT_EQ(portfolio->m_hWnd, window);
 
-    // The day view starts further right and takes the symbol; the double click opens the stock
-    // manager.
+    // With no other window showing, the day view starts further right, and takes the symbol; the
+    // double click opens the stock manager.
+    portfolio->GetMiniFrame().PressClose();
     frame_->OpenDayView(L"MSFT", L"EODHD");
     EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::DayView)->GetMiniFrame().GetWindowRect().left, 200);
     frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 170, 515);

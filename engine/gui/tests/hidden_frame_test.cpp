@@ -77,7 +77,8 @@ TEST_F(HiddenFrameTest, CloseReleasesTheStockManagersCursorsFirstThenClosesInOrd
     const Log expected = {"1 cursors", "1 destroyed", "2 destroyed", "23 destroyed", "22 destroyed"};
     EXPECT_EQ(log_, expected);
     EXPECT_EQ(app_.GetProfileString(L"Stock Manager", L"FloatingDetails"), CString(L"100,100,600,450,1,1,0"));
-    EXPECT_EQ(app_.GetProfileString(L"XH Viewer", L"FloatingDetails"), CString(L"100,100,600,450,1,1,0"));
+    // Opened while the Stock Manager showed: a step below and to the right of it.
+    EXPECT_EQ(app_.GetProfileString(L"XH Viewer", L"FloatingDetails"), CString(L"124,124,624,474,1,1,0"));
     EXPECT_EQ(app_.GetProfileString(L"Day List", L"FloatingDetails"), CString());
 }
 

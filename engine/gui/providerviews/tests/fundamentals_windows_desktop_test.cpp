@@ -219,9 +219,12 @@ TEST_P(FundamentalsWindowsDesktopTest, TheKeysGoRoundTheTabsAndTheChooserClosesW
     ExpectTheChooserFollowsItsButtonAndClosesWithTheWindow(window, c.gridRow);
 }
 
-TEST_P(FundamentalsWindowsDesktopTest, ANarrowWindowKeepsTheColumnsMinimumWidths) {
-    ASSERT_NE(Open(GetParam().make, 400, GetParam().caption), 0u);
-    ExpectTheColumnsMinimumWidths();
+TEST_P(FundamentalsWindowsDesktopTest, TheTreeShowsWholeAtTheFirstSizeAndTheColumnsGiveWayWhenNarrowed) {
+    const unsigned long window = Open(GetParam().make, 400, GetParam().caption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectTheTreeLabelsWholeAtTheFirstSize(window, std::string(GetParam().name) + "_first_size.png"));
+    ExpectTheColumnsGiveWayWhenNarrowed(window, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,7 @@
 // A provider window on a virtual desktop, in-process with the hidden frame, over a test's
 // databases: opened as the frame opens it, clicked and keyed as a user does, and what every
 // provider window shares checked alike (the keys that go round the tabs and open Add Symbol, the
-// field chooser's button, the columns' minimum widths).
+// field chooser's button, the tree whole at the first size, the columns giving way when narrowed).
 
 #include <gtest/gtest.h>
 
@@ -136,19 +136,62 @@ class ProviderWindowDesktopFixture : public jov::test::DesktopFixture<CGuiThread
             WaitOnThread([&] { return !window_->GetRecord(gridRow)->gridView->IsColumnsChooserShown(); }));
         EXPECT_TRUE(desktop_.WaitUntilHidden(window, std::chrono::seconds(5)));
     }
-    // In a window too narrow for the columns' shares, each keeps its minimum width.
-    void ExpectTheColumnsMinimumWidths() {
+    // Asked for at a narrow width, the window opens wide enough for the list and the tabs at their
+    // minimums beside a tree in which every label shows whole, each group opened; with a shot's
+    // name the window is saved so.
+    void ExpectTheTreeLabelsWholeAtTheFirstSize(unsigned long window, const std::string& shot = {}) {
+        ASSERT_TRUE(OnThread([&] {
+            for (const auto& record : window_->GetRecords()) window_->GetTree().Expand(record->item);
+        }));
+        std::vector<std::string> cut;
+        int treeWidth = 0;
+        ASSERT_TRUE(WaitOnThread([&] {
+            jov::ui::TreeView& tree = window_->GetTree();
+            treeWidth = tree.GetClientWidth();
+            cut.clear();
+            for (const auto& record : window_->GetRecords())
+                if (tree.GetLabelRight(record->item) > treeWidth)
+                    cut.push_back(tree.GetItemText(record->item).ToUtf8());
+            return treeWidth > 0 && cut.empty();
+        })) << cut.size()
+            << " labels wider than the tree's " << treeWidth
+            << " pixels, the first: " << (cut.empty() ? "" : cut.front());
+        int widths[3] = {};
+        ASSERT_TRUE(OnThread([&] {
+            for (int column = 0; column < 3; ++column)
+                widths[column] = window_->GetSplitter().GetColumnWidth(column);
+        }));
+        EXPECT_GE(widths[0], CProviderWindow::kListMinimum);
+        EXPECT_GE(widths[2], CProviderWindow::kTabsMinimum);
+        if (!shot.empty()) Shot(window, shot);
+    }
+    // Made narrower by its right edge than its columns' minimums together, the window has them
+    // give way, each in proportion to its minimum and all three inside it.
+    void ExpectTheColumnsGiveWayWhenNarrowed(unsigned long window, int width) {
+        int frame[4] = {};
+        ASSERT_TRUE(desktop_.WindowRect(window, frame));
+        const int y = (frame[1] + frame[3]) / 2;
+        desktop_.DragFromTo(frame[2] - 2, y, frame[0] + width - 2, y, 1);
+        constexpr int kBars = 2 * jov::ui::ColumnSplitterView::kBarWidth;
         int widths[3] = {};
         int splitterWidth = 0;
-        ASSERT_TRUE(WaitOnThread([&] {
+        // Nothing cut off once the window has laid itself out at its new width.
+        EXPECT_TRUE(WaitOnThread([&] {
             const jov::ui::ColumnSplitterView& splitter = window_->GetSplitter();
             splitterWidth = static_cast<int>(splitter.GetSize().cx);
             for (int column = 0; column < 3; ++column) widths[column] = splitter.GetColumnWidth(column);
-            return splitterWidth > 0 && splitterWidth <= 400;
-        }));
-        EXPECT_EQ(widths[0], CProviderWindow::kListMinimum);
-        EXPECT_EQ(widths[1], std::max(splitterWidth / 7, CProviderWindow::kTreeMinimum));
-        EXPECT_EQ(widths[2], CProviderWindow::kTabsMinimum);
+            return splitterWidth > 0 && splitterWidth <= width &&
+                   widths[0] + widths[1] + widths[2] + kBars == splitterWidth;
+        })) << "the window is "
+            << splitterWidth << " wide inside, its columns " << widths[0] << ", " << widths[1] << ", "
+            << widths[2];
+        int tree = 0;
+        ASSERT_TRUE(OnThread([&] { tree = window_->TreeColumnWidth(); }));
+        const double share = static_cast<double>(splitterWidth - kBars) /
+                             (CProviderWindow::kListMinimum + tree + CProviderWindow::kTabsMinimum);
+        EXPECT_NEAR(widths[0], CProviderWindow::kListMinimum * share, 1.0);
+        EXPECT_NEAR(widths[1], tree * share, 1.0);
+        EXPECT_NEAR(widths[2], CProviderWindow::kTabsMinimum * share, 2.0);
     }
 
     Databases databases_;

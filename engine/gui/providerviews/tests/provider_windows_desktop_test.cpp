@@ -66,11 +66,11 @@ TEST_F(ProviderWindowsDesktopTest, SchwabKeysGoRoundTheTabsAndTheChooserClosesWi
                                                            "schwab_field_chooser.png");
 }
 
-TEST_F(ProviderWindowsDesktopTest, ANarrowTradierWindowKeepsTheColumnsMinimumWidths) {
+TEST_F(ProviderWindowsDesktopTest, ATradierWindowShowsItsTreeWholeAndGivesWayWhenNarrowed) {
     const unsigned long window = Open<CFloatingTradier>(400, "Tradier - AAPL - Option Dates");
     ASSERT_NE(window, 0u);
-    ASSERT_NO_FATAL_FAILURE(ExpectTheColumnsMinimumWidths());
-    // The tree shows beside the list, cut off by the window's edge no sooner.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTreeLabelsWholeAtTheFirstSize(window));
+    // The tree shows beside the list.
     RECT cell{};
     ASSERT_TRUE(OnThread([&] { window_->GetSymbolList().GetView().GetCellScreenRect(0, 0, cell); }));
     RECT tree{};
@@ -81,6 +81,8 @@ TEST_F(ProviderWindowsDesktopTest, ANarrowTradierWindowKeepsTheColumnsMinimumWid
     EXPECT_GE(tree.left - cell.left, CProviderWindow::kListMinimum);
     RightClickTree(CFloatingTradier::kDividendsAndSplits);
     Shot(window, "tradier_window.png");
+    ExpectTheColumnsGiveWayWhenNarrowed(window, 400);
+    Shot(window, "tradier_window_narrowed.png");
 }
 
 }  // namespace

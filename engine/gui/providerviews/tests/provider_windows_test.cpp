@@ -251,20 +251,47 @@ TEST_F(ProviderWindowsTest, RequeryReadsEveryGridAnewARefreshOnlyItsCachedRows) 
     EXPECT_EQ(GridOf(CFloatingSchwab::kOptionDates)->GetVirtualRowCount(), 3);
 }
 
-// The list three sevenths of the width, the tree one, the tabs the rest beside two 6-pixel bars;
-// never below 250, 50 and 250 pixels.
-TEST_F(ProviderWindowsTest, TheColumnsKeepTheirMinimumWidths) {
-    struct Case {
-        int width;
-        int list, tree, tabs;
-    };
-    for (const Case& c : {Case{400, 250, 57, 250}, Case{300, 250, 50, 250}, Case{1400, 600, 200, 588},
-                          Case{700, 300, 100, 288}}) {
-        Open<CFloatingSchwab>(c.width);
+// The list three sevenths of the width, the tree one or what its labels need, the tabs the rest
+// beside two 6-pixel bars. A window asked for narrower than that opens wide enough for the list
+// and the tabs at their minimums beside the whole tree; one the user makes narrower still has its
+// columns give way in proportion to their minimums, all three inside it.
+TEST_F(ProviderWindowsTest, TheColumnsShareTheWidthAndGiveWayInANarrowWindow) {
+    constexpr int kBars = 2 * jov::ui::ColumnSplitterView::kBarWidth;
+    const auto widths = [&] {
         const jov::ui::ColumnSplitterView& splitter = window_->GetSplitter();
-        EXPECT_EQ(splitter.GetColumnWidth(0), c.list) << c.width;
-        EXPECT_EQ(splitter.GetColumnWidth(1), c.tree) << c.width;
-        EXPECT_EQ(splitter.GetColumnWidth(2), c.tabs) << c.width;
+        return std::vector<int>{splitter.GetColumnWidth(0), splitter.GetColumnWidth(1),
+                                splitter.GetColumnWidth(2), static_cast<int>(splitter.GetSize().cx)};
+    };
+    Open<CFloatingSchwab>(1400);
+    const int tree = window_->TreeColumnWidth();
+    EXPECT_GE(tree, window_->GetTree().GetWidestLabelRight()) << "every label whole";
+    std::vector<int> wide = widths();
+    const int seventh = wide[3] / 7;
+    EXPECT_EQ(wide[0], 3 * seventh);
+    EXPECT_EQ(wide[1], std::max(seventh, tree));
+    EXPECT_EQ(wide[2], wide[3] - wide[0] - wide[1] - kBars);
+
+    for (const int asked : {400, 300}) {
+        SCOPED_TRACE(asked);
+        Open<CFloatingSchwab>(asked);
+        const RECT frame = window_->GetMiniFrame().GetWindowRect();
+        EXPECT_GT(frame.right - frame.left, asked) << "opens wider than asked";
+        const std::vector<int> first = widths();
+        EXPECT_GE(first[0], CProviderWindow::kListMinimum);
+        EXPECT_EQ(first[1], tree);
+        EXPECT_EQ(first[2], CProviderWindow::kTabsMinimum);
+        EXPECT_EQ(first[0] + first[1] + first[2] + kBars, first[3]);
+
+        // The user makes it narrower than the minimums together.
+        window_->GetMiniFrame().Place(RECT{0, 0, asked, 600});
+        window_->AdjustLayout();
+        const std::vector<int> narrow = widths();
+        EXPECT_EQ(narrow[0] + narrow[1] + narrow[2] + kBars, narrow[3]) << "nothing cut off at the right";
+        const double share = static_cast<double>(narrow[3] - kBars) /
+                             (CProviderWindow::kListMinimum + tree + CProviderWindow::kTabsMinimum);
+        EXPECT_NEAR(narrow[0], CProviderWindow::kListMinimum * share, 1.0);
+        EXPECT_NEAR(narrow[1], tree * share, 1.0);
+        EXPECT_NEAR(narrow[2], CProviderWindow::kTabsMinimum * share, 2.0);
     }
 }
 
