@@ -283,6 +283,7 @@ void CjovBCGPGridCtrl::SetUpView() {
         m_pView->SetFontHeight(m_nLargerFontHeight);
     }
     m_pView->SetHeaderLines(m_extendedColumns.GetHeaderLineCount());
+    FitColumnsToCaptions();
     m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
     m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
     if (const std::int32_t frozen = GetFrozenColumnCount(); frozen > 0) m_pView->SetFrozenColumns(frozen);
@@ -379,7 +380,23 @@ void CjovBCGPGridCtrl::SetupGrid() {
     if (m_nVirtualRows > 0) FitRowHeaderWidth(m_nVirtualRows);
     m_layout.SetCustomDraw(m_bCustomDraw);
     m_layout.CreateColumns(m_strLayoutKey);
+    FitColumnsToCaptions();
     ApplyColorTheme();
+}
+
+void CjovBCGPGridCtrl::FitColumnsToCaptions() {
+    // Measured in the header's own font and lines, so only once the grid shows.
+    if (!m_pView->IsCreated()) return;
+    bool widened = false;
+    for (std::int32_t index = 0; index < m_layout.GetColumnCount(); ++index) {
+        const CGridColumnInfo* column = m_layout.GetColumn(index);
+        if (column->m_bChosenWidth) continue;
+        const std::int32_t needed = m_pView->GetHeaderWidthFor(column->GetCaption(), m_bDatabaseMode);
+        if (needed <= m_headlessColumns.GetColumnWidth(index)) continue;
+        m_headlessColumns.SetColumnWidth(index, needed);
+        widened = true;
+    }
+    if (widened) m_pView->RefreshColumns();
 }
 
 void CjovBCGPGridCtrl::ApplyColorTheme() {

@@ -329,6 +329,9 @@ class CjovBCGPGridCtrl {
   private:
     // What every view of the grid is given once made: fonts, header, lines, frozen columns.
     void SetUpView();
+    // The columns as wide as their captions need on the header's lines, once the grid shows;
+    // widths the user chose stay.
+    void FitColumnsToCaptions();
     class ViewSource;
     CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
     void ApplyEditedFilter();

@@ -36,6 +36,9 @@ class CGridColumnInfo {
     std::int32_t m_nId = 0;
     const CFx* m_pFx = nullptr;
     std::int32_t m_nWidth = 0;
+    // The width is one the user chose (a stored layout, a layout slot): kept as it is when the
+    // grid first shows, even narrower than the caption.
+    bool m_bChosenWidth = false;
     bool m_bHidden = false;
     bool m_bEditable = false;
     std::int32_t m_nIndex = 0;

@@ -242,7 +242,9 @@ void CGridColumnLayout::ApplyColumnOrderText(const CString& text) {
     if (!order.empty()) m_pGrid->SetShownColumns(order);
 }
 
-void CGridColumnLayout::ApplyColumnWidthsText(const CString& text) {
+void CGridColumnLayout::ApplyColumnWidthsText(const CString& text) { ApplyWidths(text, true); }
+
+void CGridColumnLayout::ApplyWidths(const CString& text, bool chosen) {
     if (!m_pGrid) return;
     for (const CString& piece : SplitAtCommas(text)) {
         const auto semicolon = piece.str().find(L';');
@@ -254,6 +256,7 @@ void CGridColumnLayout::ApplyColumnWidthsText(const CString& text) {
             continue;
         if (CGridColumnInfo* column = FindStoredColumn(id)) {
             column->m_nWidth = width > 0 ? width : 10;
+            column->m_bChosenWidth = column->m_bChosenWidth || chosen;
             m_pGrid->SetColumnWidth(column->m_nIndex, column->m_nWidth);
         }
     }
@@ -266,7 +269,8 @@ void CGridColumnLayout::LoadLayout(const CString& layoutKey) {
     const CString order = DecodeProfileHex(app->GetProfileString(section, kOrderValue, L""));
     const CString widths = DecodeProfileHex(app->GetProfileString(section, kWidthsValue, L""));
     ApplyColumnOrderText(order.IsEmpty() ? GetColumnOrderText() : order);
-    ApplyColumnWidthsText(widths.IsEmpty() ? GetColumnWidthsText() : widths);
+    // Widths stored before are the user's; without them the columns keep the widths they have.
+    ApplyWidths(widths.IsEmpty() ? GetColumnWidthsText() : widths, !widths.IsEmpty());
     m_pGrid->RefreshLayout();
 }
 

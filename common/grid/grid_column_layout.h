@@ -92,6 +92,8 @@ class CGridColumnLayout {
     CGridColumnInfo* FindStoredColumn(std::int32_t id) const;
     CGridColumnInfo* FindColumn(std::int32_t id) const;
     void ApplySlot(const LayoutSlot& slot);
+    // Sets the widths of a width text; `chosen`: they are the user's (stored or a layout of theirs).
+    void ApplyWidths(const CString& text, bool chosen);
 
     std::vector<std::unique_ptr<CGridColumnInfo>> m_columns;
     std::map<std::int32_t, CGridColumnInfo*> m_byId;

@@ -105,6 +105,18 @@ void GridView::SetHeaderLines(int lines) {
     if (face_) face_->SetHeaderLines(lines);
 }
 
+int GridView::GetHeaderWidthFor(const CString& caption, bool withButton) const {
+    if (face_) return face_->GetHeaderWidthFor(caption, withButton);
+    constexpr int kEstimatedCharWidth = 8, kMargins = 6, kButton = 16;
+    return kEstimatedCharWidth * caption.GetLength() + kMargins + (withButton ? kButton : 0);
+}
+
+std::vector<CString> GridView::GetCutCaptions() const {
+    return face_ ? face_->GetCutCaptions() : std::vector<CString>{};
+}
+
+CString GridView::GetHeaderTip() const { return face_ ? face_->GetHeaderTip() : CString(); }
+
 int GridView::ScaleForDpi(int pixels) const { return face_ ? face_->ScaleForDpi(pixels) : pixels; }
 
 bool GridView::SetClipboardText(const CString& text) { return face_ ? face_->SetClipboardText(text) : false; }

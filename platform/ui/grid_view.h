@@ -204,6 +204,14 @@ class GridView {
     void SetFontHeight(int height);
     // The header as high as this many lines of its font.
     void SetHeaderLines(int lines);
+    // The width a column needs for its caption to show whole in the header as it stands (its
+    // lines, its font), with room for the filter button or without; without a face an estimate
+    // of 8 pixels a character on one line.
+    int GetHeaderWidthFor(const CString& caption, bool withButton) const;
+    // The captions of the shown columns that their headers show cut (each then the header's tip
+    // under the pointer), and the tip the header shows now; both empty without a face.
+    std::vector<CString> GetCutCaptions() const;
+    CString GetHeaderTip() const;
     // Makes the cell the current, selected one and scrolls it into view (nothing for no such cell).
     // Unhighlighted it becomes the current cell with no selection drawn over it, so a background
     // of its own shows.
@@ -258,6 +266,9 @@ class GridView {
         virtual int GetFontHeight() const = 0;
         virtual void SetFontHeight(int height) = 0;
         virtual void SetHeaderLines(int lines) = 0;
+        virtual int GetHeaderWidthFor(const CString& caption, bool withButton) const = 0;
+        virtual std::vector<CString> GetCutCaptions() const = 0;
+        virtual CString GetHeaderTip() const = 0;
         virtual int ScaleForDpi(int pixels) const = 0;
         virtual bool SetClipboardText(const CString& text) = 0;
         virtual unsigned TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint) = 0;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/ui/calculator.h"
+#include "platform/ui/grid_header_text.h"
 #include "platform/ui/grid_images.h"
 #include "platform/ui/gtk_calls.h"
 #include "platform/ui/sparkline.h"
@@ -39,6 +40,11 @@ namespace jov::ui {
 namespace {
 
 constexpr int kHeaderButtonSize = 12;
+// The room a header's text leaves on each side of its cell, and beside the filter button.
+constexpr int kHeaderTextMargin = 3;
+constexpr int kHeaderButtonRoom = kHeaderButtonSize + 4;
+// Above and below the lines of a header, together.
+constexpr int kHeaderPadding = 8;
 
 // Font heights in pixels against the toolkit's point sizes, at the screen's resolution.
 double PixelsPerPoint(const wxWindow& window) {
@@ -543,20 +549,48 @@ class VirtualTable : public wxGridTableBase {
     std::vector<GridViewColumn> columns_;
 };
 
-// A column header with the filter button at its right: the resource library's picture of the
-// button's state when it is loaded, otherwise an outline when the column is neither filtered nor
-// sorted, filled when filtered, with an arrow for the sort direction.
+// How many lines of its font a header of that height holds.
+int HeaderLinesOf(const wxGrid& grid, int height, int lineHeight) {
+    return std::max(1, (height - grid.FromDIP(kHeaderPadding) + lineHeight / 2) / std::max(1, lineHeight));
+}
+
+// A caption as a header cell of that size shows it: the room beside the margins (and the filter
+// button), its lines in the grid's label font.
+HeaderTextLayout HeaderLayoutOf(const wxGrid& grid, wxDC& dc, const wxString& caption, const wxSize& cell,
+                                bool withButton, wxRect* room = nullptr) {
+    const int width = cell.x - 2 * kHeaderTextMargin - (withButton ? kHeaderButtonRoom : 0);
+    if (room) *room = wxRect(kHeaderTextMargin, 0, std::max(0, width), cell.y);
+    const int lines = HeaderLinesOf(grid, cell.y, dc.GetCharHeight());
+    return LayOutHeaderText(FromWx(caption), std::max(0, width), lines,
+                            [&dc](const CString& text) { return dc.GetTextExtent(Wx(text)).x; });
+}
+
+// A column header with its caption on the header's lines, centred while it shows whole and
+// otherwise from the left with an ellipsis where it is cut, and the filter button at its right:
+// the resource library's picture of the button's state when it is loaded, otherwise an outline
+// when the column is neither filtered nor sorted, filled when filtered, with an arrow for the
+// sort direction.
 class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
   public:
     FilterButtonHeader(SourceLink source, int column) : source_(std::move(source)), column_(column) {}
 
-    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int horizAlign,
-                   int vertAlign, int textOrientation) const override {
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect,
+                   int /*horizAlign*/, int /*vertAlign*/, int /*textOrientation*/) const override {
         const int image = *source_ ? (*source_)->GetHeaderImage(column_) : -1;
-        wxRect text = rect;
-        if (image >= 0) text.width = std::max(0, text.width - kHeaderButtonSize - 4);
-        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, text, horizAlign, vertAlign,
-                                                     textOrientation);
+        wxRect room;
+        const HeaderTextLayout layout = HeaderLayoutOf(grid, dc, value, rect.GetSize(), image >= 0, &room);
+        room.Offset(rect.GetPosition());
+        {
+            wxDCClipper clip(dc, room);
+            const int lineHeight = dc.GetCharHeight();
+            int y = room.y + (room.height - lineHeight * static_cast<int>(layout.lines.size())) / 2;
+            for (const CString& line : layout.lines) {
+                const wxString text = Wx(line);
+                const int width = dc.GetTextExtent(text).x;
+                dc.DrawText(text, layout.cut ? room.x : room.x + (room.width - width) / 2, y);
+                y += lineHeight;
+            }
+        }
         if (image < 0) return;
         const wxRect button(rect.GetRight() - kHeaderButtonSize - 2,
                             rect.y + (rect.height - kHeaderButtonSize) / 2, kHeaderButtonSize,
@@ -744,6 +778,7 @@ class FilterPopup : public wxDialog {
         if (edit_.kind == 2 && edit_.enabled) {
             date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition,
                                          wxDefaultSize, wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+            date_->SetInitialSize(wxSize(DatePickerWidth(*date_, 0), -1));
             sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
         } else if (edit_.kind == 1 && edit_.enabled) {
             // The number field, right-aligned, with the calculator as its drop-down.
@@ -892,6 +927,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         // Cells the source lets edit carry the in-place editor; the others are read-only.
         grid_->EnableEditing(true);
         grid_->EnableDragColMove(true);
+        // Each header draws its caption itself: centred while it shows whole (FilterButtonHeader).
         grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         grid_->SetDefaultCellOverflow(false);
         Bind(wxEVT_CHAR_HOOK, &ToolkitFace::OnCharHook, this);
@@ -982,6 +1018,9 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     int GetFontHeight() const override;
     void SetFontHeight(int height) override;
     void SetHeaderLines(int lines) override;
+    int GetHeaderWidthFor(const CString& caption, bool withButton) const override;
+    std::vector<CString> GetCutCaptions() const override;
+    CString GetHeaderTip() const override { return headerTip_; }
     int ScaleForDpi(int pixels) const override;
     bool SetClipboardText(const CString& text) override;
     unsigned TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint) override;
@@ -1303,8 +1342,52 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
         if (!header) return;
         header->Unbind(wxEVT_LEFT_DOWN, &ToolkitFace::OnHeaderLeftDown, this);
         header->Unbind(wxEVT_LEFT_UP, &ToolkitFace::OnHeaderLeftUp, this);
+        header->Unbind(wxEVT_MOTION, &ToolkitFace::OnHeaderMotion, this);
         header->Bind(wxEVT_LEFT_DOWN, &ToolkitFace::OnHeaderLeftDown, this);
         header->Bind(wxEVT_LEFT_UP, &ToolkitFace::OnHeaderLeftUp, this);
+        header->Bind(wxEVT_MOTION, &ToolkitFace::OnHeaderMotion, this);
+    }
+    // The column whose header is under a point of the screen, or -1.
+    int HeaderColumnAt(int screenX) const {
+        for (int position = 0; position < grid_->GetNumberCols(); ++position) {
+            const int col = grid_->GetColAt(position);
+            if (!grid_->IsColShown(col)) continue;
+            const int left = grid_->ScreenPointOf(0, col, wxPoint(ColumnLeft(*grid_, col), 0)).x;
+            if (screenX >= left && screenX < left + grid_->GetColSize(col)) return col;
+        }
+        return -1;
+    }
+    bool IsCaptionCut(int col) const {
+        wxClientDC dc(grid_);
+        dc.SetFont(grid_->GetLabelFont());
+        return HeaderLayoutOf(*grid_, dc, grid_->GetColLabelValue(col),
+                              wxSize(grid_->GetColSize(col), grid_->GetColLabelSize()),
+                              *link_ && (*link_)->GetHeaderImage(col) >= 0)
+            .cut;
+    }
+    // The header's tip under the pointer: the filter button's over the button, the whole caption
+    // over a caption that shows cut.
+    void OnHeaderMotion(wxMouseEvent& event) {
+        event.Skip();
+        auto* header = static_cast<wxWindow*>(event.GetEventObject());
+        const wxPoint at = header->ClientToScreen(event.GetPosition());
+        CString tip;
+        if (const int col = HeaderColumnAt(at.x); col >= 0) {
+            const int right =
+                grid_->ScreenPointOf(0, col, wxPoint(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0)).x;
+            const bool onButton = Src()->GetHeaderImage(col) >= 0 && at.x >= right - kHeaderButtonRoom;
+            if (onButton)
+                tip = Src()->GetHeaderTooltip(col);
+            else if (IsCaptionCut(col))
+                tip = FromWx(grid_->GetColLabelValue(col));
+        }
+        if (tip == headerTip_ && header == tipHeader_) return;
+        headerTip_ = tip;
+        tipHeader_ = header;
+        if (tip.IsEmpty())
+            header->UnsetToolTip();
+        else
+            header->SetToolTip(Wx(tip));
     }
     template <typename Event>
     void SelectionChanged(Event& event) {
@@ -1355,7 +1438,9 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     VirtualTable* table_ = nullptr;
     unsigned pendingReason_ = kBeginEditMouse;
     bool selectionPending_ = false;
-    int headerPress_ = -1;   // the column whose header the button went down on
+    int headerPress_ = -1;  // the column whose header the button went down on
+    CString headerTip_;     // the tip the header shows now
+    wxWindow* tipHeader_ = nullptr;
     wxPoint headerPressAt_;  // where on the screen
     int frozenWanted_ = 0;
     int shownColumns_ = 0;
@@ -1505,6 +1590,24 @@ void GridView::ToolkitFace::SetHeaderLines(int lines) {
     dc.SetFont(grid->GetLabelFont());
     const int line = dc.GetCharHeight();
     grid->SetColLabelSize(std::max(1, lines) * line + grid->FromDIP(8));
+}
+
+int GridView::ToolkitFace::GetHeaderWidthFor(const CString& caption, bool withButton) const {
+    wxGrid* grid = Grid();
+    wxClientDC dc(grid);
+    dc.SetFont(grid->GetLabelFont());
+    const int lines = HeaderLinesOf(*grid, grid->GetColLabelSize(), dc.GetCharHeight());
+    const int text =
+        HeaderTextWidth(caption, lines, [&dc](const CString& part) { return dc.GetTextExtent(Wx(part)).x; });
+    return text + 2 * kHeaderTextMargin + (withButton ? kHeaderButtonRoom : 0);
+}
+
+std::vector<CString> GridView::ToolkitFace::GetCutCaptions() const {
+    std::vector<CString> cut;
+    for (int col = 0; col < Grid()->GetNumberCols(); ++col)
+        if (Grid()->IsColShown(col) && IsCaptionCut(col))
+            cut.push_back(FromWx(Grid()->GetColLabelValue(col)));
+    return cut;
 }
 
 int GridView::ToolkitFace::ScaleForDpi(int pixels) const { return Grid()->FromDIP(pixels); }

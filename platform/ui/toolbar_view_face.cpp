@@ -94,8 +94,12 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
                 }
                 case ToolbarItemKind::DateTime: {
                     auto* date = new wxDatePickerCtrl(this, wxID_ANY, wxDefaultDateTime, wxDefaultPosition,
-                                                      wxSize(item.width > 0 ? item.width : -1, -1),
-                                                      wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+                                                      wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+                    date->SetInitialSize(wxSize(DatePickerWidth(*date, item.width), -1));
+                    date->CallAfter([this, date, width = item.width] {
+                        date->SetInitialSize(wxSize(DatePickerWidth(*date, width), -1));
+                        Layout();
+                    });
                     date->Bind(wxEVT_DATE_CHANGED, [this, index](wxDateEvent& event) {
                         if (auto handler = events_.onDateChanged) handler(index, OleDayOf(event.GetDate()));
                     });

@@ -1,9 +1,14 @@
 #pragma once
-// OLE dates (days since 30 December 1899) and the toolkit's dates, whole days only. Internal to
-// the toolkit's windows.
+// OLE dates (days since 30 December 1899) and the toolkit's dates, whole days only, and the
+// width of a date picker. Internal to the toolkit's windows.
 
+#include <wx/combo.h>
+#include <wx/datectrl.h>
 #include <wx/datetime.h>
+#include <wx/intl.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace jov::ui {
@@ -21,6 +26,28 @@ inline wxDateTime DateOfOleDay(double ole) {
     wxDateTime date;
     if (ole != 0) date.Set(std::floor(ole) + kOleEpochJdn);
     return date;
+}
+
+// The width a drop-down date picker needs to show the longest date of its format whole (the
+// user's short date format with the century, two-digit days and months, the widest month name),
+// beside its button; `atLeast` when that is wider. The toolkit's own picker is sized for a
+// shorter text. Measured again once the picker shows: its text's padding is known only then.
+inline int DatePickerWidth(const wxDatePickerCtrl& picker, int atLeast) {
+    const wxComboCtrl* combo = nullptr;
+    for (const wxWindow* child : picker.GetChildren())
+        if ((combo = dynamic_cast<const wxComboCtrl*>(child))) break;
+    if (!combo || !combo->GetTextCtrl()) return std::max(atLeast, picker.GetBestSize().x);
+    wxString format = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    format.Replace("%y", "%Y");
+    int longest = 0;
+    for (int month = wxDateTime::Jan; month <= wxDateTime::Dec; ++month) {
+        const wxDateTime date(28, static_cast<wxDateTime::Month>(month), 2000);
+        longest = std::max(longest, combo->GetTextCtrl()->GetTextExtent(date.Format(format)).x);
+    }
+    // Beside its text the picker holds its button and the spacing around it, as it lays them out.
+    const int aside = std::max(combo->GetSize().x - combo->GetTextCtrl()->GetSize().x,
+                               const_cast<wxComboCtrl*>(combo)->GetButtonSize().x);
+    return std::max(atLeast, combo->GetTextCtrl()->GetSizeFromTextSize(longest).x + aside);
 }
 
 }  // namespace jov::ui

@@ -144,10 +144,11 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
         return frame;
     }
 
-    // The column headers' line and the Buy Qty header on it; the Source cells' middle.
+    // The column headers' line and the Buy Qty header on it (its beginning, at the grid's right
+    // edge, past the columns as wide as their captions); the Source cells' middle.
     static constexpr int kHeaderY = 91;
     static constexpr int kSourceX = 150;
-    static constexpr int kBuyQtyX = 605;
+    static constexpr int kBuyQtyX = 628;
     // The Edit menu's Move Row Up and Unsort items, from the menu's top.
     static constexpr int kMoveRowUpItem = 139;
     static constexpr int kUnsortItem = 215;

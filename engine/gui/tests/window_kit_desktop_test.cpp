@@ -12,6 +12,8 @@
 #include <wx/datetime.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
 
 #include <filesystem>
 #include <memory>
@@ -132,7 +134,8 @@ class KitDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
             for (const wchar_t* source : {L"YAHOO", L"EODHD", L"FMP"}) list->AddItem(source);
             list->SelectItem(0);
             bar.ReplaceButton(kSource, std::move(list));
-            auto date = std::make_unique<CBCGPToolbarDateTimeCtrl>(kDate, 130);
+            // As narrow as the period views ask for theirs.
+            auto date = std::make_unique<CBCGPToolbarDateTimeCtrl>(kDate, 100);
             date->SetTime(kFirstOfMarch2024);
             bar.ReplaceButton(kDate, std::move(date));
             bar.AddButton(kSpin);
@@ -418,6 +421,33 @@ TEST_F(KitDesktopTest, TheToolbarDatePickerGivesItsOwnerTheDateTyped) {
     EXPECT_TRUE(reached) << "typed " << typed;
     ASSERT_TRUE(thread_->RunOnThread(
         [&] { EXPECT_EQ(window_->FindToolbarDateTime(kDate)->GetTime(), kFifteenthOfMarch2024); }));
+}
+
+// Asked for at 100 pixels, the date picker is as wide as the longest date of its format needs:
+// its text part holds every month's 28th whole.
+TEST_F(KitDesktopTest, TheToolbarDatePickerShowsTheLongestDateOfItsFormatWhole) {
+    RECT picker{};
+    ASSERT_TRUE(WaitOnThread(
+        [&] { return View().GetItemScreenRect(IndexOf(kDate), picker) && picker.right > picker.left; }));
+    std::string cut;
+    int textWidth = 0;
+    // Read once the picker has shown and measured itself again.
+    const bool whole = WaitOnThread([&] {
+        auto* text = dynamic_cast<wxTextCtrl*>(
+            wxFindWindowAtPoint(wxPoint(picker.left + 12, (picker.top + picker.bottom) / 2)));
+        if (!text) return false;
+        textWidth = text->GetSize().x;
+        wxString format = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+        format.Replace("%y", "%Y");
+        cut.clear();
+        for (int month = wxDateTime::Jan; month <= wxDateTime::Dec; ++month) {
+            const wxString date = wxDateTime(28, static_cast<wxDateTime::Month>(month), 2000).Format(format);
+            if (text->GetSizeFromTextSize(text->GetTextExtent(date).x).x > textWidth)
+                cut += date.ToStdString() + " ";
+        }
+        return cut.empty();
+    });
+    EXPECT_TRUE(whole) << "cut in " << textWidth << " pixels: " << cut;
 }
 
 TEST_F(KitDesktopTest, TheSpinEditStepsWithinItsRangeAndKeepsWhatIsTyped) {

@@ -20,6 +20,7 @@
 #include "engine/gui/localviews/tests/yahoo_historic_store.h"
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tests/door_gui_thread.h"
+#include "engine/gui/tests/grid_header_checks.h"
 #include "platform/win/clock.h"
 #include "tests/support/test_home.h"
 
@@ -61,6 +62,17 @@ class HistoricWindowsDesktopTest : public jov::test::DesktopFixture<DoorGuiThrea
     }
     CFloatingHistoric2* View() {
         return dynamic_cast<CFloatingHistoric2*>(frame_->GetFloatingWindow(FloatingSlot::Historic2));
+    }
+    // The period view over this test's databases, opened by the frame's command: its window on the
+    // desktop, 0 when it did not show.
+    unsigned long OpenPeriodView() {
+        if (!OnThread([&] {
+                frame_->SetFloatingWindow(FloatingSlot::HistoricPeriod2,
+                                          std::make_unique<CFloatingHistoricPeriod2>(store_.Services()));
+                frame_->SendMessage(WM_COMMAND, 32948, 0);
+            }))
+            return 0;
+        return desktop_.FindWindow("JOV Historic Period View", 10s);
     }
     CFloatingHistoricPeriod2* Period() {
         return dynamic_cast<CFloatingHistoricPeriod2*>(
@@ -168,12 +180,7 @@ TEST_F(HistoricWindowsDesktopTest, PeriodViewStartedOnAMondayShowsTheFridayBefor
     // Noon UTC of the Monday: the same day in any zone the test runs in.
     using namespace std::chrono;
     jov::Clock::SetFixed(system_clock::time_point(sys_days(days(kMar4 - 25569))) + hours(12));
-    ASSERT_TRUE(OnThread([&] {
-        frame_->SetFloatingWindow(FloatingSlot::HistoricPeriod2,
-                                  std::make_unique<CFloatingHistoricPeriod2>(store_.Services()));
-        frame_->SendMessage(WM_COMMAND, 32948, 0);
-    }));
-    const unsigned long window = desktop_.FindWindow("JOV Historic Period View", 10s);
+    const unsigned long window = OpenPeriodView();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitOnThread([&] { return Period()->GetDayGrid().GetView().IsCreated(); }));
     std::int32_t rows = 0;
@@ -216,6 +223,34 @@ TEST_F(HistoricWindowsDesktopTest, PeriodViewStartedOnAMondayShowsTheFridayBefor
             if (grid->GetVirtualRowCount() != 3) return false;
         return Period()->GetDay() == kMar1;
     }));
+}
+
+// The Dividends and Splits tabs of the historic view, and every tab of the period view, open with
+// every column as wide as its caption on the header's lines.
+TEST_F(HistoricWindowsDesktopTest, TheDividendsSplitsAndPeriodTabsShowEachColumnsCaptionWhole) {
+    const auto expectWhole = [&](CFloatingTabWindow* window, int tab, unsigned long shown,
+                                 const std::string& shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(OnThread([&] { window->GetTabWnd().SetActiveTab(tab); }));
+        ASSERT_TRUE(WaitOnThread([&] {
+            CjovBCGPGridCtrl* grid = window->GetTabGrid(tab);
+            return grid && grid->GetView().IsCreated();
+        }));
+        std::vector<std::string> cut;
+        ASSERT_TRUE(OnThread([&] { cut = jov::test::CutHeaderCaptions(*window->GetTabGrid(tab)); }));
+        EXPECT_TRUE(cut.empty()) << jov::test::Listed(cut);
+        Shot(shown, shot);
+    };
+    ASSERT_TRUE(OnThread([&] { frame_->OpenHistoricView(L"IBM", L"YAHOO"); }));
+    const unsigned long view = desktop_.FindWindow("JOV Historic View - IBM (YAHOO)", 10s);
+    ASSERT_NE(view, 0u);
+    expectWhole(View(), 3, view, "historic_view_dividends.png");
+    expectWhole(View(), 4, view, "historic_view_splits.png");
+
+    const unsigned long period = OpenPeriodView();
+    ASSERT_NE(period, 0u);
+    for (int tab = 0; tab < 5; ++tab)
+        expectWhole(Period(), tab, period, "historic_period_view_" + std::to_string(tab) + ".png");
 }
 
 }  // namespace

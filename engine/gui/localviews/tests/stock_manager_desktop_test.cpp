@@ -15,6 +15,7 @@
 #include "engine/gui/localviews/tests/yahoo_historic_store.h"
 #include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tests/door_gui_thread.h"
+#include "engine/gui/tests/grid_header_checks.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "platform/win/single_lock.h"
@@ -127,6 +128,30 @@ TEST_F(StockManagerDesktopTest, ShowsATabPerFilledSourceCtrlTabGoesRoundAndCtrlS
     desktop_.PressChordHeld({"Control_L", "s"}, 300ms);
     EXPECT_TRUE(WaitOnThread([&] { return frame_->GetLastCommand() == 32867u; })) << frame_->GetLastCommand();
     EXPECT_NE(desktop_.FindWindow("JOV Add Symbol", 10s), 0u);
+}
+
+// Every tab's grid opens with every column as wide as its caption on the header's lines.
+TEST_F(StockManagerDesktopTest, EveryTabShowsEachColumnsCaptionWhole) {
+    ASSERT_TRUE(OnThread([&] { PlaceWindow(); }));
+    ASSERT_TRUE(OnThread([&] { frame_->SendMessage(WM_COMMAND, 32850, 0); }));
+    const unsigned long window = desktop_.FindWindow("JOV Stock Manager", 10s);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitOnThread([&] { return Window()->GetTabWnd().GetTabsNum() == 3; }));
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(OnThread([&] { Window()->GetTabWnd().SetActiveTab(tab); }));
+        ASSERT_TRUE(WaitOnThread([&] {
+            CjovBCGPGridCtrl* grid = Window()->GetTabGrid(tab);
+            return grid && grid->GetView().IsCreated();
+        }));
+        std::vector<std::string> cut;
+        ASSERT_TRUE(OnThread([&] { cut = jov::test::CutHeaderCaptions(*Window()->GetTabGrid(tab)); }));
+        EXPECT_TRUE(cut.empty()) << jov::test::Listed(cut);
+        std::this_thread::sleep_for(500ms);
+        desktop_.SaveScreenshot(
+            window, jov::test::ReviewShotPath(jov::test::TestHome(),
+                                              "stock_manager_headers_" + std::to_string(tab) + ".png"));
+    }
 }
 
 }  // namespace
