@@ -49,6 +49,8 @@ class CCompanionDesktopFrame : public CCompanionFrameWindow {
     void FollowView();
 
     jov::ui::MainFrameWindow& GetWindow() { return m_window; }
+    const jov::ui::PropertyListView& GetFieldsView() const { return m_fieldsView; }
+    const jov::ui::PropertyListView& GetSummaryView() const { return m_summaryView; }
     const CCompanionTabWindow* GetTabWindow() const { return m_tabWindow.get(); }
 
   private:

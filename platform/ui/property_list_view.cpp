@@ -131,6 +131,10 @@ CString PropertyListView::GetShownText(const CBCGPProp& item) const {
     return row < 0 ? CString() : rows_[static_cast<size_t>(row)].text;
 }
 
+std::vector<CString> PropertyListView::GetShownNames() const {
+    return face_ ? face_->ShownNames() : std::vector<CString>{};
+}
+
 bool PropertyListView::GetItemScreenRect(const CBCGPProp& item, RECT& rect) const {
     const int row = RowOf(item);
     return face_ && row >= 0 && face_->GetRowScreenRect(row, rect);

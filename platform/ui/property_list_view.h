@@ -52,6 +52,9 @@ class PropertyListView {
 
     // The item's row on the screen; false without a face or for an item not in the list.
     bool GetItemScreenRect(const CBCGPProp& item, RECT& rect) const;
+    // The items' names (not the groups') in row order as their column shows them: whole, or
+    // clipped at the column's edge (each then whole as the pointer's tip); empty without a face.
+    std::vector<CString> GetShownNames() const;
 
     // Gives the keyboard focus to the list; nothing without a face.
     void SetFocus();
@@ -79,6 +82,7 @@ class PropertyListView {
         virtual void ShowHeader(bool show) = 0;
         virtual void ShowText(int row, const CString& text) = 0;
         virtual bool GetRowScreenRect(int row, RECT& rect) const = 0;
+        virtual std::vector<CString> ShownNames() const = 0;
         virtual void Focus() = 0;
         virtual bool HasFocus() const = 0;
         virtual HostWindow GetToolBarHost() const = 0;

@@ -1,10 +1,13 @@
+#include <wx/dcclient.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/ui/name_column_width.h"
 #include "platform/ui/property_editors.h"
 #include "platform/ui/property_list_view.h"
 #include "platform/ui/wx_face.h"
@@ -18,7 +21,8 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     ToolkitFace(PropertyListView& owner, wxWindow* host)
         : wxPanel(host, wxID_ANY, wxDefaultPosition, host->GetClientSize()), owner_(&owner) {
         if (owner.HasToolBarStrip()) strip_ = new wxPanel(this, wxID_ANY);
-        long style = wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED;
+        // Names and values that do not fit their columns show whole as the pointer's tip.
+        long style = wxPG_BOLD_MODIFIED | wxPG_TOOLTIPS;
         if (owner.HasDescriptionArea()) style |= wxPG_DESCRIPTION;
         manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, GetClientSize(), style);
         manager_->AddPage();
@@ -57,6 +61,16 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         }
         manager_->Bind(wxEVT_PG_CHANGED,
                        [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        // The names keep the width they need as the list is sized, until the user moves the
+        // splitter between names and values.
+        grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            CallAfter([this] { FitNameColumn(); });
+        });
+        manager_->Bind(wxEVT_PG_COL_END_DRAG, [this](wxPropertyGridEvent& event) {
+            event.Skip();
+            splitterMoved_ = true;
+        });
         // The grid moves the keyboard between its editor and itself without telling: the items
         // that follow their editor hear of it once the events of a move are handled.
         Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -102,6 +116,16 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         rect = RECT{screen.x, screen.y, screen.x + logical.width, screen.y + logical.height};
         return true;
     }
+    std::vector<CString> ShownNames() const override {
+        std::vector<CString> shown;
+        if (!owner_) return shown;
+        wxClientDC dc(grid_);
+        dc.SetFont(grid_->GetFont());
+        const TextMeasure measure = [&dc](const CString& text) { return dc.GetTextExtent(Wx(text)).x; };
+        const int room = grid_->GetSplitterPosition() - NameOffset();
+        for (const CString& name : Names()) shown.push_back(CutToWidth(name, room, measure, CString()));
+        return shown;
+    }
     // The grid of the rows takes the keys (the manager's other parts are its frame and header).
     void Focus() override { grid_->SetFocus(); }
     bool HasFocus() const override {
@@ -122,6 +146,44 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     }
 
   private:
+    // The values keep a third of the list while the names fit whole, and a little however the
+    // names are cut.
+    static constexpr int kHardestValueWidth = 40;
+    static constexpr int kNameGap = 4;
+
+    std::vector<CString> Names() const {
+        std::vector<CString> names;
+        for (const Row& row : owner_->GetRows())
+            if (!row.item->IsGroup()) names.push_back(row.item->GetName());
+        return names;
+    }
+    // Where the names start in their column: the toolkit's own fit of the widest name, less that
+    // name; found once.
+    int NameOffset() const {
+        if (nameOffset_ >= 0 || !owner_) return std::max(0, nameOffset_);
+        wxClientDC dc(grid_);
+        dc.SetFont(grid_->GetFont());
+        int widest = 0;
+        for (const CString& name : Names()) widest = std::max(widest, dc.GetTextExtent(Wx(name)).x);
+        const int position = grid_->GetSplitterPosition();
+        grid_->SetSplitterLeft(true);
+        nameOffset_ = std::max(0, grid_->GetSplitterPosition() - widest);
+        grid_->SetSplitterPosition(position);
+        return nameOffset_;
+    }
+    void FitNameColumn() {
+        const int width = grid_->GetClientSize().x;
+        if (!owner_ || splitterMoved_ || width <= 0) return;
+        const std::vector<CString> names = Names();
+        if (names.empty()) return;
+        wxClientDC dc(grid_);
+        dc.SetFont(grid_->GetFont());
+        const TextMeasure measure = [&dc](const CString& text) { return dc.GetTextExtent(Wx(text)).x; };
+        // A little space after the longest name, before the column's line.
+        const NameColumnRoom room{NameOffset() + FromDIP(kNameGap), width, width / 3,
+                                  FromDIP(kHardestValueWidth)};
+        grid_->SetSplitterPosition(NameColumnWidth(names, room, measure));
+    }
     // The labels an item is chosen from instead of typed: a yes/no item's, or a fixed list's.
     static const std::vector<CString>* FixedChoices(const CBCGPProp& item) {
         if (const auto* images = dynamic_cast<const CIconListProp*>(&item)) return &images->GetLabels();
@@ -200,6 +262,8 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     wxPropertyGrid* grid_ = nullptr;
     std::vector<wxPGProperty*> properties_;  // one per row of the owner
     int focusedRow_ = -1;                    // the row whose editor has the keyboard
+    bool splitterMoved_ = false;             // the user placed the names' splitter
+    mutable int nameOffset_ = -1;            // where names start in their column; -1 until found
 };
 
 PropertyListView::Face* faces::MakePropertyList(PropertyListView& owner, HostWindow host) {
