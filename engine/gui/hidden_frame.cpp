@@ -520,8 +520,7 @@ void CHiddenFrame::ShowTrayMenu(bool byHotkey) {
     BuildTrayMenu(menu, *options, *doc, request);
     m_pOpenTrayMenu.store(&menu);
     m_nTrayMenusShown.fetch_add(1);
-    // The picked item's command reaches this frame before Track returns. The toolkit's menus
-    // have no side area to draw in, so the menu shows without a logo strip.
+    // The picked item's command reaches this frame before Track returns.
     menu.Track(m_hWnd, jov::ui::GetCursorPos());
     m_pOpenTrayMenu.store(nullptr);
 }

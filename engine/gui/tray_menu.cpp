@@ -125,4 +125,6 @@ void BuildTrayMenu(jov::ui::PopupMenu& menu, const CGlobalOptions& options, cons
     if (IsOn(options, kCrashReporting) && request.AsksForHiddenItems() && !request.programInfoSent)
         menu.AppendItem(TrayCommand::SendProgramInfo, L"Send Program Info to Support");
     menu.SetDefaultItem(TrayCommand::StockManager);
+    // The logo image at the strip's top, then the orange to cream gradient down to its end.
+    menu.SetLogo({kTrayMenuLogo, RGB(246, 147, 30), RGB(255, 249, 223)});
 }

@@ -44,6 +44,9 @@ inline constexpr UINT FxData = 32966;
 inline constexpr UINT SQNView = 32900;
 }  // namespace TrayCommand
 
+// The image at the top of the menu's logo strip (the resource table's).
+inline constexpr unsigned kTrayMenuLogo = 165;
+
 // How the menu was asked for.
 struct TrayMenuRequest {
     bool byHotkey = false;         // Ctrl+Alt+Shift+Q rather than a right click

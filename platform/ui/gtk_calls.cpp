@@ -31,6 +31,13 @@ const Calls& GetCalls() {
         Find(found.scrollLockState, "gdk_keymap_get_scroll_lock_state");
         Find(found.cairoCopyClipRectangleList, "cairo_copy_clip_rectangle_list");
         Find(found.cairoRectangleListDestroy, "cairo_rectangle_list_destroy");
+        Find(found.cssProviderNew, "gtk_css_provider_new");
+        Find(found.cssProviderLoadFromData, "gtk_css_provider_load_from_data");
+        Find(found.widgetGetStyleContext, "gtk_widget_get_style_context");
+        Find(found.styleContextAddProvider, "gtk_style_context_add_provider");
+        Find(found.widgetGetAllocatedHeight, "gtk_widget_get_allocated_height");
+        Find(found.widgetGetWindow, "gtk_widget_get_window");
+        Find(found.cairoShouldDrawWindow, "gtk_cairo_should_draw_window");
         return found;
     }();
     return calls;

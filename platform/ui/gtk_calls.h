@@ -16,6 +16,11 @@ typedef union _GdkEvent GdkEvent;
 typedef struct _GdkDisplay GdkDisplay;
 typedef struct _GdkKeymap GdkKeymap;
 typedef struct _cairo cairo_t;
+typedef struct _GdkWindow GdkWindow;
+typedef struct _GtkCssProvider GtkCssProvider;
+typedef struct _GtkStyleContext GtkStyleContext;
+typedef struct _GtkStyleProvider GtkStyleProvider;
+typedef struct _GError GError;
 
 namespace jov::ui::gtk {
 
@@ -63,6 +68,22 @@ struct Calls {
     // The clip of a drawing context, in its user coordinates, and the list's release.
     CairoRectangleList* (*cairoCopyClipRectangleList)(cairo_t* context) = nullptr;
     void (*cairoRectangleListDestroy)(CairoRectangleList* list) = nullptr;
+    // A widget's own style sheet (a menu's room for its logo strip), and what its draw handler
+    // needs to paint in that room.
+    GtkCssProvider* (*cssProviderNew)() = nullptr;
+    gboolean (*cssProviderLoadFromData)(GtkCssProvider* provider, const gchar* data, gssize length,
+                                        GError** error) = nullptr;
+    GtkStyleContext* (*widgetGetStyleContext)(GtkWidget* widget) = nullptr;
+    void (*styleContextAddProvider)(GtkStyleContext* context, GtkStyleProvider* provider,
+                                    guint priority) = nullptr;
+    int (*widgetGetAllocatedHeight)(GtkWidget* widget) = nullptr;
+    GdkWindow* (*widgetGetWindow)(GtkWidget* widget) = nullptr;
+    gboolean (*cairoShouldDrawWindow)(cairo_t* context, GdkWindow* window) = nullptr;
+    bool CanStyleAndPaintWidgets() const {
+        return cssProviderNew && cssProviderLoadFromData && widgetGetStyleContext &&
+               styleContextAddProvider && widgetGetAllocatedHeight && widgetGetWindow &&
+               cairoShouldDrawWindow;
+    }
     bool Complete() const {
         return menuPopup && widgetGetVisible && widgetGetPreferredSize && currentEventTime;
     }

@@ -8,11 +8,11 @@
 #include <wx/timer.h>
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "platform/ui/link_control.h"
 #include "platform/ui/modal_run.h"
+#include "platform/ui/resource_bitmaps.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/window_placement.h"
 #include "platform/ui/wx_face.h"
@@ -20,19 +20,6 @@
 namespace jov::ui {
 
 namespace {
-
-// The size an SVG text declares on its root element.
-wxSize DeclaredSize(std::string_view svg) {
-    auto number = [&](std::string_view attribute) {
-        int value = 0;
-        const std::size_t at = svg.find(attribute);
-        if (at == std::string_view::npos) return value;
-        const char* first = svg.data() + at + attribute.size();
-        std::from_chars(first, svg.data() + svg.size(), value);
-        return value;
-    };
-    return {number("width=\""), number("height=\"")};
-}
 
 wxBitmapBundle BundleOf(std::string_view svg, wxSize size) {
     if (svg.empty() || size.x <= 0 || size.y <= 0) return {};

@@ -49,6 +49,17 @@ class PopupMenu {
     void SetDefaultItem(UINT id) { defaultItem_ = id; }
     UINT GetDefaultItem() const { return defaultItem_; }
 
+    // A strip down the left of the menu (not of its submenus): an image of the resource table at
+    // its top, as wide as the strip, and below it a gradient from left to right. The menu shows
+    // none without the image or on a screen of 8 bits per pixel or fewer.
+    struct Logo {
+        unsigned image = 0;  // 0: no strip
+        COLORREF gradientFrom = 0;
+        COLORREF gradientTo = 0;
+    };
+    void SetLogo(const Logo& logo) { logo_ = logo; }
+    const Logo& GetLogo() const { return logo_; }
+
     // Shows the menu with its top-left corner at the screen point (its right or bottom edge
     // there when it would leave the work area), above every other window, and waits until the
     // user picks an item or dismisses it: the release of a button that was down as the menu
@@ -81,6 +92,7 @@ class PopupMenu {
   private:
     std::vector<Item> items_;
     UINT defaultItem_ = 0;
+    Logo logo_;
     mutable Shown* shown_ = nullptr;  // the toolkit's menu while Track runs
 };
 

@@ -1,13 +1,18 @@
 #include <glib.h>
 #include <wx/display.h>
+#include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/menu.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/gtk_calls.h"
+#include "platform/ui/resource_bitmaps.h"
 #include "platform/ui/wx_face.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/frame_wnd.h"
@@ -28,7 +33,10 @@ class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
   public:
     // A frame owner's update handlers set each item's state and text as the menu opens; an
     // item no handler of the frame's routing takes is shown disabled.
-    ToolkitShown(const PopupMenu& model, CFrameWnd* frame) : frame_(frame) { Fill(menu_, model); }
+    ToolkitShown(const PopupMenu& model, CFrameWnd* frame) : frame_(frame) {
+        Fill(menu_, model);
+        ShowLogo(model.GetLogo());
+    }
     ~ToolkitShown() override {
         for (gulong handler : handlers_) g_signal_handler_disconnect(G_OBJECT(menu_.m_menu), handler);
     }
@@ -82,6 +90,53 @@ class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
     }
 
   private:
+    // The logo strip: the menu's own style sheet gives its items room on the left, and a draw
+    // handler run after the menu's own paints the image and the gradient there.
+    void ShowLogo(const PopupMenu::Logo& logo) {
+        const gtk::Calls& calls = gtk::GetCalls();
+        if (logo.image == 0 || wxDisplayDepth() <= 8 || !calls.CanStyleAndPaintWidgets() || !menu_.m_menu)
+            return;
+        logoImage_ = ResourceImage(logo.image, 0);
+        if (!logoImage_.IsOk()) return;
+        logo_ = logo;
+        auto* widget = static_cast<GtkWidget*>(menu_.m_menu);
+        GtkCssProvider* sheet = calls.cssProviderNew();
+        const std::string css = "menu { padding-left: " + std::to_string(logoImage_.GetWidth()) + "px; }";
+        calls.cssProviderLoadFromData(sheet, css.c_str(), -1, nullptr);
+        constexpr guint kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
+        calls.styleContextAddProvider(calls.widgetGetStyleContext(widget),
+                                      reinterpret_cast<GtkStyleProvider*>(sheet), kApplicationPriority);
+        g_object_unref(sheet);
+        handlers_.push_back(
+            g_signal_connect_after(G_OBJECT(widget), "draw", G_CALLBACK(&ToolkitShown::OnDrawLogo), this));
+    }
+    static gboolean OnDrawLogo(GtkWidget* widget, cairo_t* context, gpointer self) {
+        auto* shown = static_cast<ToolkitShown*>(self);
+        const gtk::Calls& calls = gtk::GetCalls();
+        // The menu paints its own window and the window of its items: the strip is on its own.
+        if (!calls.cairoShouldDrawWindow(context, calls.widgetGetWindow(widget))) return FALSE;
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+        if (!renderer) return FALSE;
+        std::unique_ptr<wxGraphicsContext> paint(renderer->CreateContextFromNativeContext(context));
+        if (!paint) return FALSE;
+        const wxBitmap& image = shown->logoImage_;
+        const double width = image.GetWidth(), top = image.GetHeight();
+        const double height = calls.widgetGetAllocatedHeight(widget);
+        paint->DrawBitmap(image, 0, 0, width, top);
+        if (height > top) {
+            const auto colour = [](COLORREF rgb) {
+                return wxColour(static_cast<unsigned char>(rgb & 0xFF),
+                                static_cast<unsigned char>((rgb >> 8) & 0xFF),
+                                static_cast<unsigned char>((rgb >> 16) & 0xFF));
+            };
+            paint->SetPen(*wxTRANSPARENT_PEN);
+            paint->SetBrush(paint->CreateLinearGradientBrush(
+                0, 0, width, 0, colour(shown->logo_.gradientFrom), colour(shown->logo_.gradientTo)));
+            paint->DrawRectangle(0, top, width, height - top);
+        }
+        return FALSE;
+    }
+
     // The toolkit takes item ids below 0x7fff only, and commands run up to 0xffff: its items
     // are numbered 1, 2, ... in the order they are added, and mapped back.
     void Fill(wxMenu& menu, const PopupMenu& model) {
@@ -159,6 +214,8 @@ class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
 
     CFrameWnd* frame_;
     wxMenu menu_;
+    PopupMenu::Logo logo_;
+    wxBitmap logoImage_;  // invalid without a strip
     std::vector<UINT> commands_;
     std::vector<gulong> handlers_;
     POINT at_{0, 0};

@@ -25,6 +25,9 @@ class PropertySheetView {
         CString caption;
         CString placementKey;  // under HKEY_CURRENT_USER
         std::vector<Category> categories;
+        // A strip of square images in the resource table (0: none): the header over each page
+        // shows the cell of the page's category at its left.
+        unsigned headerImages = 0;
     };
     struct Events {
         std::function<CBCGPPropList*(int page)> showPage;  // builds the page when needed

@@ -24,6 +24,7 @@
 #include "platform/ui/link_control.h"
 #include "platform/ui/property_editors.h"
 #include "platform/ui/property_grid_editors.h"
+#include "platform/ui/resource_bitmaps.h"
 #include "platform/ui/window_placement.h"
 #include "platform/ui/wx_face.h"
 #include "platform/win/registry_key.h"
@@ -355,11 +356,12 @@ class ListPanel : public wxPanel {
     bool splitterMoved_ = false;
 };
 
-// The header over a page: a gradient band to light blue with the page's title, wrapped when it
-// does not fit on one line.
+// The header over a page: a gradient band to light blue with its category's image and the page's
+// title, wrapped when it does not fit on one line.
 class PageHeader : public wxPanel {
   public:
-    PageHeader(wxWindow* parent, const wxString& title) : wxPanel(parent), title_(title) {
+    PageHeader(wxWindow* parent, const wxString& title, unsigned images, int image)
+        : wxPanel(parent), title_(title), image_(ResourceStripCell(images, image, FromDIP(kImageWidth))) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         wxFont font = GetFont().Bold();
         font.SetPointSize(font.GetPointSize() + 3);
@@ -382,6 +384,9 @@ class PageHeader : public wxPanel {
         dc.Clear();
         dc.GradientFillLinear(rect, GetParent()->GetBackgroundColour(), wxColour(204, 230, 255), wxEAST);
         rect.height -= 10;
+        if (image_.IsOk())
+            dc.DrawBitmap(image_, rect.x + FromDIP(15), rect.y + (rect.height - image_.GetHeight()) / 2,
+                          true);
         wxRect text = rect;
         text.x += kImageWidth + 30;
         text.width -= kImageWidth + 30 + 20;
@@ -412,6 +417,7 @@ class PageHeader : public wxPanel {
     }
 
     wxString title_;
+    wxBitmap image_;  // invalid without an image
 };
 
 }  // namespace
@@ -428,6 +434,7 @@ class PropertySheetView::ToolkitFace final : public WxFace<PropertySheetView::Fa
         auto* column = new wxBoxSizer(wxVERTICAL);
         book_ = new wxTreebook(this, wxID_ANY);
         int page = 0;
+        int categoryIndex = 0;
         for (const Category& category : layout.categories) {
             // A category shows its name only; its pages follow it in the tree.
             auto* heading = new wxPanel(book_);
@@ -438,10 +445,13 @@ class PropertySheetView::ToolkitFace final : public WxFace<PropertySheetView::Fa
                 pageOf_[book_->GetPageCount()] = page++;
                 book_->AddSubPage(pages_.back().holder, Wx(title));
                 auto* pageColumn = new wxBoxSizer(wxVERTICAL);
-                pageColumn->Add(new PageHeader(pages_.back().holder, Wx(title)), 0, wxEXPAND);
+                pageColumn->Add(
+                    new PageHeader(pages_.back().holder, Wx(title), layout.headerImages, categoryIndex), 0,
+                    wxEXPAND);
                 pages_.back().holder->SetSizer(pageColumn);
             }
             book_->ExpandNode(book_->GetPageCount() - 1 - category.pages.size());
+            ++categoryIndex;
         }
         FitTreeWidth();
         column->Add(book_, 1, wxEXPAND | wxALL, 6);

@@ -66,6 +66,35 @@ constexpr std::
                     R"svg(<g transform="translate(160,0)"><path d="M16 3 Q24 3 24 13 V20 L28 25 H4 L8 20 V13 Q8 3 16 3 Z" fill="#f0c020"/><circle cx="16" cy="27.5" r="3" fill="#c08a10"/></g>)svg"
                     R"svg(<g transform="translate(192,0)"><circle cx="16" cy="16" r="13" fill="#7ec0ee"/><ellipse cx="16" cy="16" rx="6" ry="13" fill="none"/><path d="M3 16 H29 M5 9 H27 M5 23 H27" fill="none"/></g>)svg"
                     R"svg(</g></svg>)svg"},
+                // The Preferences sheet's page headers, three cells of 32x32, one per category of its
+                // tree: a gear (general settings), stacked discs beside a rising line (data settings),
+                // a plug on a globe (settings of each data source).
+                Resource{
+                    ResourceKind::Image, 163,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="32">)svg"
+                    R"svg(<g stroke="#2c4a78" stroke-width="1.5" stroke-linejoin="round">)svg"
+                    R"svg(<circle cx="16" cy="16" r="11" fill="#6f95c8" stroke-dasharray="4.3 2.6" stroke-width="5"/>)svg"
+                    R"svg(<circle cx="16" cy="16" r="8" fill="#9dbbe3"/><circle cx="16" cy="16" r="3.5" fill="#ffffff"/>)svg"
+                    R"svg(<g transform="translate(32,0)"><ellipse cx="12" cy="8" rx="9" ry="3.5" fill="#f0c24a"/>)svg"
+                    R"svg(<path d="M3 8 V24 Q12 30 21 24 V8" fill="#f7d77e"/><path d="M3 14 Q12 19 21 14 M3 19 Q12 24 21 19" fill="none"/>)svg"
+                    R"svg(<polyline points="18,27 23,20 26,23 30,13" fill="none" stroke="#1f9a3a" stroke-width="2.5"/></g>)svg"
+                    R"svg(<g transform="translate(64,0)"><circle cx="14" cy="17" r="11" fill="#7ec0ee"/>)svg"
+                    R"svg(<ellipse cx="14" cy="17" rx="5" ry="11" fill="none"/><path d="M3 17 H25 M5 11 H23 M5 23 H23" fill="none"/>)svg"
+                    R"svg(<rect x="20" y="3" width="9" height="8" rx="1.5" fill="#d8d8d8"/>)svg"
+                    R"svg(<path d="M22 3 V0.5 M27 3 V0.5 M24.5 11 V15" fill="none" stroke-width="2"/></g>)svg"
+                    R"svg(</g></svg>)svg"},
+                // The tray menu's logo strip, 24 pixels wide: the letters of the name one under the
+                // other over the programs' tile. The menu fills the strip below it with a gradient.
+                Resource{
+                    ResourceKind::Image, 165,
+                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="96">)svg"
+                    R"svg(<rect width="24" height="96" fill="#f6931e"/>)svg"
+                    R"svg(<g fill="none" stroke="#ffffff" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round">)svg"
+                    R"svg(<path d="M15 7 V17 Q15 21 11 21 Q7.5 21 7 17.5"/><ellipse cx="12" cy="34" rx="5" ry="6.5"/>)svg"
+                    R"svg(<path d="M7 47 L12 60 L17 47"/></g>)svg"
+                    R"svg(<rect x="3" y="72" width="18" height="18" rx="3" fill="#1d5fb4" stroke="#0b2f5e"/>)svg"
+                    R"svg(<path d="M14.5 75.5 V84 Q14.5 87.5 11 87.5 Q8 87.5 7.5 84.5" fill="none" stroke="#ffffff" stroke-width="2.2"/>)svg"
+                    R"svg(</svg>)svg"},
                 // Toolbar pictures, drawn on a 16x16 grid and scaled to the bar's image size.
                 // Refresh: a circular arrow.
                 Resource{
@@ -80,8 +109,7 @@ constexpr std::
                     ResourceKind::CommandImage, 32911,
                     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
                 Resource{
-                    ResourceKind::CommandImage, 32912,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
+                    ResourceKind::CommandImage, 32912, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
                 // Requery: two stacked arrows going round.
                 Resource{
                     ResourceKind::CommandImage, 32943,
@@ -111,9 +139,7 @@ constexpr std::
                     ResourceKind::CommandImage, 32939,
                     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
                 // Add a bar length: a bar chart with a plus.
-                Resource{
-                    ResourceKind::CommandImage, 32955,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 3 V13 M6 5 V11 M9 4 V12" stroke="#2d5f9a" stroke-width="2"/><rect x="12" y="8" width="2" height="7" fill="#2a9a3a"/><rect x="9.5" y="10.5" width="7" height="2" fill="#2a9a3a"/></svg>)svg"},
+                Resource{ResourceKind::CommandImage, 32955, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 3 V13 M6 5 V11 M9 4 V12" stroke="#2d5f9a" stroke-width="2"/><rect x="12" y="8" width="2" height="7" fill="#2a9a3a"/><rect x="9.5" y="10.5" width="7" height="2" fill="#2a9a3a"/></svg>)svg"},
                 // Regular trading hours only: a clock face.
                 Resource{
                     ResourceKind::CommandImage, 32956,

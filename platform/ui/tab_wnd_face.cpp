@@ -1,15 +1,12 @@
-#include <wx/bmpbndl.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/ui/resource_table.h"
+#include "platform/ui/resource_bitmaps.h"
 #include "platform/ui/tab_wnd.h"
 #include "platform/ui/wx_face.h"
 
@@ -31,6 +28,7 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
         strip_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { Press(event.GetPosition()); });
         strip_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) { Drop(event.GetPosition()); });
         strip_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { pressed_ = -1; });
+        strip_->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { ShowCutLabelTip(event.GetPosition()); });
         host->PostSizeEvent();
     }
     ~ToolkitFace() override {
@@ -109,18 +107,7 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
     // One square cell of an image strip of the resource table, at the label's height; none for
     // -1, a missing resource or a cell past the strip's end.
     wxBitmap StripCell(unsigned imageResource, int image) const {
-        if (image < 0) return wxBitmap();
-        const std::string_view svg = FindResource(ResourceKind::Image, imageResource);
-        if (svg.empty()) return wxBitmap();
-        const int cell = FromDIP(16);
-        wxBitmapBundle bundle = wxBitmapBundle::FromSVG(std::string(svg).c_str(), wxSize(cell, cell));
-        const wxSize natural = bundle.GetDefaultSize();
-        if (natural.y <= 0) return wxBitmap();
-        const int cells = std::max(1, natural.x / natural.y);
-        if (image >= cells) return wxBitmap();
-        const wxBitmap strip = bundle.GetBitmap(wxSize(cell * cells, cell));
-        if (!strip.IsOk()) return wxBitmap();
-        return strip.GetSubBitmap(wxRect(cell * image, 0, cell, cell));
+        return ResourceStripCell(imageResource, image, FromDIP(16));
     }
     static int ImageWidth(const Page& page) { return page.image.IsOk() ? page.image.GetWidth() : 0; }
 
@@ -189,6 +176,20 @@ class CBCGPTabWnd::ToolkitFace final : public wxPanel, public CBCGPTabWnd::Face 
             }
             dc.DrawLabel(Wx(pages_[i].label), labelRect, wxALIGN_CENTER);
         }
+    }
+    // A tab that the strip's edge cuts shows its whole label as the pointer's tip.
+    void ShowCutLabelTip(const wxPoint& at) {
+        const int tab = TabAt(at);
+        const std::vector<wxRect> rects = TabRects();
+        const wxString tip =
+            tab >= 0 && rects[static_cast<size_t>(tab)].GetRight() >= strip_->GetClientSize().x
+                ? Wx(pages_[static_cast<size_t>(tab)].label)
+                : wxString();
+        if (tip == strip_->GetToolTipText()) return;
+        if (tip.empty())
+            strip_->UnsetToolTip();
+        else
+            strip_->SetToolTip(tip);
     }
     void Press(const wxPoint& at) {
         const int tab = TabAt(at);

@@ -97,7 +97,7 @@ bool CPreferencePropertySheet::Create() {
     if (created_) return false;
     created_ = true;
     const std::vector<CjovBCGPPropertyPage*> pages = GetPages();
-    jov::ui::PropertySheetView::Layout layout{kCaption, kPlacementKey, {}};
+    jov::ui::PropertySheetView::Layout layout{kCaption, kPlacementKey, {}, kHeaderImages};
     for (const Category& category : tree_) {
         jov::ui::PropertySheetView::Category entry{category.name, {}};
         for (CjovBCGPPropertyPage* page : category.pages) entry.pages.push_back(page->GetTitle());

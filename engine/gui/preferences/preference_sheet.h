@@ -41,6 +41,8 @@ class CPreferencePropertySheet {
     // Where the window's placement is kept (current user).
     static constexpr const wchar_t* kPlacementKey =
         L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg";
+    // The header images, 32 x 32 each: one for the pages of each of the tree's three categories.
+    static constexpr unsigned kHeaderImages = 163;
 
     struct Category {
         CString name;
