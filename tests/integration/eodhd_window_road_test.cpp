@@ -200,4 +200,32 @@ TEST_F(EODHDWindowRoadTest, TheListedSymbolsShowWhatWasStoredAndRetrieveFetchesA
     EXPECT_EQ(watch.OutputSoFar().find("#Fetch"), std::string::npos) << watch.OutputSoFar();
 }
 
+// Opened for the first time, with no place of its own stored, the window comes wide enough for
+// the list and the tabs beside a tree whose every label shows whole, inside the work area.
+TEST_F(EODHDWindowRoadTest, OpenedForTheFirstTimeTheWindowIsWideEnoughForItsWholeTree) {
+    {
+        CRegKey placement;
+        ASSERT_EQ(placement.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\EODHD DataView2"),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(placement.DeleteValue(L"FloatingDetails"), ERROR_SUCCESS);
+    }
+    unsigned long window = 0;
+    ASSERT_TRUE(jov::test::WaitFor(
+        [&] { return (window = OpenFromViewData(kEodhdDataItem, "EODHD Symbols - NEW.US - Summary")) != 0; },
+        60s))
+        << Output();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(desktop_.WindowRect(window, rect_));
+    int area[4] = {};
+    desktop_.WorkArea(area);
+    // Wider than the 500 pixels its opener asks for: the list and the tabs at 250 each beside the
+    // tree's labels and the bars.
+    EXPECT_GT(rect_[2] - rect_[0], 600);
+    EXPECT_GE(rect_[0], area[0]);
+    EXPECT_GE(rect_[1], area[1]);
+    EXPECT_LE(rect_[2], area[2]);
+    EXPECT_LE(rect_[3], area[3]);
+    desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, "road_eodhd_first_size.png"));
+}
+
 }  // namespace
