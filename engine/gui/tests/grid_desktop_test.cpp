@@ -21,6 +21,7 @@
 #include "common/grid/jov_bcgp_prop.h"
 #include "engine/database/grid_cursor_source.h"
 #include "engine/database/tests/test_tables.h"
+#include "engine/gui/tests/desktop_fixture.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/toolkit.h"
@@ -358,6 +359,57 @@ TEST_F(GridDesktopTest, ACellSelectedByTheGridIsTheViewsCurrentCellAndReportedBa
 }
 
 // The larger font: four pixels above the face's own default font, in the cells and the headers.
+// The user narrows the Close column by its header's edge until its caption no longer fits: the
+// header shows the caption from its start, and the pointer over it shows the whole caption as the
+// tip; over the filter button the button's own tip.
+TEST_F(GridDesktopTest, ACaptionCutByANarrowedColumnShowsWholeAsTheHeadersTip) {
+    RECT cell{}, next{};
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->GetView().GetCellScreenRect(0, 1, cell);
+        grid_->GetView().GetCellScreenRect(0, 2, next);
+    }));
+    ASSERT_GT(cell.right, cell.left);
+    // The header's line just above the first row; the border where the next column begins,
+    // dragged until the column is too narrow for "Close" (a drag may meet a busy desktop).
+    const int y = cell.top - 6;
+    std::vector<CString> cut;
+    const auto cutIsClose = [&] {
+        toolkit_->Run([&] { cut = grid_->GetView().GetCutCaptions(); });
+        return cut == std::vector<CString>{L"Close"};
+    };
+    for (int attempt = 0; attempt < 3 && !cutIsClose(); ++attempt) {
+        desktop_.DragFromTo(next.left - 1, y, cell.left + 40, y, 1);
+        jov::test::WaitUntilTrue(cutIsClose, 3s);
+    }
+    ASSERT_TRUE(cutIsClose()) << cut.size() << " cut, the column "
+                              << grid_->GetLayout().GetGrid()->GetColumnWidth(1) << " wide";
+    ASSERT_TRUE(toolkit_->Run([&] { grid_->GetView().GetCellScreenRect(0, 1, cell); }));
+    CString tip, buttonTip, expectedButtonTip;
+    ASSERT_TRUE(jov::test::WaitUntilTrue(
+        [&] {
+            desktop_.MovePointer(cell.left + 6, y);
+            std::this_thread::sleep_for(100ms);
+            toolkit_->Run([&] { tip = grid_->GetView().GetHeaderTip(); });
+            return tip == L"Close";
+        },
+        10s))
+        << tip.ToUtf8();
+    ASSERT_TRUE(jov::test::WaitUntilTrue(
+        [&] {
+            desktop_.MovePointer(cell.right - 6, y);
+            std::this_thread::sleep_for(100ms);
+            toolkit_->Run([&] {
+                buttonTip = grid_->GetView().GetHeaderTip();
+                expectedButtonTip = grid_->GetHeaderMenuButtonTooltip(1);
+            });
+            return !buttonTip.IsEmpty() && buttonTip == expectedButtonTip;
+        },
+        10s))
+        << buttonTip.ToUtf8() << " / " << expectedButtonTip.ToUtf8();
+    desktop_.SaveScreenshot(window_,
+                            jov::test::ReviewShotPath(jov::test::TestHome(), "grid_cut_caption.png"));
+}
+
 TEST_F(GridDesktopTest, TheLargerFontGrowsFromTheDefaultFont) {
     int plain = 0, larger = 0;
     ASSERT_TRUE(toolkit_->Run([&] {
