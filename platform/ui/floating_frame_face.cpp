@@ -11,11 +11,26 @@
 #include <optional>
 
 #include "platform/ui/body_layout.h"
+#include "platform/ui/gtk_calls.h"
 #include "platform/ui/wx_face.h"
 
 namespace jov::ui {
 
 namespace {
+
+// Where on the screen the pointer was when the event being handled happened: on a busy desktop
+// the pointer may have moved on by the time the event is handled.
+wxPoint PointerAtEvent() {
+    const gtk::Calls& calls = gtk::GetCalls();
+    if (calls.CanReadEventPlace())
+        if (GdkEvent* event = calls.currentEvent()) {
+            gdouble x = 0, y = 0;
+            const bool placed = calls.eventGetRootCoords(event, &x, &y);
+            calls.eventFree(event);
+            if (placed) return wxPoint(static_cast<int>(x), static_cast<int>(y));
+        }
+    return wxGetMousePosition();
+}
 
 // The frame's body: the toolbar (the child named as toolbars are) across the top at its own
 // height, the first other shown child below it inside a one-pixel frame in the button-shadow
@@ -109,11 +124,16 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         for (wxWindow* grip : {static_cast<wxWindow*>(caption_), static_cast<wxWindow*>(title_)}) {
             grip->Bind(wxEVT_LEFT_DOWN, [this, grip](wxMouseEvent&) { BeginDrag(grip, kMove); });
             grip->Bind(wxEVT_MOTION, [this](wxMouseEvent&) { FollowDrag(); });
-            grip->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { EndDrag(); });
-            grip->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
+            grip->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { EndDrag(true); });
+            grip->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false); });
         }
         Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-            if (const int edges = EdgesAt(event.GetPosition())) BeginDrag(this, edges);
+            // A press meant for the caption comes to the frame while the frame still holds the
+            // pointer for the drag before it.
+            if (const int edges = EdgesAt(event.GetPosition()))
+                BeginDrag(this, edges);
+            else if (caption_->GetRect().Contains(event.GetPosition()))
+                BeginDrag(this, kMove);
         });
         Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
             if (dragEdges_)
@@ -121,8 +141,8 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
             else
                 SetCursor(CursorFor(EdgesAt(event.GetPosition())));
         });
-        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { EndDrag(); });
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { EndDrag(true); });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false); });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (detached_ || !owner_.KeyDown(static_cast<unsigned>(event.GetKeyCode()))) event.Skip();
         });
@@ -153,7 +173,7 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     // queued for later are dropped.
     void DestroyFace() override {
         detached_ = true;
-        if (dragEdges_) EndDrag();
+        if (dragEdges_) EndDrag(false);
         DeletePendingEvents();
         WxFace::DestroyFace();
     }
@@ -228,17 +248,19 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
                 return wxNullCursor;
         }
     }
+    // The drags follow the pointer from where the button went down, through where each motion
+    // happened, to where it went up, each place as the event has it.
     void BeginDrag(wxWindow* grip, int edges) {
         if (detached_ || dragEdges_) return;
         dragEdges_ = edges;
         dragGrip_ = grip;
-        dragFrom_ = wxGetMousePosition();
+        dragFrom_ = PointerAtEvent();
         dragRect_ = GetScreenRect();
         grip->CaptureMouse();
     }
     void FollowDrag() {
         if (!dragEdges_) return;
-        const wxPoint moved = wxGetMousePosition() - dragFrom_;
+        const wxPoint moved = PointerAtEvent() - dragFrom_;
         wxRect rect = dragRect_;
         if (dragEdges_ == kMove) {
             rect.Offset(moved);
@@ -262,8 +284,10 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         }
         SetSize(rect);
     }
-    void EndDrag() {
+    // With `atRelease`, the frame follows the pointer to where the button went up.
+    void EndDrag(bool atRelease) {
         if (!dragEdges_) return;
+        if (atRelease) FollowDrag();
         dragEdges_ = 0;
         if (dragGrip_ && dragGrip_->HasCapture()) dragGrip_->ReleaseMouse();
         dragGrip_ = nullptr;

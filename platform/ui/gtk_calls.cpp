@@ -20,6 +20,9 @@ const Calls& GetCalls() {
         Find(found.widgetGetVisible, "gtk_widget_get_visible");
         Find(found.widgetGetPreferredSize, "gtk_widget_get_preferred_size");
         Find(found.currentEventTime, "gtk_get_current_event_time");
+        Find(found.currentEvent, "gtk_get_current_event");
+        Find(found.eventGetRootCoords, "gdk_event_get_root_coords");
+        Find(found.eventFree, "gdk_event_free");
         Find(found.binGetChild, "gtk_bin_get_child");
         Find(found.labelGetLabel, "gtk_label_get_label");
         Find(found.labelSetMarkupWithMnemonic, "gtk_label_set_markup_with_mnemonic");

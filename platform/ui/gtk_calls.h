@@ -49,6 +49,12 @@ struct Calls {
     void (*widgetGetPreferredSize)(GtkWidget* widget, Requisition* minimum, Requisition* natural) = nullptr;
     // The time stamp of the event being handled; 0 outside an event.
     guint32 (*currentEventTime)() = nullptr;
+    // A copy of the event being handled (null outside an event), where on the screen it happened,
+    // and the copy's release.
+    GdkEvent* (*currentEvent)() = nullptr;
+    gboolean (*eventGetRootCoords)(const GdkEvent* event, gdouble* x, gdouble* y) = nullptr;
+    void (*eventFree)(GdkEvent* event) = nullptr;
+    bool CanReadEventPlace() const { return currentEvent && eventGetRootCoords && eventFree; }
     // A menu item's label: the item's one child, its text with '_' before the mnemonic, and the
     // same set as Pango markup.
     GtkWidget* (*binGetChild)(GtkBin* bin) = nullptr;
