@@ -86,7 +86,13 @@ TEST(GridViewScrollDesktopTest, HomeBringsTheScrollingColumnsBackBesideTheFrozen
         view.SelectCell(1, 0);
     }));
     ASSERT_TRUE(created);
-    const int start = secondColumnLeft([](int left) { return left > 0; });
+    // Where the frame's first layouts leave it: the same place read twice over a while.
+    int before = -1;
+    const int start = secondColumnLeft([&](int left) {
+        const bool settled = left > 0 && left == before;
+        before = left;
+        return settled;
+    });
     // The last column in view: the second is scrolled away to the left.
     ASSERT_TRUE(toolkit.Run([&] { view.SelectCell(1, kColumns - 1); }));
     ASSERT_LT(secondColumnLeft([&](int left) { return left < start; }), start)
