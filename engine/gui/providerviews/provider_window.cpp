@@ -196,13 +196,15 @@ void CProviderWindow::CreateView(TreeRecord& record, const ProviderTreeRow& row)
         AddGridTab(&grid, record.viewName);
         return;
     }
-    // A new text or property view stays empty until the next symbol is chosen.
     record.otherView = row.makeOtherView(m_services, record.treeIndex);
     if (record.otherView->HasPropertyList()) record.otherView->BuildPropertyList();
     if (jov::ui::LogTextView* text = record.otherView->GetRichEdit())
         text->SetContextMenuHandler([this](POINT at) { OnDescriptionContextMenu(at); });
     const int tab = AddGridTab(nullptr, record.viewName);
     record.otherView->CreateFace(m_wndTabs.GetTabHost(tab));
+    // A view opened after a symbol was chosen shows that symbol at once, as a grid view does:
+    // left empty until the next choice, it would show blanks for values that are stored.
+    if (!m_strSymbol.IsEmpty()) record.otherView->ShowSymbol(m_strSymbol);
 }
 
 int CProviderWindow::TabOf(const TreeRecord& record) const {

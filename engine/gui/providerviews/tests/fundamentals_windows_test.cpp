@@ -155,14 +155,22 @@ TEST_F(FundamentalsWindowsTest, TheEODHDTreeOpensOnTheSummaryAndEachRowOpensItsO
 TEST_F(FundamentalsWindowsTest, TheEODHDDescriptionAndStatsFollowTheChosenSymbol) {
     databases_.StoreEODHD();
     CProviderWindow& window = Open<CFloatingEODHD2>();
-    // Opened after a symbol was chosen, the list keeps its first values until the next choice.
+    // Opened after a symbol was chosen, the list shows that symbol's stored rows at once.
     Choose(EODHDRow::kStats);
     EXPECT_EQ(window.GetCaption(), L"EODHD Symbols - AAPL.US - Stats");
     const CProviderStatsList& stats = Stats(EODHDRow::kStats);
     ASSERT_EQ(stats.Items().size(), 148u);
     EXPECT_EQ(window.GetRecord(EODHDRow::kStats)->otherView->GetPropertyList()->GetGroups().size(), 10u);
-    for (const CjovBCGPProp* item : stats.Items())
-        EXPECT_EQ(std::wcstod(item->FormatProperty().GetString(), nullptr), 0.0) << item->GetName().ToUtf8();
+    const auto shownAs = [&](const wchar_t* label) {
+        for (const CjovBCGPProp* item : stats.Items())
+            if (item->GetName() == label) return item->FormatProperty();
+        return CString(L"(no item)");
+    };
+    // fundamentals_aapl_us.json: General.Name, General.Exchange, General.CurrencyCode.
+    EXPECT_EQ(shownAs(L"Name"), L"Apple Inc");
+    EXPECT_EQ(shownAs(L"Exchange"), L"NASDAQ");
+    EXPECT_EQ(shownAs(L"Currency"), L"USD");
+    EXPECT_NE(std::wcstod(shownAs(L"Market Cap").GetString(), nullptr), 0.0);
 
     ChooseSymbol(1);  // FUND.US: an ETF without a description
     EXPECT_EQ(Description(EODHDRow::kSummary), CString());

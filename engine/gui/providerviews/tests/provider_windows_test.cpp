@@ -354,7 +354,7 @@ const ProviderWindowModel kTestModel{
     kProviderToolbar, L"TESTMAIN", L"Test Symbols", L"SCHWAB", &MakeSymbolList<CGridSchwab>, kTestRows,
     kSummaryGroup,    kBars};
 
-TEST_F(ProviderWindowsTest, TextAndPropertyViewsFillFromTheNextSymbolAndLeaveTheTreeAlone) {
+TEST_F(ProviderWindowsTest, TextAndPropertyViewsShowTheChosenSymbolAndLeaveTheTreeAlone) {
     AddSymbol(kSchwab, L"AAPL");
     AddSymbol(kSchwab, L"MSFT");
     window_ = std::make_unique<CProviderWindow>(kTestModel, Services());
@@ -378,12 +378,14 @@ TEST_F(ProviderWindowsTest, TextAndPropertyViewsFillFromTheNextSymbolAndLeaveThe
     EXPECT_EQ(summary->builds, 0);
     EXPECT_EQ(statistics->builds, 1);
     EXPECT_EQ(statistics->GetTreeIndex(), kStatistics);
-    EXPECT_TRUE(summary->shown.empty() && statistics->shown.empty());
+    // Made after the symbol was chosen, each view shows that symbol at once.
+    EXPECT_EQ(summary->shown, std::vector<CString>{L"AAPL"});
+    EXPECT_EQ(statistics->shown, std::vector<CString>{L"AAPL"});
 
     // The Schwab list tells only a property view without a rich edit.
     window_->GetSymbolList().OnSelChanged({GridRange{1, 0, 1, 0}}, true);
-    EXPECT_TRUE(summary->shown.empty());
-    EXPECT_EQ(statistics->shown, std::vector<CString>{L"MSFT"});
+    EXPECT_EQ(summary->shown, std::vector<CString>{L"AAPL"});
+    EXPECT_EQ(statistics->shown, (std::vector<CString>{L"AAPL", L"MSFT"}));
     EXPECT_EQ(window_->GetCaption(), L"Test Symbols - MSFT - Stats");
 
     // A text tab made active leaves the tree where it is.
