@@ -287,8 +287,7 @@ void CjovBCGPGridCtrl::SetUpView() {
     m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
     m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
     if (const std::int32_t frozen = GetFrozenColumnCount(); frozen > 0) m_pView->SetFrozenColumns(frozen);
-    // Rows are filtered by the query: a filter that leaves none says so.
-    if (m_bDatabaseMode) m_pView->SetEmptyText(L"No items match your search.");
+    ShowEmptyTextForFilters();
     FitRowHeaderWidth(m_nVirtualRows);
 }
 
@@ -906,7 +905,17 @@ void CjovBCGPGridCtrl::RequeryForFilters() {
     ClearSelection();
     m_rowCache.clear();
     BuildFilterList();
+    ShowEmptyTextForFilters();
     RedrawRows();
+}
+
+void CjovBCGPGridCtrl::ShowEmptyTextForFilters() {
+    // Rows are filtered by the query: a filter that leaves none says so. A grid without a filter
+    // that has no rows has found nothing to search, and says nothing.
+    bool filtered = false;
+    for (std::int32_t column = 0; column < m_layout.GetColumnCount() && !filtered; ++column)
+        filtered = IsFilterActive(column);
+    m_pView->SetEmptyText(m_bDatabaseMode && filtered ? CString(L"No items match your search.") : CString());
 }
 
 void CjovBCGPGridCtrl::ApplyEditedFilter() {

@@ -343,6 +343,8 @@ class CjovBCGPGridCtrl {
 
     void ClearMenuColumnFilter();
     void RequeryForFilters();
+    // The text an empty grid shows: "No items match your search." only while a filter is set.
+    void ShowEmptyTextForFilters();
     void ShowMenuAt(POINT clientPoint);
     bool IsFixed(std::int32_t column) const;
     const CGridColumnInfo* Column(std::int32_t column) const { return m_layout.GetColumn(column); }

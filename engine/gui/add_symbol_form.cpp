@@ -57,7 +57,14 @@ std::vector<CString> CAddSymbolForm::GetSourceNames() const {
 
 void CAddSymbolForm::Reset(const CString& defaultSource) {
     const std::vector<CString> names = GetSourceNames();
+    // Without the default source listed, the first that can collect anything: "<UNUSED>",
+    // first in the sorted list, would leave nothing but the symbols box to use.
     CString selected = names.empty() ? CString() : names.front();
+    for (const CString& name : names)
+        if (name != kUnusedSource) {
+            selected = name;
+            break;
+        }
     for (const CString& name : names)
         if (name.CompareNoCase(defaultSource) == 0) selected = name;
     SelectSource(selected);

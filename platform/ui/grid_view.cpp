@@ -48,6 +48,7 @@ void GridView::SetCellPaintListener(std::function<void()> listener) {
 }
 
 void GridView::SetEmptyText(const CString& text) {
+    emptyText_ = text;
     if (face_) face_->SetEmptyText(text);
 }
 

@@ -190,8 +190,10 @@ class GridView {
     void SetLineColour(int red, int green, int blue);
     // The columns shown first stay in place while the rest scroll.
     void SetFrozenColumns(int count);
-    // The text shown over the grid while it has no rows (none by default).
+    // The text shown over the grid while it has no rows (none by default; an empty text shows
+    // none).
     void SetEmptyText(const CString& text);
+    const CString& GetEmptyText() const { return emptyText_; }
     bool IsEmptyTextShown() const;
 
     // A text's width in the grid's font, and a length scaled to the screen's resolution; without
@@ -285,6 +287,7 @@ class GridView {
     class ToolkitFace;
 
   private:
+    CString emptyText_;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };
 

@@ -1062,6 +1062,8 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     // The empty-grid text sits on the cell area, below the header.
     void ShowEmptyText(bool show) {
         if (!emptyText_) return;
+        // An empty grid without a text to say shows nothing.
+        show = show && !emptyText_->GetLabel().empty();
         if (show) emptyText_->Move(grid_->GetRowLabelSize() + 8, grid_->GetColLabelSize() + 8);
         emptyText_->Show(show);
     }

@@ -1,8 +1,8 @@
 // The engine's live-data windows as a user meets them on a desktop: a price on EODHD typed into
-// jovsheet, then from the tray menu the day list of the EODHD quotes (chosen in its source combo
-// by keyboard and copied to the clipboard), the day view of the row's symbol following the fake
-// server's next price, and the EODHD day log in the Status window, copied before and after the
-// server refuses the key.
+// jovsheet, then from the tray menu the day list of the EODHD quotes (opened on EODHD, the one
+// source that quotes anything, and copied to the clipboard), the day view of the row's symbol following the
+// fake server's next price, and the EODHD day log in the Status window, copied before and after the server
+// refuses the key.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "common/settings/source_list.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/desktop/virtual_desktop.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -31,24 +30,6 @@ std::string RealTimeCsv(const std::string& price) {
 }
 
 constexpr std::int32_t kDefaultDaySourceOption = 19;
-constexpr std::int32_t kDefaultSourceOption = 35;
-
-// How many entries below the day list's first choice EODHD stands in its source list: the
-// engine's real-time sources as the same settings give them, the list starting on the default
-// source (option 35) when it is one of them, else on the first.
-int StepsToEodhd() {
-    CGlobalOptions options;
-    options.Initialize();
-    options.BuildSourceLists();
-    const CSourceList& sources = options.GetRealtimeSourceList();
-    int start = 0;
-    int eodhd = -1;
-    for (int i = 0; i < sources.GetCount(); ++i) {
-        if (sources.GetEntry(i).name == options.GetStringOption(kDefaultSourceOption)) start = i;
-        if (sources.GetEntry(i).name == L"EODHD") eodhd = i;
-    }
-    return eodhd < 0 ? -1 : eodhd - start;
-}
 
 class LiveWindowsRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:
@@ -108,29 +89,14 @@ class LiveWindowsRoadTest : public jov::test::DesktopEngineRoadTest {
 TEST_F(LiveWindowsRoadTest, TheDayListCopiesAWatchedPriceAndItsDayViewFollowsTheNextPoll) {
     WatchPrice();
 
-    // "View Data" > "Day List"; EODHD picked in its source list by keyboard, then Ctrl+R.
+    // "View Data" > "Day List" opens on EODHD, the one source that quotes anything (the default
+    // source of the settings quotes nothing here); then Ctrl+R.
     const unsigned long list = OpenFromViewData(0, "JOV Day List");
     ASSERT_NE(list, 0u) << Output();
     int rect[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(list, rect));
     std::this_thread::sleep_for(500ms);
-    const int steps = StepsToEodhd();
-    ASSERT_GE(steps, 0) << "EODHD is a real-time source";
-    // The source list is the toolbar's first item, under the window's caption: its arrow.
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        desktop_.ClickAt(rect[0] + 132, rect[1] + 37, 1);
-        opened = desktop_.FindPopup(3s) != 0;
-    }
-    if (!opened) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_day_list_unopened.png"));
-    ASSERT_TRUE(opened) << "the source list's entries show";
-    std::this_thread::sleep_for(300ms);
-    for (int i = 0; i < steps; ++i) {
-        desktop_.PressChord({"Down"});
-        std::this_thread::sleep_for(50ms);
-    }
-    desktop_.PressChord({"Return"});
-    std::this_thread::sleep_for(300ms);
+    desktop_.ClickAt(rect[0] + 70, rect[1] + 107, 1);
     desktop_.PressChordHeld({"Control_L", "r"}, 300ms);
     // The first row, then every row copied.
     std::string copied;
@@ -165,7 +131,7 @@ TEST_F(LiveWindowsRoadTest, TheStatusWindowCopiesTheEodhdDayLogAndTheServersRefu
     WatchPrice();
 
     // "View Data" > "Status" opens on "General Status".
-    const unsigned long status = OpenFromViewData(4, "JOV Status - ");
+    const unsigned long status = OpenFromViewData(4, "JOV Status");
     ASSERT_NE(status, 0u) << Output();
     int rect[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(status, rect));

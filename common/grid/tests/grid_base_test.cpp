@@ -299,6 +299,16 @@ TEST_F(GridBaseTest, HeaderFiltersRunInTheQuery) {
     EXPECT_EQ(grid_.GetVirtualRowCount(), 3);
 }
 
+TEST_F(GridBaseTest, OnlyASetFilterSaysThatNoItemMatches) {
+    EXPECT_EQ(grid_.GetView().GetEmptyText(), CString()) << "no filter: an empty grid says nothing";
+    ApplyFilter(0, [](CGridColumnFilterInfo& f) { f.text = L"nothing like it"; });
+    EXPECT_EQ(grid_.GetVirtualRowCount(), 0);
+    EXPECT_EQ(grid_.GetView().GetEmptyText(), CString(L"No items match your search."));
+    grid_.OnHeaderMenuButtonClick(0);
+    grid_.OnCommand(CjovBCGPGridCtrl::kClearFilter);
+    EXPECT_EQ(grid_.GetView().GetEmptyText(), CString());
+}
+
 TEST_F(GridBaseTest, CancelKeepsTheGridAndReopeningShowsTheUnappliedText) {
     grid_.OnHeaderMenuButtonClick(0);
     grid_.GetEditedFilter().text = L"ms";  // typed, then Cancel: no command

@@ -4,9 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/gui/global_doc_access.h"
-#include "engine/quotes/day_quote_thread.h"
-#include "engine/router/global_doc.h"
+#include "engine/gui/localviews/day_source_choice.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
@@ -49,18 +47,12 @@ void EnsureDayListResources() {
     std::call_once(added, [] { AddResourceModule(kModule); });
 }
 
-// The set of a source in the global document's day-quote thread; none while no day source runs.
-CDayQuote* FindDocumentQuoteSet(int sourceId) {
-    CDayQuoteThread* quotes = GetDayQuoteThread(GetGlobalDocument());
-    return quotes ? quotes->FindQuoteSet(sourceId) : nullptr;
-}
-
 }  // namespace
 
 CFloatingDayList::CFloatingDayList(CGridDayList::Openers openers, CGridDayList::QuoteSetFinder findQuoteSet)
     : m_openers(std::move(openers)),
       m_findQuoteSet(findQuoteSet ? std::move(findQuoteSet)
-                                  : CGridDayList::QuoteSetFinder(FindDocumentQuoteSet)) {
+                                  : CGridDayList::QuoteSetFinder(FindEngineQuoteSet)) {
     m_bCtrlSEnabled = true;
     m_bCtrlREnabled = true;
 }
@@ -75,8 +67,10 @@ LRESULT CFloatingDayList::OnCreate(WPARAM, LPARAM) {
     m_wndToolBar.ReplaceButton(
         kSourceCommand, std::make_unique<CBCGPToolbarComboBoxButton>(kSourceCommand, kSourceListWidth));
     CGlobalOptions* options = GetGlobalOptions();
+    // A first view with rows: the setting's source when its set holds any, else the first that does.
     if (m_strSourceName.IsEmpty() && options)
-        m_strSourceName = options->GetStringOption(kDefaultHistoricSource);
+        m_strSourceName = StartingDaySource(options->GetRealtimeSourceList(),
+                                            options->GetStringOption(kDefaultHistoricSource), m_findQuoteSet);
     if (CBCGPToolbarComboBoxButton* list = FindToolbarComboBox(kSourceCommand); list && options) {
         const CString chosen =
             options->GetRealtimeSourceList().FillToolbarComboSelecting(*list, m_strSourceName);

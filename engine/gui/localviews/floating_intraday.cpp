@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/gui/global_doc_access.h"
+#include "engine/gui/localviews/day_source_choice.h"
 #include "engine/gui/localviews/quote_notice_check.h"
+#include "engine/gui/window_caption.h"
 #include "engine/gui/window_resources.h"
 #include "engine/quotes/quote2.h"
 #include "engine/router/global_doc.h"
@@ -24,7 +26,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr std::int32_t kOptionDefaultSource = 19;  // DEF_DATASOURCE
-constexpr const wchar_t* kCaptionStart = L"JOV IntraDay - ";
+constexpr const wchar_t* kCaptionStart = L"JOV IntraDay";
 
 }  // namespace
 
@@ -49,9 +51,13 @@ LRESULT CFloatingIntraday::OnCreate(WPARAM, LPARAM) {
                                                                     CBCGPToolbarEditBoxButton::kUpperCase));
     m_wndToolBar.ReplaceButton(kSourceCommand,
                                std::make_unique<CBCGPToolbarComboBoxButton>(kSourceCommand, kSourceWidth));
+    // A first view with entries: the default day source when its set holds records, else the
+    // first source whose set does.
     if (m_strSource.IsEmpty())
         if (const CGlobalOptions* options = GetGlobalOptions())
-            m_strSource = options->GetStringOption(kOptionDefaultSource);
+            m_strSource =
+                StartingDaySource(options->GetRealtimeSourceList(),
+                                  options->GetStringOption(kOptionDefaultSource), FindEngineQuoteSet);
     FillSourceList();
     if (CBCGPToolbarEditBoxButton* box = GetSymbolBox()) box->SetContents(m_strSymbol);
     m_grid.InitGrid();
@@ -88,15 +94,18 @@ void CFloatingIntraday::Unsubscribe() {
 
 void CFloatingIntraday::SetSourceAndSymbol(const CString& symbol, const CString& sourceName) {
     Unsubscribe();
-    if (!symbol.IsEmpty()) {
-        m_strSymbol = symbol;
-        CBCGPToolbarEditBoxButton* box = GetSymbolBox();
-        if (box && box->GetContentsText() != m_strSymbol) box->SetContents(m_strSymbol);
-    }
+    if (!symbol.IsEmpty()) m_strSymbol = symbol;
     if (!sourceName.IsEmpty()) {
         m_strSource = sourceName;
         FillSourceList();
     }
+    // Opened without a symbol (from the tray menu): the first symbol the source quotes.
+    if (m_strSymbol.IsEmpty())
+        if (const CGlobalOptions* options = GetGlobalOptions())
+            m_strSymbol =
+                FirstQuotedSymbol(options->GetRealtimeSourceList(), m_strSource, FindEngineQuoteSet);
+    CBCGPToolbarEditBoxButton* box = GetSymbolBox();
+    if (box && box->GetContentsText() != m_strSymbol) box->SetContents(m_strSymbol);
     UpdateCaption();
     CGlobalDoc* doc = GetGlobalDocument();
     CQuote2* record = doc && m_hWnd ? doc->SubscribeQuote(m_strSource, m_strSymbol, m_hWnd) : nullptr;
@@ -112,7 +121,7 @@ void CFloatingIntraday::ShowRecord(CQuote2* record) {
 }
 
 void CFloatingIntraday::UpdateCaption() {
-    GetMiniFrame().SetCaption(kCaptionStart + m_strSymbol + L" (" + m_strSource + L")");
+    GetMiniFrame().SetCaption(JoinCaption({kCaptionStart, m_strSymbol}) + L" (" + m_strSource + L")");
 }
 
 void CFloatingIntraday::Refresh() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/gui/localviews/status_source_nodes.h"
+#include "engine/gui/window_caption.h"
 #include "engine/settings/global_options.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/win/message_map.h"
@@ -249,15 +250,15 @@ CString CFloatingStatus::GetCaption() const {
 }
 
 void CFloatingStatus::UpdateCaption() {
-    CString caption = L"JOV Status";
-    if (m_pShownLog) {
-        caption += L" - ";
+    // The general log has no source to name.
+    CString source;
+    if (m_pShownLog)
         if (CGlobalOptions* options = GetGlobalOptions()) {
             const CSourceList::Entry* entry = options->GetRealtimeSourceList().FindById(m_pShownLog->id);
             if (!entry) entry = options->GetHistoricSourceList().FindById(m_pShownLog->id);
-            if (entry) caption += entry->label;
+            if (entry) source = entry->label;
         }
-    }
+    const CString caption = JoinCaption({L"JOV Status", source});
     SetWindowText(caption);
     if (GetMiniFrame().IsCreated()) GetMiniFrame().SetCaption(caption);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/gui/global_doc_access.h"
+#include "engine/gui/window_caption.h"
 #include "engine/gui/window_resources.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/quotes/quote2.h"
@@ -30,7 +31,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr std::int32_t kOptionDefaultHistoricSource = 35;
-constexpr const wchar_t* kCaptionStart = L"JOV IntraDay Historic - ";
+constexpr const wchar_t* kCaptionStart = L"JOV IntraDay Historic";
 
 }  // namespace
 
@@ -204,7 +205,7 @@ void CFloatingHistoricIntraday2::OnUpdateRegularHours(CCmdUI* pCmdUI) {
 }
 
 void CFloatingHistoricIntraday2::UpdateCaption() {
-    GetMiniFrame().SetCaption(kCaptionStart + m_strSymbol + L" (" + m_strSourceName + L")");
+    GetMiniFrame().SetCaption(JoinCaption({kCaptionStart, m_strSymbol}) + L" (" + m_strSourceName + L")");
 }
 
 void CFloatingHistoricIntraday2::RedrawAll() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/gui/localviews/grid_historic_bars.h"
+#include "engine/gui/window_caption.h"
 #include "engine/gui/window_resources.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/win/message_map.h"
@@ -235,8 +236,9 @@ std::vector<SymbolListViewEntry> CProviderWindow::GetViewEntries() {
 }
 
 void CProviderWindow::UpdateCaption() {
-    CString caption = m_model.captionPrefix;
-    if (m_pCurrent) caption += L" - " + m_strSymbol + L" - " + m_pCurrent->viewName;
+    const CString caption = m_pCurrent
+                                ? JoinCaption({m_model.captionPrefix, m_strSymbol, m_pCurrent->viewName})
+                                : CString(m_model.captionPrefix);
     GetMiniFrame().SetCaption(caption);
 }
 

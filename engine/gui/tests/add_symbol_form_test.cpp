@@ -66,9 +66,11 @@ TEST_F(AddSymbolFormTest, OffersEachNameOnceSortedAndStartsOnTheDefaultSource) {
                                                            L"PREMIUMDATA-US", L"TIINGO", L"YAHOO"}));
     form.Reset(L"tiingo");
     EXPECT_EQ(form.GetSource(), CString(L"TIINGO"));
-    // Without the default source, the first of the list.
+    // Without the default source, the first of the list that collects anything ("<UNUSED>"
+    // would leave only the symbols box to use).
     form.Reset(L"NOSUCH");
-    EXPECT_EQ(form.GetSource(), CString(L"<UNUSED>"));
+    EXPECT_EQ(form.GetSource(), CString(L"barchart"));
+    EXPECT_TRUE(form.daily.enabled);
     EXPECT_TRUE(form.dayQuotes.checked);
     EXPECT_TRUE(form.daily.checked);
 }

@@ -47,7 +47,8 @@ class DayListDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
         Add(L"AAPL", 187.5, L"Apple Inc");
         Add(L"IBM", 140, L"");
         doc_.m_pDayQuote = quotes_.get();
-        // The list starts one entry below EODHD: EODHD2 has no set, so no rows.
+        // The setting names EODHD2, one entry below EODHD, which has no set: the list starts on
+        // EODHD, the first source whose set holds records.
         options_->SetStringOption(35, L"EODHD2");
     }
     void TearDown() override {
@@ -102,20 +103,26 @@ TEST_F(DayListDesktopTest, PickedByKeyboardRefreshedCopiedAndItsFieldChooserShow
     ASSERT_NE(window, 0u);
     ASSERT_NE(List(), nullptr);
     ASSERT_TRUE(WaitOnThread([&] { return List()->GetGrid() && List()->GetGrid()->GetView().IsCreated(); }));
-    EXPECT_EQ(Rows(), 0) << "EODHD2 has no quote set";
+    EXPECT_EQ(List()->GetSourceName(), L"EODHD") << "the setting's EODHD2 has no quote set";
+    EXPECT_EQ(Rows(), 3);
 
-    // EODHD, the entry above, picked in the source list with the keyboard.
+    // EODHD2, the entry below, then EODHD again, picked in the source list with the keyboard.
     const RECT list = ItemRect(CFloatingDayList::kSourceCommand);
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        desktop_.ClickAt(list.right - 10, (list.top + list.bottom) / 2, 1);
-        opened = desktop_.FindPopup(3s) != 0;
-    }
-    ASSERT_TRUE(opened) << "the list's entries show";
-    std::this_thread::sleep_for(300ms);
-    desktop_.PressChord({"Up"});
-    desktop_.PressChord({"Return"});
-    ASSERT_TRUE(WaitOnThread([&] { return List()->GetSourceName() == L"EODHD"; }));
+    const auto pick = [&](const char* key, const wchar_t* source) {
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            desktop_.ClickAt(list.right - 10, (list.top + list.bottom) / 2, 1);
+            opened = desktop_.FindPopup(3s) != 0;
+        }
+        ASSERT_TRUE(opened) << "the list's entries show";
+        std::this_thread::sleep_for(300ms);
+        desktop_.PressChord({key});
+        desktop_.PressChord({"Return"});
+        ASSERT_TRUE(WaitOnThread([&] { return List()->GetSourceName() == source; }));
+    };
+    pick("Down", L"EODHD2");
+    EXPECT_EQ(Rows(), 0) << "EODHD2 has no quote set";
+    pick("Up", L"EODHD");
     EXPECT_EQ(Rows(), 3);
 
     // A symbol added to the set shows after Refresh.

@@ -27,6 +27,7 @@
 #include "platform/win/app.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/single_lock.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -241,6 +242,30 @@ TEST_F(IntradayWindowTest, ATypedSymbolIsKeptInUpperCaseAndRefreshFollowsIt) {
     Type(CString());
     window.Refresh();
     EXPECT_EQ(window.GetSymbol(), CString(L"IBM"));
+}
+
+TEST_F(IntradayWindowTest, OpenedWithoutAPairItStartsOnAQuotedSourcesFirstSymbol) {
+    // The default day source quotes nothing: the first source that does, on its first symbol.
+    options_.SetStringOption(19, L"YAHOO");
+    {
+        CDayQuote* ib = quotes_.GetOrCreateQuoteSetByName(L"IB");
+        ASSERT_NE(ib, nullptr);
+        CSingleLock guard(&ib->GetLock(), TRUE);
+        ASSERT_TRUE(ib->AddSymbol(L"MSFT", nullptr));
+        ASSERT_TRUE(ib->AddSymbol(L"AAPL", nullptr));
+    }
+    CFloatingIntraday& window = Open(CString(), CString());
+    EXPECT_EQ(window.GetSourceName(), CString(L"IB"));
+    EXPECT_EQ(window.GetSymbol(), CString(L"AAPL"));
+    EXPECT_EQ(window.GetSymbolBox()->GetContentsText(), CString(L"AAPL"));
+    EXPECT_EQ(window.GetCaption(), CString(L"JOV IntraDay - AAPL (IB)"));
+    EXPECT_TRUE(window.GetGrid().HasAttachedArray());
+}
+
+TEST_F(IntradayWindowTest, WithNothingQuotedTheCaptionNamesNoSymbol) {
+    CFloatingIntraday& window = Open(CString(), CString());
+    EXPECT_EQ(window.GetSymbol(), CString());
+    EXPECT_EQ(window.GetCaption(), CString(L"JOV IntraDay (IQFEED)"));
 }
 
 TEST_F(IntradayWindowTest, AChosenSourceCountsOnlyOnRefreshAndAnUnlistedOneTakesTheFirst) {

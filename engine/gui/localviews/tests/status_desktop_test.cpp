@@ -45,7 +45,7 @@ class StatusDesktopTest : public jov::test::DesktopFixture<CGuiThread> {
     // Opens the window from the tray menu's command and waits until its log pane shows.
     unsigned long Open() {
         EXPECT_TRUE(OnThread([&] { frame_->SendMessage(WM_COMMAND, TrayCommand::Status, 0); }));
-        const unsigned long window = desktop_.FindWindow("JOV Status - ", 10s);
+        const unsigned long window = desktop_.FindWindow("JOV Status", 10s);
         EXPECT_TRUE(WaitOnThread([&] {
             RECT rect{};
             return Window() && Window()->GetToolBar().IsCreated() && Window()->GetShownLog() &&

@@ -168,13 +168,14 @@ TEST_F(StatusWindowTest, TheNorgateConnectionSwitchedOffLeavesNoNorgateGroup) {
     EXPECT_EQ(GetStatusLog(1015)->control, nullptr);
 }
 
-TEST_F(StatusWindowTest, GeneralStatusIsSelectedFirstWithACaptionEndingInTheDash) {
+TEST_F(StatusWindowTest, GeneralStatusIsSelectedFirstWithACaptionThatNamesNoSource) {
     AddStatusLine(kMainStatusLog, L"Engine started");
     CFloatingStatus& window = Open();
     ASSERT_EQ(window.GetShownLog(), GetStatusLog(kMainStatusLog));
     EXPECT_EQ(window.GetTree().GetSelectedItem(), Child(window.GetGeneralRoot(), L"General Status"));
-    EXPECT_EQ(window.GetCaption(), L"JOV Status - ");
-    EXPECT_EQ(window.GetMiniFrame().GetCaption(), L"JOV Status - ");
+    // The general log has no source to name: no dash left hanging.
+    EXPECT_EQ(window.GetCaption(), L"JOV Status");
+    EXPECT_EQ(window.GetMiniFrame().GetCaption(), L"JOV Status");
     EXPECT_EQ(Shown(), Line(L"Engine started")) << "the selection flushed the log at once";
     EXPECT_EQ(window.GetPane(window.GetShownLog())->GetControlId(), CStatusLogPane::kShownId);
     EXPECT_TRUE(window.GetPane(window.GetShownLog())->GetView().IsShown());

@@ -201,7 +201,8 @@ TEST_F(FundamentalsWindowsTest, TheEODHDDescriptionAndStatsFollowTheChosenSymbol
 TEST_F(FundamentalsWindowsTest, WithoutStoredSymbolsTheCaptionNamesNone) {
     for (const bool fmp : {false, true}) {
         CProviderWindow& window = fmp ? Open<CFloatingFMP>() : Open<CFloatingEODHD2>();
-        EXPECT_EQ(window.GetCaption(), fmp ? L"FMP Symbols -  - Summary" : L"EODHD Symbols -  - Summary");
+        // No symbol to name: no blank between two dashes.
+        EXPECT_EQ(window.GetCaption(), fmp ? L"FMP Symbols - Summary" : L"EODHD Symbols - Summary");
         EXPECT_EQ(Description(1), CString());
     }
 }

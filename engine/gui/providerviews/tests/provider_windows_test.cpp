@@ -129,10 +129,10 @@ TEST_F(ProviderWindowsTest, TheTreesOpenOnOptionDatesForTheFirstStoredSymbol) {
     }
 }
 
-TEST_F(ProviderWindowsTest, WithoutAStoredSymbolTheCaptionNamesAnEmptySymbol) {
-    EXPECT_EQ(Open<CFloatingSchwab>().GetCaption(), L"Schwab -  - Option Dates");
+TEST_F(ProviderWindowsTest, WithoutAStoredSymbolTheCaptionNamesNoSymbol) {
+    EXPECT_EQ(Open<CFloatingSchwab>().GetCaption(), L"Schwab - Option Dates");
     EXPECT_EQ(GridOf(CFloatingSchwab::kOptionDates)->GetVirtualRowCount(), 0);
-    EXPECT_EQ(Open<CFloatingTradier>().GetCaption(), L"Tradier -  - Option Dates");
+    EXPECT_EQ(Open<CFloatingTradier>().GetCaption(), L"Tradier - Option Dates");
 }
 
 // A group row opens nothing; a row opened before only shows its tab again; each new row gets its
