@@ -6,6 +6,22 @@
 
 namespace jov::ui {
 
+bool ClickPairing::Press(std::uint32_t time, std::uint32_t doubleClickMs) {
+    // Unsigned difference: the display's clock wraps round; a press that seems earlier is a new
+    // one.
+    if (unpaired_ && time - firstTime_ <= doubleClickMs) {
+        unpaired_ = false;
+        return true;
+    }
+    unpaired_ = true;
+    firstTime_ = time;
+    return false;
+}
+
+unsigned TrayIcon::LeftPressMessage(std::uint32_t time, std::uint32_t doubleClickMs) {
+    return leftPresses_.Press(time, doubleClickMs) ? kLeftDoubleClick : kLeftButtonUp;
+}
+
 TrayIcon::TrayIcon(HWND notifyWindow, unsigned callbackMessage, unsigned iconId)
     : notifyWindow_(notifyWindow), callbackMessage_(callbackMessage), iconId_(iconId) {}
 

@@ -563,6 +563,19 @@ void VirtualDesktop::PointAt(unsigned long window) {
     XSync(state_->input, False);
 }
 
+void VirtualDesktop::CloseWindow(unsigned long window) {
+    Display* display = state_->input;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
 void VirtualDesktop::Click(unsigned long window, int button, bool twice) {
     Display* display = state_->input;
     PointAt(window);

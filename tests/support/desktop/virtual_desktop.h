@@ -55,6 +55,8 @@ class VirtualDesktop {
 
     // Moves the pointer to the window's middle (the display's focus follows the pointer).
     void PointAt(unsigned long window);
+    // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+    void CloseWindow(unsigned long window);
     // Presses and releases the keys (X key names: "Control_L", "Alt_L", "Shift_L", "s") as one
     // chord, in order, then releases them in reverse.
     void PressChord(const std::vector<std::string>& keys);
