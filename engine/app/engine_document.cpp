@@ -223,6 +223,9 @@ short CjovEng1Doc::PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* va
         default:
             break;
     }
+    if (code == 2000 || code == 2010 || code == 2030)
+        jov::engine::NoteClientName(m_nConnectionId, m_strClientName);
+    if (m_bSignedOff) jov::engine::NoteClientSignedOff(m_nConnectionId);
     if (!line.IsEmpty()) AddStatusLine(kMainLog, line);
     if (value) *value = answer;
     ReplaceBstr(text2, L"OK");

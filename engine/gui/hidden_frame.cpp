@@ -54,6 +54,7 @@
 #include "platform/win/cmd_ui.h"
 #include "platform/win/file_system.h"
 #include "platform/win/folders.h"
+#include "platform/win/message_box.h"
 #include "platform/win/registry.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
@@ -63,6 +64,7 @@ ON_MESSAGE(WM_CREATE, OnCreateMessage)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_COMMAND(ID_JOV_APP_EXIT, OnEngineExit)
+ON_UPDATE_COMMAND_UI(ID_JOV_APP_EXIT, OnUpdateEngineExit)
 ON_MESSAGE(WM_JOV_TRAY_STATUS, OnTrayStatus)
 ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
 ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
@@ -367,11 +369,52 @@ void CHiddenFrame::OnClose() {
     DestroyWindow();
 }
 
+ExitOffer CHiddenFrame::CurrentExitOffer() const {
+    return OfferExit(jov::engine::ClientsNotSignedOff(), m_pOpenTrayMenu.load() && m_bControlHeldAtMenu);
+}
+
+void CHiddenFrame::OnUpdateEngineExit(CCmdUI* pCmdUI) {
+    const ExitOffer offer = CurrentExitOffer();
+    pCmdUI->Enable(offer.IsEnabled() ? TRUE : FALSE);
+    pCmdUI->SetText(offer.text);
+}
+
 void CHiddenFrame::OnEngineExit() {
+    const ExitOffer offer = CurrentExitOffer();
+    if (offer.kind == ExitOffer::Kind::ForceExit) {
+        ForceExit();
+        return;
+    }
     // The Exit command belongs to the application: the clients' documents live on its thread.
     if (m_pThread)
         if (HWND mainWindow = m_pThread->m_hAppMainWnd.load())
             ::PostMessage(mainWindow, WM_COMMAND, ID_JOV_APP_EXIT, 0);
+}
+
+void CHiddenFrame::OnExitHotkey() {
+    const std::vector<jov::engine::WaitingClient> waiting = jov::engine::ClientsNotSignedOff();
+    if (waiting.empty()) {
+        OnEngineExit();
+        return;
+    }
+    // One box at a time: the key pressed again while it is open only waits for the answer.
+    if (m_bExitBoxOpen) return;
+    m_bExitBoxOpen = true;
+    const CString text = L"JOV waits to exit until every client has signed off. Still connected:\n" +
+                         WaitingClientLines(waiting) +
+                         L"\n\nForce Exit! now? The clients are told that the engine ends.";
+    const int answer = ::MessageBox(m_hWnd, text, L"JOV Exit", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    m_bExitBoxOpen = false;
+    if (answer == IDYES) ForceExit();
+}
+
+void CHiddenFrame::ForceExit() {
+    AddStatusLine(kMainStatusLog, L"Force Exit!: the engine ends while clients are connected.");
+    // The application's stop request tells the clients and ends the engine as Exit does.
+    if (!m_pThread) return;
+    if (HWND mainWindow = m_pThread->m_hAppMainWnd.load())
+        if (const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr))
+            ::PostThreadMessage(thread, WM_JOV_STOP_REQUEST, 0, 0);
 }
 
 LRESULT CHiddenFrame::OnTrayStatus(WPARAM wParam, LPARAM lParam) {
@@ -515,9 +558,15 @@ void CHiddenFrame::ShowTrayMenu(bool byHotkey) {
     TrayMenuRequest request;
     request.byHotkey = byHotkey;
     request.programInfoSent = m_bProgramInfoSent;
-    request.ctrlAndAltDown = KeyDown(jov::ui::VK_CONTROL) && KeyDown(jov::ui::VK_MENU);
+    const bool controlDown = KeyDown(jov::ui::VK_CONTROL);
+    request.ctrlAndAltDown = controlDown && KeyDown(jov::ui::VK_MENU);
+    // The hot key's own Ctrl never counts: Force Exit! is asked for by holding it on a click.
+    m_bControlHeldAtMenu = !byHotkey && controlDown;
     jov::ui::PopupMenu menu;
     BuildTrayMenu(menu, *options, *doc, request);
+    // The Exit item's update handler greys it while clients are connected; its tip says why.
+    menu.SetItemTip(TrayCommand::Exit,
+                    OfferExit(jov::engine::ClientsNotSignedOff(), m_bControlHeldAtMenu).reason);
     m_pOpenTrayMenu.store(&menu);
     m_nTrayMenusShown.fetch_add(1);
     // The picked item's command reaches this frame before Track returns.
@@ -624,7 +673,7 @@ void CHiddenFrame::RunHotkeyAction(WPARAM code) {
             }
             break;
         case kHotkeyExit:
-            OnEngineExit();
+            OnExitHotkey();
             break;
         case kHotkeyAccountData:
             if (m_accountRequest) m_accountRequest();

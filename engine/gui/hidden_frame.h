@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/gui/exit_offer.h"
 #include "engine/gui/floating_slots.h"
 #include "engine/gui/floating_window.h"
 #include "engine/gui/hotkey_handler.h"
@@ -118,7 +119,13 @@ class CHiddenFrame : public CFrameWnd {
     int OnCreate();
     void OnTimer(UINT_PTR nIDEvent);
     void OnClose();
+    // The Exit command (the tray menu's item): a plain Exit when every client has signed off, a
+    // forced one when the menu offered "Force Exit!".
     void OnEngineExit();
+    void OnUpdateEngineExit(CCmdUI* pCmdUI);
+    // The Exit hot key: Exit, or with clients connected a box that says who it waits for and
+    // offers "Force Exit!".
+    void OnExitHotkey();
     LRESULT OnTrayStatus(WPARAM wParam, LPARAM lParam);
     LRESULT OnSourceChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam);
@@ -155,6 +162,10 @@ class CHiddenFrame : public CFrameWnd {
     CjovBCGPDockingControlBar* OpenedWindow(FloatingSlot slot) const;
     // Builds the tray menu and shows it at the pointer until an item is picked or it closes.
     void ShowTrayMenu(bool byHotkey);
+    // What Exit offers now: with the open tray menu, what that menu offered as it opened.
+    ExitOffer CurrentExitOffer() const;
+    // The application's Exit, whoever is connected: the clients are told, then the engine ends.
+    void ForceExit();
 
     CGuiThread* m_pThread;
     // Members in construction order: destruction stops the hot keys, then destroys the floating
@@ -169,6 +180,10 @@ class CHiddenFrame : public CFrameWnd {
     std::atomic<LPARAM> m_lastTrayMouse{0};
     std::atomic<const jov::ui::PopupMenu*> m_pOpenTrayMenu{nullptr};
     std::atomic<int> m_nTrayMenusShown{0};
+    // Ctrl was held as the open tray menu opened (by a click, not by its hot key).
+    bool m_bControlHeldAtMenu = false;
+    // The Exit hot key's box is open.
+    bool m_bExitBoxOpen = false;
     std::atomic<UINT> m_nLastCommand{0};
     // Set once the program information went to support in this run.
     bool m_bProgramInfoSent = false;

@@ -26,6 +26,7 @@ const Calls& GetCalls() {
         Find(found.binGetChild, "gtk_bin_get_child");
         Find(found.labelGetLabel, "gtk_label_get_label");
         Find(found.labelSetMarkupWithMnemonic, "gtk_label_set_markup_with_mnemonic");
+        Find(found.widgetSetTooltipText, "gtk_widget_set_tooltip_text");
         Find(found.containerCheckResize, "gtk_container_check_resize");
         Find(found.displayGetDefault, "gdk_display_get_default");
         Find(found.keymapForDisplay, "gdk_keymap_get_for_display");

@@ -60,6 +60,8 @@ struct Calls {
     GtkWidget* (*binGetChild)(GtkBin* bin) = nullptr;
     const gchar* (*labelGetLabel)(GtkLabel* label) = nullptr;
     void (*labelSetMarkupWithMnemonic)(GtkLabel* label, const gchar* markup) = nullptr;
+    // A widget's tip (a menu item's, which the toolkit offers no call for).
+    void (*widgetSetTooltipText)(GtkWidget* widget, const gchar* text) = nullptr;
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
     // The lock keys of the keyboard as the display has them now.

@@ -16,7 +16,8 @@ long StyleOf(UINT type) {
             style = wxOK | wxCANCEL;
             break;
         case MB_YESNO:
-            style = wxYES_NO;
+            // The second button, No, as the default where the box asks for it.
+            style = wxYES_NO | ((type & MB_DEFMASK) == MB_DEFBUTTON2 ? wxNO_DEFAULT : 0);
             break;
         case MB_YESNOCANCEL:
             style = wxYES_NO | wxCANCEL;

@@ -21,12 +21,14 @@ thread_local std::vector<const PopupMenu*> tShownMenus;
 PopupMenu::PopupMenu() = default;
 PopupMenu::~PopupMenu() = default;
 
-void PopupMenu::AppendItem(UINT id, const CString& text) { items_.push_back(Item{id, text, nullptr}); }
+void PopupMenu::AppendItem(UINT id, const CString& text) {
+    items_.push_back(Item{id, text, nullptr, CString()});
+}
 
 void PopupMenu::AppendSeparator() { items_.push_back(Item{}); }
 
 PopupMenu& PopupMenu::AppendSubmenu(const CString& text) {
-    items_.push_back(Item{0, text, std::make_unique<PopupMenu>()});
+    items_.push_back(Item{0, text, std::make_unique<PopupMenu>(), CString()});
     return *items_.back().submenu;
 }
 
@@ -60,6 +62,15 @@ bool PopupMenu::HoldsItem(UINT id) const {
     for (const Item& item : items_)
         if (id != 0 && item.id == id && !item.submenu) return true;
     return false;
+}
+
+void PopupMenu::SetItemTip(UINT id, const CString& tip) {
+    for (Item& item : items_) {
+        if (item.submenu)
+            item.submenu->SetItemTip(id, tip);
+        else if (id != 0 && item.id == id)
+            item.tip = tip;
+    }
 }
 
 UINT PopupMenu::Track(HWND owner, POINT at) const {

@@ -22,6 +22,7 @@ class PopupMenu {
         UINT id = 0;  // 0 for separators and submenus
         CString text;
         std::unique_ptr<PopupMenu> submenu;
+        CString tip;  // shown while the pointer rests on the item (why it is greyed, say)
         bool IsSeparator() const { return id == 0 && !submenu; }
     };
 
@@ -45,6 +46,8 @@ class PopupMenu {
     bool HasCommand(UINT id) const;
     // True when this menu itself, not one of its submenus, holds the command.
     bool HoldsItem(UINT id) const;
+    // The tip of the command's item, in this menu or a submenu; an empty tip shows none.
+    void SetItemTip(UINT id, const CString& tip);
     // The item shown in bold; 0 for none.
     void SetDefaultItem(UINT id) { defaultItem_ = id; }
     UINT GetDefaultItem() const { return defaultItem_; }

@@ -157,6 +157,7 @@ class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
                 wxMenuItem* shown = menu.Append(itemId, wxString(text.GetString()));
                 if (!state.IsEnabled()) menu.Enable(itemId, false);
                 if (item.id == model.GetDefaultItem()) ShowBold(*shown);
+                if (!item.tip.IsEmpty()) ShowTip(*shown, item.tip);
             }
         }
     }
@@ -176,6 +177,13 @@ class PopupMenu::ToolkitShown final : public PopupMenu::Shown {
         calls.labelSetMarkupWithMnemonic(label, markup);
         g_free(markup);
         g_free(escaped);
+    }
+
+    // The toolkit's menu items have no tip of their own: GTK's widget tip is set on the item.
+    static void ShowTip(wxMenuItem& item, const CString& tip) {
+        const gtk::Calls& calls = gtk::GetCalls();
+        if (!calls.widgetSetTooltipText || !item.GetMenuItem()) return;
+        calls.widgetSetTooltipText(static_cast<GtkWidget*>(item.GetMenuItem()), tip.ToUtf8().c_str());
     }
 
     // As on Windows: the corner at the point, the menu opening to the left of it or above it

@@ -13,6 +13,7 @@
 #include "common/settings/settings_counters.h"
 #include "engine/app/engine_app.h"
 #include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/request_clients.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_thread.h"
@@ -351,7 +352,18 @@ TEST_F(EngineDocumentTest, ExitItemIsEnabledOnlyWhenEveryClientSignedOffOrForced
     EXPECT_TRUE(forced.IsEnabled());
     EXPECT_EQ(forced.GetText(), CString(L"Force Exit!"));
     app_.m_bControlKeyDown = false;
+    // The windows' Exit reads whom it waits for from the open connections, by the names given.
+    const auto waitsFor = [&]() -> CString {
+        for (const jov::engine::WaitingClient& client : jov::engine::ClientsNotSignedOff())
+            if (client.clientId == doc->GetConnectionId())
+                return client.name.IsEmpty() ? CString(L"(unnamed)") : client.name;
+        return CString();
+    };
+    EXPECT_EQ(waitsFor(), CString(L"(unnamed)"));
+    Pass(doc, 2000, L"Microsoft Excel (64)", L"exe", 0);
+    EXPECT_EQ(waitsFor(), CString(L"Microsoft Excel (64)"));
     Pass(doc, 2040, L"client", L"", doc->GetConnectionId());
+    EXPECT_EQ(waitsFor(), CString());
     CCmdUI signedOff(32864);
     app_.OnUpdateAppExit(&signedOff);
     EXPECT_TRUE(signedOff.IsEnabled());

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/request_clients.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/app.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/message_box.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/window.h"
 #include "tests/support/test_home.h"
@@ -153,6 +157,59 @@ TEST_F(GuiThreadTest, ExitCommandGoesToTheApplicationAndStatusCodesToTheTray) {
     EXPECT_FALSE(receiver_.exitReceived);
     ::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_TRAY_STATUS, 0, 5);
     EXPECT_EQ(thread_->m_pFrame.load()->GetTrayIcon().GetState(), 5);
+}
+
+TEST_F(GuiThreadTest, WithAClientConnectedExitWaitsAndTheHotKeysBoxOffersForceExit) {
+    Start();
+    constexpr int kClient = 424242;
+    jov::engine::NoteClientConnected(kClient);
+    jov::engine::NoteClientName(kClient, L"jovsheet client");
+    CHiddenFrame* frame = thread_->m_pFrame.load();
+    // Exit is greyed with the client connected: the menu's command does not reach the application.
+    CCmdUI state(ID_JOV_APP_EXIT);
+    frame->OnCmdMsg(ID_JOV_APP_EXIT, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    EXPECT_FALSE(state.IsEnabled());
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_COMMAND, ID_JOV_APP_EXIT, 0);
+    Pump();
+    EXPECT_FALSE(receiver_.engineExitReceived);
+
+    // The Exit hot key asks, naming the client: "No" waits on, "Yes" is Force Exit!, the
+    // application's stop request (the shutdown that tells the clients).
+    std::vector<jov::MessageBoxRequest> asked;
+    int answer = IDNO;
+    const jov::MessageBoxHandler before = jov::SetMessageBoxHandler([&](const jov::MessageBoxRequest& box) {
+        asked.push_back(box);
+        return answer;
+    });
+    const auto stopRequested = [] {
+        MSG msg;
+        bool stop = false;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            stop = stop || msg.message == WM_JOV_STOP_REQUEST;
+            DispatchMessage(&msg);
+        }
+        return stop;
+    };
+    constexpr WPARAM kExitHotKey = 1928;
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_TRAY_NOTIFY, kExitHotKey, 517);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].text.Find(L"jovsheet client"), -1) << asked[0].text.ToUtf8();
+    EXPECT_EQ(asked[0].type & MB_TYPEMASK, MB_YESNO);
+    EXPECT_FALSE(stopRequested());
+    answer = IDYES;
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_TRAY_NOTIFY, kExitHotKey, 517);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(stopRequested());
+    EXPECT_FALSE(receiver_.engineExitReceived) << "not the Exit that waits for the clients";
+
+    // Signed off, the hot key is the plain Exit again, without a box.
+    jov::engine::NoteClientSignedOff(kClient);
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_TRAY_NOTIFY, kExitHotKey, 517);
+    Pump();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(receiver_.engineExitReceived);
+    jov::engine::NoteClientGone(kClient);
+    jov::SetMessageBoxHandler(before);
 }
 
 TEST_F(GuiThreadTest, DisplayBlockCopiesAreSeenWhole) {
