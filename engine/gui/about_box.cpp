@@ -39,7 +39,7 @@ bool CAboutDlg::CreateBox() {
     return CInfoBox::CreateBox(content, kDialogId);
 }
 
-void CAboutDlg::OnLink(const CString& address) { OpenUrlInBrowser(address); }
+void CAboutDlg::OnLink(const CString& address) { OpenPageForUser(address); }
 
 void CAboutDlg::OnDestroy() {
     if (m_pOwner && m_pOwner->m_hWnd) m_pOwner->SendMessage(WM_JOV_DIALOG_CLOSED, kDialogId, 0);

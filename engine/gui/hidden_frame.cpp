@@ -860,7 +860,7 @@ void CHiddenFrame::OnSendProgramInfo() {
 
 void CHiddenFrame::OnHelpTopics() {
     // The help pages lie in the help folder beside the program.
-    OpenUrlInBrowser((jov::ProgramFolder() / "help" / "index.html").wstring().c_str());
+    OpenPageForUser((jov::ProgramFolder() / "help" / "index.html").wstring().c_str());
 }
 
 void CHiddenFrame::PostNcDestroy() { delete this; }

@@ -21,6 +21,7 @@
 #include "platform/win/folders.h"
 #include "platform/win/handle_table.h"
 #include "platform/win/os_error.h"
+#include "platform/win/page_opener.h"
 #include "platform/win/text_convert.h"
 
 extern char** environ;
@@ -371,7 +372,9 @@ bool IsProtectedFolder(LPCWSTR folder) {
     return IsGuarded(FolderTarget(NativePath(folder)));
 }
 
-bool OpenInBrowser(LPCWSTR urlOrFile) {
+bool OpenInBrowser(LPCWSTR urlOrFile) { return OpenInBrowser(urlOrFile, {}); }
+
+bool OpenInBrowser(LPCWSTR urlOrFile, std::function<void(int status)> failed) {
     if (!urlOrFile || !*urlOrFile) return false;
     std::wstring given(urlOrFile);
     std::string target;
@@ -390,7 +393,12 @@ bool OpenInBrowser(LPCWSTR urlOrFile) {
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
     // Reaped in the background so that the opener leaves no zombie behind; nobody waits for it.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    std::thread([pid, failed = std::move(failed)] {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) return;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code != 0 && failed) failed(code);
+    }).detach();
     return true;
 }
 

@@ -11,7 +11,7 @@
 
 namespace jov::test {
 
-FakeOpener::FakeOpener() {
+FakeOpener::FakeOpener(int exitStatus) {
     const std::filesystem::path home = TestHome();
     const std::filesystem::path bin = home / "fake-bin";
     std::filesystem::create_directories(bin);
@@ -23,7 +23,7 @@ FakeOpener::FakeOpener() {
         std::ofstream script(bin / "xdg-open");
         script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << log_.string() << "\"\nprintf '%s' \"$1\" > \""
                << partial.string() << "\"\nmv \"" << partial.string() << "\" \"" << opened_.string()
-               << "\"\n";
+               << "\"\nexit " << exitStatus << "\n";
     }
     ::chmod((bin / "xdg-open").c_str(), 0700);
     savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";

@@ -12,7 +12,9 @@ namespace jov::test {
 
 class FakeOpener {
   public:
-    FakeOpener();
+    // The opener ends with that exit status once it has taken the address (xdg-open's 3 or 4: no
+    // browser took it).
+    explicit FakeOpener(int exitStatus = 0);
     ~FakeOpener();
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;

@@ -14,7 +14,7 @@ PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
         if (CGlobalDoc* doc = options.GetGlobalDoc()) doc->NotifyStreamsSettingsChanged();
     };
     actions.logHistoricUpdateTimes = [&options] { options.GetMarketTime().LogHistoricUpdateTimes(); };
-    actions.openUrl = [](const CString& address) { OpenUrlInBrowser(address.GetString()); };
+    actions.openUrl = [](const CString& address) { OpenPageForUser(address); };
     actions.wakeStreamThreads = [&options](int sourceId) {
         if (CGlobalDoc* doc = options.GetGlobalDoc()) doc->WakeStreamThreads(sourceId);
     };

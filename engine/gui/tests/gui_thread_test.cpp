@@ -2,22 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/request_clients.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/open_url.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 #include "platform/win/cmd_ui.h"
+#include "platform/win/folders.h"
 #include "platform/win/message_box.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/window.h"
+#include "tests/support/fake_opener.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -209,6 +214,53 @@ TEST_F(GuiThreadTest, WithAClientConnectedExitWaitsAndTheHotKeysBoxOffersForceEx
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(receiver_.engineExitReceived);
     jov::engine::NoteClientGone(kClient);
+    jov::SetMessageBoxHandler(before);
+}
+
+TEST_F(GuiThreadTest, HelpThatCannotBeOpenedSaysSoNamingThePage) {
+    Start();
+    std::vector<jov::MessageBoxRequest> said;
+    std::mutex saying;
+    const jov::MessageBoxHandler before = jov::SetMessageBoxHandler([&](const jov::MessageBoxRequest& box) {
+        std::lock_guard<std::mutex> hold(saying);
+        said.push_back(box);
+        return IDOK;
+    });
+    const auto boxes = [&] {
+        std::lock_guard<std::mutex> hold(saying);
+        return said;
+    };
+    constexpr UINT kHelpTopics = 32862;
+    const std::string page = (jov::ProgramFolder() / "help" / "index.html").string();
+    {
+        // An opener that takes the page and finds no browser (xdg-open's status 3): said once it
+        // has ended.
+        const jov::test::FakeOpener opener(3);
+        ::SendMessage(thread_->m_hFrameWnd.load(), WM_COMMAND, kHelpTopics, 0);
+        EXPECT_EQ(opener.WaitForOpened(), page);
+        for (int i = 0; i < 1000 && boxes().empty(); ++i) Sleep(10);
+    }
+    // The test program has no help pages beside it.
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].text.Find(CString(jov::WideFromUtf8(page).c_str())), -1) << boxes()[0].text.ToUtf8();
+    EXPECT_NE(boxes()[0].text.Find(PageNotOpenedReason(CString(jov::WideFromUtf8(page).c_str()), 3)), -1)
+        << boxes()[0].text.ToUtf8();
+    EXPECT_EQ(PageNotOpenedReason(CString(jov::WideFromUtf8(page).c_str()), 3), L"The page is not there.");
+    // A page that is there, or a web address: the opener's status.
+    EXPECT_NE(PageNotOpenedReason(L"https://www.vantrell.com/jov/", 3).Find(L"status 3"), -1);
+    EXPECT_NE(PageNotOpenedReason(CString(jov::test::TestHome().wstring().c_str()), 4).Find(L"status 4"), -1);
+
+    // No opener at all: said at once.
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    const std::filesystem::path empty = jov::test::TestHome() / "no-programs";
+    std::filesystem::create_directories(empty);
+    ::setenv("PATH", empty.c_str(), 1);
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_COMMAND, kHelpTopics, 0);
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_NE(boxes()[1].text.Find(CString(jov::WideFromUtf8(page).c_str())), -1);
+    EXPECT_NE(boxes()[1].text.Find(L"xdg-open"), -1) << boxes()[1].text.ToUtf8();
     jov::SetMessageBoxHandler(before);
 }
 
