@@ -30,6 +30,22 @@ void WebSignInView::Navigate(const CString& address) {
     if (face_) face_->Navigate(address);
 }
 
+CString WebSignInView::LoadFailureText(const CString& host, const CString& reason) {
+    CString text = L"The sign-in page of " + (host.IsEmpty() ? CString(L"the provider") : host) +
+                   L" could not be loaded";
+    text += reason.IsEmpty() ? CString(L".") : L": " + reason + (reason.Right(1) == L"." ? L"" : L".");
+    return text + L" Press Retry to try again.";
+}
+
+CString WebSignInView::HostOf(const CString& address) {
+    const int scheme = address.Find(L"://");
+    const int start = scheme < 0 ? 0 : scheme + 3;
+    int end = address.GetLength();
+    for (const wchar_t stop : {L'/', L'?', L'#'})
+        if (const int at = address.Find(stop, start); at >= 0 && at < end) end = at;
+    return address.Mid(start, end - start);
+}
+
 void WebSignInView::ShowProgress(const Progress& progress) {
     progressShown_ = true;
     if (face_) face_->ShowProgress(progress);

@@ -25,6 +25,9 @@ class WebSignInView {
         std::function<void()> onRetry;         // "Retry"
         std::function<void()> onProgressTick;  // the progress timer
         std::function<void()> onProgressCancel;
+        // The page of a navigation could not be loaded (the host and the browser's reason); the
+        // window says so in place of the page.
+        std::function<void(const CString& host, const CString& reason)> onLoadFailed;
     };
     struct Progress {
         CString caption;
@@ -50,6 +53,13 @@ class WebSignInView {
     void Navigate(const CString& address);
     // The address of the last navigation asked for (empty before).
     const CString& GetLastNavigation() const { return navigation_; }
+
+    // What the window shows in place of a page that could not be loaded: the host, the reason,
+    // and that Retry tries again.
+    static CString LoadFailureText(const CString& host, const CString& reason);
+    // The host part of an address ("127.0.0.1:8601" of "http://127.0.0.1:8601/a?b"): the rest of
+    // a sign-in address carries its state and is never shown.
+    static CString HostOf(const CString& address);
 
     void ShowProgress(const Progress& progress);
     void SetProgressPosition(int position);

@@ -109,6 +109,12 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { RequestClose(); });
         // Once a page is there the keyboard goes into it; Ctrl+Q brings it back there.
         browser_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) { browser_->SetFocus(); });
+        // A page that cannot be loaded would leave the browser blank or with the web engine's
+        // bare error text: the window says why, and that Retry tries again, in its place.
+        engine_ = static_cast<GObject*>(browser_->GetNativeBackend());
+        if (engine_)
+            loadFailedHandler_ =
+                g_signal_connect(engine_, "load-failed", G_CALLBACK(&ToolkitFace::OnLoadFailed), this);
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'Q') {
                 browser_->SetFocus();
@@ -118,6 +124,11 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
         });
         if (!RestoreWindowPlacement(this, content.placementKey)) CentreOnScreen();
         KeepInsideWorkArea(this);
+    }
+
+    ~ToolkitFace() override {
+        // The web engine's view goes with the window's children, after this object.
+        if (engine_ && loadFailedHandler_) g_signal_handler_disconnect(engine_, loadFailedHandler_);
     }
 
     void SetTexts(const CString& status, const CString& instruction) override {
@@ -151,14 +162,45 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
     }
 
   private:
+    // The web engine's own load failure, handled before its default handler would show its bare
+    // error page (or nothing): the window says why in the page's place, and that Retry tries again.
+    static gboolean OnLoadFailed(gpointer, int, gchar* address, GError* error, gpointer self) {
+        // A load given up for the next one (Retry pressed while loading) and a page the engine
+        // would not show (a download) are no failure of the page.
+        if (error && (error->domain == g_quark_from_static_string("WebKitPolicyError") ||
+                      (error->domain == g_quark_from_static_string("WebKitNetworkError") &&
+                       error->code == kNetworkErrorCancelled)))
+            return FALSE;
+        static_cast<ToolkitFace*>(self)->ShowLoadFailure(
+            FromWx(wxString::FromUTF8(address ? address : "")),
+            FromWx(wxString::FromUTF8(error ? error->message : "")));
+        return TRUE;
+    }
+    void ShowLoadFailure(const CString& address, const CString& reason) {
+        const CString host = WebSignInView::HostOf(address);
+        wxString text = Wx(WebSignInView::LoadFailureText(host, reason));
+        text.Replace("&", "&amp;");
+        text.Replace("<", "&lt;");
+        text.Replace(">", "&gt;");
+        browser_->SetPage(
+            "<html><body style=\"font-family: sans-serif; margin: 2em\"><p>" + text + "</p></body></html>",
+            "about:blank");
+        if (events_.onLoadFailed) events_.onLoadFailed(host, reason);
+    }
+
     // The owner decides; the window goes when it is told to.
     void RequestClose() {
         if (events_.onClose) events_.onClose();
     }
 
+    // WebKit's WEBKIT_NETWORK_ERROR_CANCELLED.
+    static constexpr int kNetworkErrorCancelled = 302;
+
     Content content_;
     Events events_;
     wxWebView* browser_ = nullptr;
+    GObject* engine_ = nullptr;  // the web engine's view behind the browser
+    gulong loadFailedHandler_ = 0;
     wxStaticText* status_ = nullptr;
     wxStaticText* instruction_ = nullptr;
     ProgressBox* progress_ = nullptr;

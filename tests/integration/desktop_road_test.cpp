@@ -1,7 +1,8 @@
 // The engine program on the desktop users have (a window manager and a panel's tray): the tray
 // menu opens where the pointer is and stays open after the click, by its hot key too; the
-// brokers' sign-in windows with their embedded browsers come up as a user meets them, and the
-// engine's output holds no warning or critical line of the toolkit.
+// brokers' sign-in windows with their embedded browsers come up as a user meets them, say so when
+// their page cannot be loaded and load it on Retry, and the engine's output holds no warning or
+// critical line of the toolkit.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/settings/option_ids.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/closed_port.h"
+#include "tests/support/peers/fake_http_server.h"
 
 namespace {
 
@@ -56,6 +58,43 @@ TEST_F(DesktopRoadTest, TheSignInWindowsAndTheTrayMenuMakeTheToolkitSayNothing) 
     EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints, the first: " << complaints.front()
                                     << "\n"
                                     << Output();
+}
+
+TEST_F(DesktopRoadTest, ASignInPageThatCannotBeLoadedSaysSoAndRetryLoadsItAgain) {
+    // Schwab's sign-in host is down behind its port: every connection is reset.
+    jov::test::FakeHttpServer host;
+    host.Route(
+        "/v1/oauth/authorize",
+        jov::test::HttpAnswer::Text(200, "<html><body><form><input name=\"username\"></form></body></html>",
+                                    {{"Content-Type", "text/html; charset=utf-8"}}));
+    host.SetResetting(true);
+    StartEngine(
+        JOV_ENGINE_PROGRAM,
+        [&](CGlobalOptions& options) {
+            options.SetStringOption(ids::kSchwabAuthHost, CString(host.BaseUrl().c_str()));
+        },
+        true);
+    // Schwab, a source without a stored sign-in, asks for one by itself.
+    const unsigned long window = desktop_.FindWindow("JOV2 Secure Signin - Schwab", 30s);
+    ASSERT_NE(window, 0u) << Output();
+    // The window says why in place of the page, and the engine's log has it too.
+    ASSERT_TRUE(
+        jov::test::WaitFor([&] { return Output().find("could not be loaded") != std::string::npos; }, 30s))
+        << Output();
+    EXPECT_FALSE(host.ResetTargets().empty());
+    EXPECT_EQ(host.RequestCount(), 0u);
+    std::this_thread::sleep_for(1s);
+    desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, "road_sign_in_unreachable.png"));
+
+    // The host is back: Retry, above Close at the window's bottom right, loads the page.
+    host.SetResetting(false);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(window, rect));
+    desktop_.ClickAt(rect[2] - 50, rect[3] - 67, 1);
+    EXPECT_TRUE(host.WaitForRequests(1, 30s)) << Output();
+    std::this_thread::sleep_for(2s);
+    desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, "road_sign_in_retried.png"));
+    EXPECT_TRUE(jov::test::ToolkitComplaints(Output()).empty()) << Output();
 }
 
 TEST_F(DesktopRoadTest, TheTrayMenuOpensAtThePointerAndStaysOpenAfterTheClick) {

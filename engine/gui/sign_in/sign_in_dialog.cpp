@@ -48,6 +48,11 @@ void CDialogOAUTHLoginBase::Create() {
     events.onRetry = [this] { Navigate(); };
     events.onProgressTick = [this] { OnProgressTick(); };
     events.onProgressCancel = [this] { CancelProgress(); };
+    // The host alone: the rest of the address carries the sign-in's state.
+    events.onLoadFailed = [this](const CString& host, const CString& reason) {
+        AddStatusLine(kMainLog, CaptionOf(kind_) + L": the sign-in page of " + host +
+                                    L" could not be loaded (" + reason + L"); Retry tries again.");
+    };
     view_.Create(
         {CaptionOf(kind_), status_.status, status_.instruction, CString(kSettingsKey) + SectionOf(kind_)},
         std::move(events));
