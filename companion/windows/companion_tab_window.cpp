@@ -32,6 +32,7 @@ void CCompanionTabWindow::Follow() {
         m_tabs.RemoveAllTabs();
         m_shownKeys.clear();
     }
+    const bool gridsAdded = static_cast<int>(m_shownKeys.size()) < count;
     for (int i = static_cast<int>(m_shownKeys.size()); i < count; ++i) {
         CBCGGridPFolio* grid = m_view.GetTabGrid(i);
         const int tab = m_tabs.AddTab(m_view.GetTabLabel(i));
@@ -46,5 +47,10 @@ void CCompanionTabWindow::Follow() {
     }
     const int active = m_view.GetActiveTab();
     if (active >= 0 && active != m_tabs.GetActiveTab()) m_tabs.SetActiveTab(active);
+    // A file's grids just shown (the program's start, a file opened, a tab added): the keyboard
+    // goes to the active one, so that Ctrl+A and Ctrl+C reach its rows before any click.
+    if (gridsAdded)
+        if (CBCGGridPFolio* grid = m_view.GetTabGrid(active); grid && grid->GetView().IsCreated())
+            grid->GetView().SetFocus();
     m_following = false;
 }

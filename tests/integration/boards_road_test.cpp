@@ -2,8 +2,9 @@
 // add-in and the bridge, the engine as COM starts it, a fake Yahoo chart host on 127.0.0.1):
 // once a close was fetched and stored and the engine stopped, the next engine's dashboard,
 // opened from the tray menu by a right click with Ctrl and Alt held ("View Data" > "More"),
-// lists YAHOO with its one stored symbol, copied out with Ctrl+A, Ctrl+C; the counters a client
-// sends with code 2002 show in the statistics window at its next tick.
+// lists YAHOO with its one stored symbol, copied out with Ctrl+A, Ctrl+C before any click in it
+// (the keyboard starts in its grid); the counters a client sends with code 2002 show in the
+// statistics window at its next tick.
 
 #include <gtest/gtest.h>
 
@@ -104,10 +105,12 @@ TEST_F(BoardsRoadTest, TheDashboardListsTheStoredSymbolAndStatisticsShowAClients
     ASSERT_NO_FATAL_FAILURE(OpenFromMore(2));  // "JOV Dashboard"
     const unsigned long dashboard = desktop_.FindWindow("JOV Dashboard", 10s);
     ASSERT_NE(dashboard, 0u) << Output();
+    // No click in the window: the keyboard starts in its grid (the pointer on the window gives
+    // the window the keys on this desktop without a window manager).
+    desktop_.PointAt(dashboard);
     std::optional<std::string> copied;
     ASSERT_TRUE(jov::test::WaitFor(
         [&] {
-            desktop_.Click(dashboard, 1);
             desktop_.PressChord({"Control_L", "a"});
             desktop_.PressChord({"Control_L", "c"});
             copied = desktop_.ClipboardText(1s);

@@ -3,7 +3,8 @@
 // position, a fractional quantity shows three decimals, and clearing a symbol deletes its row;
 // "Blank Line" makes an empty row that takes no typing; a sort either way keeps the entry row
 // last; Move Row Up does nothing on the second row or while sorted; a sold row is drawn on a
-// background of its own; the Source cell's list offers every source, then "<default>".
+// background of its own; the Source cell's list offers every source, then "<default>"; just
+// opened, the keyboard is in the grid, so that Ctrl+A and Ctrl+C copy every row.
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,24 @@ class CompanionProgramGridRoadTest : public CompanionProgramRoadTest {
     static constexpr int kMoveRowUpItem = 139;
     static constexpr int kUnsortItem = 215;
 };
+
+TEST_F(CompanionProgramGridRoadTest, JustOpenedTheKeyboardIsInTheGridAndCtrlACtrlCCopiesEveryRow) {
+    const unsigned long frame = StartWithQuantities({"2", "3", "1"});
+    ASSERT_NE(frame, 0u) << Story();
+    // No click first: the keys go where the program put the keyboard.
+    desktop_.PointAt(frame);
+    std::string copied;
+    const bool everyRow = CopiedWithoutClick(
+        [](const std::string& text) {
+            // The three positions and the entry row, not the text of one cell.
+            const std::vector<std::string> quantities = CopiedQuantities(text);
+            return quantities.size() == 4 && quantities[0] == "2" && quantities[1] == "3" &&
+                   quantities[2] == "1";
+        },
+        copied);
+    if (!everyRow) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "companion_first_keys.png"));
+    EXPECT_TRUE(everyRow) << copied << "\n" << Story();
+}
 
 TEST_F(CompanionProgramGridRoadTest, ABlankLineTakesNoTypingAndANewEntryRowFollowsIt) {
     const unsigned long frame = StartUntitled();

@@ -158,6 +158,22 @@ class DesktopEngineRoadTest : public ::testing::Test {
             },
             limit);
     }
+    // Selects everything and copies it with Ctrl+A and Ctrl+C, without a click first (the keys
+    // go where the program put the keyboard), until the copied text passes the check or the time
+    // is up; the last copied text.
+    bool CopiedWithoutClick(const std::function<bool(const std::string&)>& check, std::string& copied,
+                            std::chrono::seconds limit = std::chrono::seconds(30)) {
+        using namespace std::chrono_literals;
+        return WaitFor(
+            [&] {
+                desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
+                std::this_thread::sleep_for(200ms);
+                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
+                copied = desktop_.ClipboardText(1s).value_or("");
+                return check(copied);
+            },
+            limit);
+    }
     // The account command as the user gives it: the hot key, pressed until `asked` holds (the
     // engine's hot keys come a little after its icon).
     bool PressAccountKeyUntil(const std::function<bool()>& asked, std::chrono::seconds limit) {

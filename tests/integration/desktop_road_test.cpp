@@ -1,11 +1,12 @@
 // The engine program on the desktop users have (a window manager and a panel's tray): the tray
 // menu opens where the pointer is and stays open after the click, by its hot key too; the
 // brokers' sign-in windows with their embedded browsers come up as a user meets them, say so when
-// their page cannot be loaded and load it on Retry, and the engine's output holds no warning or
-// critical line of the toolkit.
+// their page cannot be loaded and load it on Retry; a window just opened has the keyboard in its
+// grid; and the engine's output holds no warning or critical line of the toolkit.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -95,6 +96,47 @@ TEST_F(DesktopRoadTest, ASignInPageThatCannotBeLoadedSaysSoAndRetryLoadsItAgain)
     std::this_thread::sleep_for(2s);
     desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, "road_sign_in_retried.png"));
     EXPECT_TRUE(jov::test::ToolkitComplaints(Output()).empty()) << Output();
+}
+
+TEST_F(DesktopRoadTest, TheKeyboardStartsInTheGridOfAWindowJustOpened) {
+    jov::test::FakeHttpServer eodhd;
+    // EODHD's real-time CSV (https://eodhd.com/financial-apis/live-realtime-stocks-api).
+    eodhd.Route("/api/real-time/AAPL.US",
+                jov::test::HttpAnswer::Text(
+                    200,
+                    "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n"
+                    "AAPL.US,1700000000,0,189.5,191.25,188.75,190.25,51234567,189,1.1,0.58\n"));
+    StartEngine(
+        JOV_ENGINE_PROGRAM,
+        [&](CGlobalOptions&) {
+            ASSERT_TRUE(jov::test::UseFakeEodhd(eodhd.BaseUrl(), L"eodhd-keys-key", 1));
+            ASSERT_TRUE(jov::test::TurnSchwabOff());
+        },
+        true);
+    jov::test::ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"EODHD\")"});
+    ASSERT_TRUE(Shown(watch, "A1\t190.25", 60s)) << watch.OutputSoFar() << Output();
+
+    // "View Data" > "Day List" on the quoted source: Ctrl+A and Ctrl+C before any click copy
+    // its rows, not a cell's text.
+    const unsigned long list = OpenFromViewData(0, "JOV Day List");
+    ASSERT_NE(list, 0u) << Output();
+    std::string copied;
+    const bool rows = CopiedWithoutClick(
+        [](const std::string& text) {
+            return text.rfind("AAPL", 0) == 0 && text.find("\t190.250\t") != std::string::npos;
+        },
+        copied);
+    if (!rows) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_first_keys_day_list.png"));
+    EXPECT_TRUE(rows) << copied;
+
+    // "View Data" > "More" > "Dashboard": its ten rows (the sources with stored symbols; none
+    // yet), every one copied, not the one cell.
+    const unsigned long dashboard = OpenFromMore(2, "JOV Dashboard");
+    ASSERT_NE(dashboard, 0u) << Output();
+    const bool board = CopiedWithoutClick(
+        [](const std::string& text) { return std::count(text.begin(), text.end(), '\n') >= 9; }, copied);
+    if (!board) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_first_keys_dashboard.png"));
+    EXPECT_TRUE(board) << "[" << copied << "]";
 }
 
 TEST_F(DesktopRoadTest, TheTrayMenuOpensAtThePointerAndStaysOpenAfterTheClick) {

@@ -87,6 +87,13 @@ class ProviderStatsRoadTest : public jov::test::DesktopEngineRoadTest {
         ASSERT_TRUE(desktop_.WindowRect(window, rect_));
         window_ = window;
         std::this_thread::sleep_for(1s);
+        // Before any click the keyboard is in the symbol list: Ctrl+A and Ctrl+C copy its rows.
+        desktop_.PointAt(window);
+        const std::string symbol = caption.substr(caption.rfind(' ') + 1);
+        std::string listed;
+        EXPECT_TRUE(CopiedWithoutClick(
+            [&](const std::string& text) { return text.rfind(symbol + "\t", 0) == 0; }, listed, 20s))
+            << "[" << listed << "]";
         const int treeX = (rect_[2] - rect_[0]) * 3 / 7 + 60;
         bool onStats = false;
         for (int attempt = 0; attempt < 3 && !onStats; ++attempt) {

@@ -57,6 +57,10 @@ void CProviderOtherView::FocusFace() {
     if (m_pPropertyList) m_propertyListView.SetFocus();
 }
 
+bool CProviderOtherView::FaceHasFocus() const {
+    return (m_pRichEdit && m_pRichEdit->HasFocus()) || (m_pPropertyList && m_propertyListView.HasFocus());
+}
+
 CProviderWindow::CProviderWindow(const ProviderWindowModel& model, CProviderGridServices services)
     : m_model(model), m_services(std::move(services)), m_pSymbolList(model.makeSymbolList(m_services)) {
     m_bCtrlSEnabled = true;
@@ -301,6 +305,17 @@ void CProviderWindow::ActivateNextTab(bool previous) {
 }
 
 void CProviderWindow::AddSymbols() { PostMessage(WM_COMMAND, kOpenAddSymbolCommand, 0); }
+
+void CProviderWindow::OnSetFocus() {
+    if (GetActiveGrid()) {
+        CFloatingTabWindow::OnSetFocus();
+        return;
+    }
+    if (m_wndTree.HasFocus()) return;
+    for (const std::unique_ptr<TreeRecord>& record : m_records)
+        if (record->otherView && record->otherView->FaceHasFocus()) return;
+    if (m_pSymbolList->GetView().IsCreated()) m_pSymbolList->GetView().SetFocus();
+}
 
 jov::ui::LogTextView* CProviderWindow::DescriptionText() const {
     for (const std::unique_ptr<TreeRecord>& record : m_records)

@@ -57,6 +57,8 @@ class CProviderOtherView : public ISymbolSummaryView {
     void DestroyFace();
     // The keyboard goes to the text or the list.
     void FocusFace();
+    // The text or the list has the keyboard.
+    bool FaceHasFocus() const;
 
   private:
     CGridCellFormat m_cellFormat;
@@ -169,6 +171,10 @@ class CProviderWindow : public CFloatingTabWindow, public ISymbolListOwner, publ
     void ActivateNextTab(bool previous) override;
     void AddSymbols() override;
     void RequeryAll() override { RequeryAllGrids(); }
+    // A grid tab in front takes the keyboard, as in every tab window; with a text or a list in
+    // front the keyboard stays in that, or in the tree, when one of them has it, else it starts
+    // in the symbol list, the window's main grid (a window just opened, on its description).
+    void OnSetFocus() override;
     void CreateFaces() override;
     void OnFrameCreated() override;
     // Wide enough at first for the list and the tabs beside a tree whose labels show whole.
