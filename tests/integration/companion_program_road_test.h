@@ -169,19 +169,12 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
                       std::chrono::seconds limit) {
         int rect[4] = {};
         if (!desktop_.WindowRect(frame, rect)) return false;
-        const bool passed = jov::test::WaitFor(
+        const bool passed = DesktopEngineRoadTest::CopiedPasses(
             [&] {
                 desktop_.ClickAt(rect[0] + kRowHeaderX, rect[1] + kFirstRowY + place * kRowHeight, 1);
                 std::this_thread::sleep_for(200ms);
-                if (all) {
-                    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
-                    std::this_thread::sleep_for(200ms);
-                }
-                desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
-                copied = desktop_.ClipboardText(1s).value_or("");
-                return check(copied);
             },
-            limit);
+            all, check, copied, limit);
         if (!passed)
             desktop_.SaveScreen(jov::test::ReviewShotPath(
                 home_, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +

@@ -143,36 +143,39 @@ class DesktopEngineRoadTest : public ::testing::Test {
     unsigned long OpenFromMore(int item, const std::string& title) {
         return OpenFromTrayMenu(MoreItemKeys(item), title, true);
     }
-    // Clicks the grid at (x, y), selects everything and copies it until the copied text holds
-    // `part` (the grid is filled and has the keyboard) or the time is up; the last copied text.
-    bool CopiedAtHolds(int x, int y, const std::string& part, std::string& copied,
-                       std::chrono::seconds limit = std::chrono::seconds(30)) {
+    // Copies as a user does, after `before` (a click that gives the keyboard somewhere, or
+    // nothing): Ctrl+C, every row first with Ctrl+A when `all`, until the copied text passes the
+    // check or the time is up; the last copied text.
+    bool CopiedPasses(const std::function<void()>& before, bool all,
+                      const std::function<bool(const std::string&)>& check, std::string& copied,
+                      std::chrono::seconds limit) {
         using namespace std::chrono_literals;
         return WaitFor(
             [&] {
-                desktop_.ClickAt(x, y, 1);
-                desktop_.PressChordHeld({"Control_L", "a"}, 300ms);
-                desktop_.PressChordHeld({"Control_L", "c"}, 300ms);
-                copied = desktop_.ClipboardText(1s).value_or("");
-                return copied.find(part) != std::string::npos;
-            },
-            limit);
-    }
-    // Selects everything and copies it with Ctrl+A and Ctrl+C, without a click first (the keys
-    // go where the program put the keyboard), until the copied text passes the check or the time
-    // is up; the last copied text.
-    bool CopiedWithoutClick(const std::function<bool(const std::string&)>& check, std::string& copied,
-                            std::chrono::seconds limit = std::chrono::seconds(30)) {
-        using namespace std::chrono_literals;
-        return WaitFor(
-            [&] {
-                desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
-                std::this_thread::sleep_for(200ms);
+                if (before) before();
+                if (all) {
+                    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
+                    std::this_thread::sleep_for(200ms);
+                }
                 desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
                 copied = desktop_.ClipboardText(1s).value_or("");
                 return check(copied);
             },
             limit);
+    }
+    // Clicks the grid at (x, y), selects everything and copies it until the copied text holds
+    // `part` (the grid is filled and has the keyboard) or the time is up; the last copied text.
+    bool CopiedAtHolds(int x, int y, const std::string& part, std::string& copied,
+                       std::chrono::seconds limit = std::chrono::seconds(30)) {
+        return CopiedPasses([&] { desktop_.ClickAt(x, y, 1); }, true,
+                            [&](const std::string& text) { return text.find(part) != std::string::npos; },
+                            copied, limit);
+    }
+    // Selects everything and copies it, without a click first (the keys go where the program put
+    // the keyboard), until the copied text passes the check or the time is up.
+    bool CopiedWithoutClick(const std::function<bool(const std::string&)>& check, std::string& copied,
+                            std::chrono::seconds limit = std::chrono::seconds(30)) {
+        return CopiedPasses({}, true, check, copied, limit);
     }
     // The account command as the user gives it: the hot key, pressed until `asked` holds (the
     // engine's hot keys come a little after its icon).
