@@ -29,7 +29,7 @@ ExitOffer OfferExit(const std::vector<jov::engine::WaitingClient>& waiting, bool
         offer.kind = ExitOffer::Kind::Waiting;
         offer.text = L"Exit";
         offer.reason = L"Exit waits until every client has signed off; " + clients +
-                       L"\nHold Ctrl as the menu opens for Force Exit!.";
+                       L"\nHold Ctrl as the menu opens to offer \"Force Exit!\"";
     }
     return offer;
 }
