@@ -16,12 +16,13 @@ bool HoldsRecords(const CSourceList& sources, const CString& name, const QuoteSe
 
 }  // namespace
 
-CString StartingDaySource(const CSourceList& sources, const CString& preferred,
+CString StartingDaySource(const CSourceList& sources, std::initializer_list<CString> preferred,
                           const QuoteSetLookup& findSet) {
-    if (HoldsRecords(sources, preferred, findSet)) return preferred;
+    for (const CString& name : preferred)
+        if (HoldsRecords(sources, name, findSet)) return name;
     for (const CSourceList::Entry& entry : sources)
         if (HoldsRecords(sources, entry.name, findSet)) return entry.name;
-    return preferred;
+    return preferred.size() > 0 ? *preferred.begin() : CString();
 }
 
 CString FirstQuotedSymbol(const CSourceList& sources, const CString& sourceName,

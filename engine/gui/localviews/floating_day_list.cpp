@@ -26,6 +26,7 @@ namespace {
 using namespace jov::win;
 
 constexpr std::int32_t kDefaultHistoricSource = 35;
+constexpr std::int32_t kDefaultDaySource = 19;
 
 // Toolbar 192: the source list, refresh, add symbol, then the field chooser.
 constexpr std::array<UINT, 5> kToolbarButtons = {
@@ -67,10 +68,13 @@ LRESULT CFloatingDayList::OnCreate(WPARAM, LPARAM) {
     m_wndToolBar.ReplaceButton(
         kSourceCommand, std::make_unique<CBCGPToolbarComboBoxButton>(kSourceCommand, kSourceListWidth));
     CGlobalOptions* options = GetGlobalOptions();
-    // A first view with rows: the setting's source when its set holds any, else the first that does.
+    // A first view with rows: the list's setting, else the default day source, when its set holds
+    // any, else the first source whose set does.
     if (m_strSourceName.IsEmpty() && options)
-        m_strSourceName = StartingDaySource(options->GetRealtimeSourceList(),
-                                            options->GetStringOption(kDefaultHistoricSource), m_findQuoteSet);
+        m_strSourceName = StartingDaySource(
+            options->GetRealtimeSourceList(),
+            {options->GetStringOption(kDefaultHistoricSource), options->GetStringOption(kDefaultDaySource)},
+            m_findQuoteSet);
     if (CBCGPToolbarComboBoxButton* list = FindToolbarComboBox(kSourceCommand); list && options) {
         const CString chosen =
             options->GetRealtimeSourceList().FillToolbarComboSelecting(*list, m_strSourceName);

@@ -57,7 +57,7 @@ LRESULT CFloatingIntraday::OnCreate(WPARAM, LPARAM) {
         if (const CGlobalOptions* options = GetGlobalOptions())
             m_strSource =
                 StartingDaySource(options->GetRealtimeSourceList(),
-                                  options->GetStringOption(kOptionDefaultSource), FindEngineQuoteSet);
+                                  {options->GetStringOption(kOptionDefaultSource)}, FindEngineQuoteSet);
     FillSourceList();
     if (CBCGPToolbarEditBoxButton* box = GetSymbolBox()) box->SetContents(m_strSymbol);
     m_grid.InitGrid();

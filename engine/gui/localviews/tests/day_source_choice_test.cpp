@@ -45,17 +45,20 @@ class DaySourceChoiceTest : public ::testing::Test {
 };
 
 TEST_F(DaySourceChoiceTest, ThePreferredSourceWithRecordsElseTheFirstThatHasAny) {
-    // Nothing quoted anywhere: the preferred source as the setting names it.
-    EXPECT_EQ(StartingDaySource(sources_, L"YAHOO", Lookup()), L"YAHOO");
+    // Nothing quoted anywhere: the first preferred source as the setting names it.
+    EXPECT_EQ(StartingDaySource(sources_, {L"YAHOO", L"EODHD2"}, Lookup()), L"YAHOO");
     Quote(7, {});  // a set without records counts as none
     Quote(17, {L"MSFT"});
     Quote(16, {L"AAPL.US"});
-    EXPECT_EQ(StartingDaySource(sources_, L"YAHOO", Lookup()), L"EODHD") << "the first in list order";
-    EXPECT_EQ(StartingDaySource(sources_, L"IQFEED", Lookup()), L"EODHD");
-    EXPECT_EQ(StartingDaySource(sources_, L"EODHD2", Lookup()), L"EODHD2");
+    EXPECT_EQ(StartingDaySource(sources_, {L"YAHOO"}, Lookup()), L"EODHD") << "the first in list order";
+    EXPECT_EQ(StartingDaySource(sources_, {L"IQFEED"}, Lookup()), L"EODHD");
+    EXPECT_EQ(StartingDaySource(sources_, {L"EODHD2"}, Lookup()), L"EODHD2");
+    // The second preferred (the default day source) before the first of the list.
+    EXPECT_EQ(StartingDaySource(sources_, {L"YAHOO", L"EODHD2"}, Lookup()), L"EODHD2");
+    EXPECT_EQ(StartingDaySource(sources_, {L"EODHD", L"EODHD2"}, Lookup()), L"EODHD");
     // A preferred name the list does not hold, and no lookup at all.
-    EXPECT_EQ(StartingDaySource(sources_, L"NOSUCH", Lookup()), L"EODHD");
-    EXPECT_EQ(StartingDaySource(sources_, L"YAHOO", QuoteSetLookup()), L"YAHOO");
+    EXPECT_EQ(StartingDaySource(sources_, {L"NOSUCH"}, Lookup()), L"EODHD");
+    EXPECT_EQ(StartingDaySource(sources_, {L"YAHOO"}, QuoteSetLookup()), L"YAHOO");
 }
 
 TEST_F(DaySourceChoiceTest, TheFirstQuotedSymbolIsTheFirstOfTheSetsOrder) {
