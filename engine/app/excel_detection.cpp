@@ -137,6 +137,9 @@ ExcelDetection DetectExcelVersion(const CString& programFolder, bool showWarning
     Log(versionLine);
     Log(L"JOV Data Engine Path: " + programFolder);
     Log(found.detectionText);
-    if (!found.is64Bit) Log(L"If excel is 32 bit, you would need to install 32 bit jov OR 64 bit Excel.");
+    // The advice is for a 32-bit Excel beside this 64-bit engine; where no Excel was found (this
+    // system has none of its own) it would only send the user after a Windows installer.
+    if (found.detected && !found.is64Bit)
+        Log(L"If excel is 32 bit, you would need to install 32 bit jov OR 64 bit Excel.");
     return found;
 }

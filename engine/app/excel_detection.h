@@ -38,6 +38,6 @@ struct ExcelDetection {
 CString NameExcelVersion(double version);
 
 // Detects Excel and writes the version line, the engine's path, the detection text and, when
-// Excel is not known to be 64-bit, the advice line to the main status log. With showWarning a
+// the Excel found is not 64-bit, the advice line to the main status log. With showWarning a
 // detected 32-bit Excel is reported in a message box first.
 ExcelDetection DetectExcelVersion(const CString& programFolder, bool showWarning);

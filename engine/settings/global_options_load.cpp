@@ -24,8 +24,10 @@ int PairValue(const CString& text, int at) {
 }  // namespace
 
 CString CGlobalOptions::AaiiProgramFolder() {
-    // The 32-bit program-files folder of Windows does not exist here; its fallback stands.
-    return L"c:\\program files\\stock investor\\Professional\\";
+    // Stock Investor installs below Windows' 32-bit program-files folder, which this system does
+    // not have: its database is looked for in the same folders (lower-cased, as the program
+    // writes them) below the data root, where a user copies it.
+    return DataRoot() + L"stock investor/professional/";
 }
 
 void CGlobalOptions::SetTradingTime(std::int32_t id, const CString& text) {

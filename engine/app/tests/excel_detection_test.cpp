@@ -91,12 +91,12 @@ class ExcelDetectionTest : public ::testing::Test {
     std::vector<CString> boxes_;
 };
 
-TEST_F(ExcelDetectionTest, WithoutExcelTheNotDetectedPathLogsFourLinesAndShowsNoBox) {
+// No Excel is found on this system: the advice to install a 32-bit build is not given.
+TEST_F(ExcelDetectionTest, WithoutExcelTheNotDetectedPathLogsThreeLinesAndShowsNoBox) {
     const ExcelDetection found = DetectExcelVersion(L"/opt/jov/", true);
     EXPECT_FALSE(found.detected);
-    const std::vector<CString> expected = {
-        L"JOV Version: 26.1.1 64 bit", L"JOV Data Engine Path: /opt/jov/", L"Excel Not Detected",
-        L"If excel is 32 bit, you would need to install 32 bit jov OR 64 bit Excel."};
+    const std::vector<CString> expected = {L"JOV Version: 26.1.1 64 bit", L"JOV Data Engine Path: /opt/jov/",
+                                           L"Excel Not Detected"};
     EXPECT_EQ(MainLogLines(), expected);
     EXPECT_TRUE(boxes_.empty());
 }
@@ -147,6 +147,8 @@ TEST_F(ExcelDetectionTest, ThirtyTwoBitExcelWarnsOnceThenLogs) {
     const auto lines = MainLogLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], CString(L"Detected: Excel 2010 (32bit)"));
+    EXPECT_EQ(lines[3],
+              CString(L"If excel is 32 bit, you would need to install 32 bit jov OR 64 bit Excel."));
 }
 
 TEST_F(ExcelDetectionTest, SixtyFourBitExcelNeedsNoAdvice) {

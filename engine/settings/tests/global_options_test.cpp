@@ -86,6 +86,8 @@ TEST(GlobalOptionsLoad, EmptyRegistryGivesEveryDefaultAndStampsOnlyTheVersion) {
         EXPECT_EQ(options->GetStringOption(row.id), expected) << U8(row.valueName);
     }
     EXPECT_EQ(options->GetStringOption(folder_ids::kData), root);
+    // AAII's databases are looked for below the data root, not in a Windows program folder.
+    EXPECT_EQ(options->GetStringOption(49), root + L"stock investor/professional/");
     EXPECT_EQ(options->GetStringOption(folder_ids::kPreviousData), root);
     EXPECT_EQ(options->GetStringOption(folder_ids::kEodhd), root + L"EODHD/");
     EXPECT_EQ(options->GetStringOption(folder_ids::kIntraday), root + L"IntraDay/");
