@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include "engine/settings/option_ids.h"
 #include "tests/integration/data_conformance_road_test.h"
 #include "tests/integration/pending_earnings.h"
+#include "tests/support/peers/provider_answers.h"
 
 namespace {
 
@@ -61,24 +61,9 @@ struct IntradayDay {
 // The intraday answer (Intraday Historical Data API, interval=1m, fmt=csv): the first two minutes
 // of the day, as far as they lie between the query's "from" and "to" (Unix seconds).
 std::string IntradayAnswer(const IntradayDay& day, const std::string& target) {
-    auto number = [&](const std::string& name) {
-        const std::size_t at = target.find("&" + name + "=");
-        return at == std::string::npos ? 0LL : std::stoll(target.substr(at + name.size() + 2));
-    };
-    std::string answer = "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n";
-    const char* const kBars[] = {",179.55,179.9,179.41,179.72,1534620\n",
-                                 ",179.71,179.86,179.5,179.61,412350\n"};
-    for (int minute = 0; minute < 2; ++minute) {
-        const long long time = day.openTime + 60LL * minute;
-        if (time < number("from") || time > number("to")) continue;
-        const std::time_t utc = static_cast<std::time_t>(time);
-        std::tm parts{};
-        gmtime_r(&utc, &parts);
-        char datetime[32];
-        std::strftime(datetime, sizeof datetime, "%Y-%m-%d %H:%M:%S", &parts);
-        answer += std::to_string(time) + ",0,\"" + datetime + "\"" + kBars[minute];
-    }
-    return answer;
+    return jov::test::EodhdIntradayCsv({{day.openTime, "179.55,179.9,179.41,179.72,1534620"},
+                                        {day.openTime + 60, "179.71,179.86,179.5,179.61,412350"}},
+                                       target);
 }
 
 // The same bars as the technical API's default JSON answer, which it sends unless fmt=csv is asked.

@@ -26,8 +26,10 @@ constexpr const char* kUsage =
     "    [a,b;c,d]          a 2-D array: rows apart by ';', cells by ','\n"
     "    ?                  an empty variable for the method to write an answer into\n"
     "    anything else      a text\n"
-    "  example: jovcall jovCom.jovAPI jovDayValue Price AAPL EODHD ?\n"
-    "           prints the method's status (0: answered) and the price\n"
+    "  example: jovcall jovCom.jovAPI jovDayValue jovPrice AAPL EODHD ?\n"
+    "           prints jovCom's status, then the price: 0 answered, 1 a formula the method\n"
+    "           does not serve, 2 busy (the value is on its way: call again), 10 no value,\n"
+    "           20 still being computed\n"
     "  Exit status: 0 when the call was made, 1 when it failed (no such class or method, wrong\n"
     "  number or kind of arguments, an error of the method), 2 for bad usage.\n";
 

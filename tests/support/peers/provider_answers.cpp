@@ -1,5 +1,8 @@
 #include "tests/support/peers/provider_answers.h"
 
+#include <ctime>
+#include <limits>
+
 namespace jov::test {
 
 std::string EodhdRealTimeCsv(const QuotePrices& prices) {
@@ -22,6 +25,26 @@ std::string FmpQuoteList(const QuotePrices& prices) {
             R"("sharesOutstanding":15550061000,"timestamp":1700000000})";
     }
     return body + "]";
+}
+
+std::string EodhdIntradayCsv(const std::vector<EodhdMinuteBar>& bars, const std::string& target) {
+    auto bound = [&](const std::string& name, long long otherwise) {
+        const std::size_t at = target.find("&" + name + "=");
+        return at == std::string::npos ? otherwise : std::stoll(target.substr(at + name.size() + 2));
+    };
+    const long long from = bound("from", std::numeric_limits<long long>::min());
+    const long long to = bound("to", std::numeric_limits<long long>::max());
+    std::string answer = "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n";
+    for (const EodhdMinuteBar& bar : bars) {
+        if (bar.time < from || bar.time > to) continue;
+        const std::time_t utc = static_cast<std::time_t>(bar.time);
+        std::tm parts{};
+        gmtime_r(&utc, &parts);
+        char datetime[32];
+        std::strftime(datetime, sizeof datetime, "%Y-%m-%d %H:%M:%S", &parts);
+        answer += std::to_string(bar.time) + ",0,\"" + datetime + "\"," + bar.prices + "\n";
+    }
+    return answer;
 }
 
 }  // namespace jov::test
