@@ -193,6 +193,17 @@ class MainFrameWindow::ToolkitFace final : public WxFace<MainFrameWindow::Face, 
         lockKeys_.Stop();
         DeletePendingEvents();
     }
+    void ShowFace(bool show) override {
+        // The toolkit holds a frame's first showing back until the window manager has told the
+        // size of its decorations, and lays the frame out meanwhile two pixels wide, into which
+        // GTK cannot fit the menu bar: the bar shows once the frame does.
+        wxMenuBar* bar = GetMenuBar();
+        if (show && !IsShown() && bar && bar->IsShown()) {
+            bar->Hide();
+            Bind(wxEVT_SHOW, &ToolkitFace::ShowMenuBarWithFrame, this);
+        }
+        WxFace::ShowFace(show);
+    }
     void ShowTitle(const CString& title) override { SetTitle(Wx(title)); }
     void ShowIcon(UINT resourceId) override {
         const std::string_view svg = FindResource(ResourceKind::Icon, resourceId);
@@ -288,6 +299,13 @@ class MainFrameWindow::ToolkitFace final : public WxFace<MainFrameWindow::Face, 
     }
 
   private:
+    void ShowMenuBarWithFrame(wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown()) return;
+        Unbind(wxEVT_SHOW, &ToolkitFace::ShowMenuBarWithFrame, this);
+        if (wxMenuBar* bar = GetMenuBar()) bar->Show();
+        SendSizeEvent();
+    }
     // The menu bar: one entry per submenu of the model, each of its menus remembered with the
     // model it shows.
     void MakeMenuBar() {

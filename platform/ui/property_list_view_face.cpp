@@ -14,6 +14,16 @@
 
 namespace jov::ui {
 
+namespace {
+
+// A list with a description area: the area's height (the toolkit's own) and the least width and
+// height of the rows above it.
+constexpr int kDescriptionHeight = 100;
+constexpr int kSmallestWidth = 32;
+constexpr int kSmallestRowsHeight = 64;
+
+}  // namespace
+
 // The toolkit's property grid over the list's rows: a category per group, a text item per item.
 // A typed value goes back to its item, which tells its list.
 class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListView::Face {
@@ -22,9 +32,22 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         : wxPanel(host, wxID_ANY, wxDefaultPosition, host->GetClientSize()), owner_(&owner) {
         if (owner.HasToolBarStrip()) strip_ = new wxPanel(this, wxID_ANY);
         // Names and values that do not fit their columns show whole as the pointer's tip.
-        long style = wxPG_BOLD_MODIFIED | wxPG_TOOLTIPS;
-        if (owner.HasDescriptionArea()) style |= wxPG_DESCRIPTION;
-        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, GetClientSize(), style);
+        const long style = wxPG_BOLD_MODIFIED | wxPG_TOOLTIPS;
+        wxSize size = GetClientSize();
+        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, size, style);
+        if (owner.HasDescriptionArea()) {
+            // The toolkit lays its description area out at the size it last took, which it has
+            // none of before its first size event, and gives the list above it only what the
+            // area leaves: the list is never smaller than the area and a few rows need, and the
+            // area comes once the list has a size.
+            const wxSize smallest = FromDIP(wxSize(kSmallestWidth, kDescriptionHeight + kSmallestRowsHeight));
+            size.IncTo(smallest);
+            manager_->SetMinSize(smallest);
+            manager_->SetSize(size);
+            manager_->SendSizeEvent();
+            manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+            manager_->SetDescBoxHeight(FromDIP(kDescriptionHeight));
+        }
         manager_->AddPage();
         manager_->SelectPage(0);
         grid_ = manager_->GetGrid();

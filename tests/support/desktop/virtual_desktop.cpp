@@ -248,7 +248,8 @@ void FindEmbeddedIcons(Display* display, Window parent, bool topLevel, std::vect
     if (children) XFree(children);
 }
 
-Window FindByTitle(Display* display, Window parent, const std::string& title) {
+// The first shown window whose title is the text, or begins with it when `prefix` is set.
+Window FindByTitle(Display* display, Window parent, const std::string& title, bool prefix = false) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -256,11 +257,15 @@ Window FindByTitle(Display* display, Window parent, const std::string& title) {
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
+        const auto named = [&] {
+            const std::string shown = TitleOf(display, children[i]);
+            return prefix ? shown.rfind(title, 0) == 0 : shown == title;
+        };
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            TitleOf(display, children[i]) == title)
+            named())
             found = children[i];
         else
-            found = FindByTitle(display, children[i], title);
+            found = FindByTitle(display, children[i], title, prefix);
     }
     if (children) XFree(children);
     return found;
@@ -672,6 +677,17 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     WaitUntil(limit, [&] {
         const ScopedErrorHandler errors(IgnoreErrors);
         found = FindByTitle(state_->input, DefaultRootWindow(state_->input), title);
+        return found != 0;
+    });
+    return found;
+}
+
+unsigned long VirtualDesktop::FindWindowStartingWith(const std::string& start,
+                                                     std::chrono::milliseconds limit) {
+    Window found = 0;
+    WaitUntil(limit, [&] {
+        const ScopedErrorHandler errors(IgnoreErrors);
+        found = FindByTitle(state_->input, DefaultRootWindow(state_->input), start, true);
         return found != 0;
     });
     return found;
