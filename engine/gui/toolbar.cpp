@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/gui/toolbar_pictures.h"
 #include "engine/gui/window_resources.h"
 #include "platform/win/messages.h"
 #include "platform/win/resources.h"
@@ -124,6 +125,7 @@ CString CToolBarBCGjov::GetTooltipText(UINT commandId) {
 }
 
 BOOL CToolBarBCGjov::Create(jov::ui::HostWindow host) {
+    UseToolbarPictures();
     m_view.Destroy();
     m_host = host;
     std::vector<jov::ui::ToolbarItem> items;

@@ -27,6 +27,7 @@ const Calls& GetCalls() {
         Find(found.labelGetLabel, "gtk_label_get_label");
         Find(found.labelSetMarkupWithMnemonic, "gtk_label_set_markup_with_mnemonic");
         Find(found.widgetSetTooltipText, "gtk_widget_set_tooltip_text");
+        Find(found.imageMenuItemSetAlwaysShowImage, "gtk_image_menu_item_set_always_show_image");
         Find(found.containerCheckResize, "gtk_container_check_resize");
         Find(found.displayGetDefault, "gdk_display_get_default");
         Find(found.keymapForDisplay, "gdk_keymap_get_for_display");

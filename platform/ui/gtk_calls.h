@@ -62,6 +62,9 @@ struct Calls {
     void (*labelSetMarkupWithMnemonic)(GtkLabel* label, const gchar* markup) = nullptr;
     // A widget's tip (a menu item's, which the toolkit offers no call for).
     void (*widgetSetTooltipText)(GtkWidget* widget, const gchar* text) = nullptr;
+    // A menu item's picture drawn whatever the desktop's setting for pictures in menus (which
+    // GTK 3 turns off by default).
+    void (*imageMenuItemSetAlwaysShowImage)(GtkWidget* item, gboolean always) = nullptr;
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
     // The lock keys of the keyboard as the display has them now.

@@ -357,8 +357,18 @@ class MainFrameWindow::ToolkitFace final : public WxFace<MainFrameWindow::Face, 
             if (!accelerator.empty()) label += "\t" + accelerator;
         }
         const CommandState state = owner_.QueryCommand(entry.id);
-        wxMenuItem* shown =
-            menu.Append(itemId, label, wxString(), state.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        auto* shown =
+            new wxMenuItem(&menu, itemId, label, wxString(), state.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        // A command with a toolbar picture shows it beside its text, as the toolbar does (a check
+        // mark takes that place on an item that is checked). The toolkit takes a picture only
+        // before the item joins its menu.
+        const wxBitmapBundle picture =
+            state.checked ? wxBitmapBundle() : CommandPictureOf(entry.id, FromDIP(wxSize(16, 16)));
+        if (picture.IsOk()) shown->SetBitmap(picture);
+        menu.Append(shown);
+        if (const gtk::Calls& calls = gtk::GetCalls();
+            picture.IsOk() && calls.imageMenuItemSetAlwaysShowImage)
+            calls.imageMenuItemSetAlwaysShowImage(shown->GetMenuItem(), TRUE);
         ShowState(menu, *shown, state, label);
     }
     void ShowState(wxMenu& menu, wxMenuItem& item, const CommandState& state, const wxString& ownText) {

@@ -1,6 +1,7 @@
 #include "platform/ui/resource_table.h"
 
 #include <array>
+#include <vector>
 
 namespace jov::ui {
 
@@ -8,10 +9,13 @@ namespace {
 
 using Resource = ResourceEntry;
 
-std::span<const ResourceEntry> gProgramResources;
+// The programs' tables, given on the toolkit's thread before their windows are made and read on
+// it as they are made.
+std::vector<std::span<const ResourceEntry>> gProgramResources;
 
 // The tray icons: a disc in the state's colour, a red square when the historical data is behind,
 // a red mark when the last connection failed.
+// clang-format off
 constexpr std::
     array
         kResources =
@@ -95,71 +99,21 @@ constexpr std::
                     R"svg(<rect x="3" y="72" width="18" height="18" rx="3" fill="#1d5fb4" stroke="#0b2f5e"/>)svg"
                     R"svg(<path d="M14.5 75.5 V84 Q14.5 87.5 11 87.5 Q8 87.5 7.5 84.5" fill="none" stroke="#ffffff" stroke-width="2.2"/>)svg"
                     R"svg(</svg>)svg"},
-                // Toolbar pictures, drawn on a 16x16 grid and scaled to the bar's image size.
-                // Refresh: a circular arrow.
-                Resource{
-                    ResourceKind::CommandImage, 32865,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
-                // Add: a green plus on a sheet.
-                Resource{
-                    ResourceKind::CommandImage, 32866,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 5 H9 M4 8 H9" stroke="#9a9a9a"/><rect x="10" y="6" width="2.5" height="9" fill="#2a9a3a"/><rect x="6.75" y="9.25" width="9" height="2.5" fill="#2a9a3a"/></svg>)svg"},
-                // Field chooser: three columns, the last one lifted out.
-                Resource{
-                    ResourceKind::CommandImage, 32911,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
-                Resource{
-                    ResourceKind::CommandImage, 32912, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
-                // Requery: two stacked arrows going round.
-                Resource{
-                    ResourceKind::CommandImage, 32943,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 7 A5 5 0 0 1 12 5" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="13,1 14,7 8.5,5" fill="#1d5fb4"/><path d="M13 9 A5 5 0 0 1 4 11" fill="none" stroke="#1d5fb4" stroke-width="2"/><polygon points="3,15 2,9 7.5,11" fill="#1d5fb4"/></svg>)svg"},
-                // Add symbols: a plus.
-                Resource{
-                    ResourceKind::CommandImage, 32944,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="6.5" y="2" width="3" height="12" fill="#2a9a3a"/><rect x="2" y="6.5" width="12" height="3" fill="#2a9a3a"/></svg>)svg"},
-                // Pause the status display: two bars.
-                Resource{
-                    ResourceKind::CommandImage, 32916,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="3.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/><rect x="9.5" y="2.5" width="3" height="11" fill="#3d6fb0" stroke="#23466f"/></svg>)svg"},
-                // Copy the selection: two sheets.
-                Resource{
-                    ResourceKind::CommandImage, 32918,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/><rect x="6.5" y="4.5" width="8" height="10" fill="#ffffff" stroke="#5a5a5a"/></svg>)svg"},
-                // Copy the whole log: a sheet of lines with an arrow.
-                Resource{
-                    ResourceKind::CommandImage, 32917,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="9" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M3.5 4.5 H8.5 M3.5 7 H8.5 M3.5 9.5 H8.5 M3.5 12 H8.5" stroke="#7a7a7a"/><polygon points="11,5 15,8.5 11,12" fill="#2a9a3a"/></svg>)svg"},
-                // Empty the log: a red cross over a sheet.
-                Resource{
-                    ResourceKind::CommandImage, 32928,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="2.5" y="1.5" width="10" height="13" fill="#ffffff" stroke="#5a5a5a"/><path d="M4 4 L13 13 M13 4 L4 13" stroke="#c0302a" stroke-width="2"/></svg>)svg"},
-                // Refresh the historic intraday display: a circular arrow.
-                Resource{
-                    ResourceKind::CommandImage, 32939,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#1f7a30" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#1f7a30"/></svg>)svg"},
-                // Add a bar length: a bar chart with a plus.
-                Resource{ResourceKind::CommandImage, 32955, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M3 3 V13 M6 5 V11 M9 4 V12" stroke="#2d5f9a" stroke-width="2"/><rect x="12" y="8" width="2" height="7" fill="#2a9a3a"/><rect x="9.5" y="10.5" width="7" height="2" fill="#2a9a3a"/></svg>)svg"},
-                // Regular trading hours only: a clock face.
-                Resource{
-                    ResourceKind::CommandImage, 32956,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.5" fill="#ffffff" stroke="#5a5a5a"/><path d="M8 4 V8 H11" fill="none" stroke="#c07a10" stroke-width="1.5"/></svg>)svg"},
-                Resource{
-                    ResourceKind::CommandImage, 32940,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect x="1.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="5.5" y="4.5" width="4" height="10" fill="#dce8f6" stroke="#2d5f9a"/><rect x="10.5" y="1.5" width="4" height="10" fill="#f6d98a" stroke="#9a6a10"/></svg>)svg"},
-                // Restart the connection: a broken link and an arrow going round.
-                Resource{
-                    ResourceKind::CommandImage, 32929,
-                    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><path d="M13 8 A5 5 0 1 1 10.5 3.7" fill="none" stroke="#c07a10" stroke-width="2"/><polygon points="9,1 14,3.5 9.5,6.5" fill="#c07a10"/><circle cx="8" cy="8" r="2" fill="#5a5a5a"/></svg>)svg"},
 };
+// clang-format on
 
 }  // namespace
 
-void UseProgramResources(std::span<const ResourceEntry> resources) { gProgramResources = resources; }
+void UseProgramResources(std::span<const ResourceEntry> resources) {
+    for (const std::span<const ResourceEntry>& given : gProgramResources)
+        if (given.data() == resources.data() && given.size() == resources.size()) return;
+    gProgramResources.push_back(resources);
+}
 
 std::string_view FindResource(ResourceKind kind, unsigned id) {
-    for (const Resource& resource : gProgramResources)
-        if (resource.kind == kind && resource.id == id) return resource.text;
+    for (const std::span<const ResourceEntry>& table : gProgramResources)
+        for (const Resource& resource : table)
+            if (resource.kind == kind && resource.id == id) return resource.text;
     for (const Resource& resource : kResources)
         if (resource.kind == kind && resource.id == id) return resource.text;
     return {};

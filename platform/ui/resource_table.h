@@ -22,8 +22,9 @@ std::string_view FindResource(ResourceKind kind, unsigned id);
 
 // A program's own resources, looked up before the shared table: each program numbers its icons,
 // images and toolbar pictures itself, as its executable's resources would, so the same number may
-// mean another picture in another program. Given once at the start, before any window is made;
-// the entries must outlive the program's windows.
+// mean another picture in another program. Given at the start, before the windows that show them
+// are made; a program may give several tables (the first given is looked up first), and a table
+// given again is kept once. The entries must outlive the program's windows.
 void UseProgramResources(std::span<const ResourceEntry> resources);
 
 }  // namespace jov::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/toolbar_view.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "platform/ui/toolkit.h"
@@ -7,14 +9,43 @@
 
 namespace jov::ui {
 
+namespace {
+
+// The bars made so far and not yet destroyed (a bar whose window went keeps its place here
+// without a face until it is destroyed).
+std::mutex gBarsLock;
+std::vector<const ToolbarView*> gBars;
+
+void Forget(const ToolbarView& bar) {
+    const std::lock_guard<std::mutex> lock(gBarsLock);
+    gBars.erase(std::remove(gBars.begin(), gBars.end(), &bar), gBars.end());
+}
+
+}  // namespace
+
 ToolbarView::ToolbarView() = default;
 
-ToolbarView::~ToolbarView() { Destroy(); }
+ToolbarView::~ToolbarView() {
+    Destroy();
+    Forget(*this);
+}
 
 bool ToolbarView::Create(HostWindow host, SIZE imageSize, std::vector<ToolbarItem> items, Events events) {
     if (face_ || !host.IsSet() || !OnToolkitThread()) return false;
-    face_ = Faces().MakeToolbar(*this, host, imageSize, std::move(items), std::move(events));
-    return face_ != nullptr;
+    face_ = Faces().MakeToolbar(*this, host, imageSize, items, std::move(events));
+    if (!face_) return false;
+    items_ = std::move(items);
+    const std::lock_guard<std::mutex> lock(gBarsLock);
+    if (std::find(gBars.begin(), gBars.end(), this) == gBars.end()) gBars.push_back(this);
+    return true;
+}
+
+std::vector<const ToolbarView*> ToolbarView::GetMadeBars() {
+    const std::lock_guard<std::mutex> lock(gBarsLock);
+    std::vector<const ToolbarView*> made;
+    for (const ToolbarView* bar : gBars)
+        if (bar->IsCreated()) made.push_back(bar);
+    return made;
 }
 
 void ToolbarView::Destroy() {
@@ -51,6 +82,8 @@ void ToolbarView::LayOut() {
 bool ToolbarView::GetItemScreenRect(int item, RECT& rect) const {
     return face_ && face_->GetItemScreenRect(item, rect);
 }
+
+bool ToolbarView::ShowsPicture(int item) const { return face_ && face_->ShowsPicture(item); }
 
 bool ToolbarView::IsShownEnabled(int item) const { return face_ && face_->IsShownEnabled(item); }
 

@@ -73,6 +73,14 @@ class ToolbarView {
     // What the face shows, for a test: the item's place on the screen (false without a face or
     // for no such item), whether it shows enabled and pressed, and the bar's height (0 headless).
     bool GetItemScreenRect(int item, RECT& rect) const;
+    // Whether a button (or menu button) shows its command's own picture rather than the plain
+    // mark of a command without one; false for the other kinds and without a face.
+    bool ShowsPicture(int item) const;
+    // The items the bar was made with (none before it was made).
+    const std::vector<ToolbarItem>& GetItems() const { return items_; }
+    // Every bar that has its face now, in the order they were made: all the toolbars of all the
+    // windows, for a test that looks at each. On the toolkit's thread only.
+    static std::vector<const ToolbarView*> GetMadeBars();
     bool IsShownEnabled(int item) const;
     bool IsShownPressed(int item) const;
     CString GetShownTooltip(int item) const;
@@ -90,6 +98,7 @@ class ToolbarView {
         virtual void ShowItem(int item, bool shown) = 0;
         virtual void LayOut() = 0;
         virtual bool GetItemScreenRect(int item, RECT& rect) const = 0;
+        virtual bool ShowsPicture(int item) const = 0;
         virtual bool IsShownEnabled(int item) const = 0;
         virtual bool IsShownPressed(int item) const = 0;
         virtual CString GetShownTooltip(int item) const = 0;
@@ -103,6 +112,7 @@ class ToolbarView {
 
   private:
     Face* face_ = nullptr;  // owned by the toolkit once made
+    std::vector<ToolbarItem> items_;
 };
 
 }  // namespace jov::ui

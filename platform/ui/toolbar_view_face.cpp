@@ -28,10 +28,11 @@ namespace {
 constexpr char kNoPicture[] =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><circle cx="8" cy="8" r="4" fill="#7a7a7a"/></svg>)svg";
 
+bool HasPicture(unsigned command) { return !FindResource(ResourceKind::CommandImage, command).empty(); }
+
 wxBitmapBundle CommandPicture(unsigned command, const wxSize& size) {
-    const std::string_view svg = FindResource(ResourceKind::CommandImage, command);
-    std::string text = svg.empty() ? std::string(kNoPicture) : std::string(svg);
-    return wxBitmapBundle::FromSVG(text.data(), size);
+    const wxBitmapBundle own = CommandPictureOf(command, size);
+    return own.IsOk() ? own : wxBitmapBundle::FromSVG(kNoPicture, size);
 }
 
 constexpr int kUpdateIntervalMs = 1000;
@@ -222,6 +223,12 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
         if (!control) return false;
         rect = ScreenRectOf(*control);
         return true;
+    }
+    bool ShowsPicture(int item) const override {
+        if (!Control(item)) return false;
+        const ToolbarItem& shown = items_[static_cast<size_t>(item)];
+        return (shown.kind == ToolbarItemKind::Button || shown.kind == ToolbarItemKind::MenuButton) &&
+               HasPicture(shown.command);
     }
     bool IsShownEnabled(int item) const override {
         const wxWindow* control = Control(item);

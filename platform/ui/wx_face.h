@@ -3,12 +3,15 @@
 // interface (toolkit_faces.h). WxFace gives the calls every top-level face shares; the factories
 // below are what the library's entry hands out. Internal to the toolkit library.
 
+#include <wx/bmpbndl.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
 #include <memory>
+#include <string>
 
+#include "platform/ui/resource_table.h"
 #include "platform/ui/toolkit_faces.h"
 
 namespace jov::ui {
@@ -55,6 +58,15 @@ class FillingPanel : public wxPanel {
             if (!child->IsTopLevel()) child->SetSize(0, 0, size.x, size.y);
     }
 };
+
+// A command's picture (its toolbar button's) drawn at the size; none (not IsOk) when the
+// program has no picture for the command.
+inline wxBitmapBundle CommandPictureOf(unsigned command, const wxSize& size) {
+    const std::string_view svg = FindResource(ResourceKind::CommandImage, command);
+    if (svg.empty()) return wxBitmapBundle();
+    const std::string text(svg);
+    return wxBitmapBundle::FromSVG(text.c_str(), size);
+}
 
 // The name a toolbar's window carries, by which the body of a floating frame tells it from the
 // content child it lays out beneath it.

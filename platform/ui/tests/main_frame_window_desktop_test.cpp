@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/window.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -17,6 +18,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/main_frame_window.h"
 #include "platform/ui/property_list_view.h"
+#include "platform/ui/resource_table.h"
 #include "tests/support/desktop/toolkit_menus.h"
 #include "tests/support/desktop/toolkit_thread.h"
 #include "tests/support/desktop/virtual_desktop.h"
@@ -70,6 +72,11 @@ class MainFrameDesktopTest : public ::testing::Test {
     }
 
     void MakeFrame() {
+        // New has a picture of its own, which its toolbar button and its menu item show.
+        static constexpr std::array kPictures = {jov::ui::ResourceEntry{
+            jov::ui::ResourceKind::CommandImage, kNew,
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect x="3" y="1" width="10" height="14" fill="#ffffff" stroke="#5a5a5a"/></svg>)svg"}};
+        jov::ui::UseProgramResources(kPictures);
         auto frame = std::make_unique<MainFrameWindow>();
         auto bar = std::make_unique<jov::ui::PopupMenu>();
         jov::ui::PopupMenu& file = bar->AppendSubmenu(L"&File");
@@ -188,6 +195,9 @@ TEST_F(MainFrameDesktopTest, MenusKeysAndPanesReachTheOwnerAsRouted) {
     ASSERT_NE(jov::test::FindMenuItem(file, "New"), nullptr);
     EXPECT_TRUE(jov::test::FindMenuItem(file, "New")->enabled);
     EXPECT_FALSE(jov::test::FindMenuItem(file, "Save")->enabled);
+    // New shows its toolbar picture beside its text; Save, which has none, shows only its text.
+    EXPECT_TRUE(jov::test::FindMenuItem(file, "New")->picture);
+    EXPECT_FALSE(jov::test::FindMenuItem(file, "Save")->picture);
     const jov::test::ToolkitMenuItem* move = jov::test::FindMenuItem(file, "Move Row To Tab");
     ASSERT_NE(move, nullptr);
     ASSERT_EQ(move->submenu.size(), 2u) << "the owner refilled the submenu";

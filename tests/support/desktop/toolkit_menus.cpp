@@ -37,6 +37,8 @@ struct Calls {
     Widget* (*binGetChild)(Widget*) = nullptr;
     GList* (*containerGetChildren)(Widget*) = nullptr;
     Widget* (*menuItemGetSubmenu)(Widget*) = nullptr;
+    Widget* (*imageMenuItemGetImage)(Widget*) = nullptr;
+    gboolean (*widgetGetVisible)(Widget*) = nullptr;
     const gchar* (*labelGetText)(Widget*) = nullptr;
     void* (*labelGetLayout)(Widget*) = nullptr;
     void* (*layoutGetAttributes)(void*) = nullptr;
@@ -44,8 +46,9 @@ struct Calls {
     void (*attributeDestroy)(void*) = nullptr;
     bool Complete() const {
         return listToplevels && widgetGetMapped && widgetGetSensitive && binGetChild &&
-               containerGetChildren && menuItemGetSubmenu && labelGetText && labelGetLayout &&
-               layoutGetAttributes && attrListGetAttributes && attributeDestroy;
+               containerGetChildren && menuItemGetSubmenu && imageMenuItemGetImage && widgetGetVisible &&
+               labelGetText && labelGetLayout && layoutGetAttributes && attrListGetAttributes &&
+               attributeDestroy;
     }
 };
 
@@ -69,6 +72,8 @@ Calls LookUpCalls() {
     Find(found.binGetChild, kGtk, "gtk_bin_get_child");
     Find(found.containerGetChildren, kGtk, "gtk_container_get_children");
     Find(found.menuItemGetSubmenu, kGtk, "gtk_menu_item_get_submenu");
+    Find(found.imageMenuItemGetImage, kGtk, "gtk_image_menu_item_get_image");
+    Find(found.widgetGetVisible, kGtk, "gtk_widget_get_visible");
     Find(found.labelGetText, kGtk, "gtk_label_get_text");
     Find(found.labelGetLayout, kGtk, "gtk_label_get_layout");
     Find(found.layoutGetAttributes, kPango, "pango_layout_get_attributes");
@@ -113,6 +118,10 @@ ToolkitMenu ReadMenu(const Calls& calls, Widget* menu) {
             const gchar* text = calls.labelGetText(label);
             item.text = text ? text : "";
             item.bold = DrawnBold(calls, label, item.text.size());
+        }
+        if (IsA(widget, "GtkImageMenuItem")) {
+            Widget* image = calls.imageMenuItemGetImage(widget);
+            item.picture = image && calls.widgetGetVisible(image);
         }
         if (Widget* submenu = calls.menuItemGetSubmenu(widget); IsA(submenu, "GtkMenu"))
             item.submenu = ReadMenu(calls, submenu);

@@ -15,6 +15,7 @@ struct ToolkitMenuItem {
     std::string text;   // the label's text without its mnemonic mark; empty for a separator
     bool bold = false;  // drawn in a bold (or heavier) weight over the whole label
     bool enabled = true;
+    bool picture = false;  // drawn with a picture beside its label
     std::vector<ToolkitMenuItem> submenu;
 };
 using ToolkitMenu = std::vector<ToolkitMenuItem>;
