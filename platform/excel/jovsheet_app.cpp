@@ -22,7 +22,9 @@
 #include "platform/excel/sheet_desktop.h"
 #include "platform/win/folders.h"
 #include "platform/win/library.h"
+#include "platform/win/mutex.h"
 #include "platform/win/registry_file_check.h"
+#include "platform/win/single_lock.h"
 #include "platform/win/terminal_input.h"
 
 namespace jov::excel {
@@ -151,9 +153,13 @@ class RtdWatch {
 // A fresh installation: no COM add-in is registered yet. The loader library's own registration
 // (what its installer runs) registers it as Excel's COM add-in, and the bridge beside it; true
 // when it did.
+std::filesystem::path LoaderBeside(const std::filesystem::path& addin,
+                                   const std::filesystem::path& loaderGiven) {
+    return loaderGiven.empty() ? addin.parent_path() / "libjov2init.so" : loaderGiven;
+}
+
 bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesystem::path& loaderGiven) {
-    const std::filesystem::path loader =
-        loaderGiven.empty() ? addin.parent_path() / "libjov2init.so" : loaderGiven;
+    const std::filesystem::path loader = LoaderBeside(addin, loaderGiven);
     std::error_code ignored;
     if (!std::filesystem::exists(loader, ignored)) return false;
     HMODULE library = LoadLibrary(CString(loader.wstring().c_str()));
@@ -162,6 +168,25 @@ bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesys
     const bool registered = registerServer && SUCCEEDED(registerServer());
     FreeLibrary(library);
     return registered;
+}
+
+// Starts the COM add-ins registered to load at start-up, as Excel does; in a fresh home the add-in
+// loader registers itself first. The loader's registration takes its class keys down before it
+// writes them again, so jovsheets of a fresh home started together could read another's keys
+// half written, find no add-in to start and go on without the loader: their formulas were then
+// answered once and never live. Registering, and starting after a start that found nothing, take
+// turns under one lock of the user's: a start that fails meanwhile tries again once the other
+// has written everything.
+int StartComAddins(ComAddinHost& comAddins, const std::filesystem::path& addin,
+                   const std::filesystem::path& loaderGiven) {
+    if (const int started = comAddins.StartRegisteredAddins()) return started;
+    CMutex turn(FALSE, L"jovsheet COM add-in registration");
+    CSingleLock held(&turn);
+    // A registration takes well under a second; a holder that hangs is not waited for forever.
+    held.Lock(30000);
+    if (const int started = comAddins.StartRegisteredAddins()) return started;
+    if (!RegisterLoaderBeside(addin, loaderGiven)) return 0;
+    return comAddins.StartRegisteredAddins();
 }
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
@@ -401,9 +426,10 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
     ComAddinHost comAddins(host);
-    if (!addinGiven && comAddins.StartRegisteredAddins() == 0 &&
-        RegisterLoaderBeside(addin, options.loaderPath))
-        comAddins.StartRegisteredAddins();
+    if (!addinGiven && StartComAddins(comAddins, addin, options.loaderPath) == 0 &&
+        std::filesystem::exists(LoaderBeside(addin, options.loaderPath)))
+        err << "jovsheet: the add-in loader could not be started; formulas are answered once, "
+               "without live updates\n";
     std::string error;
     if (!host.IsLoaded() && !host.Load(addin, error)) {
         err << "jovsheet: " << error << "\n";

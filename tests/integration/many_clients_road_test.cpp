@@ -218,4 +218,64 @@ TEST_F(ManyClientsRoadTest, WatchesThatJoinWhileTheFirstPollIsHeldBackGetEveryAn
     }
 }
 
+// A home no program has run in yet, in every round: twenty watches started together, while the
+// provider's first answer is held back, start one engine between them and register the add-in
+// loader and the bridge as their first starts do; each of them gets its loader (its commands
+// show), the price and the price's next move. A watch that read another's registration half
+// written once went on without the loader, showed "Busy..." and never moved.
+TEST_F(ManyClientsRoadTest, WatchesStartedTogetherInAFreshHomeEachGetTheLoaderAndEveryAnswer) {
+    constexpr int kFreshRounds = 5;
+    for (int round = 0; round < kFreshRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The round's own home, set as a user sets it: the engine's and the watches' alike.
+        home_ = jov::test::TestHome() / ("fresh-" + std::to_string(round));
+        std::filesystem::create_directories(home_);
+        setenv("JOV_HOME", home_.c_str(), 1);
+        const std::string port = std::to_string(jov::test::MarketHoursTimeServerPort());
+        for (const std::vector<std::string>& set :
+             {std::vector<std::string>{"set", "904", provider_.BaseUrl() + "/"},
+              {"set", "TIMESERVERS", "127.0.0.1"},
+              {"set", "TIMESERVERPORT", port}})
+            ASSERT_TRUE(jov::test::RunToEnd(JOVSETTINGS_PROGRAM, set).Ended(0)) << set[1];
+        ASSERT_TRUE(
+            jov::test::RunToEnd(JOVSETTINGS_PROGRAM, {"set-secret", "260"}, "eodhd-fresh-key").Ended(0));
+
+        const std::string first = std::to_string(130 + round) + ".5";
+        const std::string next = std::to_string(130 + round) + ".75";
+        provider_.SetPrice(first);
+        provider_.HoldNextAnswer(milliseconds(3000));
+        std::vector<std::unique_ptr<SheetWatch>> watches;
+        for (int client = 0; client < kClients; ++client)
+            watches.push_back(std::make_unique<SheetWatch>(
+                JOV_SHEET_PROGRAM, std::vector<std::string>{"=jovPrice(\"FRESH\",\"EODHD\")"},
+                SheetWatch::Input::StandardInput));
+        for (auto& watch : watches)
+            EXPECT_TRUE(watch->WaitUntil("A1", first, seconds(60))) << watch->Transcript();
+        provider_.SetPrice(next);
+        for (auto& watch : watches)
+            EXPECT_TRUE(watch->WaitUntil("A1", next, seconds(30))) << watch->Transcript();
+        // The loader answers the ribbon's commands: a sheet without it has none.
+        for (auto& watch : watches) watch->Type(":commands");
+        for (auto& watch : watches) {
+            const auto listed = [&] {
+                watch->Read(milliseconds(100));
+                const std::vector<std::string>& shown = watch->History("A1");
+                return std::find(shown.begin(), shown.end(), "    Refresh All - Refresh all JOV formulae") !=
+                       shown.end();
+            };
+            EXPECT_TRUE(jov::test::WaitFor(listed, seconds(15))) << watch->Transcript();
+        }
+        EXPECT_EQ(Running(JOV_BRIDGE_PROGRAM).size(), static_cast<std::size_t>(kClients))
+            << "one bridge each";
+        for (auto& watch : watches) watch->Process().Signal(SIGTERM);
+        for (auto& watch : watches) EXPECT_NE(watch->Process().WaitForExit(seconds(15)), -1);
+        watches.clear();
+        EXPECT_TRUE(jov::test::WaitFor([&] { return Running(JOV_ENGINE_PROGRAM).empty(); }, seconds(30)))
+            << "the engine outlived its clients";
+        for (const char* program : {JOV_BRIDGE_PROGRAM, JOV_ENGINE_PROGRAM})
+            for (pid_t pid : Running(program)) jov::test::EndEngine(pid);
+    }
+    setenv("JOV_HOME", jov::test::TestHome().c_str(), 1);
+}
+
 }  // namespace
