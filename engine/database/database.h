@@ -72,6 +72,7 @@ class CVDBDatabase {
     bool open_ = false;
     std::atomic<std::int32_t> lockCount_{0};
     std::atomic<std::int32_t> unlockCount_{0};
+    // Taken after a symbol entry's lock, never before one (engine/database/lock_order.h).
     CCriticalSection tableLock_;
     bool rolledBack_ = false;
     CString openReport_;

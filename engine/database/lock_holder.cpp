@@ -1,6 +1,7 @@
 #include "engine/database/lock_holder.h"
 
 #include "engine/database/database.h"
+#include "engine/database/lock_order.h"
 
 CVDBLockHolder::CVDBLockHolder(CVDBDatabase& owner, Kind kind)
     : owner_(owner), lock_(&owner.TableLock()), kind_(kind) {
@@ -16,10 +17,12 @@ void CVDBLockHolder::Lock() {
     if (held_) return;
     lock_.Lock(INFINITE);
     held_ = true;
+    jov::database::NoteTableLockTaken();
 }
 
 void CVDBLockHolder::Unlock() {
     if (!held_) return;
     lock_.Unlock();
     held_ = false;
+    jov::database::NoteTableLockReleased();
 }

@@ -767,17 +767,32 @@ std::int32_t CHistDBManager::StoreStockwatchBars(const CString& text, const CStr
 
 bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars) return false;
-    if (!OpenIfPending() || !batch_) return StoreRetrieval(std::move(bars));
-    batch_->Join();
+    StoredSymbol stored;
     bool changed = false;
-    {
+    if (!OpenIfPending() || !batch_) {
+        changed = StoreRetrieval(std::move(bars), stored);
+    } else {
+        batch_->Join();
         // Nobody reads the symbol while only some of its rows are written.
         CVDBLockHolder hold(*database_, CVDBLockHolder::kTable);
         hold.Lock();
-        changed = StoreRetrieval(std::move(bars));
+        changed = StoreRetrieval(std::move(bars), stored);
     }
-    if (!batching_ || batch_->IsDue()) CommitStores();
+    // Once every row is written and the table lock is let go: the symbol's lock comes before the
+    // table lock, so a caller answering the symbol meanwhile never waits on this thread for good.
+    RenewStoredAnswers(stored);
+    if (batch_ && (!batching_ || batch_->IsDue())) CommitStores();
     return changed;
+}
+
+void CHistDBManager::RenewStoredAnswers(const StoredSymbol& stored) {
+    if (!infoList_ || stored.text.IsEmpty()) return;
+    CHistoricalsJOV2SymbolInfo* info = infoList_->FindOrAdd(SymbolKeyOf(sourceId_, stored.text));
+    std::lock_guard<CSymbolEntryLock> entryLock(info->Lock());
+    std::unique_ptr<R> symbol = FindSymbol(stored.text, stored.letter, false);
+    if (!symbol) return;
+    AddSymbolPeriodRequests(stored.letter, *symbol, false);
+    if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
 }
 
 void CHistDBManager::CommitStores() {
@@ -815,7 +830,7 @@ void CHistDBManager::NoteStored(std::int32_t kind, const CString& text, std::int
         told();
 }
 
-bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
+bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, StoredSymbol& stored) {
     if (!bars) return false;
     const auto letter = static_cast<wchar_t>(PeriodLetterOf(bars->Kind));
     CString line;
@@ -869,7 +884,7 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     } else {
         const bool datesChanged = symbol->SetPeriodDates(bars->InvalidSymbol ? 2 : 1, bars->FirstDay,
                                                          bars->LastDay, bars->Complete ? 1 : 0);
-        if (infoList_) AddSymbolPeriodRequests(letter, *symbol, false);
+        stored = {letter, bars->symbol};
         if (datesChanged && symbol->Long(symbol->GetPeriodIndex(), R::kStoredCount) > 0 &&
             settings_.getLong && settings_.getLong(kCreateCsvOption) == 1)
             tables_->ExportCsv(*symbol, dataFolder_,
@@ -997,7 +1012,7 @@ bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info,
                                          std::initializer_list<wchar_t> letters, bool flagA, bool flagB) {
     if (!OpenIfPending()) return false;
     // Registrations of the symbol wait while its answers are renewed.
-    std::lock_guard<std::recursive_mutex> entryLock(info.Lock());
+    std::lock_guard<CSymbolEntryLock> entryLock(info.Lock());
     const bool allowed = AddingAllowed();
     wchar_t firstLetter = L'D';
     for (wchar_t letter : letters) {
@@ -1085,7 +1100,7 @@ void CHistDBManager::LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& man
 bool CHistDBManager::AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& symbol, bool skip) {
     if (skip || !infoList_) return false;
     CHistoricalsJOV2SymbolInfo* info = infoList_->FindOrAdd(symbol.GetSymbol());
-    std::lock_guard<std::recursive_mutex> entryLock(info->Lock());
+    std::lock_guard<CSymbolEntryLock> entryLock(info->Lock());
     const wchar_t key =
         (letter == L'D' || letter == L'W' || letter == L'M' || letter == L'I') ? letter : L'X';
     bool added = false;

@@ -160,8 +160,17 @@ class CHistDBManager {
     static constexpr int kCheckpointPastPages = 16384;
     // Ends the open batch; the log then has pages for the next idle checkpoint.
     void CommitStores();
-    // ApplyRetrieval's work within the batch.
-    bool StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars);
+    // The symbol and period of a stored retrieval, whose kept requests are answered again.
+    struct StoredSymbol {
+        wchar_t letter = 0;
+        CString text;
+    };
+    // ApplyRetrieval's work within the batch, under the table lock; `stored` names the symbol
+    // when its bars were stored.
+    bool StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, StoredSymbol& stored);
+    // Answers the stored symbol's kept requests again from its new rows: its entry's lock first,
+    // then the table lock (engine/database/lock_order.h), so never from within a store.
+    void RenewStoredAnswers(const StoredSymbol& stored);
     // What the rest of the engine learns of a stored retrieval, once its batch committed.
     void NoteStored(std::int32_t kind, const CString& text, std::int32_t id);
     // Merges the bars into the letter's table with the indicator columns and records the stored range.

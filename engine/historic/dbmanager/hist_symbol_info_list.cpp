@@ -60,7 +60,7 @@ void CHistSymbolInfoList::AddFromRequest(wchar_t letter, CRequestArray& request)
     {
         // Registration and the answer from the database are one step for other requests of
         // the symbol: none sees the rows registered but not yet answered.
-        std::lock_guard<std::recursive_mutex> entryLock(entry->Lock());
+        std::lock_guard<CSymbolEntryLock> entryLock(entry->Lock());
         if (!entry->RegisterRequest(letter, request, catalog_)) return;
         if (!AnswerStoredNow(*entry, letter, request)) {
             AddUnique(entry);
@@ -69,7 +69,7 @@ void CHistSymbolInfoList::AddFromRequest(wchar_t letter, CRequestArray& request)
     }
     // The calculation steps take other symbols' locks: this one's is let go first.
     if (!HasRowWithStatus(request, kCalculating) || !ComputeNewIndicators()) return;
-    std::lock_guard<std::recursive_mutex> entryLock(entry->Lock());
+    std::lock_guard<CSymbolEntryLock> entryLock(entry->Lock());
     entry->RegisterRequest(letter, request, catalog_);
     if (HasRowWithStatus(request, kCalculating)) AddUnique(entry);
 }

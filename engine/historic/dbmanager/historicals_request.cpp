@@ -298,7 +298,7 @@ CHistoricalsRequest* CHistoricalsJOV2SymbolInfo::GetOrCreatePeriodRequest(wchar_
 
 bool CHistoricalsJOV2SymbolInfo::RegisterRequest(wchar_t letter, CRequestArray& request,
                                                  const CFieldCatalog* catalog) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<CSymbolEntryLock> lock(mutex_);
     if (request.GetRequestCode() == kRequestCodePassCounters) {
         int cell = 1;
         for (int slot : {0, 1, 2, 4, 3})
@@ -322,7 +322,7 @@ CCalcRegistry* CHistoricalsJOV2SymbolInfo::GetCalcRegistry() const {
 }
 
 void CHistoricalsJOV2SymbolInfo::RaisePassCounters() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<CSymbolEntryLock> lock(mutex_);
     for (auto& request : requests_)
         if (request) request->RaisePassCounter();
 }

@@ -14,6 +14,7 @@
 
 #include "engine/database/field_answer.h"
 #include "engine/historic/dbmanager/hist_request_params.h"
+#include "engine/historic/dbmanager/symbol_entry_lock.h"
 #include "platform/win/cstring.h"
 
 class CCalcRegistry;
@@ -130,8 +131,9 @@ class CHistoricalsJOV2SymbolInfo {
     // window that the source's data changed.
     void RefreshDataCalls();
 
-    // Registration and answer passes of one symbol take this lock.
-    std::recursive_mutex& Lock() { return mutex_; }
+    // Registration and answer passes of one symbol take this lock, before any table lock of the
+    // source's database and never while the thread holds one (engine/database/lock_order.h).
+    CSymbolEntryLock& Lock() { return mutex_; }
     const CString& GetSymbol() const { return symbol_; }
     std::int32_t GetSourceId() const { return sourceId_; }
     // The calculators of the source's symbols; null outside a source's list.
@@ -147,7 +149,7 @@ class CHistoricalsJOV2SymbolInfo {
   private:
     static int SlotOf(wchar_t letter);
 
-    std::recursive_mutex mutex_;
+    CSymbolEntryLock mutex_;
     CString symbol_;
     std::int32_t sourceId_;
     std::int32_t dailyKey_ = 0;

@@ -1,0 +1,22 @@
+#pragma once
+// The lock of one symbol's registered requests (CHistoricalsJOV2SymbolInfo). It is recursive, as
+// a registration nests the answer pass that it starts, and it is taken before any table lock of
+// the source's database, never under one (engine/database/lock_order.h): checking builds assert
+// that whenever a thread takes it without holding it already.
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+class CSymbolEntryLock {
+  public:
+    void lock();
+    void unlock();
+
+  private:
+    std::recursive_mutex mutex_;
+    // The thread that holds it and how deep, so that taking it again is not checked: it waits
+    // for nothing then.
+    std::atomic<std::thread::id> owner_{};
+    int depth_ = 0;
+};
