@@ -864,7 +864,11 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, Store
     if (bars->ConnectionFailed) {
         symbol->FlagForProcessing(letter, R::kIdle, false);
         symbol->UpdatePeriodLists(*index_, false);
-        if (!bars->Unwatched) symbol->FlagForProcessing(letter, R::kFlagged, false, bars->PeerUnreachable);
+        // A symbol the provider answered with nothing usable waits for its pause; the source's
+        // pass flags it again then.
+        const bool heldBack = bars->RetryAfterSeconds > 0;
+        if (!bars->Unwatched && !heldBack)
+            symbol->FlagForProcessing(letter, R::kFlagged, false, bars->PeerUnreachable);
         if (bars->LimitReached) {
             if (sourceId_ == 1025)
                 line.Format(
@@ -876,6 +880,9 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, Store
                     L"10 minutes",
                     letter, bars->symbol.GetString());
             pauseUntil_ = jov::historic::LocalNow();
+        } else if (heldBack && !bars->Unwatched) {
+            line.Format(L"%c %s Update Failed, retry in %.0f s", letter, bars->symbol.GetString(),
+                        bars->RetryAfterSeconds);
         } else if (!bars->PeerUnreachable) {
             line.Format(L"%c %s Update Failed, %s", letter, bars->symbol.GetString(),
                         bars->Unwatched ? L"no longer asked for" : L"retry");

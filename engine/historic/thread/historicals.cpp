@@ -27,6 +27,7 @@
 #include "engine/net/connection_backoff.h"
 #include "engine/quotes/intraday_download.h"
 #include "engine/settings/global_options.h"
+#include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -46,6 +47,11 @@ constexpr std::int32_t kIQFeedTransferSource = 1003;
 constexpr int kCalculationStepsPerPass = 31;
 
 const CGlobalOptions* Options() { return GetGlobalOptions(); }
+
+// The count of the symbols' retry pauses: the settable clock, in seconds.
+double HoldClockSeconds() {
+    return std::chrono::duration<double>(jov::Clock::UtcNow().time_since_epoch()).count();
+}
 
 using jov::historic::LongOption;
 using jov::historic::StringOption;
@@ -281,7 +287,9 @@ void CHistoricals::HandleRequest(CRequestArray& request) {
         symbolInfo_->AddFromRequest(letter, request);
     else
         database_->AnswerRequest(letter, request);
-    if (answeringUnavailable_.load(std::memory_order_acquire)) AnswerWaitingAsUnavailable(request);
+    if (answeringUnavailable_.load(std::memory_order_acquire) ||
+        retryHold_.IsHeld(CHistDBManager::SymbolKeyOf(sourceId_, symbol)))
+        AnswerWaitingAsUnavailable(request);
 }
 
 void CHistoricals::AnswerWaitingAsUnavailable(CRequestArray& request) const {
@@ -550,6 +558,9 @@ void CHistoricals::TakeUserRequests() {
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     TakeUserRequests();
+    // Symbols the provider answered with nothing usable are asked again once their pause passed.
+    for (const CSymbolRetryHold::Due& due : retryHold_.TakeDue(HoldClockSeconds()))
+        database_->RequeueSymbol(due.key, due.kind);
     if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
     // Before the gate: a source closed because its client is missing still answers what waits.
     FollowUnreachableProvider();
@@ -601,6 +612,7 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     bool changed = false;
     if (CHistoricRetrievalInfo* retrieval = thread.GetRetrieval()) {
         std::unique_ptr<CHistoricBarSet> bars = retrieval->TakeBarSet();
+        bool newlyHeld = false;
         if (bars && bars->ConnectionFailed) {
             bars->PeerUnreachable = retrieval->unreachablePeer != nullptr;
             bars->Unwatched = !IsWatched(bars->symbol);
@@ -610,10 +622,21 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
                 std::lock_guard<std::mutex> hold(watchLock_);
                 leftSymbols_[key] = bars->Kind;
             }
-            if (retrieval->unreachablePeer)
+            if (retrieval->unreachablePeer) {
                 unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
+            } else if (!bars->Unwatched && !bars->LimitReached) {
+                // The provider was reached and answered with nothing usable.
+                const CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);
+                newlyHeld = !retryHold_.IsHeld(key);
+                bars->RetryAfterSeconds = retryHold_.Hold(key, bars->Kind, HoldClockSeconds());
+            }
+        } else if (bars) {
+            retryHold_.Release(CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol));
         }
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
+        // What waits on the symbol's data is answered as not available from now on: the clients
+        // ask again.
+        if (newlyHeld) PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
         if (gate_) gate_->RetrievalFinished(retrieval->requestState.retrievalStatus);
     }
     if (changed) changed_ = true;

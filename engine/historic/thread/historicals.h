@@ -14,6 +14,7 @@
 
 #include "engine/historic/thread/historic_pass_gate.h"
 #include "engine/historic/thread/historic_source_profile.h"
+#include "engine/historic/thread/symbol_retry_hold.h"
 #include "platform/win/cstring.h"
 
 class CHistDBManager;
@@ -198,6 +199,8 @@ class CHistoricals : private CHistoricGateSite {
     std::map<CString, std::vector<int>> watchers_;
     // Symbols whose failed fetch was not queued again (nobody watched), with its retrieval kind.
     std::map<CString, std::int32_t> leftSymbols_;
+    // Symbols the provider answered with nothing usable, each waiting for its pause.
+    CSymbolRetryHold retryHold_;
     // Fills a finished download from its bar set, writes its CSV file and lists it as finished.
     void FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download, const CHistoricBarSet* bars);
     // The intraday-list lock and the two lists it guards.

@@ -106,6 +106,10 @@ class CHistoricBarSet {
     // With ConnectionFailed: every client that asked for the symbol has gone, so the store does
     // not queue it again; the next request or the next refresh does.
     bool Unwatched = false;
+    // With ConnectionFailed: the provider answered, but with nothing usable (an error page, a
+    // text that is no chart): the symbol is asked again after this pause, which the source's
+    // pass keeps, not at once.
+    double RetryAfterSeconds = 0;
     bool ReloadAll = false;
     bool LimitReached = false;
     bool RejectZeroVolume = false;

@@ -83,6 +83,9 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     bool OnHistoryCsvAnswer(int periodType, int adjustment);
     // A usable answer that is neither FMP's CSV history nor an empty list.
     bool IsUnreadableHistoryCsv() const;
+    // FMP's answer that it has no history of the symbol: an empty object, as it answers an unknown
+    // symbol, or HTTP 404.
+    bool IsNoHistoryAnswer() const;
     // Reads a daily CSV answer (header first) into the bar set as daily, weekly or monthly bars.
     // Public for the benchmark.
     void ReadHistoryCsv(const std::string& text, int periodType, int adjustment);

@@ -244,6 +244,12 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
             // A chunk whose bars did not arrive (the transfer failed, an error page or text that
             // is no CSV came) stores nothing: the download fails, to be asked again.
             if (!Send(lastPath, kSource)) return false;
+            if (IsNoHistoryAnswer()) {
+                // Not asked again until the next update or a new request: nothing is missing.
+                barSet->InvalidSymbol = true;
+                AddStatusLine(kSource, symbol + L": no history of the symbol");
+                break;
+            }
             if (lastClass == kFMPAnswerRefused || IsUnreadableHistoryCsv()) {
                 AddStatusLine(kSource, L"History answer unreadable, asked again later");
                 return false;
@@ -277,6 +283,16 @@ bool CFMPHistoricSimple::IsUnreadableHistoryCsv() const {
     const size_t start = text.find_first_not_of(" \t\r\n\xef\xbb\xbf");
     if (start == std::string_view::npos) return false;
     return text.compare(start, 5, "date,") != 0 && text.compare(start, 1, "[") != 0;
+}
+
+bool CFMPHistoricSimple::IsNoHistoryAnswer() const {
+    if (m_nResponseCode == 404) return true;
+    const std::string_view text = m_strResponseNarrow;
+    const size_t open = text.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+    if (open == std::string_view::npos || text[open] != '{') return false;
+    const size_t close = text.find_first_not_of(" \t\r\n", open + 1);
+    return close != std::string_view::npos && text[close] == '}' &&
+           text.find_first_not_of(" \t\r\n", close + 1) == std::string_view::npos;
 }
 
 bool CFMPHistoricSimple::OnHistoryCsvAnswer(int periodType, int adjustment) {

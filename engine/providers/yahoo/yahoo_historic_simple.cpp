@@ -138,10 +138,16 @@ bool CYahooHistoricSimple::ReadChartAnswer(int kind) {
     const std::string text(ResponseView());
     if (!ReadChartText(kind, text.c_str())) {
         CString line;
-        line.Format(L"%s: answer (HTTP %d) is no chart, asked again later", pathSymbol.GetString(),
-                    m_nResponseCode);
+        if (m_nResponseCode == 404) {
+            // No page of the symbol: it has no history there, as Yahoo's own "Not Found" says.
+            line.Format(L"%s: answer (HTTP 404) is no chart, no such symbol", pathSymbol.GetString());
+            barSet->InvalidSymbol = true;
+        } else {
+            line.Format(L"%s: answer (HTTP %d) is no chart, asked again later", pathSymbol.GetString(),
+                        m_nResponseCode);
+            barSet->ConnectionFailed = true;
+        }
         AddStatusLine(1001, line);
-        barSet->ConnectionFailed = true;
     }
     ClearResponse();
     return true;

@@ -151,6 +151,33 @@ TEST_F(ManagerTest, ALimitFailurePausesBackgroundWorkBySource) {
     }
 }
 
+// A failed retrieval whose provider answered with nothing usable waits for its pause: the period
+// is not flagged again (the source's pass does that when the pause has passed), and the line
+// says when it is asked again; without a pause it is flagged at once.
+TEST_F(ManagerTest, AFailureHeldBackForAPauseIsNotFlaggedAgainAtOnce) {
+    const struct {
+        double pause;
+        std::int32_t state;
+        const wchar_t* line;
+    } cases[] = {{10, R::kIdle, L"D IBM Update Failed, retry in 10 s"},
+                 {0, R::kFlagged, L"D IBM Update Failed, retry"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pause);
+        GetStatusLog(1001)->Clear();
+        auto manager = MakeManager(1001);
+        manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+        std::int32_t number = 0;
+        ASSERT_NE(manager->NextDueSymbol(number), nullptr);
+        auto failed = Bars(L"IBM", kMarch1st2024, {});
+        failed->ConnectionFailed = true;
+        failed->RetryAfterSeconds = c.pause;
+        manager->ApplyRetrieval(std::move(failed));
+        EXPECT_EQ(Occurrences(LogOf(1001), c.line), 1) << LogOf(1001).ToUtf8();
+        EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false)->State(0), c.state);
+        manager->DeleteSymbols({L"IBM"}, false);
+    }
+}
+
 TEST_F(ManagerTest, SymbolLimitRefusesTheSymbolAfterTheLimit) {
     auto manager = MakeManager(1001);
     CHistSymbolIndex& index = *manager->GetSymbolIndex();

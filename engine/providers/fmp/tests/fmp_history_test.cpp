@@ -143,6 +143,31 @@ TEST_F(FmpHistoryTest, AnAnswerThatIsNoCsvFailsTheDownload) {
     EXPECT_EQ(client.barSet->BarCount(), 1);
 }
 
+// FMP's own answers that a symbol has no history (the empty object it sends for a symbol it does
+// not know, a 404): the download ends regularly with the symbol marked as having no data, asked
+// once, so that it is not fetched again and again; an object with members is no such answer.
+TEST_F(FmpHistoryTest, AnEmptyObjectOrA404SaysTheSymbolHasNoHistory) {
+    struct Case {
+        HttpAnswer answer;
+        bool noHistory;
+    };
+    const Case cases[] = {{HttpAnswer::Text(200, "{}"), true},
+                          {HttpAnswer::Text(200, " {\r\n  }\n"), true},
+                          {HttpAnswer::Text(404, "Not Found"), true},
+                          {HttpAnswer::Text(404, "{\"Error Message\": \"not found\"}"), true},
+                          {HttpAnswer::Text(200, "{\"symbol\": \"NOPE\"}"), false}};
+    for (const Case& one : cases) {
+        server.Route("/api/v3/historical-price-full/NOPE", one.answer);
+        const size_t before = CountTargets("historical-price-full/NOPE");
+        CFMPHistoricSimple client;
+        client.Open();
+        EXPECT_EQ(client.FetchHistory(1, L"NOPE", Today() - 20, Today(), nullptr), one.noHistory)
+            << one.answer.body;
+        EXPECT_EQ(client.barSet->InvalidSymbol, one.noHistory) << one.answer.body;
+        EXPECT_EQ(CountTargets("historical-price-full/NOPE") - before, 1u) << one.answer.body;
+    }
+}
+
 TEST_F(FmpHistoryTest, WeeklyPeriodsAfterTheFirstWeek) {
     const std::string weeks[] = {Row("2024-03-11", 10) + Row("2024-03-15", 11),
                                  Row("2024-03-18", 20) + Row("2024-03-20", 25) + Row("2024-03-22", 21),

@@ -10,6 +10,7 @@
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/yahoo/yahoo_chart_answer.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
+#include "tests/support/peers/fake_http_server.h"
 
 namespace {
 
@@ -107,6 +108,33 @@ TEST(YahooChartAnswerTest, AnAnswerThatIsNoChartIsNotRead) {
     }
     CYahooHistoricSimple client;
     EXPECT_TRUE(client.ReadChartText(1, R"({"chart":{"result":[],"error":null}})"));
+}
+
+// Over the wire: a 404 that is no chart says the query host has no page of the symbol (no such
+// symbol, not asked again at once), while a page of any other status that is no chart says
+// nothing of the symbol and fails the retrieval, to be asked again.
+TEST(YahooChartAnswerTest, A404ThatIsNoChartMarksTheSymbolNotFoundAnyOtherPageFailsTheRetrieval) {
+    jov::historic::test::FakeHistoricSettings settings;
+    jov::test::FakeHttpServer server;
+    const struct {
+        int status;
+        const char* body;
+        bool notFound;
+    } cases[] = {{404, "Not Found", true},
+                 {404, R"({"chart":{"result":null,"error":{"code":"Not Found","description":"x"}}})", true},
+                 {200, "<!DOCTYPE html><html><body>Will be right back</body></html>", false},
+                 {503, "<html><body>Service Unavailable</body></html>", false}};
+    for (const auto& c : cases) {
+        server.Route("/v8/finance/chart/IBM", jov::test::HttpAnswer::Text(c.status, c.body));
+        CYahooHistoricSimple client;
+        const std::string base = server.BaseUrl();
+        ASSERT_TRUE(client.Open(L"HistoricYahoo", CString(std::wstring(base.begin(), base.end()).c_str()),
+                                false, true));
+        client.RequestHistory(1, L"IBM", 45351, 45352);
+        ASSERT_NE(client.barSet, nullptr);
+        EXPECT_EQ(client.barSet->InvalidSymbol, c.notFound) << c.status << " " << c.body;
+        EXPECT_EQ(client.barSet->ConnectionFailed, !c.notFound) << c.status << " " << c.body;
+    }
 }
 
 TEST(YahooChartAnswerTest, TimestampUnitsGiveTheSameDay) {
