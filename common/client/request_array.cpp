@@ -441,7 +441,7 @@ CString GetStatusText(SHORT status, LONG fieldId) {
         case 6:
             return L"Busy...";
         case 7:
-            return IsFetchField(fieldId, true) ? CString(L"#Fetch") : CString();
+            return IsFetchField(fieldId, true) ? CString(L"#Fetch") : CString(kNoAnswerYetText);
         case 8:
             return L"#INVALID_CHARACTERS_FOUND";
         case 9:
@@ -487,6 +487,11 @@ void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
         case 205:
             if (IsFetchField(fieldId, status == 7))
                 text = L"#Fetch";
+            else if (status == 7)
+                // Nothing answered yet (the historic thread starting, the data still being
+                // fetched): a text that says so, as an RTD cell shows it, never a 0 that reads as
+                // the value, so that the client asks again.
+                text = kNoAnswerYetText;
             else
                 SetAnswerNumber(row, 0.0);
             break;

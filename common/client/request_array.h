@@ -198,8 +198,11 @@ void BuildFieldRequest(CRequestArray& request, const CString& symbol, LONG sourc
 // The status of one row as a client reads it: the header status, or when that is 0 a VT_I2 in
 // the row's answer cell, else 0.
 SHORT GetRowStatus(const CRequestArray& request, LONG row);
-// The text a client shows in place of a value for a status (empty for 0, and for 7 and 205 on
-// fields that show no "#Fetch").
+// What a cell shows while its answer is still to come (status 7 on fields without "#Fetch"), as
+// an RTD cell shows a topic without data.
+inline constexpr const wchar_t* kNoAnswerYetText = L"#jov";
+// The text a client shows in place of a value for a status (empty for 0, and for 205 on fields
+// that show no "#Fetch").
 CString GetStatusText(SHORT status, LONG fieldId);
 // Whether a status says that the value is on its way (the provider's first answer, a fetch or a
 // search for older bars, a computation, a source that is starting), so that asking again later

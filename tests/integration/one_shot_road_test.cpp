@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,30 @@ TEST_F(OneShotHistoryRoadTest, AMistypedFormulaShowsExcelsErrorWithItsReason) {
     EXPECT_NE(run.err.find("A2: the text \"soon\" is not a number"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("A3: no function jovhClos"), std::string::npos) << run.err;
 }
+
+// Twelve one-shots started together in a fresh home: they race to register and start the
+// programs, and some ask before the engine's historic thread can answer. Each waits for the
+// close the provider sent and prints it, never a value nobody sent. Ten rounds, each in a
+// fresh home of its own.
+class OneShotsTogetherRoadTest : public OneShotHistoryRoadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OneShotsTogetherRoadTest, EveryOneShotPrintsTheProvidersClose) {
+    constexpr int kTogether = 12;
+    std::vector<std::unique_ptr<ProgramProcess>> sheets;
+    for (int i = 0; i < kTogether; ++i)
+        sheets.push_back(std::make_unique<ProgramProcess>(
+            JOVSHEET_PROGRAM, std::vector<std::string>{"=jovhClose(\"IBM\",45352,\"YAHOO\")"}));
+    for (int i = 0; i < kTogether; ++i) {
+        const std::string out = sheets[i]->ReadToEnd(120s);
+        const int status = sheets[i]->WaitForExit(10s);
+        EXPECT_EQ(out, "188.2\n") << "one-shot " << i << ", status " << status << "\n[stderr]\n"
+                                  << sheets[i]->ErrorSoFar() << "\nengine:\n"
+                                  << EngineLog();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "one-shot " << i << ": " << status;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, OneShotsTogetherRoadTest, ::testing::Range(0, 10));
 
 class OneShotEodhdRoadTest : public OneShotRoadTest {
   protected:

@@ -104,7 +104,7 @@ TEST(RequestArray, AnswersAndStatusesAsClientsReadThem) {
     EXPECT_EQ(GetStatusText(GetRowStatus(request, 1), 106), CString(L"#RANGE"));
     request.SetStatus(kStatusHistoricNotReady);
     EXPECT_EQ(GetStatusText(GetRowStatus(request, 1), 106), CString(L"#Fetch"));
-    EXPECT_EQ(GetStatusText(kStatusHistoricNotReady, 100), CString());
+    EXPECT_EQ(GetStatusText(kStatusHistoricNotReady, 100), CString(L"#jov"));
     request.SetAnswerNumber(1, 12.5);
     EXPECT_DOUBLE_EQ(request.GetRowNumber(1), 12.5);
     request.SetAnswerText(1, L"text");
@@ -129,7 +129,7 @@ TEST(RequestArrayReadAnswerTest, StatusTexts) {
         {5, 0, 100, L"#N/A", 0},
         {6, 0, 100, L"Busy...", 0},
         {7, 0, 106, L"#Fetch", 0},
-        {7, 0, 100, nullptr, 0},
+        {7, 0, 100, L"#jov", 0},  // no answer yet, never a 0 that reads as the value
         {7, 0, 10005, L"#Fetch", 0},
         {8, 0, 100, L"#INVALID_CHARACTERS_FOUND", 0},
         {9, 0, 100, L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE", 0},
