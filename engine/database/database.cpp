@@ -91,6 +91,7 @@ void CVDBDatabase::Reset() {
     Close();
     open_ = false;
     rolledBack_ = false;
+    madeNew_ = false;
     lockCount_ = 0;
     unlockCount_ = 0;
 }
@@ -204,6 +205,7 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
         owner->kit_ = std::make_unique<KitDatabase>(handle);
         KitDatabase& database = *owner->kit_;
         if (outcome == OpenOutcome::Created || path.IsEmpty()) {
+            owner->madeNew_ = outcome == OpenOutcome::Created && !path.IsEmpty();
             CreateTableSet(kind, database);
         } else if (leftoverJournal) {
             owner->rolledBack_ = true;

@@ -39,6 +39,9 @@ class CVDBDatabase {
 
     bool IsOpen() const { return open_; }
     bool WasRolledBack() const { return rolledBack_; }
+    // Whether the open made the file new (none was there, or the one there was kept aside as
+    // damaged): nothing stored before is in it.
+    bool WasMadeNew() const { return madeNew_; }
     // What the open had to do about a file that would not open (empty when it opened or was
     // made anew without trouble): "Database <file> could not be opened: <reason>; kept as
     // <copy>; a new database is used", or why the database stays closed.
@@ -75,6 +78,7 @@ class CVDBDatabase {
     // Taken after a symbol entry's lock, never before one (engine/database/lock_order.h).
     CCriticalSection tableLock_;
     bool rolledBack_ = false;
+    bool madeNew_ = false;
     CString openReport_;
     std::atomic<bool> updaterChecked_{false};
     std::mutex tablesMutex_;

@@ -672,6 +672,22 @@ void CVDBRecHistSymbol::FlagSelectionForRefresh(CHistSymbolIndex& index) {
     UnlockTable();
 }
 
+int CVDBRecHistSymbol::ForgetDataKindsOfSelection() {
+    CVDBSelection* selection = GetSelection();
+    if (!selection || !GetTable()) return 0;
+    int forgotten = 0;
+    LockTable();
+    for (std::int32_t item = 1; item <= selection->Count(); ++item) {
+        if (!selection->SetPosition(item)) break;
+        LoadSelectedRow();
+        for (CVDBFieldValNewLong& status : dataKinds_) status.SetIfDifferent(0);
+        if (HasUnsavedChanges()) ++forgotten;
+        StoreIfChanged();
+    }
+    UnlockTable();
+    return forgotten;
+}
+
 void CVDBRecHistSymbol::RequestDataKind(std::int32_t kind) {
     if (!KeepsDataKinds(sourceId_)) return;
     const int i = DataKindStatusIndex(kind);

@@ -83,6 +83,9 @@ class CVDBRecHistSymbol : public CVDBRecBase {
                        std::int32_t sourceStatus);
     void BuildSymbolIndex(CHistSymbolIndex& index);
     void FlagSelectionForRefresh(CHistSymbolIndex& index);
+    // Over every row of the selection: every data kind becomes never asked, as the provider's own
+    // database that held them was made new; the count of rows that recorded any.
+    int ForgetDataKindsOfSelection();
     // What a Norgate table says of a symbol: whether it lists it, and its last and first dates
     // and status code (a last date of 0 when Norgate gave none).
     struct NorgateDates {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -137,6 +138,36 @@ TEST_F(FMPUpdaterRoadTest, CloseNameAndRatioFromTheUpdatedDatabaseThenTheNextEng
     EXPECT_TRUE(WaitForShown(again, "A1\t173.31", 60s)) << Diagnosis(again);
     EndWatch(again);
     EXPECT_EQ(HistoryRequests(), downloads);
+}
+
+// The FMP database damaged while the engine was down: the next engine keeps it aside and makes
+// a new one, and the symbols the history database knows as fetched are fetched again, so the
+// ratio answers again from the new database within the updater's pass of the symbol.
+TEST_F(FMPUpdaterRoadTest, AFundamentalsDatabaseMadeNewAfterDamageIsFilledAgain) {
+    Start(kPlanText, 1);
+    const std::string ratio = "=jovhRatiosQCurrentRatio(\"TEST\",-1,\"FMP\")";
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", ratio});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t1.87", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    EndStartedEngine();
+
+    const std::filesystem::path database = home_ / "data" / "h2_fmp2.jov2db1";
+    ASSERT_TRUE(std::filesystem::exists(database)) << database;
+    std::filesystem::resize_file(database, std::filesystem::file_size(database) / 2);
+    ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", ratio});
+    EXPECT_TRUE(WaitForShown(again, "A1\t1.87", 60s)) << Diagnosis(again);
+    EndWatch(again);
+    const std::string log = EngineLog();
+    const std::size_t damage = log.find("h2_fmp2.jov2db1 could not be opened");
+    ASSERT_NE(damage, std::string::npos) << log;
+    // The ratios were fetched again, and one pass of the updater over the symbol stored them.
+    std::size_t ratioRequests = 0;
+    for (const auto& request : server_.Requests())
+        ratioRequests += request.target.rfind("/api/v3/ratios/TEST", 0) == 0;
+    EXPECT_EQ(ratioRequests, 2u) << Diagnosis(again);
+    const std::string after = log.substr(damage);
+    EXPECT_NE(after.find("Updating TEST"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Updating TEST", after.find("Updating TEST") + 1), std::string::npos) << after;
 }
 
 TEST_F(FMPUpdaterRoadTest, QuoteOnFMP2MovesWithTheStreamedTrades) {

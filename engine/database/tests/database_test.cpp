@@ -47,6 +47,7 @@ TEST(DatabaseOpenTest, MissingPathIsCreatedWithItsTableSetAndReopens) {
         ASSERT_EQ(OpenLocalDatabase(&owner, path, 1), &owner);
         ASSERT_TRUE(owner.IsOpen());
         EXPECT_FALSE(owner.WasRolledBack());
+        EXPECT_TRUE(owner.WasMadeNew());
         EXPECT_TRUE(fs::exists(FileOf(path)));
         EXPECT_EQ(owner.Kit()->UserVersion(), kTableSetVersion);
         // The historic kind gains HistCalcs at every open.
@@ -58,6 +59,7 @@ TEST(DatabaseOpenTest, MissingPathIsCreatedWithItsTableSetAndReopens) {
     OpenLocalDatabase(&again, path, 1);
     ASSERT_TRUE(again.IsOpen());
     EXPECT_FALSE(again.WasRolledBack());  // a clean close leaves no journal
+    EXPECT_FALSE(again.WasMadeNew());
     EXPECT_EQ(CountRows(again, "SELECT count(*) FROM HistCalcs"), 1);
 }
 
@@ -155,6 +157,7 @@ TEST(DatabaseOpenTest, DamagedFilesAreKeptAsideAndANewDatabaseOpens) {
         EXPECT_EQ(kept.rfind(FileOf(path) + ".damaged-", 0), 0u) << kept;
         EXPECT_EQ(Bytes(kept), damaged);
         EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM HistCalcs"), 0) << "a new database";
+        EXPECT_TRUE(owner.WasMadeNew());
         EXPECT_EQ(owner.GetTable(L"Bars"), nullptr);
     }
     // A sound file opens as it is, with nothing to tell.
@@ -164,6 +167,7 @@ TEST(DatabaseOpenTest, DamagedFilesAreKeptAsideAndANewDatabaseOpens) {
     OpenLocalDatabase(&owner, sound, 1);
     ASSERT_TRUE(owner.IsOpen());
     EXPECT_TRUE(owner.OpenReport().IsEmpty());
+    EXPECT_FALSE(owner.WasMadeNew());
     EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Bars"), 600);
 }
 

@@ -584,6 +584,15 @@ void CHistDBManager::FlagAllForRefresh() {
     record.UnlockTable();
 }
 
+int CHistDBManager::ForgetFetchedDataKinds() {
+    if (!OpenIfPending()) return 0;
+    R record(sourceId_);
+    record.SetTable(symbols_.get());
+    const int forgotten = record.SelectAll() ? record.ForgetDataKindsOfSelection() : 0;
+    record.UnlockTable();
+    return forgotten;
+}
+
 void CHistDBManager::DeleteOneSymbol(const CString& text) {
     std::unique_ptr<R> record = FindSymbol(text, L'D', false);
     if (!record) return;

@@ -105,6 +105,10 @@ class CHistDBManager {
     void FillHistoryGrid(wchar_t letter, const CString& text, IHistGridSink& grid);
     void ListSymbolsInGrid(IHistGridSink& grid, CVDBRecHistSymbol& symbol);
     void FlagAllForRefresh();
+    // The provider's own database was made new: every stored symbol's data kinds become never
+    // asked, so that the next request of one of its fields asks for it again. The count of the
+    // symbols that recorded any.
+    int ForgetFetchedDataKinds();
     // "***" deletes the whole database (refused while retrievals are out); 0 when refused.
     std::int32_t DeleteSymbols(const std::list<CString>& texts, bool showMessage);
 

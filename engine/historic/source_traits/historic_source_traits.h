@@ -41,6 +41,9 @@ struct CHistoricSourceTraits {
     // Makes the provider's own answers of a symbol of the source (see CProviderSymbolAnswers).
     std::function<std::unique_ptr<CProviderSymbolAnswers>(std::int32_t sourceId, const CString& symbol)>
         symbolAnswers;
+    // True once after the provider's own database was made new (a damaged one kept aside, or a
+    // file gone): the data kinds the source's symbols record as fetched are not in it any more.
+    std::function<bool()> takeProviderTablesMadeNew;
 };
 
 // A provider's dividend list replaced the symbol's rows in its own database: the symbol's

@@ -14,11 +14,12 @@ bool CDataConnectionRestHistory::RetrieveHistory() {
     if (!StopRequested()) {
         CString trace;
         const bool planned = PlanHistoricDateRange(state, request.firstDay, request.lastDay, trace);
-        if (request.firstDay == 0 && request.lastDay == 0) {
-            // Nothing is missing.
+        // Nothing is missing: only a provider with data kinds of its own still downloads.
+        const bool nothingMissing = request.firstDay == 0 && request.lastDay == 0;
+        if (nothingMissing && !DownloadsWithNoBarMissing(request)) {
             StartBarSet(request.kind, sourceId_);
             result = true;
-        } else if (planned) {
+        } else if (planned || nothingMissing) {
             std::unique_ptr<CHistoricBarSet> bars;
             const bool fetched = Download(request, bars);
             ++pageCount;

@@ -24,6 +24,9 @@ class CDataConnectionRestHistory : public CDataConnection {
     // Runs the provider's download; the client's bar set goes to `bars` either way. False when
     // the download failed and is to be asked for again later.
     virtual bool Download(const Request& request, std::unique_ptr<CHistoricBarSet>& bars) = 0;
+    // Whether the download runs when no bar is missing: a provider that fetches the symbol's own
+    // data kinds beside its bars still has those to fetch.
+    virtual bool DownloadsWithNoBarMissing(const Request&) const { return false; }
 
   private:
     std::int32_t sourceId_;

@@ -558,6 +558,7 @@ void CHistoricals::TakeUserRequests() {
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     TakeUserRequests();
+    ForgetWhatTheProviderTablesLost();
     // Symbols the provider answered with nothing usable are asked again once their pause passed.
     for (const CSymbolRetryHold::Due& due : retryHold_.TakeDue(HoldClockSeconds()))
         database_->RequeueSymbol(due.key, due.kind);
@@ -577,6 +578,19 @@ bool CHistoricals::RunPass() {
     if (!RunCalculations() && GetToDoCount() == 0) Log(L"No Processing Needed");
     RefreshOnNewDay();
     return true;
+}
+
+void CHistoricals::ForgetWhatTheProviderTablesLost() {
+    const auto take = HistoricSourceTraitsOf(sourceId_).takeProviderTablesMadeNew;
+    if (!take || !take()) return;
+    const int forgotten = database_->ForgetFetchedDataKinds();
+    if (forgotten == 0) return;
+    CString line;
+    line.Format(L"The provider's database is new: the fundamentals of %d symbols are asked for again",
+                forgotten);
+    Log(line);
+    // The clients ask again, and their requests ask for the data anew.
+    PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
 }
 
 void CHistoricals::RefreshOnNewDay() {

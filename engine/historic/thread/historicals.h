@@ -130,6 +130,9 @@ class CHistoricals : private CHistoricGateSite {
     bool HasWork() const { return GetToDoCount() > 0; }
     // The daily refreshes of the symbol cache: the source's rollover time, and a new day.
     void RefreshOnNewDay();
+    // Once the provider's own database was made new: the stored symbols' data kinds are taken as
+    // never fetched.
+    void ForgetWhatTheProviderTablesLost();
     // What the GUI asked for since the last pass: a refresh, a re-check of every symbol.
     void TakeUserRequests();
     // Starts retrievals on idle threads up to the in-flight limit (one only for a probe).

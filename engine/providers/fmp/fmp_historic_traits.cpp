@@ -58,5 +58,6 @@ void RegisterFMPHistoricTraits() {
     traits.symbolAnswers = [](std::int32_t, const CString& symbol) {
         return std::make_unique<CFMPSymbolAnswers>(symbol);
     };
+    traits.takeProviderTablesMadeNew = [] { return GetFMPRequestCatalog().tablesMadeNew.exchange(false); };
     RegisterHistoricSourceTraits(kHistoricSourceFmp, std::move(traits));
 }

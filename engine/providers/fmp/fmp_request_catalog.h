@@ -108,6 +108,10 @@ class CFMPRequestCatalog {
     std::atomic<bool> historicConnectionClosed{false};
     // The FMP updater has its symbol table: the streams may connect and look symbols up.
     std::atomic<bool> symbolTableReady{false};
+    // The FMP updater's database was made new (none was there, or a damaged one was kept aside):
+    // what the FMP history database records as fetched is not in it. Taken by the FMP historic
+    // source, which then treats its stored symbols as never fetched.
+    std::atomic<bool> tablesMadeNew{false};
 
     // The FMP symbol table's look-up of a symbol's name and type ("stock", "crypto", ...),
     // installed by the table's owner; false when the symbol is not in the table (or no table is

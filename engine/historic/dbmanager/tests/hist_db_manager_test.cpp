@@ -178,6 +178,30 @@ TEST_F(ManagerTest, AFailureHeldBackForAPauseIsNotFlaggedAgainAtOnce) {
     }
 }
 
+// The provider's own database made new: every stored symbol's data kinds become never asked, so
+// that the next request of one of its fields asks for it again.
+TEST_F(ManagerTest, ForgettingTheFetchedDataKindsLeavesEverySymbolNeverAsked) {
+    auto manager = MakeManager(1037);
+    for (const wchar_t* text : {L"AAPL", L"MSFT", L"IBM"})
+        manager->AnswerRequest(L'D', *Request(text, kClose, kMarch1st2024));
+    for (const wchar_t* text : {L"AAPL", L"MSFT"}) {
+        auto symbol = manager->FindSymbol(text, L'D', false);
+        ASSERT_NE(symbol, nullptr);
+        symbol->SetDataKindStatus(15, 45400);  // the quarterly ratios, fetched
+        symbol->SetDataKindStatus(0, 1);       // the dividends, wanted
+        symbol->LockTable();
+        symbol->StoreIfChanged();
+        symbol->UnlockTable();
+    }
+    EXPECT_EQ(manager->ForgetFetchedDataKinds(), 2);
+    for (const wchar_t* text : {L"AAPL", L"MSFT", L"IBM"}) {
+        auto symbol = manager->FindSymbol(text, L'D', false);
+        ASSERT_NE(symbol, nullptr);
+        for (int kind : {0, 15}) EXPECT_EQ(symbol->GetDataKindStatus(kind), 0) << CString(text).ToUtf8();
+    }
+    EXPECT_EQ(manager->ForgetFetchedDataKinds(), 0);
+}
+
 TEST_F(ManagerTest, SymbolLimitRefusesTheSymbolAfterTheLimit) {
     auto manager = MakeManager(1001);
     CHistSymbolIndex& index = *manager->GetSymbolIndex();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -154,6 +155,41 @@ TEST_F(RestHistoryConnectionTest, FMPDailyHistoryIsStoredAndAnswered) {
     EXPECT_TRUE(balanceSheet);
     ASSERT_EQ(fmpQueue_.symbols.size(), 1u);
     EXPECT_EQ(fmpQueue_.symbols[0], CString(L"AAPL"));
+}
+
+// A daily retrieval whose bars are all stored: FMP still fetches the symbol's fundamentals that
+// are wanted (no end-of-day request is sent), EODHD sends nothing.
+TEST_F(RestHistoryConnectionTest, WithNoBarMissingFMPFetchesTheWantedFundamentalsAndEODHDNothing) {
+    options_.SetLongOption(362, 1);  // quarterly ratios
+    server_.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
+    for (const std::int32_t source : {1031, 1037}) {
+        SCOPED_TRACE(source);
+        const std::size_t before = server_.RequestCount();
+        HistoricSymbolState state(L'D', source == 1031 ? L"AAPL.US" : L"AAPL", source);
+        state.firstStoredDate = k2024Mar28 - 30;
+        state.lastStoredDate = k2024Mar28;
+        state.latestRequestedDate = k2024Mar28;
+        state.earliestRequestedDate = k2024Mar28 - 10;
+        state.storedBarCount = 20;
+        state.barsRequested = -5;
+        CMsgThreadBase thread;
+        thread.StartRetrieval(source, &state);
+        auto connection = CreateHistoricConnection(source, &thread);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_TRUE(connection->RetrieveHistory());
+        ASSERT_NE(thread.GetRetrieval()->barSet, nullptr);
+        EXPECT_EQ(thread.GetRetrieval()->barSet->BarCount(), 0);
+        std::vector<std::string> targets;
+        const auto requests = server_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i) targets.push_back(requests[i].Path());
+        if (source == 1031) {
+            EXPECT_TRUE(targets.empty()) << targets.front();
+        } else {
+            EXPECT_NE(std::find(targets.begin(), targets.end(), "/api/v3/ratios/AAPL"), targets.end());
+            EXPECT_EQ(std::find(targets.begin(), targets.end(), "/api/v3/historical-price-full/AAPL"),
+                      targets.end());
+        }
+    }
 }
 
 }  // namespace

@@ -10,4 +10,7 @@ class CDataConnectionFMPHistorical : public CDataConnectionRestHistory {
 
   protected:
     bool Download(const Request& request, std::unique_ptr<CHistoricBarSet>& bars) override;
+    // A daily request fetches the symbol's fundamentals that are wanted also when its bars are
+    // all stored (no end-of-day request is sent then).
+    bool DownloadsWithNoBarMissing(const Request& request) const override { return request.kind == 1; }
 };

@@ -82,6 +82,7 @@ void CFMPThread::OpenDatabase() {
     if (!Table(L"FMPMaster")) return;
     databaseReady_.store(true, std::memory_order_release);
     AddStatusLine(kInitializeLog, L"Initialize FMP");
+    if (tables_->Database().WasMadeNew()) GetFMPRequestCatalog().tablesMadeNew = true;
     SetUpdaterTablesOfSource(kSourceId, tables_.get());
     SetUpdaterSymbolQueue(kSourceId, this);
     // The FMP streams and the quote gate find a symbol's name and type in the stored lists.
