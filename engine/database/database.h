@@ -75,7 +75,8 @@ class CVDBDatabase {
     bool open_ = false;
     std::atomic<std::int32_t> lockCount_{0};
     std::atomic<std::int32_t> unlockCount_{0};
-    // Taken after a symbol entry's lock, never before one (engine/database/lock_order.h).
+    // Second in the lock order (engine/database/lock_order.h): taken after a symbol entry's lock,
+    // never under one of the symbol-info list's locks.
     CCriticalSection tableLock_;
     bool rolledBack_ = false;
     bool madeNew_ = false;

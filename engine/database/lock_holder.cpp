@@ -15,14 +15,15 @@ CVDBLockHolder::~CVDBLockHolder() {
 
 void CVDBLockHolder::Lock() {
     if (held_) return;
+    jov::database::CheckMayTake(jov::database::LockRank::kTable, "a database table lock");
     lock_.Lock(INFINITE);
     held_ = true;
-    jov::database::NoteTableLockTaken();
+    jov::database::NoteLockTaken(jov::database::LockRank::kTable);
 }
 
 void CVDBLockHolder::Unlock() {
     if (!held_) return;
     lock_.Unlock();
     held_ = false;
-    jov::database::NoteTableLockReleased();
+    jov::database::NoteLockReleased(jov::database::LockRank::kTable);
 }

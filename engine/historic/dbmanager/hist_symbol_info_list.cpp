@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/client/request_array.h"
 #include "common/helpers/contract_text.h"
@@ -40,14 +41,14 @@ CCalcRegistry* CHistSymbolInfoList::GetCalcRegistry() const {
 }
 
 CHistoricalsJOV2SymbolInfo* CHistSymbolInfoList::FindOrAdd(const CString& symbol) {
-    std::lock_guard<std::mutex> lock(mapLock_);
+    std::lock_guard<CSymbolListLock> lock(mapLock_);
     Entry& slot = map_[symbol];
     if (!slot) slot = std::make_shared<CHistoricalsJOV2SymbolInfo>(symbol, this, sourceId_);
     return slot.get();
 }
 
 std::shared_ptr<CHistoricalsJOV2SymbolInfo> CHistSymbolInfoList::Find(const CString& symbol) const {
-    std::lock_guard<std::mutex> lock(mapLock_);
+    std::lock_guard<CSymbolListLock> lock(mapLock_);
     const auto found = map_.find(symbol);
     return found == map_.end() ? nullptr : found->second;
 }
@@ -110,7 +111,7 @@ bool CHistSymbolInfoList::ComputeNewIndicators() {
 }
 
 CHistSymbolInfoList::Entry CHistSymbolInfoList::FindEntry(CHistoricalsJOV2SymbolInfo* entry) const {
-    std::lock_guard<std::mutex> lock(mapLock_);
+    std::lock_guard<CSymbolListLock> lock(mapLock_);
     for (const auto& [text, held] : map_)
         if (held.get() == entry) return held;
     return nullptr;
@@ -119,7 +120,7 @@ CHistSymbolInfoList::Entry CHistSymbolInfoList::FindEntry(CHistoricalsJOV2Symbol
 void CHistSymbolInfoList::AddUnique(CHistoricalsJOV2SymbolInfo* entry) {
     Entry held = FindEntry(entry);
     if (!held) return;
-    std::lock_guard<std::mutex> lock(pendingLock_);
+    std::lock_guard<CSymbolListLock> lock(pendingLock_);
     if (std::find(pending_.begin(), pending_.end(), held) != pending_.end()) return;
     pending_.push_back(held);
     ++notifyCount_;
@@ -128,21 +129,21 @@ void CHistSymbolInfoList::AddUnique(CHistoricalsJOV2SymbolInfo* entry) {
 void CHistSymbolInfoList::AddIntradayUnique(CHistoricalsJOV2SymbolInfo* entry) {
     Entry held = FindEntry(entry);
     if (!held) return;
-    std::lock_guard<std::mutex> lock(pendingLock_);
+    std::lock_guard<CSymbolListLock> lock(pendingLock_);
     if (std::find(intraday_.begin(), intraday_.end(), held) != intraday_.end()) return;
     intraday_.push_back(held);
     ++notifyCount_;
 }
 
 bool CHistSymbolInfoList::TakeNotifyCount() {
-    std::lock_guard<std::mutex> lock(pendingLock_);
+    std::lock_guard<CSymbolListLock> lock(pendingLock_);
     return std::exchange(notifyCount_, 0) > 0;
 }
 
 bool CHistSymbolInfoList::RequeueAll() {
     {
-        std::lock_guard<std::mutex> mapLock(mapLock_);
-        std::lock_guard<std::mutex> lock(pendingLock_);
+        std::lock_guard<CSymbolListLock> mapLock(mapLock_);
+        std::lock_guard<CSymbolListLock> lock(pendingLock_);
         for (const auto& [text, entry] : map_)
             if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end())
                 pending_.push_back(entry);
@@ -151,7 +152,7 @@ bool CHistSymbolInfoList::RequeueAll() {
 }
 
 CHistSymbolInfoList::Entry CHistSymbolInfoList::TakeHead(std::deque<Entry>& queue) {
-    std::lock_guard<std::mutex> lock(pendingLock_);
+    std::lock_guard<CSymbolListLock> lock(pendingLock_);
     if (queue.empty()) return nullptr;
     Entry head = queue.front();
     queue.pop_front();
@@ -172,10 +173,13 @@ bool CHistSymbolInfoList::ProcessPending(bool flagA, bool flagB) {
 }
 
 void CHistSymbolInfoList::NotifyAll() {
+    // The entries' own locks come before the map's: the map is let go before they are taken.
+    std::vector<Entry> entries;
     {
-        std::lock_guard<std::mutex> lock(mapLock_);
-        for (const auto& [text, entry] : map_) entry->RaisePassCounters();
+        std::lock_guard<CSymbolListLock> lock(mapLock_);
+        for (const auto& [text, entry] : map_) entries.push_back(entry);
     }
+    for (const Entry& entry : entries) entry->RaisePassCounters();
     PostDataChanged();
 }
 
@@ -190,8 +194,8 @@ void CHistSymbolInfoList::Unqueue(std::deque<Entry>& queue, const CHistoricalsJO
 }
 
 void CHistSymbolInfoList::Remove(const CString& symbol) {
-    std::lock_guard<std::mutex> mapLock(mapLock_);
-    std::lock_guard<std::mutex> lock(pendingLock_);
+    std::lock_guard<CSymbolListLock> mapLock(mapLock_);
+    std::lock_guard<CSymbolListLock> lock(pendingLock_);
     if (symbol == L"***") {
         pending_.clear();
         intraday_.clear();
@@ -207,11 +211,11 @@ void CHistSymbolInfoList::Remove(const CString& symbol) {
 }
 
 size_t CHistSymbolInfoList::Count() const {
-    std::lock_guard<std::mutex> lock(mapLock_);
+    std::lock_guard<CSymbolListLock> lock(mapLock_);
     return map_.size();
 }
 
 size_t CHistSymbolInfoList::PendingCount() const {
-    std::lock_guard<std::mutex> lock(pendingLock_);
+    std::lock_guard<CSymbolListLock> lock(pendingLock_);
     return pending_.size();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/historic/dbmanager/symbol_list_lock.h"
 #include "platform/win/cstring.h"
 #include "platform/win/hwnd.h"
 
@@ -70,9 +71,10 @@ class CHistSymbolInfoList {
 
     std::int32_t sourceId_;
     const CFieldCatalog* catalog_;
-    mutable std::mutex mapLock_;
+    // Both last in the lock order (lock_order.h): an entry's lock is never taken under them.
+    mutable CSymbolListLock mapLock_;
     std::map<CString, Entry> map_;
-    mutable std::mutex pendingLock_;
+    mutable CSymbolListLock pendingLock_;
     std::deque<Entry> pending_;
     std::deque<Entry> intraday_;
     int notifyCount_ = 0;  // under pendingLock_

@@ -131,8 +131,9 @@ class CHistoricalsJOV2SymbolInfo {
     // window that the source's data changed.
     void RefreshDataCalls();
 
-    // Registration and answer passes of one symbol take this lock, before any table lock of the
-    // source's database and never while the thread holds one (engine/database/lock_order.h).
+    // Registration and answer passes of one symbol take this lock, first in the lock order: never
+    // while the thread holds a table lock of the source's database or a lock of the symbol-info
+    // list (engine/database/lock_order.h).
     CSymbolEntryLock& Lock() { return mutex_; }
     const CString& GetSymbol() const { return symbol_; }
     std::int32_t GetSourceId() const { return sourceId_; }

@@ -1,8 +1,9 @@
 #pragma once
 // The lock of one symbol's registered requests (CHistoricalsJOV2SymbolInfo). It is recursive, as
-// a registration nests the answer pass that it starts, and it is taken before any table lock of
-// the source's database, never under one (engine/database/lock_order.h): checking builds assert
-// that whenever a thread takes it without holding it already.
+// a registration nests the answer pass that it starts, and it comes first in the lock order
+// (engine/database/lock_order.h): never taken under a table lock of the source's database or a
+// lock of the symbol-info list, which checking builds assert whenever a thread takes it without
+// holding it already.
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
 // The one lock order of a historic database: a symbol entry's lock first, the table lock within
-// it. A store answers the stored symbol's kept requests only after it has let the table lock go,
-// so a caller answering the same symbol meanwhile never waits for good; checking builds end the
-// process when an entry's lock is taken under a table lock.
+// it, the symbol-info list's locks last. A store answers the stored symbol's kept requests only
+// after it has let the table lock go, so a caller answering the same symbol meanwhile never waits
+// for good; checking builds end the process when a lock is taken out of that order.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "engine/database/lock_holder.h"
 #include "engine/database/lock_order.h"
 #include "engine/historic/dbmanager/historicals_request.h"
+#include "engine/historic/dbmanager/symbol_list_lock.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
 
 namespace jov::historic::test {
@@ -36,7 +37,7 @@ class LockOrderTest : public ListedManagerTest {
     }
 };
 
-TEST_F(LockOrderTest, AnEntryLockTakenUnderATableLockEndsTheProcessInACheckingBuild) {
+TEST_F(LockOrderTest, ALockTakenOutOfOrderEndsTheProcessInACheckingBuild) {
     if (!jov::database::ChecksLockOrder()) GTEST_SKIP() << "this build does not check the lock order";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CVDBDatabase database;
@@ -49,6 +50,8 @@ TEST_F(LockOrderTest, AnEntryLockTakenUnderATableLockEndsTheProcessInACheckingBu
         CVDBLockHolder table(database, CVDBLockHolder::kTable);
         table.Lock();
         std::lock_guard<CSymbolEntryLock> again(entry.Lock());  // its holder takes it again freely
+        CSymbolListLock list;
+        std::lock_guard<CSymbolListLock> listLock(list);
     }
     EXPECT_DEATH(
         {
@@ -56,7 +59,21 @@ TEST_F(LockOrderTest, AnEntryLockTakenUnderATableLockEndsTheProcessInACheckingBu
             table.Lock();
             std::lock_guard<CSymbolEntryLock> entryLock(entry.Lock());
         },
-        "lock order violated: a symbol entry's lock taken while this thread holds 1 database table lock");
+        "lock order violated: a symbol entry's lock taken while this thread holds a database table lock");
+    CSymbolListLock list;
+    EXPECT_DEATH(
+        {
+            std::lock_guard<CSymbolListLock> listLock(list);
+            std::lock_guard<CSymbolEntryLock> entryLock(entry.Lock());
+        },
+        "lock order violated: a symbol entry's lock taken while this thread holds a symbol-info list lock");
+    EXPECT_DEATH(
+        {
+            std::lock_guard<CSymbolListLock> listLock(list);
+            CVDBLockHolder table(database, CVDBLockHolder::kTable);
+            table.Lock();
+        },
+        "lock order violated: a database table lock taken while this thread holds a symbol-info list lock");
 }
 
 TEST_F(LockOrderTest, AStoreAnswersTheSymbolsKeptRequestsOnceItsTableLockIsGone) {
