@@ -124,6 +124,9 @@ TEST_F(IBConformanceRoadTest, EveryFormulaFamilyShowsTheWorkstationsMessages) {
         {R"(=jovhmClose("IBM",45352,"IB"))", "190.96"},
     });
     EXPECT_EQ(market.TypeAndWait(*watch_, 90s), "") << Diagnosis();
+    // The history session not connected yet when the first bars are asked is no answer without
+    // data: no cell says #N/A meanwhile.
+    EXPECT_EQ(watch_->OutputSoFar().find("#N/A"), std::string::npos) << Diagnosis();
 
     // The quote's intraday ring, backfilled from the one-minute bars: the newest bar last.
     const FormulaTable intraday(

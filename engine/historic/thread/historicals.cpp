@@ -638,14 +638,14 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
             }
             if (retrieval->unreachablePeer) {
                 unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
-            } else if (!bars->Unwatched && !bars->LimitReached) {
+            } else if (!bars->Unwatched && !bars->LimitReached && !bars->ProviderNotAsked) {
                 // The provider was reached and answered with nothing usable.
                 const CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);
                 newlyHeld = !retryHold_.IsHeld(key);
                 bars->RetryAfterSeconds = retryHold_.Hold(key, bars->Kind, HoldClockSeconds());
             }
         } else if (bars) {
-            retryHold_.Release(CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol));
+            retryHold_.Release(CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol), bars->Kind);
         }
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
         // What waits on the symbol's data is answered as not available from now on: the clients

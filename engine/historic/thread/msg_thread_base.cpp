@@ -160,6 +160,7 @@ void CMsgThreadBase::EndWithoutConnection() {
     messagePending_.store(true, std::memory_order_release);
     EnsureBarSet();
     retrieval_->barSet->ConnectionFailed = true;
+    retrieval_->barSet->ProviderNotAsked = true;
     retrieval_->statusText = L"NO CONNECT";
     done_.store(true, std::memory_order_release);
 }

@@ -110,6 +110,10 @@ class CHistoricBarSet {
     // text that is no chart): the symbol is asked again after this pause, which the source's
     // pass keeps, not at once.
     double RetryAfterSeconds = 0;
+    // With ConnectionFailed: the retrieval ended before any provider was asked (no connection to
+    // ask it through, the workstation not connected yet or busy with another request): nothing
+    // was answered, so the symbol is not held back as one answered badly.
+    bool ProviderNotAsked = false;
     bool ReloadAll = false;
     bool LimitReached = false;
     bool RejectZeroVolume = false;

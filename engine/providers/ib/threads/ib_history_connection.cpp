@@ -17,7 +17,9 @@ bool CIBHistoryConnection::IsConnected() const {
 void CIBHistoryConnection::EndJobWithoutConnection() {
     CHistoricRetrievalInfo* retrieval = thread_.GetRetrieval();
     if (!retrieval || thread_.IsDone()) return;
-    IBRetrievalBarSet(*retrieval).ConnectionFailed = true;
+    CHistoricBarSet& bars = IBRetrievalBarSet(*retrieval);
+    bars.ConnectionFailed = true;
+    bars.ProviderNotAsked = true;
     retrieval->statusText = L"NO CONNECT";
     wrapper_.PendingHistoric.reset();
     thread_.CompleteIBRequest();
