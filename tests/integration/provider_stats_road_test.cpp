@@ -37,7 +37,7 @@ constexpr const wchar_t* kPlacement = L"10,10,1010,740,1,1,0";
 // the Stats list's value column and rows (under the tab strip; each row as high as the list
 // draws it).
 constexpr int kTreeTopY = 57, kTreeRowHeight = 23;
-constexpr int kValueX = 880, kFirstListRowY = 70, kListRowHeight = 22;
+constexpr int kValueX = 950, kFirstListRowY = 70, kListRowHeight = 22;
 
 std::string ReadData(const std::string& provider, const std::string& name) {
     std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + provider + "/" + name);
