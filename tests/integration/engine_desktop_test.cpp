@@ -189,7 +189,9 @@ TEST_F(EngineDesktopDefaultSourcesTest, StopSignalEndsTheEngineWithStatusZero) {
         const std::filesystem::path output = StartRound(round);
         EXPECT_NE(desktop_.FindWindow(kSchwabSignIn, 20s), 0u) << "round " << round << "\n"
                                                                << ReadTextFile(output);
-        if (round == 0) EXPECT_TRUE(SignInPageAsked()) << ReadTextFile(output);
+        if (round == 0) {
+            EXPECT_TRUE(SignInPageAsked()) << ReadTextFile(output);
+        }
         ASSERT_EQ(kill(engine_, SIGTERM), 0);
         const int status = EndOfRound();
         EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -204,7 +206,9 @@ TEST_F(EngineDesktopDefaultSourcesTest, ExitHotKeyEndsTheEngineWithStatusZero) {
         const std::filesystem::path output = StartRound(round);
         EXPECT_NE(desktop_.FindWindow(kSchwabSignIn, 20s), 0u) << "round " << round << "\n"
                                                                << ReadTextFile(output);
-        if (round == 0) EXPECT_TRUE(SignInPageAsked()) << ReadTextFile(output);
+        if (round == 0) {
+            EXPECT_TRUE(SignInPageAsked()) << ReadTextFile(output);
+        }
         // Pressed until the engine goes (a key can meet the engine while a window takes focus).
         int status = -1;
         for (int press = 0; press < 10 && status == -1; ++press) {

@@ -205,7 +205,9 @@ TEST_F(StoredHistoryRoadTest, AClientWaitingOnAFetchHearsHistoryReadyAndFindsThe
         CRequestArray again;
         ask(again);
         answered = again.GetCellType(1, 1) == VT_R8;
-        if (answered) EXPECT_DOUBLE_EQ(again.GetRowNumber(1), jov::test::DailyChart::Close(bar));
+        if (answered) {
+            EXPECT_DOUBLE_EQ(again.GetRowNumber(1), jov::test::DailyChart::Close(bar));
+        }
     }
     ::KillTimer(nullptr, tick);
     EXPECT_TRUE(answered) << heard << " events heard\n" << Logs();

@@ -269,8 +269,9 @@ TEST_F(UserRoadTest, AnEngineThatCannotStartIsReportedOnceNotOncePerTry) {
     ASSERT_EQ(jov::test::RegisterEngineClass("/bin/false"), S_OK);
     StartWatch();
     // At once, or as soon as the bridge has found no engine.
-    if (watch_->ReadLine(seconds(30)) != "#ENGINE_NOT_RUNNING")
+    if (watch_->ReadLine(seconds(30)) != "#ENGINE_NOT_RUNNING") {
         ASSERT_TRUE(watch_->WaitForLine("A1\t#ENGINE_NOT_RUNNING", seconds(30))) << Diagnosis();
+    }
     std::this_thread::sleep_for(seconds(6));
     const auto count = [](const std::string& text) {
         std::size_t found = 0;

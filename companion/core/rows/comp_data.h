@@ -31,10 +31,10 @@ struct CRowCellDecoration {
     static constexpr int kFallImage = 2;
 
     LONG columnId = 0;  // the catalogue id of the cell's column, given by the grid
-    COleVariant value;
+    COleVariant value{};
     int image = kNoImage;
     bool redText = false;
-    std::optional<COLORREF> background;  // none: the grid's default background
+    std::optional<COLORREF> background{};  // none: the grid's default background
 };
 
 class CCompData {

@@ -108,9 +108,10 @@ TEST_F(FramePanesDesktopTest, TheSummaryShowsEveryNameWholeAndTheFieldsPaneTells
     ASSERT_EQ(shown.size(), names.size());
     for (size_t a = 0; a < names.size(); ++a)
         for (size_t b = a + 1; b < names.size(); ++b)
-            if (names[a] != names[b])
+            if (names[a] != names[b]) {
                 EXPECT_NE(shown[a], shown[b]) << "\"" << names[a].ToUtf8() << "\" and \"" << names[b].ToUtf8()
                                               << "\" both show as \"" << shown[a].ToUtf8() << "\"";
+            }
     Shot("companion_fields_pane.png");
 }
 

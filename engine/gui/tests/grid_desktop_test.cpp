@@ -712,7 +712,9 @@ TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothin
         desktop.PointAt(popup);
         desktop.PressChord({"space"});
         ASSERT_TRUE(waitClosed());
-        if (value() != today) EXPECT_DOUBLE_EQ(value(), 45357.0) << "closing without a pick changes nothing";
+        if (value() != today) {
+            EXPECT_DOUBLE_EQ(value(), 45357.0) << "closing without a pick changes nothing";
+        }
     }
     EXPECT_DOUBLE_EQ(value(), today);
     EXPECT_TRUE(item->IsEditedByCalendar());

@@ -471,7 +471,9 @@ TEST_F(KitDesktopTest, TheSpinEditStepsWithinItsRangeAndKeepsWhatIsTyped) {
          {Step{{"Up"}, nullptr, L"3"}, Step{{"Down"}, nullptr, L"2"}, Step{{"Down"}, nullptr, L"2"},
           Step{{"Control_L", "a"}, "17", L"17"}, Step{{"Up"}, nullptr, L"18"}}) {
         desktop_.PressChord(step.keys);
-        if (step.typed) ASSERT_TRUE(desktop_.TypeText(step.typed));
+        if (step.typed) {
+            ASSERT_TRUE(desktop_.TypeText(step.typed));
+        }
         CString kept;
         EXPECT_TRUE(WaitOnThread(
             [&] {

@@ -148,9 +148,10 @@ TEST_F(ProviderTableTest, ItNamesEverySourceAndEveryProviderAddress) {
         const std::string name = jov::Utf8FromWide(entry.valueName.GetString());
         const bool address =
             std::regex_search(name, std::regex("(API|STREAM|QUERY|COOKIE)HOST$")) || name == "STOCKWATCHHOST";
-        if (address)
+        if (address) {
             EXPECT_NE(settings.find("`" + std::to_string(entry.id) + " " + name + "`"), std::string::npos)
                 << name << " is a provider's address the table does not name";
+        }
     }
 }
 

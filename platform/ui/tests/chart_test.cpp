@@ -152,7 +152,9 @@ TEST(ChartLayoutTest, TitleAndLegendTakeRoomFromThePlotAndDataClearsButObjectsSt
         const CBCGPChartVisualObject::Layout layout = chart.LayoutIn(area, 14);
         EXPECT_EQ(layout.plot.right < titled.plot.right, c.narrower);
         EXPECT_EQ(layout.plot.bottom < titled.plot.bottom, c.lower);
-        if (c.narrower) EXPECT_LE(layout.plot.right, layout.legend.left);
+        if (c.narrower) {
+            EXPECT_LE(layout.plot.right, layout.legend.left);
+        }
     }
 
     chart.SetCategoryLabel(2, L"03-Jan-25");

@@ -172,11 +172,17 @@ TEST(ModalDialogsHeadlessTest, PromptToolbarEditingAndModalInfoBoxCountAsCancell
 
     jov::ui::InfoDialog box;
     bool closed = false;
-    EXPECT_FALSE(box.RunModal({L"About"}, {[&] { closed = true; }, nullptr}));
+    jov::ui::InfoDialog::Content about;
+    about.caption = L"About";
+    EXPECT_FALSE(box.RunModal(about, {[&] { closed = true; }, nullptr}));
     EXPECT_FALSE(box.IsCreated());
     EXPECT_FALSE(closed);
 }
 
+// GCC 12 inlines the out-of-range calls below and warns about the element they would reach,
+// although the range check before it keeps them from reaching it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 TEST(ToolbarButtonListTest, TicksChangeOneButtonAndResetShowsThemAll) {
     jov::ui::ToolbarButtonList buttons({{L"New"}, {L"Open"}, {L"Save", false}});
     ASSERT_EQ(buttons.GetCount(), 3);
@@ -191,5 +197,6 @@ TEST(ToolbarButtonListTest, TicksChangeOneButtonAndResetShowsThemAll) {
     buttons.Reset();
     for (int i = 0; i < buttons.GetCount(); ++i) EXPECT_TRUE(buttons.IsVisible(i)) << i;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST(QuoteMarks, EveryMarkIsAQuoteAndEveryOtherCharacterStays) {
         // The reader's one pass over the file's own text gives the same.
         EXPECT_EQ(DecodeQuotesOfFileText(CString(c.written).ToUtf8().c_str()), c.read)
             << CString(c.written).ToUtf8();
-        if (c.writtenBack) EXPECT_EQ(EncodeQuotes(c.read), c.written) << CString(c.read).ToUtf8();
+        if (c.writtenBack) {
+            EXPECT_EQ(EncodeQuotes(c.read), c.written) << CString(c.read).ToUtf8();
+        }
     }
 }
 

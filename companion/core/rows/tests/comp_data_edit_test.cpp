@@ -259,7 +259,7 @@ struct FakeProperty {
     using Value = std::variant<std::monostate, std::int32_t, double, CString>;
     LONG fieldId;
     Value value;
-    std::vector<CString> options;
+    std::vector<CString> options{};
     bool allowEdit = true;
 
     LONG GetFieldId() const { return fieldId; }

@@ -143,7 +143,9 @@ TEST_F(IntradayDownloaderTest, TheListHoldsTheTenSettingsAtTheirStartValues) {
     EXPECT_FALSE(view.GetShownText(ItemOf(Item::kStartDate)).IsEmpty()) << "today's date";
     EXPECT_EQ(window_->GetToolBar().GetButtons().size(), 6u);
     for (const CToolBarBCGjov::Button& button : window_->GetToolBar().GetButtons())
-        if (button.commandId != 0) EXPECT_FALSE(button.enabled) << button.commandId << ": no handler here";
+        if (button.commandId != 0) {
+            EXPECT_FALSE(button.enabled) << button.commandId << ": no handler here";
+        }
 }
 
 TEST_F(IntradayDownloaderTest, StartDownloadsQueuesOneRequestPerTypedSymbol) {

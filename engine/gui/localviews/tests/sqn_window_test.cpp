@@ -320,7 +320,9 @@ TEST_F(SQNWindowTest, TheFramesCommandOpensTheWindowUnderItsCaptionAndAddSymbolR
     EXPECT_EQ(commands, (std::vector<UINT>{32930, 32933, 0, 32912}));
     bar.OnUpdateCmdUI(nullptr, FALSE);
     for (const CToolBarBCGjov::Button& button : bar.GetButtons())
-        if (button.commandId != 0) EXPECT_TRUE(button.enabled) << button.commandId;
+        if (button.commandId != 0) {
+            EXPECT_TRUE(button.enabled) << button.commandId;
+        }
     bar.ClickButton(bar.CommandToIndex(CFloatingSQN::kAddSymbolCommand));
     MSG msg;
     for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);

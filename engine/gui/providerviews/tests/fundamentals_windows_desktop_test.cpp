@@ -209,8 +209,9 @@ TEST_P(FundamentalsWindowsDesktopTest, TheKeysGoRoundTheTabsAndTheChooserClosesW
     ClickToolbar(CProviderWindow::kRequeryAllCommand);
     ASSERT_NO_FATAL_FAILURE(ClickListCell());
     if (const auto* stats =
-            dynamic_cast<CProviderSummaryView*>(window_->GetRecord(c.lastRow)->otherView.get()))
+            dynamic_cast<CProviderSummaryView*>(window_->GetRecord(c.lastRow)->otherView.get())) {
         EXPECT_TRUE(WaitOnThread([&] { return ShowsItsValues(*stats); }));
+    }
     if (*c.shot) Shot(window, c.shot);
     ASSERT_NO_FATAL_FAILURE(ExpectCtrlTabGoesRoundTheTabs());
     EXPECT_TRUE(WaitOnThread(

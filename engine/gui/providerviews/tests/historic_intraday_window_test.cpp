@@ -152,7 +152,9 @@ TEST_F(HistoricIntradayWindowTest, TheToolbarHoldsTheSymbolSourceAndBarLengthCon
     // The window handles every command of its bar: none shows disabled.
     Bar().OnUpdateCmdUI(nullptr, FALSE);
     for (const CToolBarBCGjov::Button& button : buttons)
-        if (button.commandId != 0) EXPECT_TRUE(button.enabled) << button.commandId;
+        if (button.commandId != 0) {
+            EXPECT_TRUE(button.enabled) << button.commandId;
+        }
 }
 
 TEST_F(HistoricIntradayWindowTest, RefreshTakesTheTypedSymbolAndAnEmptyBoxKeepsIt) {

@@ -19,11 +19,6 @@ constexpr std::int32_t kOptionLastRequestFailed = 43;
 
 enum KeyState : std::int32_t { kNoKey = 0, kKeyPresent = 1, kKeyRejected = 2 };
 
-std::int32_t LongOption(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
-
 std::int32_t KeyState() {
     const CGlobalOptions* options = GetGlobalOptions();
     return options ? options->GetCoinMarketCapKeyState() : kNoKey;
