@@ -58,11 +58,6 @@ CConnectionBackoff::CConnectionBackoff(std::string peer, BackoffProfile profile)
       profile_{profile.firstSeconds * TestScale(), profile.ceilingSeconds * TestScale()},
       jitter_(static_cast<std::minstd_rand::result_type>(std::random_device{}())) {}
 
-double CConnectionBackoff::NowSeconds() const {
-    using namespace std::chrono;
-    return duration<double>(jov::Clock::UtcNow().time_since_epoch()).count();
-}
-
 double CConnectionBackoff::BasePauseSeconds(const BackoffProfile& profile, int failures) {
     if (failures < 1) return 0;
     // 2^30 seconds is far past any ceiling; the exponent stops growing there.
@@ -79,7 +74,7 @@ double CConnectionBackoff::PauseAfterFailure() {
 bool CConnectionBackoff::BeginTry() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!down_) return true;
-    const double now = NowSeconds();
+    const double now = jov::Clock::UtcSeconds();
     if (probing_ && now - probeStarted_ < kProbeHoldSeconds) return false;
     if (now < nextTry_) return false;
     probing_ = true;
@@ -90,7 +85,7 @@ bool CConnectionBackoff::BeginTry() {
 bool CConnectionBackoff::MayTry() const {
     std::lock_guard<std::mutex> hold(lock_);
     if (!down_) return true;
-    const double now = NowSeconds();
+    const double now = jov::Clock::UtcSeconds();
     if (probing_ && now - probeStarted_ < kProbeHoldSeconds) return false;
     return now >= nextTry_;
 }
@@ -114,7 +109,7 @@ void CConnectionBackoff::Reached() {
 
 bool CConnectionBackoff::Unreachable(const CString& reason, bool certain) {
     std::lock_guard<std::mutex> hold(lock_);
-    const double now = NowSeconds();
+    const double now = jov::Clock::UtcSeconds();
     if (!down_ && !certain && ++drops_ < 2) return false;
     if (!down_) {
         down_ = true;
@@ -148,12 +143,12 @@ bool CConnectionBackoff::IsDown() const {
 
 double CConnectionBackoff::SecondsDown() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return down_ ? std::max(0.0, NowSeconds() - downSince_) : 0.0;
+    return down_ ? std::max(0.0, jov::Clock::UtcSeconds() - downSince_) : 0.0;
 }
 
 double CConnectionBackoff::SecondsUntilNextTry() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return down_ ? std::max(0.0, nextTry_ - NowSeconds()) : 0.0;
+    return down_ ? std::max(0.0, nextTry_ - jov::Clock::UtcSeconds()) : 0.0;
 }
 
 int CConnectionBackoff::FailureCount() const {

@@ -80,7 +80,6 @@ class CConnectionBackoff {
     CString BackLine() const;
 
   private:
-    double NowSeconds() const;
     double PauseAfterFailure();
 
     const std::string peer_;

@@ -41,11 +41,6 @@ std::int32_t LongOption(std::int32_t id) {
     return options ? options->GetLongOption(id) : 0;
 }
 
-// Seconds on the engine's clock, as the connections' back-off counts an outage.
-double ClockSeconds() {
-    return std::chrono::duration<double>(jov::Clock::UtcNow().time_since_epoch()).count();
-}
-
 }  // namespace
 
 CStreamingThread::CStreamingThread() {
@@ -212,7 +207,7 @@ void CStreamingThread::NoteCertificateRefusal(bool refused) {
     if (!refused)
         certificateRefusedSince_ = 0;
     else if (certificateRefusedSince_ == 0)
-        certificateRefusedSince_ = ClockSeconds();
+        certificateRefusedSince_ = jov::Clock::UtcSeconds();
     CheckProviderBound();
 }
 
@@ -221,7 +216,7 @@ void CStreamingThread::CheckProviderBound() {
     const double bound = jov::net::UnreachableAnswerSeconds();
     const bool pastBound =
         (unreachableProvider_ && unreachableProvider_->SecondsDown() >= bound) ||
-        (certificateRefusedSince_ > 0 && ClockSeconds() - certificateRefusedSince_ >= bound);
+        (certificateRefusedSince_ > 0 && jov::Clock::UtcSeconds() - certificateRefusedSince_ >= bound);
     if (providerPastBound_.exchange(pastBound, std::memory_order_acq_rel) != pastBound)
         AnnounceServingChange();
 }

@@ -126,6 +126,8 @@ Clock::time_point Clock::UtcNow() {
     return time_point(duration(fixed));
 }
 
+double Clock::UtcSeconds() { return std::chrono::duration<double>(UtcNow().time_since_epoch()).count(); }
+
 Clock::local_time_point Clock::LocalNow() { return ToLocalTime(UtcNow()); }
 
 namespace {

@@ -19,6 +19,9 @@ class JOV_WIN_API Clock {
     using local_second = std::chrono::local_seconds;
 
     static time_point UtcNow();
+    // UtcNow as seconds since the epoch with their fraction, as pauses and bounds counted in
+    // seconds read it.
+    static double UtcSeconds();
     // Local wall time: the UTC time shifted by the zone's offset at that moment.
     static local_time_point LocalNow();
     // Local time as an OLE date: days since 1899-12-30 00:00 with the time of day as the fraction,

@@ -48,11 +48,6 @@ constexpr int kCalculationStepsPerPass = 31;
 
 const CGlobalOptions* Options() { return GetGlobalOptions(); }
 
-// The count of the symbols' retry pauses: the settable clock, in seconds.
-double HoldClockSeconds() {
-    return std::chrono::duration<double>(jov::Clock::UtcNow().time_since_epoch()).count();
-}
-
 using jov::historic::LongOption;
 using jov::historic::StringOption;
 
@@ -560,7 +555,7 @@ bool CHistoricals::RunPass() {
     TakeUserRequests();
     ForgetWhatTheProviderTablesLost();
     // Symbols the provider answered with nothing usable are asked again once their pause passed.
-    for (const CSymbolRetryHold::Due& due : retryHold_.TakeDue(HoldClockSeconds()))
+    for (const CSymbolRetryHold::Due& due : retryHold_.TakeDue(jov::Clock::UtcSeconds()))
         database_->RequeueSymbol(due.key, due.kind);
     if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
     // Before the gate: a source closed because its client is missing still answers what waits.
@@ -642,7 +637,7 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
                 // The provider was reached and answered with nothing usable.
                 const CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);
                 newlyHeld = !retryHold_.IsHeld(key);
-                bars->RetryAfterSeconds = retryHold_.Hold(key, bars->Kind, HoldClockSeconds());
+                bars->RetryAfterSeconds = retryHold_.Hold(key, bars->Kind, jov::Clock::UtcSeconds());
             }
         } else if (bars) {
             retryHold_.Release(CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol), bars->Kind);
