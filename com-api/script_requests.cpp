@@ -98,13 +98,8 @@ short CScriptRequests::DayValue(const CString& fx, const CString& symbol, double
     CRequestArray request;
     const LONG args[6] = {CutToLong(sequence), 0, 0, 0, 0, 0};
     InitFieldRequest(request, symbol, SourceId(m_realtime, source, kRealtimeDefaultSource), id, args, 0.0);
-    if (!Send(request)) {
-        *value = 0.0;
-        return kNotYet;
-    }
-    const short result = ResultOfStatus(GetRowStatus(request, 1));
-    *value = result == kAnswered ? request.GetRowNumber(1) : 0.0;
-    return result;
+    const bool answered = Send(request);
+    return ReadNumberAnswer(request, answered, value);
 }
 
 short CScriptRequests::DayString(const CString& fx, const CString& symbol, const CString& source,
@@ -126,13 +121,8 @@ short CScriptRequests::IntraValue(const CString& fx, const CString& symbol, doub
     CutAll(dates, args + 1, 5);
     CRequestArray request;
     InitFieldRequest(request, symbol, SourceId(m_realtime, source, kRealtimeDefaultSource), id, args, 0.0);
-    if (!Send(request)) {
-        *value = 0.0;
-        return kNotYet;
-    }
-    const short result = ResultOfStatus(GetRowStatus(request, 1));
-    *value = result == kAnswered ? request.GetRowNumber(1) : 0.0;
-    return result;
+    const bool answered = Send(request);
+    return ReadNumberAnswer(request, answered, value);
 }
 
 short CScriptRequests::HistValue(const CString& fx, const CString& symbol, const double (&dates)[9],
@@ -214,6 +204,12 @@ short CScriptRequests::IsDataReady() {
     double number = 0;
     m_pEngine->GetMiscInfo(L"isdataready", text, number);
     return text == L"TRUE" ? 1 : 0;
+}
+
+short CScriptRequests::ReadNumberAnswer(CRequestArray& request, bool answered, double* value) {
+    const short result = answered ? ResultOfStatus(GetRowStatus(request, 1)) : kNotYet;
+    *value = result == kAnswered ? request.GetRowNumber(1) : 0.0;
+    return result;
 }
 
 short CScriptRequests::ReadTextAnswer(CRequestArray& request, bool answered, BSTR* text) {

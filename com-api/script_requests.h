@@ -72,6 +72,9 @@ class CScriptRequests {
     static LONG SourceId(const CSourceList& list, const CString& source, LONG defaultId);
     // Sends the request; false when no answer came.
     bool Send(CRequestArray& request);
+    // A number answer (row 1) into the out parameter, 0 unless answered, for the day and intraday
+    // value methods.
+    short ReadNumberAnswer(CRequestArray& request, bool answered, double* value);
     // A text answer (row 1) into the out parameter, for the day and historical text methods.
     short ReadTextAnswer(CRequestArray& request, bool answered, BSTR* text);
     // A number or text answer, for the AAII and index methods.
