@@ -208,6 +208,9 @@ void Cjov2BridgeApp::CollectChanges(LONG* topicCount, SAFEARRAY** array) {
         int count = static_cast<int>(*topicCount);
         store->CollectChanges(&count, array);
         *topicCount = count;
+        // What the workers answered while this delivery waited for Excel is ready for the next
+        // one: Excel hears of it now, not at a worker's next tick.
+        if (store->HasDeliveries()) m_shared.WakeDataThread();
     }
     ResetFallback();
 }

@@ -2,7 +2,9 @@
 
 #include "common/client/request_array.h"
 #include "common/client/settings_counter_request.h"
+#include "platform/win/messages.h"
 #include "rtd-bridge/bridge_engine.h"
+#include "rtd-bridge/bridge_ids.h"
 
 std::uint32_t CBridgeCounters::ForSource(int id) const {
     if (id >= 0 && id <= 22) return Get(kFirstLiveRow + id);
@@ -21,4 +23,9 @@ bool CBridgeCounters::Fetch(CBridgeEngine& engine) {
     // writes a double.
     m_sequenceKnown.store(request.GetCellType(1, kQuoteChangeSequenceRow) == VT_R8);
     return true;
+}
+
+void CBridgeSharedState::WakeDataThread() const {
+    if (const DWORD dataThread = dataThreadId.load())
+        ::PostThreadMessage(dataThread, kBridgeWakeMessage, 0, 0);
 }

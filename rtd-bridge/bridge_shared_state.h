@@ -67,6 +67,9 @@ struct CBridgeSharedState {
     CBridgeCounters counters;
     // The data thread, which a worker wakes when it has new values ready; 0 before it runs.
     std::atomic<DWORD> dataThreadId{0};
+    // Values wait for RefreshData: the data thread checks now (and tells Excel) rather than at
+    // its next tick.
+    void WakeDataThread() const;
     // The data thread's last probe of the engine: 1 answered, 0 unanswered after the engine had
     // been reached, -1 before either.
     std::atomic<int> engineProbe{-1};

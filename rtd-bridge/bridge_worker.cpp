@@ -12,8 +12,6 @@
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
-#include "platform/win/messages.h"
-#include "rtd-bridge/bridge_ids.h"
 
 namespace {
 
@@ -219,9 +217,7 @@ void CBridgeWorker::DeliveryStep() {
     changes.RefreshState().compare_exchange_strong(expected, 2);
     changes.HandOver();
     // Excel hears of the new values now rather than at the data thread's next tick.
-    if (changes.DeliveryCount() > 0)
-        if (const DWORD dataThread = m_shared.dataThreadId.load())
-            ::PostThreadMessage(dataThread, kBridgeWakeMessage, 0, 0);
+    if (changes.DeliveryCount() > 0) m_shared.WakeDataThread();
 }
 
 bool CBridgeWorker::CleanUpNeeded() {

@@ -235,10 +235,7 @@ bool CRTDDataThread::HasWork() {
         m_pStore->RefreshState().store(2);
         return true;
     }
-    bool work = m_pStore->StatusTopicCount() > 0;
-    for (int i = 0; i < 4 && !work; ++i)
-        if (CRTDChangeSet* changes = m_pStore->ChangeSet(i)) work = changes->DeliveryCount() > 0;
-    if (!work) {
+    if (m_pStore->StatusTopicCount() == 0 && !m_pStore->HasDeliveries()) {
         if (!m_nIdleStart) m_nIdleStart = now;
         return false;
     }

@@ -138,8 +138,11 @@ void CRTDChangeSet::Queue(CTopicInfo* topic) {
 
 void CRTDChangeSet::HandOver() {
     Locked lock(m_lock);
-    if (!m_lists[1].topics.empty() || m_lists[0].topics.empty()) return;
-    std::swap(m_lists[0], m_lists[1]);
+    HandOverLocked();
+}
+
+void CRTDChangeSet::HandOverLocked() {
+    if (m_lists[1].topics.empty() && !m_lists[0].topics.empty()) std::swap(m_lists[0], m_lists[1]);
     m_nDeliveryCount.store(static_cast<int>(m_lists[1].topics.size()), std::memory_order_release);
 }
 
@@ -188,5 +191,8 @@ void CRTDChangeSet::Deliver(int* nextColumn, SAFEARRAY* array) {
     m_nDeliveredTotal.fetch_add(static_cast<long long>(taken));
     delivery.topics.erase(delivery.topics.begin(),
                           delivery.topics.begin() + static_cast<std::ptrdiff_t>(taken));
-    m_nDeliveryCount.store(static_cast<int>(delivery.topics.size()), std::memory_order_release);
+    // What the worker queued while this list waited is handed over as soon as the list is empty,
+    // for the next RefreshData, rather than at the worker's next pass: a worker with nothing left
+    // to ask has no pass before its timer.
+    HandOverLocked();
 }

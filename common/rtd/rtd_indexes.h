@@ -167,7 +167,8 @@ class CRTDChangeSet {
     // Writes one column per topic of the delivery list (topic id in row 0, value in row 1) from
     // *nextColumn on, skipping topics without a value, and clears each written or skipped
     // topic's queued mark. The array's last column stays empty: topics that find no column left
-    // stay in the list, marked, for the next delivery. An empty delivery list returns without
+    // stay in the list, marked, for the next delivery. Once the delivery list is empty, the list
+    // being filled is handed over for the next delivery. An empty delivery list returns without
     // taking the lock.
     void Deliver(int* nextColumn, SAFEARRAY* array);
 
@@ -192,6 +193,8 @@ class CRTDChangeSet {
         int number;
         std::vector<CTopicInfo*> topics;
     };
+    // HandOver under the lock.
+    void HandOverLocked();
     CCriticalSection m_lock;
     ChangeList m_lists[2];  // [0] being filled, [1] being delivered
     std::atomic<int> m_nDeliveryCount{0};

@@ -205,6 +205,12 @@ int CRTDTopicStore::TopicCount() {
     return m_topics.GetSize();
 }
 
+bool CRTDTopicStore::HasDeliveries() const {
+    for (CRTDChangeSet* changes : m_changeSets)
+        if (changes && changes->DeliveryCount() > 0) return true;
+    return false;
+}
+
 int CRTDTopicStore::StatusTopicCount() {
     Locked lock(m_storeLock);
     return m_statusTopics.GetSize();

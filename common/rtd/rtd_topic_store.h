@@ -93,6 +93,8 @@ class CRTDTopicStore {
 
     // State read by the server's change check and by tests.
     int TopicCount();
+    // Changed topics wait in a worker's delivery list.
+    bool HasDeliveries() const;
     int StatusTopicCount();
     bool IsPaused() const { return m_bPaused.load(); }
     bool IsResetRequested() const { return m_bResetRequested.load(); }

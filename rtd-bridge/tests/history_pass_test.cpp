@@ -1,0 +1,122 @@
+// The historic worker's passes while a sheet enters its formulas, in-process and without threads
+// of their own: a topic connected while a pass asks the engine is asked by the very next pass,
+// and its value reaches the RefreshData after the one that took the earlier values, with no
+// pass of the worker in between (a worker with nothing left to ask has none before its timer).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "common/client/request_array.h"
+#include "common/rtd/tests/rtd_test_support.h"
+#include "common/settings/global_options_lite.h"
+#include "rtd-bridge/bridge_worker_thread.h"
+#include "rtd-bridge/rtd_data_thread.h"
+#include "rtd-bridge/tests/no_engine.h"
+
+namespace {
+
+// An engine whose database holds every close asked: stamps that never move, and for each row of
+// a request of many history symbols the close of its date. It keeps the dates of every such
+// request, and runs `duringRequest` while it answers one (a sheet connecting meanwhile).
+class CStoredClosesEngine final : public CBridgeEngine {
+  public:
+    static double CloseOf(LONG date) { return 100 + date % 37 * 0.25; }
+
+    bool Connect() override { return true; }
+    bool IsConnected() const override { return true; }
+    short PassMessage(long, const CString&, CString&, double&) override { return 0; }
+    void Disconnect() override {}
+    bool IsEngineGone() const override { return false; }
+    bool GetGroupInfo(CRequestArray& request) override {
+        if (request.GetRequestCode() == kRequestManyHistoryStamps) {
+            request.SetCellInt(kManyHistoryKnownCell, 0, kRequestManyHistoryStamps);
+            return true;
+        }
+        if (request.GetRequestCode() != kRequestManyHistorySymbols) return true;
+        std::vector<LONG>& dates = asked.emplace_back();
+        for (LONG row = 1; request.GetFieldId(row) != -1; ++row) {
+            dates.push_back(request.GetRowParam(row));
+            request.SetAnswerNumber(row, CloseOf(request.GetRowParam(row)));
+        }
+        if (std::function<void()> once = std::move(duringRequest)) once();
+        return true;
+    }
+
+    std::vector<std::vector<LONG>> asked;
+    std::function<void()> duringRequest;
+};
+
+class HistoryPassTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options.Initialize();
+        shared.options = &options;
+        // The source's counter stands still, as it does while nothing but the sheet changes.
+        shared.counters.Set(CBridgeCounters::kFirstHistoricRow + 1, 7);
+        SetBridgeEngineFactory([this] {
+            auto made = std::make_unique<CStoredClosesEngine>();
+            engine = made.get();
+            return made;
+        });
+        thread = std::make_unique<CRTDDataThread>(shared, GetCurrentThreadId());
+        thread->SetEngine(std::make_unique<CNoEngine>());
+        thread->CreateStore(false);
+        store = thread->Store();
+        worker = &dynamic_cast<CBridgeWorkerSlots<CRTDDataThreadHistoric>&>(*store->Historic()).Worker();
+        worker->EnsureEngine();
+    }
+    void TearDown() override {
+        thread.reset();
+        SetBridgeEngineFactory(nullptr);
+    }
+
+    // A stored close of IBM, as a cell asks it.
+    void ConnectClose(int topicId, LONG date) {
+        SAFEARRAY* strings = jov::rtdtest::TopicStrings({L"10000", L"IBM", L"YAHOO", std::to_wstring(date)});
+        VARIANT_BOOL fresh = VARIANT_FALSE;
+        VARIANT value;
+        VariantInit(&value);
+        store->ConnectTopic(topicId, strings, &fresh, &value);
+        VariantClear(&value);
+        SafeArrayDestroy(strings);
+    }
+    std::vector<jov::rtdtest::Delivered> Refresh() {
+        int count = 0;
+        SAFEARRAY* array = nullptr;
+        store->CollectChanges(&count, &array);
+        return jov::rtdtest::ReadAnswer(array, count);
+    }
+
+    CGlobalOptionsLite options;
+    CBridgeSharedState shared;
+    std::unique_ptr<CRTDDataThread> thread;
+    CRTDTopicStore* store = nullptr;
+    CBridgeWorker* worker = nullptr;
+    CStoredClosesEngine* engine = nullptr;
+};
+
+TEST_F(HistoryPassTest, TopicConnectedDuringAPassIsAskedByTheNextAndDeliveredWithoutAnotherPass) {
+    ConnectClose(1, 45001);
+    engine->duringRequest = [this] { ConnectClose(2, 45002); };
+    worker->Tick();
+    ASSERT_EQ(engine->asked, (std::vector<std::vector<LONG>>{{45001}}));
+    worker->Tick();  // the pass the connect's wake starts
+    EXPECT_EQ(engine->asked, (std::vector<std::vector<LONG>>{{45001}, {45002}}))
+        << "the next pass asks the topic connected meanwhile, and only it";
+
+    // Excel was busy entering: the first delivery is still waiting when the second value comes.
+    auto delivered = Refresh();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].topicId, 1);
+    EXPECT_EQ(delivered[0].number, CStoredClosesEngine::CloseOf(45001));
+    EXPECT_TRUE(thread->HasWork()) << "Excel is told of the waiting value at once";
+    delivered = Refresh();
+    ASSERT_EQ(delivered.size(), 1u) << "the value answered meanwhile needs no pass of the worker";
+    EXPECT_EQ(delivered[0].topicId, 2);
+    EXPECT_EQ(delivered[0].number, CStoredClosesEngine::CloseOf(45002));
+    EXPECT_FALSE(store->HasDeliveries());
+}
+
+}  // namespace
