@@ -539,9 +539,14 @@ void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed
     };
     // In the order of the cells, as often as a pass changes something (a cell may refer to a
     // later one), but never more passes than there are formulas: a circle of references ends.
-    for (std::size_t pass = 0; pass < formulas_.size(); ++pass) {
+    // Only a cell that reads references can depend on another: a pass looks at those alone
+    // (taken before it, as recalculating a cell renews its references).
+    std::vector<CellAddress> referring;
+    for (std::size_t pass = 0; pass < formulas_.size() && !changed.empty(); ++pass) {
         bool more = false;
-        for (const auto& [cell, formula] : formulas_) {
+        referring.clear();
+        for (const auto& [cell, references] : references_) referring.push_back(cell);
+        for (const CellAddress& cell : referring) {
             if (!refersToChanged(cell)) continue;
             const ExcelValue before = book_.Cell(cell);
             const ExcelValue after = Recalculate(cell);

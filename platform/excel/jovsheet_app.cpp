@@ -4,6 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "platform/com/apartment.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/local_socket.h"
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
 #include "platform/excel/sheet_commands.h"
@@ -110,10 +113,28 @@ void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& ou
 class RtdWatch {
   public:
     RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err, bool print)
-        : host_(host), out_(out), err_(err), print_(print) {}
+        : host_(host), out_(out), err_(err), print_(print) {
+        // A server that notifies from a thread of its own ends the apartment's wait too.
+        if (const int wakeFd = OwnApartmentWakeFd(); wakeFd >= 0)
+            host_.Rtd().SetUpdateWake([wakeFd] { jov::com::net::Signal(wakeFd); });
+    }
+    ~RtdWatch() { host_.Rtd().SetUpdateWake(nullptr); }
+    RtdWatch(const RtdWatch&) = delete;
+    RtdWatch& operator=(const RtdWatch&) = delete;
     // A toolkit's loop serves the thread's messages and the calls into its apartment: the
     // watch only takes what they brought.
     void ServedByLoop() { servedByLoop_ = true; }
+    // What ends a wait of Step at once, from any thread (input that arrived): it wakes the
+    // apartment's wait of the thread that makes the watch, or the wait for an update. Valid
+    // while the watch and its host live.
+    std::function<void()> Waker() {
+        const int wakeFd = OwnApartmentWakeFd();
+        RtdClient& rtd = host_.Rtd();
+        return [wakeFd, &rtd] {
+            if (wakeFd >= 0) jov::com::net::Signal(wakeFd);
+            rtd.WakeWaiter();
+        };
+    }
     // Waits up to `wait` for new values and takes what changed.
     void Step(std::chrono::milliseconds wait) {
         // The RTD servers' UpdateNotify comes into the host's apartment, served while the thread
@@ -123,7 +144,10 @@ class RtdWatch {
         if (servedByLoop_)
             wait = std::chrono::milliseconds(0);
         else if (ownApartment)
-            current->WaitAndRunPending(static_cast<int>(wait.count()));
+            // An update served meanwhile (a notice that came while the thread waited in a call
+            // of its own) is taken now.
+            current->WaitAndRunPending(
+                host_.WaitForRtdUpdate(std::chrono::milliseconds(0)) ? 0 : static_cast<int>(wait.count()));
         if (!servedByLoop_) host_.ProcessMessages();
         if (host_.WaitForRtdUpdate(ownApartment ? std::chrono::milliseconds(0) : wait)) {
             Take(host_.RefreshRtd());
@@ -136,6 +160,11 @@ class RtdWatch {
     }
 
   private:
+    // The wake-up descriptor of the thread's apartment when the thread owns one, else -1.
+    static int OwnApartmentWakeFd() {
+        auto current = jov::com::Apartment::Current();
+        return current && current->IsOwnerThread() ? jov::com::Apartment::ThreadWakeFd() : -1;
+    }
     void Take(const std::map<CellAddress, ExcelValue>& changed) {
         if (print_) PrintCells(changed, out_);
     }
@@ -189,6 +218,28 @@ int StartComAddins(ComAddinHost& comAddins, const std::filesystem::path& addin,
     return comAddins.StartRegisteredAddins();
 }
 
+// How much of a batch of lines is entered before the values that came meanwhile are printed:
+// a few milliseconds of work, and never many lines, so that the first answers of a large paste
+// show while the rest are entered.
+class EntryChunks {
+  public:
+    void Begin() {
+        entered_ = 0;
+        started_ = std::chrono::steady_clock::now();
+    }
+    // A line was entered; true when the chunk is full.
+    bool Entered() { return ++entered_ >= kLines || std::chrono::steady_clock::now() - started_ >= kWork; }
+
+  private:
+    static constexpr int kLines = 64;
+    static constexpr std::chrono::milliseconds kWork{2};
+    int entered_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+// The longest wait of the watch when nothing comes.
+constexpr std::chrono::milliseconds kWatchWait{200};
+
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
 // Standard input read on a thread of its own, so that the program keeps watching and hears a
@@ -202,12 +253,18 @@ class InputReader {
         while (std::getline(in_, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-            arrived_.notify_all();
+            lines_.push_back(std::move(line));
+            Arrived();
         }
         std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
-        arrived_.notify_all();
+        Arrived();
+    }
+    // Called whenever a line comes or the input ends, so that a wait elsewhere for something to
+    // do ends at once; none from when it is cleared (the reader may outlive what it wakes).
+    void SetWake(std::function<void()> wake) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wake_ = std::move(wake);
     }
     // Appends the lines that came (waiting up to `wait` for one); false once the input has
     // ended and every line was taken.
@@ -227,7 +284,7 @@ class InputReader {
         ended = ended_ && lines_.empty();
         if (lines_.empty()) return std::nullopt;
         std::string line = std::move(lines_.front());
-        lines_.erase(lines_.begin());
+        lines_.pop_front();
         return line;
     }
     bool Ended() {
@@ -236,11 +293,19 @@ class InputReader {
     }
 
   private:
+    // With mutex_ held.
+    void Arrived() {
+        arrived_.notify_all();
+        if (wake_) wake_();
+    }
+
     std::istream& in_;
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::vector<std::string> lines_;
+    // Taken from the front one at a time: a large paste must not be moved up line by line.
+    std::deque<std::string> lines_;
     bool ended_ = false;
+    std::function<void()> wake_;
 };
 
 struct RunningInput {
@@ -517,15 +582,26 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         {
             // The questions are answered from the input while it is read here, and no longer.
             TerminalAnswers answers(*input, err, stop);
+            // A line that comes ends the watch's wait: it is entered at once.
+            input->reader->SetWake(rtdWatch.Waker());
             bool inputOpen = true;
+            // A large paste is entered in chunks, and the values that came meanwhile are printed
+            // between them: the first cells show their answers while the rest are entered.
+            EntryChunks chunks;
             auto takeInput = [&] {
                 if (!inputOpen) return;
                 bool ended = false;
+                chunks.Begin();
                 while (std::optional<std::string> line =
                            input->TakeOne(std::chrono::milliseconds(0), ended)) {
                     if (!IsBlank(*line)) enter(*line, given > 0);
-                    out.flush();
+                    if (chunks.Entered()) {
+                        out.flush();
+                        rtdWatch.Step(std::chrono::milliseconds(0));
+                        chunks.Begin();
+                    }
                 }
+                out.flush();
                 if (ended) inputOpen = false;
             };
             if (onDesktop) {
@@ -538,11 +614,14 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                     },
                     std::chrono::milliseconds(50));
             } else {
+                // Arriving input and RTD updates end the wait; its length is how soon a stop
+                // request is seen.
                 while (!stop.load()) {
                     takeInput();
-                    rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
+                    rtdWatch.Step(kWatchWait);
                 }
             }
+            input->reader->SetWake(nullptr);
         }
         FinishInputReader(std::move(input));
     }

@@ -2,16 +2,49 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace jov::excel {
 
+namespace {
+
+// A cell's topic ids hold each id once.
+void AddId(std::vector<long>& ids, long id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+bool HasId(const std::vector<long>& ids, long id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
 RtdClient::~RtdClient() { Shutdown(); }
+
+std::size_t RtdClient::HashOf(const std::wstring& progId, const std::wstring& server,
+                              const std::vector<std::wstring>& topics) {
+    std::size_t hash = topics.size();
+    auto mix = [&hash](const std::wstring& part) {
+        hash ^= std::hash<std::wstring_view>{}(part) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    mix(progId);
+    mix(server);
+    for (const std::wstring& topic : topics) mix(topic);
+    return hash;
+}
+
+bool RtdClient::TopicKeyEqual::operator()(const TopicKeyView& a, const TopicKey& b) const {
+    if (a.hash != b.hash || b.parts.size() != a.topics.size() + 2) return false;
+    return b.parts[0] == a.progId && b.parts[1] == a.server &&
+           std::equal(a.topics.begin(), a.topics.end(), b.parts.begin() + 2);
+}
 
 void RtdClient::ServerSlot::UpdateNotify() {
     {
         std::lock_guard<std::mutex> lock(client->mutex_);
         notified = true;
         client->anyNotified_ = true;
+        if (client->updateWake_) client->updateWake_();
     }
     client->updated_.notify_all();
 }
@@ -46,8 +79,7 @@ ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& 
         SubscribeAgainAt(cell, servers_[progId]->retryAt);
         return ExcelValue::Error(xlerrNA);
     }
-    TopicKey key{progId, server};
-    key.insert(key.end(), topics.begin(), topics.end());
+    const TopicKeyView key{progId, server, topics, HashOf(progId, server, topics)};
     auto it = topics_.find(key);
     if (it == topics_.end()) {
         Topic topic;
@@ -55,14 +87,17 @@ ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& 
         topic.slot = slot;
         bool getNewValues = true;
         topic.value = slot->server->ConnectData(topic.id, topics, getNewValues);
-        it = topics_.emplace(key, std::move(topic)).first;
-        topicsById_[it->second.id] = it;
+        TopicKey made{{progId, server}, key.hash};
+        made.parts.insert(made.parts.end(), topics.begin(), topics.end());
+        it = topics_.emplace(std::move(made), std::move(topic)).first;
+        topicsById_[it->second.id] = &*it;
     }
-    it->second.cells.insert(cell);
-    cellTopics_[cell].insert(key);
+    Topic& topic = it->second;
+    topic.cells.insert(cell);
+    AddId(cellTopics_[cell], topic.id);
     if (std::find(recalculating_.begin(), recalculating_.end(), cell) != recalculating_.end())
-        subscribedNow_[cell].insert(key);
-    return it->second.value;
+        AddId(subscribedNow_[cell], topic.id);
+    return topic.value;
 }
 
 // A cell without live topics (most of them) costs no allocation here.
@@ -75,7 +110,7 @@ void RtdClient::EndCell(const CellAddress& cell) {
     if (auto it = std::find(recalculating_.rbegin(), recalculating_.rend(), cell);
         it != recalculating_.rend())
         recalculating_.erase(std::next(it).base());
-    std::set<TopicKey> now;
+    TopicIds now;
     if (auto subscribed = subscribedNow_.find(cell); subscribed != subscribedNow_.end()) {
         now = std::move(subscribed->second);
         subscribedNow_.erase(subscribed);
@@ -85,12 +120,12 @@ void RtdClient::EndCell(const CellAddress& cell) {
         if (!now.empty()) cellTopics_.emplace(cell, std::move(now));
         return;
     }
-    for (const TopicKey& key : held->second)
-        if (!now.count(key)) {
-            auto it = topics_.find(key);
-            if (it == topics_.end()) continue;
-            it->second.cells.erase(cell);
-            DisconnectIfUnused(it);
+    for (long id : held->second)
+        if (!HasId(now, id)) {
+            auto it = topicsById_.find(id);
+            if (it == topicsById_.end()) continue;
+            it->second->second.cells.erase(cell);
+            DisconnectIfUnused(*it->second);
         }
     if (now.empty())
         cellTopics_.erase(held);
@@ -98,16 +133,31 @@ void RtdClient::EndCell(const CellAddress& cell) {
         held->second = std::move(now);
 }
 
-void RtdClient::DisconnectIfUnused(TopicMap::iterator topic) {
-    if (!topic->second.cells.empty()) return;
-    topic->second.slot->server->DisconnectData(topic->second.id);
-    topicsById_.erase(topic->second.id);
-    topics_.erase(topic);
+void RtdClient::DisconnectIfUnused(TopicEntry& topic) {
+    if (!topic.second.cells.empty()) return;
+    topic.second.slot->server->DisconnectData(topic.second.id);
+    topicsById_.erase(topic.second.id);
+    topics_.erase(topics_.find(topic.first));
 }
 
 bool RtdClient::WaitForUpdate(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return updated_.wait_for(lock, timeout, [this] { return anyNotified_; });
+    updated_.wait_for(lock, timeout, [this] { return anyNotified_ || wakeWaiter_; });
+    wakeWaiter_ = false;
+    return anyNotified_;
+}
+
+void RtdClient::SetUpdateWake(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    updateWake_ = std::move(wake);
+}
+
+void RtdClient::WakeWaiter() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wakeWaiter_ = true;
+    }
+    updated_.notify_all();
 }
 
 std::set<CellAddress> RtdClient::Refresh() {
@@ -147,7 +197,10 @@ std::set<CellAddress> RtdClient::DropDeadServers() {
                 continue;
             }
             cells.insert(topic->second.cells.begin(), topic->second.cells.end());
-            for (const CellAddress& cell : topic->second.cells) cellTopics_[cell].erase(topic->first);
+            for (const CellAddress& cell : topic->second.cells) {
+                TopicIds& ids = cellTopics_[cell];
+                ids.erase(std::remove(ids.begin(), ids.end(), topic->second.id), ids.end());
+            }
             topicsById_.erase(topic->second.id);
             topic = topics_.erase(topic);
         }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,8 +42,15 @@ class JOV_EXCEL_API RtdClient {
     void BeginCell(const CellAddress& cell);
     void EndCell(const CellAddress& cell);
 
-    // Waits until a server has sent UpdateNotify (true), or the time is up (false).
+    // Waits until a server has sent UpdateNotify (true), or the time is up or WakeWaiter was
+    // called (false).
     bool WaitForUpdate(std::chrono::milliseconds timeout);
+    // From any thread: the wait under way, or else the next one, ends at once (the host's thread
+    // has other work that came).
+    void WakeWaiter();
+    // Called with every UpdateNotify, on the thread that sent it: lets a wait other than
+    // WaitForUpdate (the host thread's apartment) hear of it. None when empty.
+    void SetUpdateWake(std::function<void()> wake);
     // Asks every server that sent UpdateNotify for its new values; the cells that use a changed
     // topic, to be recalculated.
     std::set<CellAddress> Refresh();
@@ -84,9 +92,34 @@ class JOV_EXCEL_API RtdClient {
         ExcelValue value;
         std::set<CellAddress> cells;
     };
-    using TopicKey = std::vector<std::wstring>;  // identifier, server, then the topic strings
+    // A topic as cells name it: the identifier, the server, then the topic strings. Its hash is
+    // made once, when the key is made; a lookup reads the caller's strings in place.
+    struct TopicKey {
+        std::vector<std::wstring> parts;
+        std::size_t hash = 0;
+    };
+    struct TopicKeyView {
+        const std::wstring& progId;
+        const std::wstring& server;
+        const std::vector<std::wstring>& topics;
+        std::size_t hash;
+    };
+    struct TopicKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TopicKey& key) const { return key.hash; }
+        std::size_t operator()(const TopicKeyView& key) const { return key.hash; }
+    };
+    struct TopicKeyEqual {
+        using is_transparent = void;
+        bool operator()(const TopicKey& a, const TopicKey& b) const { return a.parts == b.parts; }
+        bool operator()(const TopicKeyView& a, const TopicKey& b) const;
+        bool operator()(const TopicKey& a, const TopicKeyView& b) const { return (*this)(b, a); }
+    };
+    static std::size_t HashOf(const std::wstring& progId, const std::wstring& server,
+                              const std::vector<std::wstring>& topics);
 
-    using TopicMap = std::map<TopicKey, Topic>;
+    using TopicMap = std::unordered_map<TopicKey, Topic, TopicKeyHash, TopicKeyEqual>;
+    using TopicEntry = TopicMap::value_type;
     using TimePoint = std::chrono::steady_clock::time_point;
 
     // The running server of the identifier, started when there is none and the last failed start
@@ -94,7 +127,7 @@ class JOV_EXCEL_API RtdClient {
     ServerSlot* Server(const std::wstring& progId);
     void SubscribeAgainAt(const CellAddress& cell, TimePoint when);
     // Disconnects the topic when no cell uses it any more.
-    void DisconnectIfUnused(TopicMap::iterator topic);
+    void DisconnectIfUnused(TopicEntry& topic);
 
     RtdServerFactory factory_;
     std::map<std::wstring, std::unique_ptr<ServerSlot>> servers_;  // by identifier; no server: start failed
@@ -102,16 +135,21 @@ class JOV_EXCEL_API RtdClient {
     std::chrono::milliseconds failedStartPause_{2000};
     TopicMap topics_;
     // The same topics by id (ids are unique across servers), so that a refresh finds each
-    // changed topic directly.
-    std::unordered_map<long, TopicMap::iterator> topicsById_;
-    std::map<CellAddress, std::set<TopicKey>> cellTopics_;
+    // changed topic directly, and cells name their topics by id. The entries of a node-based
+    // map stay where they are while others come and go.
+    std::unordered_map<long, TopicEntry*> topicsById_;
+    // A cell's topics (a few at most), by id.
+    using TopicIds = std::vector<long>;
+    std::map<CellAddress, TopicIds> cellTopics_;
     std::vector<CellAddress> recalculating_;  // the cells being recalculated, innermost last
-    std::map<CellAddress, std::set<TopicKey>> subscribedNow_;
+    std::map<CellAddress, TopicIds> subscribedNow_;
     long nextTopicId_ = 1;
 
     std::mutex mutex_;
     std::condition_variable updated_;
     bool anyNotified_ = false;
+    bool wakeWaiter_ = false;
+    std::function<void()> updateWake_;
 };
 
 }  // namespace jov::excel
