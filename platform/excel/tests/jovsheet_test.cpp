@@ -5,10 +5,16 @@
 #include "platform/excel/excel_host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <ext/stdio_filebuf.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -173,6 +179,150 @@ TEST_F(OneShotTest, ATimeOutMustBeSecondsAboveZero) {
         EXPECT_EQ(run.code, 2) << bad;
         EXPECT_NE(run.err.find("--timeout"), std::string::npos) << bad;
     }
+}
+
+// An RTD server whose topics' first answers come with the next refresh, told of at once; it
+// notes, in order, the topics connected and Excel's heartbeats.
+class PromptRtdServer : public RtdServer {
+  public:
+    struct Log {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::string> events;  // "connect" and "heartbeat", in order
+        std::size_t answered = 0;
+        // Waits up to 10 s until `count` events of the kind were noted.
+        bool WaitFor(const std::string& kind, std::size_t count) {
+            std::unique_lock<std::mutex> lock(mutex);
+            return changed.wait_for(lock, std::chrono::seconds(10), [&] {
+                return std::count(events.begin(), events.end(), kind) >= long(count);
+            });
+        }
+    };
+    explicit PromptRtdServer(Log& log) : log_(log) {}
+    long ServerStart(RtdUpdateEvent* callback) override {
+        callback_ = callback;
+        return 1;
+    }
+    ExcelValue ConnectData(long topicId, const std::vector<std::wstring>&, bool&) override {
+        waiting_.push_back(topicId);
+        Note("connect");
+        callback_->UpdateNotify();
+        return ExcelValue::TextUtf8("#jov");
+    }
+    std::vector<std::pair<long, ExcelValue>> RefreshData() override {
+        std::vector<std::pair<long, ExcelValue>> values;
+        for (long id : waiting_) values.emplace_back(id, ExcelValue::Number(42));
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        log_.answered += waiting_.size();
+        waiting_.clear();
+        log_.changed.notify_all();
+        return values;
+    }
+    void DisconnectData(long) override {}
+    void ServerTerminate() override {}
+    bool Heartbeat() override {
+        Note("heartbeat");
+        return true;
+    }
+
+  private:
+    void Note(const char* event) {
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        log_.events.push_back(event);
+        log_.changed.notify_all();
+    }
+    Log& log_;
+    RtdUpdateEvent* callback_ = nullptr;
+    std::vector<long> waiting_;
+};
+
+// A watch whose standard input is a pipe the test writes to, with PromptRtdServer for
+// "Prompt.Server".
+class WatchInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ExcelHost::SetDefaultRtdServerFactory([this](const std::wstring&) -> std::unique_ptr<RtdServer> {
+            return std::make_unique<PromptRtdServer>(log_);
+        });
+        ASSERT_EQ(pipe(pipe_), 0);
+        buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(pipe_[0], std::ios::in);
+        in_ = std::make_unique<std::istream>(buffer_.get());
+        sheet_ = std::thread([this] {
+            std::string arguments[] = {"jovsheet", "--addin", TEST_XLL_PATH, "--watch"};
+            char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
+                            arguments[3].data()};
+            code_ = RunJovsheet(4, argv, *in_, out_, err_, stop_);
+        });
+    }
+    void Write(const std::string& text) {
+        ASSERT_EQ(write(pipe_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    static std::string Formula(int topic) {
+        return "=TestRtd(\"Prompt.Server\",\"T" + std::to_string(topic) + "\")\n";
+    }
+    // Waits up to 10 s until the server has answered `count` topics.
+    bool WaitAnswered(std::size_t count) {
+        std::unique_lock<std::mutex> lock(log_.mutex);
+        return log_.changed.wait_for(lock, std::chrono::seconds(10), [&] { return log_.answered >= count; });
+    }
+    // Ends the input and the watch; what it printed.
+    std::string Finish() {
+        close(pipe_[1]);
+        stop_.store(true);
+        sheet_.join();
+        EXPECT_EQ(code_, 0) << err_.str();
+        return out_.str();
+    }
+    void TearDown() override { ExcelHost::SetDefaultRtdServerFactory({}); }
+
+    PromptRtdServer::Log log_;
+    int pipe_[2] = {-1, -1};
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
+    std::unique_ptr<std::istream> in_;
+    std::ostringstream out_, err_;
+    std::atomic<bool> stop_{false};
+    int code_ = -1;
+    std::thread sheet_;
+};
+
+// Each line is written a moment after the one before was entered. Were the watch to take its
+// input only when its wait ends, the lines would be entered one wait apart and Excel's heartbeat,
+// once a second, would fall among them.
+TEST_F(WatchInputTest, ALineThatArrivesIsEnteredAtOnce) {
+    Write(Formula(0));
+    ASSERT_TRUE(log_.WaitFor("connect", 1));
+    ASSERT_TRUE(log_.WaitFor("heartbeat", 1));
+    constexpr int kLines = 10;
+    for (int line = 1; line <= kLines; ++line) {
+        // A pause, as a user types: the watch is back in its wait when the line comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Write(Formula(line));
+        ASSERT_TRUE(log_.WaitFor("connect", line + 1));
+    }
+    ASSERT_TRUE(WaitAnswered(kLines + 1));
+    const std::string out = Finish();
+    std::vector<std::string> afterBeat(std::find(log_.events.begin(), log_.events.end(), "heartbeat") + 1,
+                                       log_.events.end());
+    const auto nextBeat = std::find(afterBeat.begin(), afterBeat.end(), "heartbeat");
+    EXPECT_EQ(std::count(afterBeat.begin(), nextBeat, "connect"), kLines);
+    EXPECT_NE(out.find("A11\t42\n"), std::string::npos) << out;
+}
+
+// The values of a large paste's first cells are printed before its last cells are entered.
+TEST_F(WatchInputTest, AnswersArePrintedBetweenTheChunksOfALargePaste) {
+    constexpr int kCells = 300;
+    std::string paste;
+    for (int cell = 0; cell < kCells; ++cell) paste += Formula(cell);
+    Write(paste);
+    ASSERT_TRUE(WaitAnswered(kCells));
+    const std::string out = Finish();
+    const std::size_t lastEntered = out.find("A300\t#jov\n");
+    ASSERT_NE(lastEntered, std::string::npos) << out;
+    EXPECT_LT(out.find("\t42\n"), lastEntered);
+    std::size_t values = 0;
+    for (std::size_t at = out.find("\t42\n"); at != std::string::npos; at = out.find("\t42\n", at + 1))
+        ++values;
+    EXPECT_EQ(values, static_cast<std::size_t>(kCells));
 }
 
 TEST(JovsheetTest, PlaysTheOlderExcel) {
