@@ -43,8 +43,9 @@ void RtdClient::ServerSlot::UpdateNotify() {
     {
         std::lock_guard<std::mutex> lock(client->mutex_);
         notified = true;
+        // Once: until the host takes the updates it looks for them before it waits again.
+        if (!client->anyNotified_ && client->updateWake_) client->updateWake_();
         client->anyNotified_ = true;
-        if (client->updateWake_) client->updateWake_();
     }
     client->updated_.notify_all();
 }

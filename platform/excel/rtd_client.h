@@ -48,8 +48,9 @@ class JOV_EXCEL_API RtdClient {
     // From any thread: the wait under way, or else the next one, ends at once (the host's thread
     // has other work that came).
     void WakeWaiter();
-    // Called with every UpdateNotify, on the thread that sent it: lets a wait other than
-    // WaitForUpdate (the host thread's apartment) hear of it. None when empty.
+    // Called with the first UpdateNotify since the last Refresh, on the thread that sent it: lets
+    // a wait other than WaitForUpdate (the host thread's apartment) hear of it; the host sees
+    // WaitForUpdate(0) true before it waits again. None when empty.
     void SetUpdateWake(std::function<void()> wake);
     // Asks every server that sent UpdateNotify for its new values; the cells that use a changed
     // topic, to be recalculated.
