@@ -560,7 +560,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     };
     if (!watch) {
         if (!formulas.empty()) {
-            for (const std::string& formula : formulas) enter(formula, severalCells(formulas));
+            const bool labelled = severalCells(formulas);
+            for (const std::string& formula : formulas) enter(formula, labelled);
             out.flush();
         } else {
             // Every line first, so that the number of cells is known; a stop request ends the wait.
@@ -569,11 +570,24 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             while (!stop.load() && input->Take(lines, std::chrono::milliseconds(200))) {
             }
             if (!stop.load())
-                for (const std::string& line : lines) enter(line, severalCells(lines));
+                for (const bool labelled = severalCells(lines); const std::string& line : lines)
+                    enter(line, labelled);
             FinishInputReader(std::move(input));
         }
     } else {
-        for (const std::string& formula : formulas) enter(formula, severalCells(formulas));
+        // A large paste is entered in chunks, and the values that came meanwhile are printed
+        // between them: the first cells show their answers while the rest are entered.
+        EntryChunks chunks;
+        auto enterChunked = [&](const std::string& line, bool labelled) {
+            enter(line, labelled);
+            if (!chunks.Entered()) return;
+            out.flush();
+            rtdWatch.Step(std::chrono::milliseconds(0));
+            chunks.Begin();
+        };
+        chunks.Begin();
+        for (const bool labelled = severalCells(formulas); const std::string& formula : formulas)
+            enterChunked(formula, labelled);
         out.flush();
         // Formulas and commands are taken as they come while the sheet is watched: standard
         // input may stay open (a terminal, a pipe kept by another program), and the questions of
@@ -585,22 +599,12 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             // A line that comes ends the watch's wait: it is entered at once.
             input->reader->SetWake(rtdWatch.Waker());
             bool inputOpen = true;
-            // A large paste is entered in chunks, and the values that came meanwhile are printed
-            // between them: the first cells show their answers while the rest are entered.
-            EntryChunks chunks;
             auto takeInput = [&] {
                 if (!inputOpen) return;
                 bool ended = false;
                 chunks.Begin();
-                while (std::optional<std::string> line =
-                           input->TakeOne(std::chrono::milliseconds(0), ended)) {
-                    if (!IsBlank(*line)) enter(*line, given > 0);
-                    if (chunks.Entered()) {
-                        out.flush();
-                        rtdWatch.Step(std::chrono::milliseconds(0));
-                        chunks.Begin();
-                    }
-                }
+                while (std::optional<std::string> line = input->TakeOne(std::chrono::milliseconds(0), ended))
+                    if (!IsBlank(*line)) enterChunked(*line, given > 0);
                 out.flush();
                 if (ended) inputOpen = false;
             };
