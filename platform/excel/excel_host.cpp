@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -222,6 +223,7 @@ int ExcelHost::HandleExcel4(int function, int count, LPXLOPER* arguments, LPXLOP
         return xlretSuccess;
     }
     CallbackCall call{function, {}, false};
+    call.arguments.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         call.arguments.push_back(arguments[i] ? ValueFromXloper(*arguments[i]) : ExcelValue::Missing());
     if (recordCalls_) calls_.push_back(call);
@@ -240,6 +242,7 @@ int ExcelHost::HandleExcel12(int function, int count, LPXLOPER12* arguments, LPX
         return xlretSuccess;
     }
     CallbackCall call{function, {}, true};
+    call.arguments.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         call.arguments.push_back(arguments[i] ? ValueFromXloper12(*arguments[i]) : ExcelValue::Missing());
     if (recordCalls_) calls_.push_back(call);
@@ -392,8 +395,12 @@ CallbackAnswer ExcelHost::Rtd(const std::vector<ExcelValue>& a) {
     if (!caller_) return Success(ExcelValue::Error(xlerrNA));
     if (a.size() < 3) return Success(ExcelValue::Error(xlerrValue));
     std::vector<std::wstring> topics;
+    topics.reserve(a.size() - 2);
     for (std::size_t i = 2; i < a.size(); ++i) {
-        ExcelValue plain = book_.Resolve(a[i], caller_->sheet);
+        // Only a reference is looked up (the topics are mostly texts, not copied here).
+        ExcelValue looked;
+        const ExcelValue& plain =
+            a[i].Is(ValueKind::kReference) ? (looked = book_.Resolve(a[i], caller_->sheet)) : a[i];
         if (plain.Is(ValueKind::kError)) return Success(plain);
         topics.push_back(WideOf(plain));
     }
