@@ -231,8 +231,8 @@ class EntryChunks {
     bool Entered() { return ++entered_ >= kLines || std::chrono::steady_clock::now() - started_ >= kWork; }
 
   private:
-    static constexpr int kLines = 64;
-    static constexpr std::chrono::milliseconds kWork{2};
+    static constexpr int kLines = 256;
+    static constexpr std::chrono::milliseconds kWork{5};
     int entered_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
