@@ -34,7 +34,7 @@ void CCalcATR::AddBar(double, double close, double high, double low, double, std
     if (barCount > 1) {
         trueRange_ = TrueRange(prevClose, high, low);
         window_.Push(trueRange_);
-        if (window_.Full()) simple_ = window_.Sum() / p0;
+        if (window_.Full()) simple_ = window_.MovingSum() / p0;
         total_ += trueRange_;
         const std::int32_t seen = barCount - 1;
         if (seen == p0) {

@@ -91,8 +91,6 @@ std::vector<CCalcBase::longlongRequest> CCalcBase::PendingRequests() const {
     return pendingRequests;
 }
 
-void CCalcBase::StoreOutputs() { state->AppendRowOf(outputs); }
-
 std::shared_ptr<const CCalcBaseData> CCalcBase::ReadableState() {
     if (stateStore) return stateStore->LoadState(stateKey, outputCount, false);
     return state;
@@ -201,7 +199,7 @@ CCalcBase::LiveQuote CCalcBase::RequestLiveQuote(std::initializer_list<std::int3
     return quote;
 }
 
-double CCalcBase::SelectInput(double open, double close, double high, double low, double volume) {
+double CCalcBase::SelectCodedInput(double open, double close, double high, double low, double volume) {
     const auto percent = [](double part, double base) { return part / base * 100.0; };
     switch (inputCode) {
         case INPUT_OPEN:

@@ -124,7 +124,11 @@ class CCalcBase {
 
     void SetLiveSymbol(const CString& symbol, std::int32_t source);
     // The input of a bar by inputCode; keeps the true-range window and the on-balance volume.
-    double SelectInput(double open, double close, double high, double low, double volume);
+    // The close, the input of nearly every calculator, is taken without leaving the bar's code.
+    double SelectInput(double open, double close, double high, double low, double volume) {
+        if (inputCode == INPUT_CLOSE) return close;
+        return SelectCodedInput(open, close, high, low, volume);
+    }
 
     // Least squares over a moving window (newest point numbered 0); returns the slope per bar.
     static double RegressionWindowStep(double x, std::int32_t n, std::list<double>& window,
@@ -188,7 +192,10 @@ class CCalcBase {
         prevClose = close;
         if (saveState && state) StoreOutputs();
     }
-    void StoreOutputs();
+    // Appends the current outputs as the bar's row (inline: it runs for every bar).
+    void StoreOutputs() { state->AppendRowOf(outputs); }
+    // SelectInput for every code but the close.
+    double SelectCodedInput(double open, double close, double high, double low, double volume);
     // The state to read rows from during GetValue (from the store when there is one).
     std::shared_ptr<const CCalcBaseData> ReadableState();
 

@@ -31,7 +31,7 @@ void CCalcCCI::AddBar(double, double close, double high, double low, double, std
     const double price = TypicalPrice(high, low, close);
     window_.Push(price);
     if (barCount > 1 && window_.Full()) {
-        average_ = window_.Sum() / p0;
+        average_ = window_.MovingSum() / p0;
         double deviations = 0.0;
         for (std::int32_t i = 0; i < window_.Size(); ++i) deviations += std::fabs(average_ - window_[i]);
         deviation_ = deviations / p0;

@@ -21,7 +21,7 @@ void CCalcSMA::AddBar(double, double close, double, double, double, std::int32_t
     StartBar();
     window_.Push(close);
     sma_ = 0.0;
-    if (barCount > 1 && window_.Full()) sma_ = window_.Sum() / p0;
+    if (barCount > 1 && window_.Full()) sma_ = window_.MovingSum() / p0;
     EndBar(close, date);
 }
 

@@ -37,7 +37,7 @@ void CCalcStdDev::AddBar(double open, double close, double high, double low, dou
     window_.Push(input_);
     deviation_ = mean_ = 0.0;
     if (barCount > 1 && window_.Full()) {
-        mean_ = window_.Sum() / p0;
+        mean_ = window_.MovingSum() / p0;
         deviation_ = DeviationOf(WindowRun(window_), mean_, Divisor());
     }
     EndBar(close, date);

@@ -8,11 +8,13 @@ constexpr CCalcOutputIds kAveVolumeIds[] = {{6054, 40010}, {6055, 40011}};
 constexpr CCalcOutputIds kChaikinIds[] = {{6141, 40107}, {6142, 40108}, {6140, 40106}};
 constexpr CCalcOutputIds kPowerIds[] = {{6143, 40110}};
 
-// The on-balance volume after an input x against the previous one.
+// The on-balance volume after an input x against the previous one. Rises and falls come in no
+// order a branch could guess, so the move is chosen as a value; adding 0 leaves the total as it
+// was (it starts at +0 and never becomes -0).
 double NextObv(double previousObv, double previousInput, double x, double volume) {
-    if (x > previousInput) return previousObv + volume;
-    if (x < previousInput) return previousObv - volume;
-    return previousObv;
+    const double rise = x > previousInput ? volume : 0.0;
+    const double fall = x < previousInput ? volume : 0.0;
+    return previousObv + rise - fall;
 }
 
 // Where the close lies in the bar's range, from -1 at the low to 1 at the high; 0 without a range.

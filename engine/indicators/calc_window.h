@@ -3,6 +3,7 @@
 // kept twice over, so the window is always one contiguous run and never allocates after Reset.
 // Appending to a full window drops its oldest value.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@ class CCalcWindow {
         values_.assign(2 * static_cast<size_t>(length_), 0.0);
         first_ = 0;
         size_ = 0;
+        running_ = RunningSum();
     }
     void Push(double x) {
         std::int32_t at;
@@ -23,9 +25,11 @@ class CCalcWindow {
         } else {
             at = first_;
             first_ = first_ + 1 == length_ ? 0 : first_ + 1;
+            running_.Take(values_[static_cast<size_t>(at)], -1);
         }
         values_[static_cast<size_t>(at)] = x;
         values_[static_cast<size_t>(at + length_)] = x;
+        running_.Take(x, 1);
     }
     std::int32_t Size() const { return size_; }
     bool Full() const { return size_ == length_; }
@@ -42,10 +46,40 @@ class CCalcWindow {
         for (std::int32_t i = first; i < size_; ++i) sum += values[i];
         return sum;
     }
+    // The sum of the window kept as values come and go, without a walk over the window: it is
+    // compensated, so that it stays as close to the exact sum as Sum's own rounding does, also
+    // after a large value has left. A window of zeros sums to 0 exactly, and one that holds a
+    // value that is no finite number is summed as Sum sums it.
+    double MovingSum() const {
+        if (running_.nonFinite != 0 || !std::isfinite(running_.sum)) return Sum();
+        if (running_.nonZero == 0) return 0.0;
+        return running_.sum + running_.compensation;
+    }
 
   private:
+    // A Neumaier sum of the finite values in the window, with the counts that decide when it
+    // cannot stand for the plain sum.
+    struct RunningSum {
+        double sum = 0.0, compensation = 0.0;
+        std::int32_t nonFinite = 0, nonZero = 0;
+        // Adds (sign 1) or removes (sign -1) one value of the window.
+        void Take(double x, std::int32_t sign) {
+            if (!std::isfinite(x)) {
+                nonFinite += sign;
+                return;
+            }
+            if (x == 0.0) return;
+            nonZero += sign;
+            const double term = sign > 0 ? x : -x;
+            const double total = sum + term;
+            compensation += std::fabs(sum) >= std::fabs(term) ? (sum - total) + term : (term - total) + sum;
+            sum = total;
+        }
+    };
+
     std::vector<double> values_;
     std::int32_t length_ = 1;
     std::int32_t first_ = 0;
     std::int32_t size_ = 0;
+    RunningSum running_;
 };
