@@ -38,7 +38,7 @@ class CCalcATR final : public CCalcBase {
 
   private:
     double trueRange_ = 0.0, simple_ = 0.0, wilder_ = 0.0, exponential_ = 0.0;
-    CCalcWindow window_;
+    CCalcSumWindow window_;
     double total_ = 0.0;
     double alpha_ = 0.0;
     double previousExponential_ = 0.0;

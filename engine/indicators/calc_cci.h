@@ -21,6 +21,6 @@ class CCalcCCI : public CCalcBase {
 
   private:
     double average_ = 0.0, deviation_ = 0.0, cci_ = 0.0;
-    CCalcWindow window_;
+    CCalcSumWindow window_;
     double partialSum_ = 0.0;
 };

@@ -4,6 +4,9 @@
 // takes the next low whenever its running minimum is 0, so only a 0 in the newest position
 // yields a lowest low of 0.
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/indicators/calc_window.h"
 
 struct CPriceRange {
@@ -37,4 +40,69 @@ struct CPriceRange {
     double PercentFromLow(double x) const {
         return highest != lowest ? (x - lowest) / (highest - lowest) * 100.0 : 0.0;
     }
+};
+
+// The high and low windows of a calculator with their range kept as bars come: the place of the
+// highest high and of the lowest low is remembered and the windows are scanned again only when
+// that bar leaves them. While any high or low in the windows is not a positive number the
+// range is scanned the way CPriceRange::Of scans it, so that zeros and values that are no
+// numbers count exactly as they do there.
+class CMovingPriceRange {
+  public:
+    void Reset(std::int32_t length) {
+        highs_.Reset(length);
+        lows_.Reset(length);
+        pushed_ = 0;
+        highAt_ = lowAt_ = -1;
+        unusual_ = 0;
+    }
+    void Push(double high, double low) {
+        if (highs_.Full()) unusual_ -= static_cast<std::int32_t>(Unusual(highs_[0]) || Unusual(lows_[0]));
+        unusual_ += static_cast<std::int32_t>(Unusual(high) || Unusual(low));
+        highs_.Push(high);
+        lows_.Push(low);
+        ++pushed_;
+    }
+    // The range over the windows as they are after the last push; once asked, it is asked after
+    // every push (the newest bar is the only one it compares with the remembered extremes).
+    CPriceRange Range() {
+        if (unusual_ != 0) {
+            highAt_ = lowAt_ = -1;
+            return CPriceRange::Of(highs_, lows_);
+        }
+        const std::int64_t first = pushed_ - highs_.Size(), newest = pushed_ - 1;
+        if (highAt_ < first)
+            highAt_ = first + Scan(highs_, [](double x, double best) { return x >= best; });
+        else if (highs_[static_cast<std::int32_t>(newest - first)] >= At(highs_, highAt_))
+            highAt_ = newest;
+        if (lowAt_ < first)
+            lowAt_ = first + Scan(lows_, [](double x, double best) { return x <= best; });
+        else if (lows_[static_cast<std::int32_t>(newest - first)] <= At(lows_, lowAt_))
+            lowAt_ = newest;
+        return CPriceRange{At(highs_, highAt_), At(lows_, lowAt_)};
+    }
+    const CCalcWindow& Highs() const { return highs_; }
+    const CCalcWindow& Lows() const { return lows_; }
+
+  private:
+    static bool Unusual(double price) {
+        return !(price > 0.0) || price == std::numeric_limits<double>::infinity();
+    }
+    // The place (0 the oldest) of the window's best value, the newest of equals.
+    template <typename Better>
+    static std::int32_t Scan(const CCalcWindow& window, Better better) {
+        std::int32_t best = 0;
+        for (std::int32_t i = 1; i < window.Size(); ++i)
+            if (better(window[i], window[best])) best = i;
+        return best;
+    }
+    double At(const CCalcWindow& window, std::int64_t bar) const {
+        return window[static_cast<std::int32_t>(bar - (pushed_ - window.Size()))];
+    }
+
+    CCalcWindow highs_, lows_;
+    std::int64_t pushed_ = 0;
+    std::int64_t highAt_ = -1, lowAt_ = -1;
+    // Bars in the windows with a high or low that is not a positive finite number.
+    std::int32_t unusual_ = 0;
 };

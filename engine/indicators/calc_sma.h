@@ -20,6 +20,6 @@ class CCalcSMA : public CCalcBase {
 
   private:
     double sma_ = 0.0;
-    CCalcWindow window_;
+    CCalcSumWindow window_;
     double partialSum_ = 0.0;
 };

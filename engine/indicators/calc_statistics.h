@@ -46,7 +46,7 @@ class CCalcStdDev : public CCalcBase {
     double Divisor() const { return sampleDeviation_ ? p0 - 1.0 : static_cast<double>(p0); }
 
     bool sampleDeviation_ = true;
-    CCalcWindow window_;
+    CCalcSumWindow window_;
     double deviation_ = 0.0, mean_ = 0.0, input_ = 0.0;
     double liveMean_ = 0.0, liveInput_ = 0.0;
     std::vector<double> scratch_;

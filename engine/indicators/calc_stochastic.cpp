@@ -1,6 +1,6 @@
 #include "engine/indicators/calc_stochastic.h"
 
-#include "engine/indicators/calc_price_range.h"
+#include <algorithm>
 
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6003, 40026}, {6004, 40027}, {6005, 40028},
@@ -17,16 +17,19 @@ CCalcStochastic::CCalcStochastic(const CCalcParamBlock& block) : CCalcBase(kType
     outputs[4] = &fullK_;
     outputs[5] = &fullD_;
     noStore = true;
-    highs_.Reset(p0);
-    lows_.Reset(p0);
+    range_.Reset(p0);
 }
 
 std::span<const CCalcOutputIds> CCalcStochastic::OutputIds() const { return kIds; }
 
 void CCalcStochastic::Begin(bool) {
     CCalcBase::Begin(true);
-    highs_.Reset(p0);
-    lows_.Reset(p0);
+    range_.Reset(p0);
+    // The longest run of earlier rows a line averages: k - 1, 2 or d - 1.
+    const std::int32_t recent = std::max({p1 - 1, 2, p2 - 1});
+    recentFastK_.Reset(recent);
+    recentSlowK_.Reset(recent);
+    recentFullK_.Reset(recent);
 }
 
 double CCalcStochastic::MeanWithRows(double x, std::int32_t column, std::int32_t count) const {
@@ -37,22 +40,36 @@ double CCalcStochastic::MeanWithRows(double x, std::int32_t column, std::int32_t
     return sum / (count + 1);
 }
 
+double CCalcStochastic::MeanWithRecent(double x, const CCalcWindow& recent, std::int32_t count) const {
+    if (!state || state->RowCount() < count) return 0.0;
+    double sum = x;
+    for (std::int32_t i = recent.Size() - count; i < recent.Size(); ++i) sum += recent[i];
+    return sum / (count + 1);
+}
+
+void CCalcStochastic::KeepStoredColumns() {
+    if (!saveState || !state) return;
+    recentFastK_.Push(fastK_);
+    recentSlowK_.Push(slowK_);
+    recentFullK_.Push(fullK_);
+}
+
 void CCalcStochastic::AddBar(double, double close, double high, double low, double, std::int32_t date) {
     StartBar();
     const std::int32_t b = barCount, n = p0, k = p1, d = p2;
     fastK_ = fastD_ = slowK_ = slowD_ = fullK_ = fullD_ = 0.0;
-    highs_.Push(high);
-    lows_.Push(low);
+    range_.Push(high, low);
     if (b > 1 && b >= n) {
-        fastK_ = CPriceRange::Of(highs_, lows_).PercentFromLow(close);
-        if (b >= n + k - 1) fullK_ = fastD_ = MeanWithRows(fastK_, kFastK, k - 1);
+        fastK_ = range_.Range().PercentFromLow(close);
+        if (b >= n + k - 1) fullK_ = fastD_ = MeanWithRecent(fastK_, recentFastK_, k - 1);
         // Slow %K always averages three values, whatever k is.
-        if (b >= n + 2) slowK_ = MeanWithRows(fastK_, kFastK, 2);
-        if (b >= n + k + 2) slowD_ = MeanWithRows(slowK_, kSlowK, k - 1);
-        if (b >= d + n + k - 1) fullD_ = MeanWithRows(fullK_, kFullK, d - 1);
+        if (b >= n + 2) slowK_ = MeanWithRecent(fastK_, recentFastK_, 2);
+        if (b >= n + k + 2) slowD_ = MeanWithRecent(slowK_, recentSlowK_, k - 1);
+        if (b >= d + n + k - 1) fullD_ = MeanWithRecent(fullK_, recentFullK_, d - 1);
     }
     // Every bar keeps its row (Begin always stores): the averaged lines of the next bars read it.
     EndBar(close, date);
+    KeepStoredColumns();
 }
 
 std::int32_t CCalcStochastic::GetLiveValue(std::int32_t field, double& value) {
@@ -63,8 +80,8 @@ std::int32_t CCalcStochastic::GetLiveValue(std::int32_t field, double& value) {
     const std::int32_t next = barCount + 1, n = p0, k = p1, d = p2;
     double fastK = 0.0, fastD = 0.0, slowK = 0.0, slowD = 0.0, fullD = 0.0;
     if (last > 0.0 && high > 0.0 && low > 0.0) {
-        if (next >= n && highs_.Size() >= n)
-            fastK = CPriceRange::Live(highs_, lows_, high, low).PercentFromLow(last);
+        if (next >= n && range_.Highs().Size() >= n)
+            fastK = CPriceRange::Live(range_.Highs(), range_.Lows(), high, low).PercentFromLow(last);
         if (next >= k + n - 1) fastD = MeanWithRows(fastK, kFastK, k - 1);
         if (next >= k + n + 2) {
             slowK = MeanWithRows(fastK, kFastK, 2);

@@ -3,9 +3,10 @@
 // earlier rows while a bar is added, so it keeps its rows in memory and always stores them.
 
 #include "engine/indicators/calc_base.h"
+#include "engine/indicators/calc_price_range.h"
 #include "engine/indicators/calc_window.h"
 
-class CCalcStochastic : public CCalcBase {
+class CCalcStochastic final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 12;
     explicit CCalcStochastic(const CCalcParamBlock& block);
@@ -21,7 +22,14 @@ class CCalcStochastic : public CCalcBase {
   private:
     // The mean of x and the column's values in the `count` newest stored rows; 0 with fewer rows.
     double MeanWithRows(double x, std::int32_t column, std::int32_t count) const;
+    // The same mean during the pass, from the column's newest stored values kept aside (summed
+    // in the same order, so that it equals the mean over the rows).
+    double MeanWithRecent(double x, const CCalcWindow& recent, std::int32_t count) const;
+    // Keeps the averaged columns of the row just stored.
+    void KeepStoredColumns();
 
     double fastK_ = 0.0, fastD_ = 0.0, slowK_ = 0.0, slowD_ = 0.0, fullK_ = 0.0, fullD_ = 0.0;
-    CCalcWindow highs_, lows_;
+    CMovingPriceRange range_;
+    // The newest stored values of the fast, slow and full %K columns.
+    CCalcWindow recentFastK_, recentSlowK_, recentFullK_;
 };

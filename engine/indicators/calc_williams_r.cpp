@@ -15,24 +15,21 @@ double PercentR(const CPriceRange& range, double close) {
 CCalcWilliamsR::CCalcWilliamsR(const CCalcParamBlock& block) : CCalcBase(kTypeId, block) {
     outputCount = 1;
     outputs[0] = &percentR_;
-    highs_.Reset(p0);
-    lows_.Reset(p0);
+    range_.Reset(p0);
 }
 
 std::span<const CCalcOutputIds> CCalcWilliamsR::OutputIds() const { return kIds; }
 
 void CCalcWilliamsR::Begin(bool save) {
     CCalcBase::Begin(save);
-    highs_.Reset(p0);
-    lows_.Reset(p0);
+    range_.Reset(p0);
 }
 
 void CCalcWilliamsR::AddBar(double, double close, double high, double low, double, std::int32_t date) {
     StartBar();
     percentR_ = 0.0;
-    highs_.Push(high);
-    lows_.Push(low);
-    if (barCount > 1 && barCount >= p0) percentR_ = PercentR(CPriceRange::Of(highs_, lows_), close);
+    range_.Push(high, low);
+    if (barCount > 1 && barCount >= p0) percentR_ = PercentR(range_.Range(), close);
     EndBar(close, date);
 }
 
@@ -42,7 +39,7 @@ std::int32_t CCalcWilliamsR::GetLiveValue(std::int32_t field, double& value) {
     if (quote.status != CALC_OK) return quote.status;
     const double last = quote[0], high = quote[1], low = quote[2];
     double percentR = 0.0;
-    if (last > 0.0 && high > 0.0 && low > 0.0 && barCount + 1 >= p0 && highs_.Size() >= p0)
-        percentR = PercentR(CPriceRange::Live(highs_, lows_, high, low), last);
+    if (last > 0.0 && high > 0.0 && low > 0.0 && barCount + 1 >= p0 && range_.Highs().Size() >= p0)
+        percentR = PercentR(CPriceRange::Live(range_.Highs(), range_.Lows(), high, low), last);
     return AnswerLive(field, {percentR}, value);
 }

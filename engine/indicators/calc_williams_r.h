@@ -3,9 +3,9 @@
 // percent of their range (0 to -100).
 
 #include "engine/indicators/calc_base.h"
-#include "engine/indicators/calc_window.h"
+#include "engine/indicators/calc_price_range.h"
 
-class CCalcWilliamsR : public CCalcBase {
+class CCalcWilliamsR final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 13;
     explicit CCalcWilliamsR(const CCalcParamBlock& block);
@@ -20,5 +20,5 @@ class CCalcWilliamsR : public CCalcBase {
 
   private:
     double percentR_ = 0.0;
-    CCalcWindow highs_, lows_;
+    CMovingPriceRange range_;
 };

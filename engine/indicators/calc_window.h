@@ -16,7 +16,6 @@ class CCalcWindow {
         values_.assign(2 * static_cast<size_t>(length_), 0.0);
         first_ = 0;
         size_ = 0;
-        running_ = RunningSum();
     }
     void Push(double x) {
         std::int32_t at;
@@ -25,11 +24,9 @@ class CCalcWindow {
         } else {
             at = first_;
             first_ = first_ + 1 == length_ ? 0 : first_ + 1;
-            running_.Take(values_[static_cast<size_t>(at)], -1);
         }
         values_[static_cast<size_t>(at)] = x;
         values_[static_cast<size_t>(at + length_)] = x;
-        running_.Take(x, 1);
     }
     std::int32_t Size() const { return size_; }
     bool Full() const { return size_ == length_; }
@@ -46,6 +43,27 @@ class CCalcWindow {
         for (std::int32_t i = first; i < size_; ++i) sum += values[i];
         return sum;
     }
+
+  private:
+    std::vector<double> values_;
+    std::int32_t length_ = 1;
+    std::int32_t first_ = 0;
+    std::int32_t size_ = 0;
+};
+
+// A window that also keeps its sum as values come and go, for the calculators that read the sum
+// of their window on every bar.
+class CCalcSumWindow : public CCalcWindow {
+  public:
+    void Reset(std::int32_t length) {
+        CCalcWindow::Reset(length);
+        running_ = RunningSum();
+    }
+    void Push(double x) {
+        const double leaving = Full() ? (*this)[0] : 0.0;
+        CCalcWindow::Push(x);
+        running_.Replace(leaving, x);
+    }
     // The sum of the window kept as values come and go, without a walk over the window: it is
     // compensated, so that it stays as close to the exact sum as Sum's own rounding does, also
     // after a large value has left. A window of zeros sums to 0 exactly, and one that holds a
@@ -57,29 +75,32 @@ class CCalcWindow {
     }
 
   private:
-    // A Neumaier sum of the finite values in the window, with the counts that decide when it
-    // cannot stand for the plain sum.
+    // A compensated sum of the finite values in the window, with the counts that decide when it
+    // cannot stand for the plain sum. Only one addition lies on the way from one bar's sum to the
+    // next; the rounding errors of both additions go to the compensation.
     struct RunningSum {
         double sum = 0.0, compensation = 0.0;
         std::int32_t nonFinite = 0, nonZero = 0;
-        // Adds (sign 1) or removes (sign -1) one value of the window.
-        void Take(double x, std::int32_t sign) {
-            if (!std::isfinite(x)) {
-                nonFinite += sign;
-                return;
-            }
-            if (x == 0.0) return;
-            nonZero += sign;
-            const double term = sign > 0 ? x : -x;
-            const double total = sum + term;
-            compensation += std::fabs(sum) >= std::fabs(term) ? (sum - total) + term : (term - total) + sum;
-            sum = total;
+        // The value `leaving` (0 while the window fills) makes way for x.
+        void Replace(double leaving, double x) {
+            const bool finiteIn = std::isfinite(x), finiteOut = std::isfinite(leaving);
+            nonFinite += static_cast<std::int32_t>(!finiteIn) - static_cast<std::int32_t>(!finiteOut);
+            nonZero += static_cast<std::int32_t>(x != 0.0) - static_cast<std::int32_t>(leaving != 0.0);
+            const double in = finiteIn ? x : 0.0, out = finiteOut ? leaving : 0.0;
+            double error = 0.0;
+            const double change = TwoSum(in, -out, error);
+            double rounding = 0.0;
+            sum = TwoSum(sum, change, rounding);
+            compensation += error + rounding;
+        }
+        // a + b, with the part of the exact sum that the rounding lost in `error`.
+        static double TwoSum(double a, double b, double& error) {
+            const double s = a + b;
+            const double bPart = s - a;
+            error = (a - (s - bPart)) + (b - bPart);
+            return s;
         }
     };
 
-    std::vector<double> values_;
-    std::int32_t length_ = 1;
-    std::int32_t first_ = 0;
-    std::int32_t size_ = 0;
     RunningSum running_;
 };
