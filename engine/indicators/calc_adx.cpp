@@ -115,3 +115,6 @@ std::int32_t CCalcADX::GetLiveValue(std::int32_t field, double& value) {
     lines.adx = Average(next, dxTotal_ + lines.dx, lines.dx);
     return AnswerLive(field, {lines.minusDi, lines.plusDi, lines.dx, lines.adx}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcADX::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

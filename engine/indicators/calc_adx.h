@@ -4,7 +4,7 @@
 
 #include "engine/indicators/calc_base.h"
 
-class CCalcADX : public CCalcBase {
+class CCalcADX final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 10;
     explicit CCalcADX(const CCalcParamBlock& block);
@@ -14,6 +14,7 @@ class CCalcADX : public CCalcBase {
     void Begin(bool saveState) override;
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
     // The bar's own directional move: its -DM negated when there is one, else its +DM; and the

@@ -75,3 +75,6 @@ std::int32_t CCalcATR::GetLiveValue(std::int32_t field, double& value) {
     }
     return AnswerLive(field, {range, simple, wilder, exponential}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcATR::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -54,6 +54,9 @@ void CCalcBollinger::AddBar(double open, double close, double high, double low, 
     EndBar(close, date);
 }
 
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcBollinger::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }
+
 std::int32_t CCalcBollinger::GetLiveValue(std::int32_t field, double& value) {
     if (DailyOutputColumn(field) == 0) return CALC_OK;
     double deviation = 0.0;

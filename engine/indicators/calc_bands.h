@@ -10,7 +10,7 @@
 #include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_window.h"
 
-class CCalcBollinger : public CCalcBase {
+class CCalcBollinger final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 14;
     // p0 the period, p1 the multiplier code, p4 the input; sample says which deviation.
@@ -19,6 +19,7 @@ class CCalcBollinger : public CCalcBase {
     void Begin(bool saveState) override;
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
     // This class keeps no score history: its score is always 0.
     void PushScore() override {}

@@ -49,6 +49,11 @@ CCalcBase::CCalcBase(std::int32_t type, const CCalcParamBlock& block)
 
 CCalcBase::~CCalcBase() = default;
 
+void CCalcBase::AddBars(const CCalcBarSeries& bars) {
+    for (std::int32_t i = 0; i < bars.count; ++i)
+        AddBar(bars.open[i], bars.close[i], bars.high[i], bars.low[i], bars.volume[i], bars.dates[i]);
+}
+
 void CCalcBase::AttachToSet(CCalcStateStore* store, CDateIndex* index, std::int32_t key, std::int32_t field) {
     stateStore = noStore ? nullptr : store;
     dateIndex = index;

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/indicators/calc_bar_series.h"
 #include "engine/indicators/calc_base_data.h"
 #include "platform/win/cstring.h"
 
@@ -112,6 +113,9 @@ class CCalcBase {
 
     virtual void AddBar(double open, double close, double high, double low, double volume,
                         std::int32_t date) = 0;
+    // AddBar for every bar of the run, oldest first. The base calls AddBar bar by bar; a class
+    // whose bars are added often in long runs adds them with its own AddBar called directly.
+    virtual void AddBars(const CCalcBarSeries& bars);
     virtual void Begin(bool saveState);
     virtual void Finish();
     // when > 1000 a date key; when < 0 the position -when - 1 back from the newest bar; 0 live.
@@ -183,6 +187,17 @@ class CCalcBase {
     std::int32_t LiveBarInput(double& x);
     // The live quote request with the fields in the order given.
     LiveQuote RequestLiveQuote(std::initializer_list<std::int32_t> fields) const;
+
+    // AddBars of a class: its own AddBar for every bar, called without the virtual dispatch so
+    // that the class's per-bar work is compiled into one loop.
+    template <typename Calculator>
+    static void AddEachBar(Calculator& calculator, const CCalcBarSeries& bars) {
+        // A copy of its own, which the stores of the bars cannot be taken to change.
+        const CCalcBarSeries run = bars;
+        for (std::int32_t i = 0; i < run.count; ++i)
+            calculator.Calculator::AddBar(run.open[i], run.close[i], run.high[i], run.low[i], run.volume[i],
+                                          run.dates[i]);
+    }
 
     // The common frame of AddBar: StartBar first; EndBar after the outputs are set records the
     // first date and the close, and appends the row when the pass stores rows.

@@ -60,3 +60,6 @@ std::int32_t CCalcCCI::GetLiveValue(std::int32_t field, double& value) {
     }
     return AnswerLive(field, {average, deviation, cci}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcCCI::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -5,7 +5,7 @@
 #include "engine/indicators/calc_base.h"
 #include "engine/indicators/calc_window.h"
 
-class CCalcCCI : public CCalcBase {
+class CCalcCCI final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 8;
     explicit CCalcCCI(const CCalcParamBlock& block);
@@ -13,6 +13,7 @@ class CCalcCCI : public CCalcBase {
     void Begin(bool saveState) override;
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     void Finish() override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 

@@ -39,3 +39,6 @@ std::int32_t CCalcEMA::GetLiveValue(std::int32_t field, double& value) {
     if (price == 0.0) return CALC_OK;
     return AnswerLive(field, {NextValue(price)}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcEMA::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -10,7 +10,8 @@ constexpr CCalcOutputIds kPpoIds[] = {{6069, 40042}, {6070, 40043}, {6071, 40044
 std::span<const CCalcOutputIds> CCalcMACD::OutputIds() const { return kMacdIds; }
 std::span<const CCalcOutputIds> CCalcPPO::OutputIds() const { return kPpoIds; }
 
-CCalcMacdFamily::CCalcMacdFamily(std::int32_t type, const CCalcParamBlock& block) : CCalcBase(type, block) {
+CCalcMacdFamily::CCalcMacdFamily(std::int32_t type, const CCalcParamBlock& block, bool percent)
+    : CCalcBase(type, block), percent_(percent) {
     outputCount = 3;
     outputs[0] = &indicator_;
     outputs[1] = &signal_;
@@ -77,3 +78,6 @@ std::int32_t CCalcMacdFamily::GetLiveValue(std::int32_t field, double& value) {
         signal = EmaNext(c - s + 1, g, indicatorTotal_ + indicator, previousSignal_, alphaSignal_, indicator);
     return AnswerLive(field, {indicator, signal, indicator - signal}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcMacdFamily::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

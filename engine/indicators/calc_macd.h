@@ -10,13 +10,22 @@ class CCalcMacdFamily : public CCalcBase {
     void Begin(bool saveState) override;
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
   protected:
-    CCalcMacdFamily(std::int32_t typeId, const CCalcParamBlock& block);
-    virtual double Indicator(double fast, double slow) const = 0;
+    // percent: the difference in percent of the slow average (PPO) instead of itself (MACD).
+    CCalcMacdFamily(std::int32_t typeId, const CCalcParamBlock& block, bool percent);
 
   private:
+    // The indicator of the two averages; a plain member rather than a virtual one, as it is
+    // computed on every bar. Over a zero slow average the percentage is no number; it is
+    // answered as no value.
+    double Indicator(double fast, double slow) const {
+        return percent_ ? (fast - slow) / slow * 100.0 : fast - slow;
+    }
+
+    bool percent_;
     double indicator_ = 0.0, signal_ = 0.0, histogram_ = 0.0;
     double total_ = 0.0;
     double fast_ = 0.0, previousFast_ = 0.0;
@@ -26,23 +35,20 @@ class CCalcMacdFamily : public CCalcBase {
     double alphaFast_ = 0.0, alphaSlow_ = 0.0, alphaSignal_ = 0.0;
 };
 
-class CCalcMACD : public CCalcMacdFamily {
+class CCalcMACD final : public CCalcMacdFamily {
   public:
     static constexpr std::int32_t kTypeId = 7;
-    explicit CCalcMACD(const CCalcParamBlock& block) : CCalcMacdFamily(kTypeId, block) {}
+    explicit CCalcMACD(const CCalcParamBlock& block) : CCalcMacdFamily(kTypeId, block, false) {}
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;
-    double Indicator(double fast, double slow) const override { return fast - slow; }
 };
 
-class CCalcPPO : public CCalcMacdFamily {
+class CCalcPPO final : public CCalcMacdFamily {
   public:
     static constexpr std::int32_t kTypeId = 18;
-    explicit CCalcPPO(const CCalcParamBlock& block) : CCalcMacdFamily(kTypeId, block) {}
+    explicit CCalcPPO(const CCalcParamBlock& block) : CCalcMacdFamily(kTypeId, block, true) {}
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;
-    // Over a zero slow average there is no number; it is answered as no value.
-    double Indicator(double fast, double slow) const override { return (fast - slow) / slow * 100.0; }
 };

@@ -121,6 +121,14 @@ void CCalcRefBySymbol::AddBarToAll(std::int32_t date, double open, double close,
     for (CCalcBase* calculator : passing_) calculator->AddBar(open, close, high, low, volume, date);
 }
 
+void CCalcRefBySymbol::AddBarsToAll(const CCalcBarSeries& bars) {
+    for (std::int32_t i = 0; i < bars.count; ++i) {
+        ++barCounter_;
+        if (dateIndex_) dateIndex_->AddDay(bars.dates[i], barCounter_);
+    }
+    for (CCalcBase* calculator : passing_) calculator->AddBars(bars);
+}
+
 std::int32_t CCalcRefBySymbol::FinishAll() {
     std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
     for (CCalcBase* calculator : passing_) {

@@ -52,6 +52,9 @@ class CCalcRefBySymbol {
 
     void BeginAll();
     void AddBarToAll(std::int32_t date, double open, double close, double high, double low, double volume);
+    // AddBarToAll for every bar of the run: the days first, then each calculator takes the whole
+    // run in turn (no calculator reads another or the index while it adds bars).
+    void AddBarsToAll(const CCalcBarSeries& bars);
     // Ends the pass; the number of new calculators it computed.
     std::int32_t FinishAll();
 

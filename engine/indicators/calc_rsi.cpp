@@ -83,3 +83,6 @@ std::int32_t CCalcRSI::NextValue(std::int32_t field, double x, double& value) co
     if (field == 40003) value = v.rsi;
     return 0;
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcRSI::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -4,13 +4,14 @@
 
 #include "engine/indicators/calc_base.h"
 
-class CCalcRSI : public CCalcBase {
+class CCalcRSI final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 1;
     explicit CCalcRSI(const CCalcParamBlock& block);
 
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
     // What a next close x would give, without a quote request: 40000 average gain, 40001 average
     // loss, 40003 RSI; nothing for other ids. Returns 0.

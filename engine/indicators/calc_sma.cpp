@@ -37,3 +37,6 @@ std::int32_t CCalcSMA::GetLiveValue(std::int32_t field, double& value) {
     if (quote.status != CALC_OK) return quote.status;
     return AnswerLive(field, {(quote[0] + partialSum_) / p0}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcSMA::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

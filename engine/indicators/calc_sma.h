@@ -4,7 +4,7 @@
 #include "engine/indicators/calc_base.h"
 #include "engine/indicators/calc_window.h"
 
-class CCalcSMA : public CCalcBase {
+class CCalcSMA final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 3;
     explicit CCalcSMA(const CCalcParamBlock& block);
@@ -12,6 +12,7 @@ class CCalcSMA : public CCalcBase {
     void Begin(bool saveState) override;
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     void Finish() override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 

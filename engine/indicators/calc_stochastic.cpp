@@ -91,3 +91,6 @@ std::int32_t CCalcStochastic::GetLiveValue(std::int32_t field, double& value) {
     }
     return AnswerLive(field, {fastK, fastD, slowK, slowD, fastD, fullD}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcStochastic::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -42,6 +42,9 @@ void CCalcOnBalanceVolume::AddBar(double open, double close, double high, double
     EndBar(close, date);
 }
 
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcOnBalanceVolume::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }
+
 std::int32_t CCalcOnBalanceVolume::GetLiveValue(std::int32_t field, double& value) {
     if (DailyOutputColumn(field) == 0) return CALC_OK;
     const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});

@@ -7,7 +7,7 @@
 #include "engine/indicators/calc_flex_average.h"
 #include "engine/indicators/calc_window.h"
 
-class CCalcOnBalanceVolume : public CCalcBase {
+class CCalcOnBalanceVolume final : public CCalcBase {
   public:
     static constexpr std::int32_t kTypeId = 39;
     // p0 only gates the live value; p4 the input whose rises and falls count the volume.
@@ -15,6 +15,7 @@ class CCalcOnBalanceVolume : public CCalcBase {
 
     void AddBar(double open, double close, double high, double low, double volume,
                 std::int32_t date) override;
+    void AddBars(const CCalcBarSeries& bars) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
   protected:

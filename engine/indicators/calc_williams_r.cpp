@@ -43,3 +43,6 @@ std::int32_t CCalcWilliamsR::GetLiveValue(std::int32_t field, double& value) {
         percentR = PercentR(CPriceRange::Live(range_.Highs(), range_.Lows(), high, low), last);
     return AnswerLive(field, {percentR}, value);
 }
+
+// Flattened: the per-bar work of the whole run is compiled into one loop.
+[[gnu::flatten]] void CCalcWilliamsR::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

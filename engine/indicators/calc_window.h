@@ -52,55 +52,39 @@ class CCalcWindow {
 };
 
 // A window that also keeps its sum as values come and go, for the calculators that read the sum
-// of their window on every bar.
+// of their window on every bar. The running sum is summed again from the window, the way Sum
+// sums it, after every `length` values, and at once when a value leaves that is large beside
+// the sum (whose rounding would otherwise stay in the sum) or when the sum is no finite number
+// (a value that is none passes through the window): so it never strays from Sum by more than a
+// window's worth of roundings, and a window of zeros sums to 0 exactly.
 class CCalcSumWindow : public CCalcWindow {
   public:
     void Reset(std::int32_t length) {
         CCalcWindow::Reset(length);
-        running_ = RunningSum();
+        sum_ = 0.0;
+        pushed_ = lastNonZero_ = 0;
+        untilResum_ = length;
     }
     void Push(double x) {
         const double leaving = Full() ? (*this)[0] : 0.0;
         CCalcWindow::Push(x);
-        running_.Replace(leaving, x);
+        ++pushed_;
+        if (x != 0.0) lastNonZero_ = pushed_;
+        sum_ += x;
+        sum_ -= leaving;
+        if (--untilResum_ <= 0 || !(std::fabs(leaving) <= kLargeBesideSum * std::fabs(sum_))) {
+            sum_ = Sum();
+            untilResum_ = Size();
+        }
     }
-    // The sum of the window kept as values come and go, without a walk over the window: it is
-    // compensated, so that it stays as close to the exact sum as Sum's own rounding does, also
-    // after a large value has left. A window of zeros sums to 0 exactly, and one that holds a
-    // value that is no finite number is summed as Sum sums it.
-    double MovingSum() const {
-        if (running_.nonFinite != 0 || !std::isfinite(running_.sum)) return Sum();
-        if (running_.nonZero == 0) return 0.0;
-        return running_.sum + running_.compensation;
-    }
+    // The sum of the window without a walk over it.
+    double MovingSum() const { return pushed_ - lastNonZero_ >= Size() ? 0.0 : sum_; }
 
   private:
-    // A compensated sum of the finite values in the window, with the counts that decide when it
-    // cannot stand for the plain sum. Only one addition lies on the way from one bar's sum to the
-    // next; the rounding errors of both additions go to the compensation.
-    struct RunningSum {
-        double sum = 0.0, compensation = 0.0;
-        std::int32_t nonFinite = 0, nonZero = 0;
-        // The value `leaving` (0 while the window fills) makes way for x.
-        void Replace(double leaving, double x) {
-            const bool finiteIn = std::isfinite(x), finiteOut = std::isfinite(leaving);
-            nonFinite += static_cast<std::int32_t>(!finiteIn) - static_cast<std::int32_t>(!finiteOut);
-            nonZero += static_cast<std::int32_t>(x != 0.0) - static_cast<std::int32_t>(leaving != 0.0);
-            const double in = finiteIn ? x : 0.0, out = finiteOut ? leaving : 0.0;
-            double error = 0.0;
-            const double change = TwoSum(in, -out, error);
-            double rounding = 0.0;
-            sum = TwoSum(sum, change, rounding);
-            compensation += error + rounding;
-        }
-        // a + b, with the part of the exact sum that the rounding lost in `error`.
-        static double TwoSum(double a, double b, double& error) {
-            const double s = a + b;
-            const double bPart = s - a;
-            error = (a - (s - bPart)) + (b - bPart);
-            return s;
-        }
-    };
+    // A value that leaves at more than this many times the sum has left rounding of its own size.
+    static constexpr double kLargeBesideSum = 1024.0;
 
-    RunningSum running_;
+    double sum_ = 0.0;
+    std::int64_t pushed_ = 0, lastNonZero_ = 0;
+    std::int32_t untilResum_ = 0;
 };

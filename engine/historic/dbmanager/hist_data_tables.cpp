@@ -60,9 +60,31 @@ int CHistBarBlock::RowOnOrBefore(std::int32_t date) const {
     return static_cast<int>(after - dates.begin()) - 1;
 }
 
+std::int32_t CHistBarBlock::SlotOf(std::int32_t column) const {
+    return column >= 0 && column < static_cast<std::int32_t>(slotOf.size()) ? slotOf[column] : -1;
+}
+
+CCalcBarSeries CHistBarBlock::Series() const {
+    using namespace hist_columns;
+    static const double kNone = 0.0;
+    const auto Column = [&](std::int32_t column) {
+        const std::int32_t slot = SlotOf(column);
+        if (slot < 0 || values.empty()) return CCalcBarColumn{&kNone, 0};
+        return CCalcBarColumn{values.data() + slot, static_cast<std::ptrdiff_t>(width)};
+    };
+    CCalcBarSeries series;
+    series.dates = dates.data();
+    series.count = static_cast<std::int32_t>(dates.size());
+    series.open = Column(kOpen);
+    series.close = Column(kClose);
+    series.high = Column(kHigh);
+    series.low = Column(kLow);
+    series.volume = Column(kVolume);
+    return series;
+}
+
 double CHistBarBlock::Value(int row, std::int32_t column) const {
-    const std::int32_t slot =
-        column >= 0 && column < static_cast<std::int32_t>(slotOf.size()) ? slotOf[column] : -1;
+    const std::int32_t slot = SlotOf(column);
     return slot < 0 ? 0.0 : values[static_cast<size_t>(row) * width + static_cast<size_t>(slot)];
 }
 
@@ -269,11 +291,7 @@ std::int32_t CHistDataTables::RunCalculators(CCalcRefBySymbol& set) {
     CHistBarBlock bars;
     if (ReadTableBlock(table, set.GetPeriodKey(), 1, std::numeric_limits<std::int32_t>::max(),
                        {kOpen, kClose, kHigh, kLow, kVolume}, bars)) {
-        for (size_t r = 0; r < bars.dates.size(); ++r) {
-            const int at = static_cast<int>(r);
-            set.AddBarToAll(bars.dates[r], bars.Value(at, kOpen), bars.Value(at, kClose),
-                            bars.Value(at, kHigh), bars.Value(at, kLow), bars.Value(at, kVolume));
-        }
+        set.AddBarsToAll(bars.Series());
     }
     return set.FinishAll();
 }

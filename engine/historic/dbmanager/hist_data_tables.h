@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/database/rec_hist_data.h"
+#include "engine/indicators/calc_bar_series.h"
 #include "platform/win/cstring.h"
 
 class CCalcRefBySymbol;
@@ -29,6 +30,10 @@ class CHistBarBlock {
     // (the date outside the dates read, or the row lies before them).
     int RowOnOrBefore(std::int32_t date) const;
     double Value(int row, std::int32_t column) const;
+    // The place of the column in a row's run; -1 when it was not read.
+    std::int32_t SlotOf(std::int32_t column) const;
+    // The block's bars as a calculator pass takes them (a column not read is all zeros).
+    CCalcBarSeries Series() const;
     void Clear();
 
     std::int32_t first = 0;

@@ -29,17 +29,20 @@ using jov::bench::Step;
 
 struct Columns {
     std::vector<double> open, close, high, low, volume;
+    std::vector<std::int32_t> dates;
 };
 
 const Columns& TheBars() {
     static const Columns bars = [] {
         Columns b;
+        std::int32_t date = 20000;
         for (const jov::bench::BenchBar& bar : jov::bench::BenchBars()) {
             b.open.push_back(bar.open);
             b.close.push_back(bar.close);
             b.high.push_back(bar.high);
             b.low.push_back(bar.low);
             b.volume.push_back(bar.volume);
+            b.dates.push_back(date++);
         }
         return b;
     }();
@@ -325,14 +328,22 @@ const Indicator kIndicators[] = {
     {"WilliamsR14", 13, {14, 0, 0, 0, 0, -1}, 1, PlainWilliamsR},
 };
 
-// One pass of a fresh calculator over the first `bars` bars, its rows kept in memory.
+// One pass of a fresh calculator over the first `bars` bars, its rows kept in memory, as the
+// calculation step of a symbol's set runs it: the stored bars handed over as one run.
 std::unique_ptr<CCalcBase> CalculatorPass(const Indicator& indicator, int bars) {
     std::unique_ptr<CCalcBase> calculator = MakeCalculatorOfKind(indicator.typeId, indicator.block);
     const Columns& s = TheBars();
+    CCalcBarSeries series;
+    series.dates = s.dates.data();
+    series.open.first = s.open.data();
+    series.close.first = s.close.data();
+    series.high.first = s.high.data();
+    series.low.first = s.low.data();
+    series.volume.first = s.volume.data();
+    series.count = bars;
     calculator->Begin(true);
     calculator->ReserveRows(bars);
-    for (int i = 0; i < bars; ++i)
-        calculator->AddBar(s.open[i], s.close[i], s.high[i], s.low[i], s.volume[i], 20000 + i);
+    calculator->AddBars(series);
     calculator->Finish();
     return calculator;
 }
