@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -85,8 +86,24 @@ class SetFixture {
         }
     }
     // One pass over the first `bars` bars by every calculator of the set (made fresh when
-    // computed before).
+    // computed before), the bars handed over as one run as the calculation step hands them.
     void Pass(int bars) {
+        set_->BeginAll();
+        const Bars& b = TheBars();
+        static const double kNoVolume = 0.0;
+        CCalcBarSeries series;
+        series.dates = b.date.data();
+        series.open.first = b.open.data();
+        series.close.first = b.close.data();
+        series.high.first = b.high.data();
+        series.low.first = b.low.data();
+        series.volume = CCalcBarColumn{&kNoVolume, 0};
+        series.count = bars;
+        set_->AddBarsToAll(series);
+        set_->FinishAll();
+    }
+    // The same pass with the bars fed one by one, as a walk over the history feeds them.
+    void PassBarByBar(int bars) {
         set_->BeginAll();
         const Bars& b = TheBars();
         for (int i = 0; i < bars; ++i)
@@ -421,36 +438,124 @@ std::vector<unsigned char> PlainBlob(const Rows& rows) {
     return blob;
 }
 
-void BM_PlainLoopPass(benchmark::State& state) {
-    const auto bars = static_cast<int>(state.range(0));
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE HistCalcs (fld_Long_A INTEGER UNIQUE, fld_Blob BLOB)", nullptr, nullptr,
-                 nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO HistCalcs VALUES (?, ?)", -1, &insert, nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM HistCalcs", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
+// The plain loop's table of rows in an in-memory database, written with a prepared statement.
+class PlainTable {
+  public:
+    PlainTable() {
+        sqlite3_open(":memory:", &db_);
+        sqlite3_exec(db_, "CREATE TABLE HistCalcs (fld_Long_A INTEGER UNIQUE, fld_Blob BLOB)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "INSERT INTO HistCalcs VALUES (?, ?)", -1, &insert_, nullptr);
+    }
+    ~PlainTable() {
+        sqlite3_finalize(insert_);
+        sqlite3_close(db_);
+    }
+    PlainTable(const PlainTable&) = delete;
+    PlainTable& operator=(const PlainTable&) = delete;
+    void Clear() { sqlite3_exec(db_, "DELETE FROM HistCalcs", nullptr, nullptr, nullptr); }
+    // One pass over the first `bars` bars with its rows written as blobs.
+    void Pass(int bars) {
         // Every pass makes its rows anew, as every calculator's pass does.
         std::vector<Rows> rows = PlainRows(bars);
         PlainPass(rows);
         for (size_t k = 0; k < rows.size(); ++k) {
             if (k == kStochastic) continue;
             const std::vector<unsigned char> blob = PlainBlob(rows[k]);
-            sqlite3_bind_int(insert, 1, static_cast<int>(k + 1));
-            sqlite3_bind_blob(insert, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+            sqlite3_bind_int(insert_, 1, static_cast<int>(k + 1));
+            sqlite3_bind_blob(insert_, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_step(insert_);
+            sqlite3_reset(insert_);
         }
         benchmark::DoNotOptimize(rows.data());
     }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
+
+  private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+void BM_PlainLoopPass(benchmark::State& state) {
+    const auto bars = static_cast<int>(state.range(0));
+    PlainTable table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.Clear();
+        state.ResumeTiming();
+        table.Pass(bars);
+    }
     state.SetItemsProcessed(state.iterations() * bars);
 }
 BENCHMARK(BM_PlainLoopPass)->Arg(5000)->Arg(kAllBars)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The set's pass and the plain loop side by side: every iteration runs both, in turns first, so
+// that the machine's noise falls on both sides. `ratio` is the median of the iterations' set
+// time over plain time with the bars handed over as one run, `ratio_bar_by_bar` the same with
+// the bars fed one by one.
+void BM_SetOverPlainLoop(benchmark::State& state) {
+    const auto bars = static_cast<int>(state.range(0));
+    SetFixture fixture;
+    PlainTable table;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios, barByBarRatios, setTimes, plainTimes;
+    int turn = 0;
+    for (auto _ : state) {
+        double seconds[3] = {0, 0, 0};
+        for (int step = 0; step < 3; ++step) {
+            const int side = (step + turn) % 3;
+            fixture.Renew();
+            table.Clear();
+            const auto start = Clock::now();
+            if (side == 0)
+                fixture.Pass(bars);
+            else if (side == 1)
+                table.Pass(bars);
+            else
+                fixture.PassBarByBar(bars);
+            seconds[side] = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        turn = (turn + 1) % 3;
+        ratios.push_back(seconds[0] / seconds[1]);
+        barByBarRatios.push_back(seconds[2] / seconds[1]);
+        setTimes.push_back(seconds[0]);
+        plainTimes.push_back(seconds[1]);
+        state.SetIterationTime(seconds[0]);
+    }
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_bar_by_bar"] = Median(barByBarRatios);
+    state.counters["set_ms"] = Median(setTimes) * 1e3;
+    state.counters["plain_ms"] = Median(plainTimes) * 1e3;
+}
+BENCHMARK(BM_SetOverPlainLoop)
+    ->Arg(5000)
+    ->Arg(kAllBars)
+    ->UseManualTime()
+    ->Iterations(61)
+    ->Unit(benchmark::kMillisecond);
+
+// Whether two blobs of rows hold the same archive header and the same values to 1e-9 (relative):
+// the windows' running sums may round the last digits unlike the plain loop's walks over them.
+bool SameRows(const std::vector<unsigned char>& stored, const std::vector<unsigned char>& plain,
+              size_t header) {
+    if (stored.size() != plain.size() || stored.size() < header ||
+        !std::equal(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(header), plain.begin()))
+        return false;
+    for (size_t at = header; at + sizeof(double) <= stored.size(); at += sizeof(double)) {
+        double mine = 0, theirs = 0;
+        std::memcpy(&mine, stored.data() + at, sizeof mine);
+        std::memcpy(&theirs, plain.data() + at, sizeof theirs);
+        if (!(std::fabs(mine - theirs) <= 1e-9 * std::max({1.0, std::fabs(mine), std::fabs(theirs)})) &&
+            !(std::isnan(mine) && std::isnan(theirs)))
+            return false;
+    }
+    return true;
+}
 
 // Not a timing: the two sides compared once, so that the plain loop keeps doing the same work.
 void BM_BothSidesStoreTheSameRows(benchmark::State& state) {
@@ -463,7 +568,7 @@ void BM_BothSidesStoreTheSameRows(benchmark::State& state) {
             if (k == kStochastic) continue;
             const std::vector<unsigned char> stored = fixture.Blob(static_cast<int>(k + 1));
             const std::vector<unsigned char> plain = PlainBlob(rows[k]);
-            if (stored.size() != plain.size() || !std::equal(stored.begin(), stored.end(), plain.begin())) {
+            if (!SameRows(stored, plain, plain.size() - rows[k].values.size() * sizeof(double))) {
                 state.SkipWithError(("rows differ for request " + std::to_string(k + 1)).c_str());
                 return;
             }
