@@ -27,6 +27,8 @@ std::span<const CCalcOutputIds> CCalcStdDev::OutputIds() const { return kStdDevI
 void CCalcStdDev::Begin(bool save) {
     CCalcBase::Begin(save);
     window_.Reset(p0);
+    squares_.Reset();
+    windowMean_ = 0.0;
     liveMean_ = liveInput_ = 0.0;
 }
 
@@ -34,11 +36,18 @@ void CCalcStdDev::AddBar(double open, double close, double high, double low, dou
                          std::int32_t date) {
     StartBar();
     input_ = SelectInput(open, close, high, low, volume);
+    const bool wasFull = window_.Full();
+    const double leaving = wasFull ? window_[0] : 0.0;
     window_.Push(input_);
     deviation_ = mean_ = 0.0;
-    if (barCount > 1 && window_.Full()) {
-        mean_ = window_.MovingSum() / p0;
-        deviation_ = DeviationOf(WindowRun(window_), mean_, Divisor());
+    if (window_.Full()) {
+        const double mean = window_.MovingSum() / p0;
+        const double squares = squares_.Replace(window_, wasFull, leaving, input_, windowMean_, mean);
+        windowMean_ = mean;
+        if (barCount > 1) {
+            mean_ = mean;
+            deviation_ = std::sqrt(squares / Divisor());
+        }
     }
     EndBar(close, date);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/indicators/calc_base.h"
+#include "engine/indicators/calc_series_math.h"
 #include "engine/indicators/calc_window.h"
 
 // Standard deviation of the input over n bars. Type 15 divides by n - 1 (sample), type 47 by n
@@ -47,6 +48,9 @@ class CCalcStdDev : public CCalcBase {
 
     bool sampleDeviation_ = true;
     CCalcSumWindow window_;
+    CMovingSquares squares_;
+    // The window's mean after the last bar (kept while the window is full).
+    double windowMean_ = 0.0;
     double deviation_ = 0.0, mean_ = 0.0, input_ = 0.0;
     double liveMean_ = 0.0, liveInput_ = 0.0;
     std::vector<double> scratch_;

@@ -9,12 +9,11 @@ constexpr CCalcOutputIds kChaikinIds[] = {{6141, 40107}, {6142, 40108}, {6140, 4
 constexpr CCalcOutputIds kPowerIds[] = {{6143, 40110}};
 
 // The on-balance volume after an input x against the previous one. Rises and falls come in no
-// order a branch could guess, so the move is chosen as a value (exact: one side is 0) and added
-// once; adding 0 leaves the total as it was (it starts at +0 and never becomes -0).
+// order a branch could guess, so the move is the volume times the sign of the change (exact);
+// only an unchanged input, which is rare, leaves the total as it was.
 double NextObv(double previousObv, double previousInput, double x, double volume) {
-    const double rise = x > previousInput ? volume : 0.0;
-    const double fall = x < previousInput ? volume : 0.0;
-    return previousObv + (rise - fall);
+    const int sign = static_cast<int>(x > previousInput) - static_cast<int>(x < previousInput);
+    return sign != 0 ? previousObv + sign * volume : previousObv;
 }
 
 // Where the close lies in the bar's range, from -1 at the low to 1 at the high; 0 without a range.

@@ -29,6 +29,7 @@ class CCalcWindow {
         values_[static_cast<size_t>(at + length_)] = x;
     }
     std::int32_t Size() const { return size_; }
+    std::int32_t Length() const { return length_; }
     bool Full() const { return size_ == length_; }
     // The i-th value, 0 the oldest.
     double operator[](std::int32_t i) const { return Data()[i]; }
@@ -53,28 +54,29 @@ class CCalcWindow {
 
 // A window that also keeps its sum as values come and go, for the calculators that read the sum
 // of their window on every bar. The running sum is summed again from the window, the way Sum
-// sums it, after every `length` values, and at once when a value leaves that is large beside
-// the sum (whose rounding would otherwise stay in the sum) or when the sum is no finite number
-// (a value that is none passes through the window): so it never strays from Sum by more than a
-// window's worth of roundings, and a window of zeros sums to 0 exactly.
+// sums it, after every kResumEvery values (or the window's length, when longer), and at once
+// when a value leaves that is large beside the sum (whose rounding would otherwise stay in the
+// sum) or when the sum is no finite number (a value that is none passes through the window): so
+// its roundings stay far below the digits an indicator shows, and a window of zeros sums to 0
+// exactly.
 class CCalcSumWindow : public CCalcWindow {
   public:
     void Reset(std::int32_t length) {
         CCalcWindow::Reset(length);
         sum_ = 0.0;
         pushed_ = lastNonZero_ = 0;
-        untilResum_ = length;
+        untilResum_ = ResumInterval();
     }
     void Push(double x) {
         const double leaving = Full() ? (*this)[0] : 0.0;
         CCalcWindow::Push(x);
         ++pushed_;
         if (x != 0.0) lastNonZero_ = pushed_;
-        sum_ += x;
-        sum_ -= leaving;
+        // One addition on the way from one bar's sum to the next.
+        sum_ += x - leaving;
         if (--untilResum_ <= 0 || !(std::fabs(leaving) <= kLargeBesideSum * std::fabs(sum_))) {
             sum_ = Sum();
-            untilResum_ = Size();
+            untilResum_ = ResumInterval();
         }
     }
     // The sum of the window without a walk over it.
@@ -83,6 +85,10 @@ class CCalcSumWindow : public CCalcWindow {
   private:
     // A value that leaves at more than this many times the sum has left rounding of its own size.
     static constexpr double kLargeBesideSum = 1024.0;
+    // Values between two walks over the window: a walk is a chain of additions each bar waits
+    // for, so it is rare; the running sum's roundings over so many values stay near 1e-13 of it.
+    static constexpr std::int32_t kResumEvery = 1024;
+    std::int32_t ResumInterval() const { return Length() > kResumEvery ? Length() : kResumEvery; }
 
     double sum_ = 0.0;
     std::int64_t pushed_ = 0, lastNonZero_ = 0;
