@@ -95,7 +95,7 @@ void CCalcADX::AddBar(double, double close, double high, double low, double, std
     }
     previousHigh_ = high;
     previousLow_ = low;
-    EndBar(close, date);
+    EndBar(close, date, out_.minusDi, out_.plusDi, out_.dx, out_.adx);
 }
 
 std::int32_t CCalcADX::GetLiveValue(std::int32_t field, double& value) {

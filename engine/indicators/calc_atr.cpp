@@ -47,7 +47,7 @@ void CCalcATR::AddBar(double, double close, double high, double low, double, std
     }
     previousExponential_ = exponential_;
     previousWilder_ = wilder_;
-    EndBar(close, date);
+    EndBar(close, date, trueRange_, simple_, wilder_, exponential_);
 }
 
 void CCalcATR::Finish() {

@@ -51,7 +51,7 @@ void CCalcBollinger::AddBar(double open, double close, double high, double low, 
         percentB_ = b.percentB;
         width_ = b.width;
     }
-    EndBar(close, date);
+    EndBar(close, date, upper_, middle_, lower_, percentB_, width_, score_);
 }
 
 // Flattened: the per-bar work of the whole run is compiled into one loop.

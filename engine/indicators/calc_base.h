@@ -130,7 +130,8 @@ class CCalcBase {
     // The input of a bar by inputCode; keeps the true-range window and the on-balance volume.
     // The close, the input of nearly every calculator, is taken without leaving the bar's code.
     double SelectInput(double open, double close, double high, double low, double volume) {
-        if (inputCode == INPUT_CLOSE) return close;
+        if (inputCode == INPUT_CLOSE) [[likely]]
+            return close;
         return SelectCodedInput(open, close, high, low, volume);
     }
 
@@ -194,9 +195,25 @@ class CCalcBase {
     static void AddEachBar(Calculator& calculator, const CCalcBarSeries& bars) {
         // A copy of its own, which the stores of the bars cannot be taken to change.
         const CCalcBarSeries run = bars;
+        // Room for the run's rows first, so that no row of the loop grows the array.
+        if (calculator.saveState && calculator.state)
+            calculator.state->Reserve(calculator.state->RowCount() + run.count);
         for (std::int32_t i = 0; i < run.count; ++i)
             calculator.Calculator::AddBar(run.open[i], run.close[i], run.high[i], run.low[i], run.volume[i],
                                           run.dates[i]);
+    }
+
+    // The frame of a run whose rows a class writes itself, from running values it keeps at hand
+    // over the run: OpenRun appends the run's rows, `width` values each (null when the pass
+    // stores none), and CloseRun leaves the frame as AddBar would after the run's last bar.
+    double* OpenRun(std::int32_t count) { return saveState && state ? state->AppendRows(count) : nullptr; }
+    // Whether the rows of the pass, if it stores any, are `width` values wide.
+    bool RowsAreOfWidth(std::int32_t width) const { return !saveState || !state || state->Width() == width; }
+    void CloseRun(const CCalcBarSeries& bars) {
+        if (bars.count <= 0) return;
+        if (barCount == 0) firstDate = bars.dates[0];
+        barCount += bars.count;
+        prevClose = bars.close[bars.count - 1];
     }
 
     // The common frame of AddBar: StartBar first; EndBar after the outputs are set records the
@@ -206,6 +223,14 @@ class CCalcBase {
         if (barCount == 1) firstDate = date;
         prevClose = close;
         if (saveState && state) StoreOutputs();
+    }
+    // EndBar of a class that hands its outputs over as they are, in column order: the row is
+    // written from them in place of a copy through the output pointers.
+    template <typename... Values>
+    void EndBar(double close, std::int32_t date, Values... values) {
+        if (barCount == 1) firstDate = date;
+        prevClose = close;
+        if (saveState && state) state->AppendValues(values...);
     }
     // Appends the current outputs as the bar's row (inline: it runs for every bar).
     void StoreOutputs() { state->AppendRowOf(outputs); }

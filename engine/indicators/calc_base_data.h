@@ -29,6 +29,30 @@ class CCalcBaseData {
         double* row = NewRow();
         for (std::int32_t i = 0; i < width_; ++i) row[i] = *values[i];
     }
+    // Appends a row of the values given, one per value of the row, as they are at hand (without
+    // reading them back through pointers); a row of another width takes them as AppendRow does.
+    template <typename... Values>
+    void AppendValues(Values... values) {
+        constexpr std::int32_t count = static_cast<std::int32_t>(sizeof...(Values));
+        if (width_ != count) {
+            const double given[] = {values...};
+            double* row = NewRow();
+            for (std::int32_t i = 0; i < width_; ++i) row[i] = i < count ? given[i] : 0.0;
+            return;
+        }
+        double* row = NewRow();
+        std::int32_t i = 0;
+        ((row[i++] = values), ...);
+    }
+    // Appends `count` rows at once and returns where the first of them begins; the caller writes
+    // every value of them.
+    double* AppendRows(std::int32_t count) {
+        Reserve(rowCount_ + count);
+        double* rows = values_.get() + used_;
+        used_ += static_cast<size_t>(count) * static_cast<size_t>(width_);
+        rowCount_ += count;
+        return rows;
+    }
     // Makes room for that many rows in all, so that a pass of about that many bars does not
     // grow the array on its way.
     void Reserve(std::int32_t rows) {
@@ -55,7 +79,8 @@ class CCalcBaseData {
     // pointer, without the per-value bookkeeping of a vector's push_back.
     double* NewRow() {
         const size_t width = static_cast<size_t>(width_);
-        if (capacity_ - used_ < width) GrowTo(std::max(2 * capacity_, used_ + std::max<size_t>(width, 64)));
+        if (capacity_ - used_ < width) [[unlikely]]
+            GrowTo(std::max(2 * capacity_, used_ + std::max<size_t>(width, 64)));
         double* row = values_.get() + used_;
         used_ += width;
         ++rowCount_;

@@ -37,7 +37,7 @@ void CCalcCCI::AddBar(double, double close, double high, double low, double, std
         deviation_ = deviations / p0;
         cci_ = Index(price, average_, deviation_);
     }
-    EndBar(close, date);
+    EndBar(close, date, average_, deviation_, cci_);
 }
 
 void CCalcCCI::Finish() {

@@ -28,7 +28,7 @@ void CCalcEMA::AddBar(double, double close, double, double, double, std::int32_t
         ema_ = EmaNext(barCount, p0, total_, previous_, alpha_, close);
         previous_ = ema_;
     }
-    EndBar(close, date);
+    EndBar(close, date, ema_);
 }
 
 std::int32_t CCalcEMA::GetLiveValue(std::int32_t field, double& value) {

@@ -57,7 +57,7 @@ void CCalcMacdFamily::AddBar(double, double close, double, double, double, std::
     previousSignal_ = signal_;
     previousFast_ = fast_;
     previousSlow_ = slow_;
-    EndBar(close, date);
+    EndBar(close, date, indicator_, signal_, histogram_);
 }
 
 std::int32_t CCalcMacdFamily::GetLiveValue(std::int32_t field, double& value) {

@@ -58,7 +58,7 @@ void CCalcRSI::AddBar(double, double close, double, double, double, std::int32_t
     }
     previousGain_ = out_.gain;
     previousLoss_ = out_.loss;
-    EndBar(close, date);
+    EndBar(close, date, out_.gain, out_.loss, out_.rs, out_.rsi);
 }
 
 CCalcRSI::Values CCalcRSI::Next(double x) const {

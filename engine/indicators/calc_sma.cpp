@@ -22,7 +22,7 @@ void CCalcSMA::AddBar(double, double close, double, double, double, std::int32_t
     window_.Push(close);
     sma_ = 0.0;
     if (barCount > 1 && window_.Full()) sma_ = window_.MovingSum() / p0;
-    EndBar(close, date);
+    EndBar(close, date, sma_);
 }
 
 void CCalcSMA::Finish() {

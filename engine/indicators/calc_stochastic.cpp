@@ -68,7 +68,7 @@ void CCalcStochastic::AddBar(double, double close, double high, double low, doub
         if (b >= d + n + k - 1) fullD_ = MeanWithRecent(fullK_, recentFullK_, d - 1);
     }
     // Every bar keeps its row (Begin always stores): the averaged lines of the next bars read it.
-    EndBar(close, date);
+    EndBar(close, date, fastK_, fastD_, slowK_, slowD_, fullK_, fullD_);
     KeepStoredColumns();
 }
 

@@ -31,25 +31,45 @@ CCalcOnBalanceVolume::CCalcOnBalanceVolume(const CCalcParamBlock& block) : CCalc
 
 std::span<const CCalcOutputIds> CCalcOnBalanceVolume::OutputIds() const { return kObvIds; }
 
+double CCalcOnBalanceVolume::Advance(Running& running, std::int32_t bar, double x, double volume) {
+    running.obv = bar > 1 ? NextObv(running.obv, running.previousInput, x, volume) : 0.0;
+    running.previousInput = x;
+    return running.obv;
+}
+
 void CCalcOnBalanceVolume::AddBar(double open, double close, double high, double low, double volume,
                                   std::int32_t date) {
     StartBar();
-    const double x = SelectInput(open, close, high, low, volume);
-    obv_ = barCount > 1 ? NextObv(previousObv_, previousInput_, x, volume) : 0.0;
-    previousObv_ = obv_;
-    previousInput_ = x;
-    EndBar(close, date);
+    obv_ = Advance(running_, barCount, SelectInput(open, close, high, low, volume), volume);
+    EndBar(close, date, obv_);
 }
 
-// Flattened: the per-bar work of the whole run is compiled into one loop.
-[[gnu::flatten]] void CCalcOnBalanceVolume::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }
+// A run of closes keeps the running total in a register and writes the rows itself; any other
+// input takes the bars one by one.
+void CCalcOnBalanceVolume::AddBars(const CCalcBarSeries& bars) {
+    if (inputCode != INPUT_CLOSE || !RowsAreOfWidth(1)) {
+        AddEachBar(*this, bars);
+        return;
+    }
+    const CCalcBarSeries run = bars;
+    Running running = running_;
+    double obv = obv_;
+    double* rows = OpenRun(run.count);
+    for (std::int32_t i = 0; i < run.count; ++i) {
+        obv = Advance(running, barCount + i + 1, run.close[i], run.volume[i]);
+        if (rows) rows[i] = obv;
+    }
+    running_ = running;
+    obv_ = obv;
+    CloseRun(run);
+}
 
 std::int32_t CCalcOnBalanceVolume::GetLiveValue(std::int32_t field, double& value) {
     if (DailyOutputColumn(field) == 0) return CALC_OK;
     const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
     if (quote.status != CALC_OK) return quote.status;
     const double x = LiveInput(quote[3], quote[0], quote[1], quote[2], quote[4]);
-    const double obv = barCount + 1 >= p0 ? NextObv(previousObv_, previousInput_, x, quote[4]) : 0.0;
+    const double obv = barCount + 1 >= p0 ? NextObv(running_.obv, running_.previousInput, x, quote[4]) : 0.0;
     return AnswerLive(field, {obv}, value);
 }
 

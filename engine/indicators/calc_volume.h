@@ -22,7 +22,15 @@ class CCalcOnBalanceVolume final : public CCalcBase {
     std::span<const CCalcOutputIds> OutputIds() const override;
 
   private:
-    double obv_ = 0.0, previousObv_ = 0.0, previousInput_ = 0.0;
+    // The running values from bar to bar: the total and the input it last moved by.
+    struct Running {
+        double obv = 0.0, previousInput = 0.0;
+    };
+    // The total after the bar numbered `bar` (from 1) with input x.
+    static double Advance(Running& running, std::int32_t bar, double x, double volume);
+
+    double obv_ = 0.0;
+    Running running_;
 };
 
 class CCalcAveVolume : public CCalcBase {

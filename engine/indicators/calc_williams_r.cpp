@@ -30,7 +30,7 @@ void CCalcWilliamsR::AddBar(double, double close, double high, double low, doubl
     percentR_ = 0.0;
     range_.Push(high, low);
     if (barCount > 1 && barCount >= p0) percentR_ = PercentR(range_.Range(), close);
-    EndBar(close, date);
+    EndBar(close, date, percentR_);
 }
 
 std::int32_t CCalcWilliamsR::GetLiveValue(std::int32_t field, double& value) {
