@@ -1,5 +1,7 @@
 #include "engine/indicators/calc_sma.h"
 
+#include <utility>
+
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6052, 40005}};
 }
@@ -20,9 +22,30 @@ void CCalcSMA::Begin(bool save) {
 void CCalcSMA::AddBar(double, double close, double, double, double, std::int32_t date) {
     StartBar();
     window_.Push(close);
-    sma_ = 0.0;
-    if (barCount > 1 && window_.Full()) sma_ = window_.MovingSum() / p0;
+    sma_ = Average(window_, barCount);
     EndBar(close, date, sma_);
+}
+
+// A run works on the window taken over for the run (its storage stays where it is), so that its
+// running sum and places stay at hand, and writes the run's rows itself. Flattened: the
+// per-bar work is compiled into the loop.
+[[gnu::flatten]] void CCalcSMA::AddBars(const CCalcBarSeries& bars) {
+    if (!RowsAreOfWidth(1)) {
+        AddEachBar(*this, bars);
+        return;
+    }
+    const CCalcBarSeries run = bars;
+    CCalcSumWindow window = std::move(window_);
+    double sma = sma_;
+    double* rows = OpenRun(run.count);
+    for (std::int32_t i = 0; i < run.count; ++i) {
+        window.Push(run.close[i]);
+        sma = Average(window, barCount + i + 1);
+        if (rows) rows[i] = sma;
+    }
+    window_ = std::move(window);
+    sma_ = sma;
+    CloseRun(run);
 }
 
 void CCalcSMA::Finish() {
@@ -37,6 +60,3 @@ std::int32_t CCalcSMA::GetLiveValue(std::int32_t field, double& value) {
     if (quote.status != CALC_OK) return quote.status;
     return AnswerLive(field, {(quote[0] + partialSum_) / p0}, value);
 }
-
-// Flattened: the per-bar work of the whole run is compiled into one loop.
-[[gnu::flatten]] void CCalcSMA::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -20,6 +20,11 @@ class CCalcSMA final : public CCalcBase {
     std::span<const CCalcOutputIds> OutputIds() const override;
 
   private:
+    // The average of the bar numbered `bar` (from 1) after its close entered the window.
+    double Average(const CCalcSumWindow& window, std::int32_t bar) const {
+        return bar > 1 && window.Full() ? window.MovingSum() / p0 : 0.0;
+    }
+
     double sma_ = 0.0;
     CCalcSumWindow window_;
     double partialSum_ = 0.0;

@@ -45,8 +45,8 @@ void CCalcOnBalanceVolume::AddBar(double open, double close, double high, double
 }
 
 // A run of closes keeps the running total in a register and writes the rows itself; any other
-// input takes the bars one by one.
-void CCalcOnBalanceVolume::AddBars(const CCalcBarSeries& bars) {
+// input takes the bars one by one. Flattened: the per-bar work is compiled into the loop.
+[[gnu::flatten]] void CCalcOnBalanceVolume::AddBars(const CCalcBarSeries& bars) {
     if (inputCode != INPUT_CLOSE || !RowsAreOfWidth(1)) {
         AddEachBar(*this, bars);
         return;

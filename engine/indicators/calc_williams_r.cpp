@@ -1,5 +1,7 @@
 #include "engine/indicators/calc_williams_r.h"
 
+#include <utility>
+
 #include "engine/indicators/calc_price_range.h"
 
 namespace {
@@ -25,12 +27,37 @@ void CCalcWilliamsR::Begin(bool save) {
     range_.Reset(p0);
 }
 
+double CCalcWilliamsR::PercentRAt(CMovingPriceRange& range, std::int32_t bar, double close) const {
+    return bar > 1 && bar >= p0 ? PercentR(range.Range(), close) : 0.0;
+}
+
 void CCalcWilliamsR::AddBar(double, double close, double high, double low, double, std::int32_t date) {
     StartBar();
-    percentR_ = 0.0;
     range_.Push(high, low);
-    if (barCount > 1 && barCount >= p0) percentR_ = PercentR(range_.Range(), close);
+    percentR_ = PercentRAt(range_, barCount, close);
     EndBar(close, date, percentR_);
+}
+
+// A run works on the range taken over for the run (its storage stays where it is), so that its
+// places stay at hand, and writes the run's rows itself. Flattened: the per-bar work is compiled
+// into the loop.
+[[gnu::flatten]] void CCalcWilliamsR::AddBars(const CCalcBarSeries& bars) {
+    if (!RowsAreOfWidth(1)) {
+        AddEachBar(*this, bars);
+        return;
+    }
+    const CCalcBarSeries run = bars;
+    CMovingPriceRange range = std::move(range_);
+    double percentR = percentR_;
+    double* rows = OpenRun(run.count);
+    for (std::int32_t i = 0; i < run.count; ++i) {
+        range.Push(run.high[i], run.low[i]);
+        percentR = PercentRAt(range, barCount + i + 1, run.close[i]);
+        if (rows) rows[i] = percentR;
+    }
+    range_ = std::move(range);
+    percentR_ = percentR;
+    CloseRun(run);
 }
 
 std::int32_t CCalcWilliamsR::GetLiveValue(std::int32_t field, double& value) {
@@ -43,6 +70,3 @@ std::int32_t CCalcWilliamsR::GetLiveValue(std::int32_t field, double& value) {
         percentR = PercentR(CPriceRange::Live(range_.Highs(), range_.Lows(), high, low), last);
     return AnswerLive(field, {percentR}, value);
 }
-
-// Flattened: the per-bar work of the whole run is compiled into one loop.
-[[gnu::flatten]] void CCalcWilliamsR::AddBars(const CCalcBarSeries& bars) { AddEachBar(*this, bars); }

@@ -20,6 +20,9 @@ class CCalcWilliamsR final : public CCalcBase {
     std::span<const CCalcOutputIds> OutputIds() const override;
 
   private:
+    // %R of the bar numbered `bar` (from 1) after its high and low entered the range.
+    double PercentRAt(CMovingPriceRange& range, std::int32_t bar, double close) const;
+
     double percentR_ = 0.0;
     CMovingPriceRange range_;
 };
