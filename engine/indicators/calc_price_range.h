@@ -57,8 +57,9 @@ class CMovingPriceRange {
         unusual_ = 0;
     }
     void Push(double high, double low) {
-        if (highs_.Full()) unusual_ -= static_cast<std::int32_t>(Unusual(highs_[0]) || Unusual(lows_[0]));
-        unusual_ += static_cast<std::int32_t>(Unusual(high) || Unusual(low));
+        // Counted without branches: prices come in no order a branch could guess.
+        if (highs_.Full()) unusual_ -= static_cast<std::int32_t>(Unusual(highs_[0]) | Unusual(lows_[0]));
+        unusual_ += static_cast<std::int32_t>(Unusual(high) | Unusual(low));
         highs_.Push(high);
         lows_.Push(low);
         ++pushed_;

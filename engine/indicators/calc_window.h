@@ -74,10 +74,8 @@ class CCalcSumWindow : public CCalcWindow {
         if (x != 0.0) lastNonZero_ = pushed_;
         // One addition on the way from one bar's sum to the next.
         sum_ += x - leaving;
-        if (--untilResum_ <= 0 || !(std::fabs(leaving) <= kLargeBesideSum * std::fabs(sum_))) {
-            sum_ = Sum();
-            untilResum_ = ResumInterval();
-        }
+        if (--untilResum_ <= 0 || !(std::fabs(leaving) <= kLargeBesideSum * std::fabs(sum_))) [[unlikely]]
+            Resum();
     }
     // The sum of the window without a walk over it.
     double MovingSum() const { return pushed_ - lastNonZero_ >= Size() ? 0.0 : sum_; }
@@ -89,6 +87,11 @@ class CCalcSumWindow : public CCalcWindow {
     // for, so it is rare; the running sum's roundings over so many values stay near 1e-13 of it.
     static constexpr std::int32_t kResumEvery = 1024;
     std::int32_t ResumInterval() const { return Length() > kResumEvery ? Length() : kResumEvery; }
+    // Out of the way of the pushes: kept out of line, so that a run keeps its sum at hand.
+    [[gnu::noinline, gnu::cold]] void Resum() {
+        sum_ = Sum();
+        untilResum_ = ResumInterval();
+    }
 
     double sum_ = 0.0;
     std::int64_t pushed_ = 0, lastNonZero_ = 0;
