@@ -42,71 +42,69 @@ double CCalcStochastic::MeanWithRows(double x, std::int32_t column, std::int32_t
     return sum / (count + 1);
 }
 
-double CCalcStochastic::MeanWithRecent(double x, const CCalcWindow& recent, std::int32_t count,
-                                       std::int32_t storedRows) {
-    if (storedRows < 0 || storedRows < count) return 0.0;
-    double sum = x;
-    for (std::int32_t i = recent.Size() - count; i < recent.Size(); ++i) sum += recent[i];
-    return sum / (count + 1);
+double CCalcStochastic::FastK(CMovingPriceRange& range, std::int32_t b, double close, double high,
+                              double low) const {
+    range.Push(high, low);
+    return b > 1 && b >= p0 ? range.Range().PercentFromLow(close) : 0.0;
 }
 
-CCalcStochastic::Lines CCalcStochastic::Advance(Running& running, std::int32_t b, double close, double high,
-                                                double low, std::int32_t storedRows, bool keepRows) const {
-    const std::int32_t n = p0, k = p1, d = p2;
-    Lines lines;
-    running.range.Push(high, low);
-    if (b > 1 && b >= n) {
-        lines.fastK = running.range.Range().PercentFromLow(close);
-        if (b >= n + k - 1)
-            lines.fullK = lines.fastD = MeanWithRecent(lines.fastK, running.recentFastK, k - 1, storedRows);
-        // Slow %K always averages three values, whatever k is.
-        if (b >= n + 2) lines.slowK = MeanWithRecent(lines.fastK, running.recentFastK, 2, storedRows);
-        if (b >= n + k + 2) lines.slowD = MeanWithRecent(lines.slowK, running.recentSlowK, k - 1, storedRows);
-        if (b >= d + n + k - 1)
-            lines.fullD = MeanWithRecent(lines.fullK, running.recentFullK, d - 1, storedRows);
-    }
-    if (keepRows) {
-        running.recentFastK.Push(lines.fastK);
-        running.recentSlowK.Push(lines.slowK);
-        running.recentFullK.Push(lines.fullK);
-    }
-    return lines;
+void CCalcStochastic::KeepColumns(Running& running, const Lines& lines) {
+    running.recentFastK.Push(lines.fastK);
+    running.recentSlowK.Push(lines.slowK);
+    running.recentFullK.Push(lines.fullK);
 }
 
 void CCalcStochastic::AddBar(double, double close, double high, double low, double, std::int32_t date) {
     StartBar();
-    const bool keepRows = saveState && state;
-    lines_ = Advance(running_, barCount, close, high, low, state ? state->RowCount() : -1, keepRows);
+    const double fastK = FastK(running_.range, barCount, close, high, low);
+    lines_ = LinesOf(fastK, barCount, state ? state->RowCount() : -1,
+                     [this](std::int32_t column, std::int32_t back) {
+                         const CCalcWindow& recent = column == kFastKColumn   ? running_.recentFastK
+                                                     : column == kSlowKColumn ? running_.recentSlowK
+                                                                              : running_.recentFullK;
+                         return recent[recent.Size() - back];
+                     });
     // Every bar keeps its row (Begin always stores): the averaged lines of the next bars read it.
+    if (saveState && state) KeepColumns(running_, lines_);
     EndBar(close, date, lines_.fastK, lines_.fastD, lines_.slowK, lines_.slowD, lines_.fullK, lines_.fullD);
 }
 
-// A run works on the running values taken over for the run (their storage stays where it is),
-// so that the range's places stay at hand, and writes the run's rows itself. Flattened: the
-// per-bar work is compiled into the loop.
+// A run takes two walks over its bars, each short enough for the processor to work on many bars
+// at once: the fast %K of every bar with the range taken over for the run (its storage stays
+// where it is), then the averaged lines from the rows stored before, as they are written. The
+// columns kept aside for the bars after the run follow its rows. Flattened: the per-bar work is
+// compiled into the loops.
 [[gnu::flatten]] void CCalcStochastic::AddBars(const CCalcBarSeries& bars) {
-    if (!RowsAreOfWidth(6)) {
+    double* rows = RowsAreOfWidth(6) ? OpenRun(bars.count) : nullptr;
+    if (!rows) {
         AddEachBar(*this, bars);
         return;
     }
     const CCalcBarSeries run = bars;
-    const std::int32_t storedBefore = state ? state->RowCount() : -1;
-    Running running = std::move(running_);
+    const std::int32_t storedBefore = state->RowCount() - run.count;
+    constexpr std::ptrdiff_t kWidth = 6;
+    CMovingPriceRange range = std::move(running_.range);
+    for (std::int32_t i = 0; i < run.count; ++i)
+        rows[kWidth * i] = FastK(range, barCount + i + 1, run.close[i], run.high[i], run.low[i]);
+    running_.range = std::move(range);
     Lines lines = lines_;
-    double* rows = OpenRun(run.count);
     for (std::int32_t i = 0; i < run.count; ++i) {
-        lines = Advance(running, barCount + i + 1, run.close[i], run.high[i], run.low[i],
-                        storedBefore < 0 ? -1 : storedBefore + i, rows != nullptr);
-        if (!rows) continue;
-        double* row = rows + 6 * static_cast<std::ptrdiff_t>(i);
-        row[0] = lines.fastK;
+        double* row = rows + kWidth * i;
+        lines = LinesOf(
+            row[0], barCount + i + 1, storedBefore + i,
+            [row](std::int32_t column, std::int32_t back) { return row[column - 1 - kWidth * back]; });
         row[1] = lines.fastD;
         row[2] = lines.slowK;
         row[3] = lines.slowD;
         row[4] = lines.fullK;
         row[5] = lines.fullD;
     }
-    running_ = std::move(running);
+    // Only the newest rows stay in the columns kept aside.
+    const std::int32_t kept = running_.recentFastK.Length();
+    for (std::int32_t i = run.count > kept ? run.count - kept : 0; i < run.count; ++i) {
+        const double* row = rows + kWidth * i;
+        KeepColumns(running_, Lines{row[0], row[1], row[2], row[3], row[4], row[5]});
+    }
     lines_ = lines;
     CloseRun(run);
 }
