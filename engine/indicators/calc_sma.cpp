@@ -27,24 +27,25 @@ void CCalcSMA::AddBar(double, double close, double, double, double, std::int32_t
 }
 
 // A run works on the window taken over for the run (its storage stays where it is), so that its
-// running sum and places stay at hand, and writes the run's rows itself. Flattened: the
-// per-bar work is compiled into the loop.
+// running sum and places stay at hand, and takes two walks over its rows: the sums first, then
+// the division of each by the period, which the processor then works on for many bars at once
+// (a row without an average holds 0, which the division keeps). Flattened: the per-bar work is
+// compiled into the loops.
 [[gnu::flatten]] void CCalcSMA::AddBars(const CCalcBarSeries& bars) {
-    if (!RowsAreOfWidth(1)) {
+    double* rows = RowsAreOfWidth(1) ? OpenRun(bars.count) : nullptr;
+    if (!rows) {
         AddEachBar(*this, bars);
         return;
     }
     const CCalcBarSeries run = bars;
     CCalcSumWindow window = std::move(window_);
-    double sma = sma_;
-    double* rows = OpenRun(run.count);
     for (std::int32_t i = 0; i < run.count; ++i) {
         window.Push(run.close[i]);
-        sma = Average(window, barCount + i + 1);
-        if (rows) rows[i] = sma;
+        rows[i] = barCount + i + 1 > 1 && window.Full() ? window.MovingSum() : 0.0;
     }
     window_ = std::move(window);
-    sma_ = sma;
+    for (std::int32_t i = 0; i < run.count; ++i) rows[i] /= p0;
+    if (run.count > 0) sma_ = rows[run.count - 1];
     CloseRun(run);
 }
 
