@@ -54,12 +54,10 @@ class CMovingPriceRange {
         lows_.Reset(length);
         pushed_ = 0;
         highAt_ = lowAt_ = -1;
-        unusual_ = 0;
+        lastUnusual_ = -1;
     }
     void Push(double high, double low) {
-        // Counted without branches: prices come in no order a branch could guess.
-        if (highs_.Full()) unusual_ -= static_cast<std::int32_t>(Unusual(highs_[0]) | Unusual(lows_[0]));
-        unusual_ += static_cast<std::int32_t>(Unusual(high) | Unusual(low));
+        if (Unusual(high) | Unusual(low)) lastUnusual_ = pushed_;
         highs_.Push(high);
         lows_.Push(low);
         ++pushed_;
@@ -67,7 +65,7 @@ class CMovingPriceRange {
     // The range over the windows as they are after the last push; once asked, it is asked after
     // every push (the newest bar is the only one it compares with the remembered extremes).
     CPriceRange Range() {
-        if (unusual_ != 0) {
+        if (lastUnusual_ >= pushed_ - highs_.Size()) {
             highAt_ = lowAt_ = -1;
             return CPriceRange::Of(highs_, lows_);
         }
@@ -104,6 +102,7 @@ class CMovingPriceRange {
     CCalcWindow highs_, lows_;
     std::int64_t pushed_ = 0;
     std::int64_t highAt_ = -1, lowAt_ = -1;
-    // Bars in the windows with a high or low that is not a positive finite number.
-    std::int32_t unusual_ = 0;
+    // The last bar (counted from 0) with a high or low that is not a positive finite number; the
+    // windows hold one while it is among their bars.
+    std::int64_t lastUnusual_ = -1;
 };
