@@ -38,10 +38,11 @@ class CCalcWindow {
     double Sum() const { return SumFrom(0); }
     // The sum without the oldest value: what a live bar adds its own value to.
     double SumExceptOldest() const { return SumFrom(1); }
-    double SumFrom(std::int32_t first) const {
-        const double* values = Data();
+    double SumFrom(std::int32_t first) const { return SumOf(Data(), first, size_); }
+    // The sum of values[first] to values[size - 1], in that order.
+    static double SumOf(const double* values, std::int32_t first, std::int32_t size) {
         double sum = 0.0;
-        for (std::int32_t i = first; i < size_; ++i) sum += values[i];
+        for (std::int32_t i = first; i < size; ++i) sum += values[i];
         return sum;
     }
 
@@ -74,8 +75,10 @@ class CCalcSumWindow : public CCalcWindow {
         if (x != 0.0) lastNonZero_ = pushed_;
         // One addition on the way from one bar's sum to the next.
         sum_ += x - leaving;
-        if (--untilResum_ <= 0 || !(std::fabs(leaving) <= kLargeBesideSum * std::fabs(sum_))) [[unlikely]]
-            Resum();
+        if (--untilResum_ <= 0 || !(std::fabs(leaving) <= kLargeBesideSum * std::fabs(sum_))) [[unlikely]] {
+            sum_ = WalkedSum(Data(), Size());
+            untilResum_ = ResumInterval();
+        }
     }
     // The sum of the window without a walk over it.
     double MovingSum() const { return pushed_ - lastNonZero_ >= Size() ? 0.0 : sum_; }
@@ -87,10 +90,10 @@ class CCalcSumWindow : public CCalcWindow {
     // for, so it is rare; the running sum's roundings over so many values stay near 1e-13 of it.
     static constexpr std::int32_t kResumEvery = 1024;
     std::int32_t ResumInterval() const { return Length() > kResumEvery ? Length() : kResumEvery; }
-    // Out of the way of the pushes: kept out of line, so that a run keeps its sum at hand.
-    [[gnu::noinline, gnu::cold]] void Resum() {
-        sum_ = Sum();
-        untilResum_ = ResumInterval();
+    // Sum's walk, out of the way of the pushes: kept out of line and apart from the window, so
+    // that a run keeps the window's sum and places at hand.
+    [[gnu::noinline, gnu::cold]] static double WalkedSum(const double* values, std::int32_t size) {
+        return SumOf(values, 0, size);
     }
 
     double sum_ = 0.0;
