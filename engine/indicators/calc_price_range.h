@@ -60,6 +60,8 @@ class CMovingPriceRange {
         if (Unusual(high) | Unusual(low)) lastUnusual_ = pushed_;
         highs_.Push(high);
         lows_.Push(low);
+        newestHigh_ = high;
+        newestLow_ = low;
         ++pushed_;
     }
     // The range over the windows as they are after the last push; once asked, it is asked after
@@ -70,15 +72,23 @@ class CMovingPriceRange {
             return CPriceRange::Of(highs_, lows_);
         }
         const std::int64_t first = pushed_ - highs_.Size(), newest = pushed_ - 1;
-        if (highAt_ < first)
-            highAt_ = first + Scan(highs_, [](double x, double best) { return x >= best; });
-        else if (highs_[static_cast<std::int32_t>(newest - first)] >= At(highs_, highAt_))
+        if (highAt_ < first) {
+            const std::int32_t at = Scan(highs_, [](double x, double best) { return x >= best; });
+            highAt_ = first + at;
+            highest_ = highs_[at];
+        } else if (newestHigh_ >= highest_) {
             highAt_ = newest;
-        if (lowAt_ < first)
-            lowAt_ = first + Scan(lows_, [](double x, double best) { return x <= best; });
-        else if (lows_[static_cast<std::int32_t>(newest - first)] <= At(lows_, lowAt_))
+            highest_ = newestHigh_;
+        }
+        if (lowAt_ < first) {
+            const std::int32_t at = Scan(lows_, [](double x, double best) { return x <= best; });
+            lowAt_ = first + at;
+            lowest_ = lows_[at];
+        } else if (newestLow_ <= lowest_) {
             lowAt_ = newest;
-        return CPriceRange{At(highs_, highAt_), At(lows_, lowAt_)};
+            lowest_ = newestLow_;
+        }
+        return CPriceRange{highest_, lowest_};
     }
     const CCalcWindow& Highs() const { return highs_; }
     const CCalcWindow& Lows() const { return lows_; }
@@ -95,13 +105,13 @@ class CMovingPriceRange {
             if (better(window[i], window[best])) best = i;
         return best;
     }
-    double At(const CCalcWindow& window, std::int64_t bar) const {
-        return window[static_cast<std::int32_t>(bar - (pushed_ - window.Size()))];
-    }
 
     CCalcWindow highs_, lows_;
     std::int64_t pushed_ = 0;
+    // The places of the remembered extremes (-1 for none) and their values.
     std::int64_t highAt_ = -1, lowAt_ = -1;
+    double highest_ = 0.0, lowest_ = 0.0;
+    double newestHigh_ = 0.0, newestLow_ = 0.0;
     // The last bar (counted from 0) with a high or low that is not a positive finite number; the
     // windows hold one while it is among their bars.
     std::int64_t lastUnusual_ = -1;
