@@ -1,25 +1,10 @@
 #include "engine/indicators/calc_sma.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6052, 40005}};
-
-// Divides each value by the divisor, two at a time (each quotient as a division of its own
-// gives it).
-void DivideEach(double* values, std::int32_t count, double divisor) {
-    using Pair = double __attribute__((vector_size(16)));
-    std::int32_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        Pair pair;
-        std::memcpy(&pair, values + i, sizeof pair);
-        pair /= divisor;
-        std::memcpy(values + i, &pair, sizeof pair);
-    }
-    for (; i < count; ++i) values[i] /= divisor;
 }
-}  // namespace
 
 CCalcSMA::CCalcSMA(const CCalcParamBlock& block) : CCalcBase(kTypeId, block) {
     outputCount = 1;
@@ -59,7 +44,7 @@ void CCalcSMA::AddBar(double, double close, double, double, double, std::int32_t
         rows[i] = barCount + i + 1 > 1 && window.Full() ? window.MovingSum() : 0.0;
     }
     window_ = std::move(window);
-    DivideEach(rows, run.count, p0);
+    for (std::int32_t i = 0; i < run.count; ++i) rows[i] /= p0;
     if (run.count > 0) sma_ = rows[run.count - 1];
     CloseRun(run);
 }
