@@ -1,5 +1,6 @@
 #include "platform/com/wire_format.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
@@ -323,15 +324,19 @@ HRESULT Writer::ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* ma
 HRESULT Writer::VariantElements(const VARIANT* elements, std::size_t count, ObjectMarshaler* marshaler,
                                 int depth) {
     // Most elements of a request array are numbers: their types and values go into room made
-    // for all of them at once, rather than byte by byte; any other element is written as a
-    // variant of its own in its place.
+    // for a run of them at once, rather than byte by byte; any other element is written as a
+    // variant of its own in its place. The room is made a run at a time, not for every element
+    // still to come: a text between numbers would otherwise clear the room of all the rest
+    // again, and an array of many rows with a text in each would be cleared row after row.
+    constexpr std::size_t kRun = 64;
     const bool plainFits = depth + 1 <= kMaxNesting;
     std::size_t at = buf_.size();
-    buf_.resize(at + count * kMostScalarVariantBytes);
     for (std::size_t i = 0; i < count; ++i) {
         const VARIANT& v = elements[i];
         const int bytes = plainFits ? ScalarPayloadBytes(v.vt) : -1;
         if (bytes >= 0) {
+            if (buf_.size() - at < kMostScalarVariantBytes)
+                buf_.resize(at + std::min(count - i, kRun) * kMostScalarVariantBytes);
             std::uint8_t* to = buf_.data() + at;
             std::memcpy(to, &v.vt, 2);
             CopyPayload(to + 2, &v.llVal, bytes);
@@ -342,7 +347,6 @@ HRESULT Writer::VariantElements(const VARIANT* elements, std::size_t count, Obje
         if (v.vt & VT_BYREF) return DISP_E_BADVARTYPE;
         if (HRESULT hr = VariantAt(v, marshaler, depth + 1); FAILED(hr)) return hr;
         at = buf_.size();
-        buf_.resize(at + (count - i - 1) * kMostScalarVariantBytes);
     }
     buf_.resize(at);
     return S_OK;
