@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kFieldName = 112;
+constexpr int kFieldLastUpdate = 135;
 
 constexpr int kTextFieldIds[CQuote2::kTextFieldCount] = {112, 113, 144, 166, 183, 184, 187, 270,
                                                          299, 300, 301, 302, 331, 332, 333, 334,
@@ -118,6 +119,13 @@ CString CQuote2::GetText(int fieldId) const {
     if (index < 0) return CString();
     std::lock_guard<std::mutex> guard(lock_);
     return texts_[index];
+}
+
+bool CQuote2::IsTextEmpty(int fieldId) const {
+    const int index = TextIndex(fieldId);
+    if (index < 0) return true;
+    std::lock_guard<std::mutex> guard(lock_);
+    return texts_[index].IsEmpty();
 }
 
 void CQuote2::SetSymbol(const CString& text) {
@@ -309,6 +317,8 @@ void CQuote2::FillRows(CRequestArray& request, LONG marker) {
             continue;
         }
         if (IsNumericQuoteField(id)) {
+            if (id == kFieldLastUpdate && !lastUpdateAsked_.load(std::memory_order_relaxed))
+                lastUpdateAsked_.store(true, std::memory_order_release);
             request.SetAnswerNumber(row, GetValue(id));
         } else if (int index = TextIndex(id); index >= 0) {
             request.SetAnswerText(row, GetText(id));

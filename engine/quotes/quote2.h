@@ -132,9 +132,9 @@ class CQuote2 {
     int GetSourceId() const { return sourceId_; }
     const CQuoteLayout& GetLayout() const { return *layout_; }
     int GetStatus() const { return status_.load(std::memory_order_acquire); }
+    // Only a status that differs is a change: an update confirms status 1 on every poll.
     void SetStatus(int status) {
-        status_.store(status, std::memory_order_release);
-        NoteQuoteChange();
+        if (status_.exchange(status, std::memory_order_acq_rel) != status) NoteQuoteChange();
     }
 
     // Access by field id.
@@ -149,6 +149,8 @@ class CQuote2 {
     }
     // A copy of one of the 24 text fields (empty for any other id).
     CString GetText(int fieldId) const;
+    // Whether the text field is empty (true for an id without one), without copying it.
+    bool IsTextEmpty(int fieldId) const;
     bool HasTextField(int fieldId) const { return TextIndex(fieldId) >= 0; }
 
     // Update steps shared by every provider update. SetValue runs dozens of times per update:
@@ -182,7 +184,7 @@ class CQuote2 {
     // Inline: every update of every provider passes here.
     void MarkUpdatedAt(double localNow) {
         SetStatus(kQuoteStatusUpdated);
-        if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, localNow);
+        if (layout_->SlotCount() > 0) StampLastUpdate(localNow);
     }
     void StampUpdate(bool& changed, double localNow) {
         MarkUpdatedAt(localNow);
@@ -372,6 +374,14 @@ class CQuote2 {
     static constexpr int kSlotBidSize = 17;
     static constexpr int kFieldTypicalPrice = 209;
 
+    // The last-update time moves with every poll, changed or not. A client reads it differently
+    // only once it asks for it: until then a new stamp is no change to announce, so that an
+    // unchanged poll of many quotes sends nobody asking again.
+    void StampLastUpdate(double localNow) {
+        const double old = LoadSlot(kSlotLastUpdate);
+        std::atomic_ref<double>(values_[kSlotLastUpdate]).store(localNow, std::memory_order_relaxed);
+        if (old != localNow && lastUpdateAsked_.load(std::memory_order_acquire)) NoteQuoteChange();
+    }
     static int TextIndex(int fieldId);
     double LoadSlot(int slot) const {
         return std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed);
@@ -398,6 +408,11 @@ class CQuote2 {
     std::map<long, std::unique_ptr<CQuote2ExtraHistory>> priceByThreshold_, bidByThreshold_, askByThreshold_;
     const CFieldCatalog* catalog_ = nullptr;
     std::atomic<bool> requested_{false};
+    // A request has read the last-update time (field 135): its stamps are changes from then on.
+    std::atomic<bool> lastUpdateAsked_{false};
+    // The version of the EODHD symbol lists that did not name the symbol (0: not looked up);
+    // only the EODHD update, on its one thread, reads and writes it.
+    std::uint64_t nameMissingInLists_ = 0;
     double lastAlertTime_ = 0;
     std::unique_ptr<IQuoteIntradayArray> intradayArray_;  // under intradayLock_
     // Whether intradayArray_ is set and whether any extra history exists, written under their
