@@ -46,6 +46,7 @@
 #include "engine/gui/window_roles.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
+#include "engine/quotes/quote_stream.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "platform/ui/keyboard.h"
@@ -425,6 +426,8 @@ LRESULT CHiddenFrame::OnTrayStatus(WPARAM wParam, LPARAM lParam) {
 LRESULT CHiddenFrame::OnSourceChanged(WPARAM wParam, LPARAM lParam) {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return 1;
+    // A poll whose answers changed nothing: no client has anything to ask again.
+    if (lParam == kQuotesReadUnchanged) return 1;
     CSettingsCounters& counters = options->GetSettingsCounters();
     if (lParam == kSourceDataChanged) counters.AddSettingsChange();
     BumpSettingsCounter(counters, static_cast<int>(wParam));

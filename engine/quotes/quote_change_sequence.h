@@ -16,6 +16,7 @@ namespace quote_change_detail {
 struct CBatchState {
     int depth = 0;
     bool pending = false;
+    std::uint32_t noted = 0;  // changes this thread has noted, inside batches or not
 };
 extern constinit thread_local CBatchState tBatch;
 void MoveSequence();
@@ -24,12 +25,17 @@ void MoveSequence();
 
 inline void NoteQuoteChange() {
     quote_change_detail::CBatchState& batch = quote_change_detail::tBatch;
+    ++batch.noted;
     if (batch.depth > 0) {
         batch.pending = true;
         return;
     }
     quote_change_detail::MoveSequence();
 }
+
+// How many changes this thread has noted so far: a thread that applies an answer compares the
+// count before and after to tell whether the answer changed any quote.
+inline std::uint32_t QuoteChangesNotedOnThisThread() { return quote_change_detail::tBatch.noted; }
 
 // While one of these lives on a thread, the changes that thread notes move the sequence once,
 // when the outermost one ends, rather than once each: an update writes dozens of values, and a

@@ -16,6 +16,9 @@ inline constexpr UINT kMsgStreamSettingsChanged = 0x0400 + 15;  // 1039: reload 
 inline constexpr UINT kMsgStreamPass = 0x0400 + 16;             // 1040
 // To the notification window: wParam the source id whose quotes changed.
 inline constexpr UINT kMsgQuotesChanged = 0x0400 + 21;  // 1045
+// Its lParam when a source's answers were read and none of them changed a quote: the notice
+// that the poll is done, which raises no change counter (clients have nothing to ask again).
+inline constexpr LPARAM kQuotesReadUnchanged = 997;
 
 // The value a quote set passes to SetUp.
 inline constexpr int kQuoteSetStreamTag = 99;

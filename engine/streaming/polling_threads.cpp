@@ -6,6 +6,8 @@
 #include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/quotes/quote2.h"
+#include "engine/quotes/quote_change_sequence.h"
+#include "engine/quotes/quote_stream.h"
 #include "engine/settings/global_options.h"
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/clock.h"
@@ -79,6 +81,12 @@ void CPollingQuoteThread::PumpTransfers(int waitMs) {
     transfers_.Pump(waitMs);
     // Records that waited for their answer can be let go of now.
     if (publishPending) Publish();
+    if (unchangedToTell_ && transfers_.Count() == 0) TellReadUnchanged();
+}
+
+void CPollingQuoteThread::TellReadUnchanged() {
+    unchangedToTell_ = false;
+    Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), kQuotesReadUnchanged);
 }
 
 bool CPollingQuoteThread::DetachQuote(CQuote2* quote) {
@@ -127,8 +135,10 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
                                             CTransferSet::Completion completion) {
     request->SetTransferBound(updateInterval.TransferBound());
     HoldQuotes(batch);
-    // Whatever its outcome, an ended request is a moment for the engine to look at the quotes.
+    // An answer that changed quotes is told at once; the answers that changed nothing are told
+    // once, when no request is out any more (PumpTransfers), and raise no change counter.
     auto done = [this, completion = std::move(completion), batch](CjovCurlSingle& request) {
+        const std::uint32_t changesBefore = QuoteChangesNotedOnThisThread();
         completion(request);
         ReleaseQuotes(batch);
         // Once the provider has been out (or its certificate refused) past its bound, quotes that
@@ -137,7 +147,10 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
             FollowProvider(request.PeerBackoff());
         else
             NoteCertificateRefusal(request.IsCertificateRefused());
-        Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+        if (QuoteChangesNotedOnThisThread() != changesBefore)
+            Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+        else
+            unchangedToTell_ = true;
     };
     const bool started = transfers_.Start(std::move(request), path, std::move(done));
     if (!started) ReleaseQuotes(batch);
@@ -186,7 +199,7 @@ void CPollingQuoteThread::RunPass() {
             updateInterval.lastRun = jov::Clock::OleNow();
             updateInterval.woken = false;
             // A cycle that asked nothing is done at once; the others tell as their answers end.
-            if (transfers_.Count() == running) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+            if (transfers_.Count() == running) TellReadUnchanged();
         }
     }
     passRunning = false;

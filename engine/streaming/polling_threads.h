@@ -80,6 +80,8 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
   private:
     // Runs the completions of the requests that ended, waiting up to waitMs for one.
     void PumpTransfers(int waitMs);
+    // The notice that answers were read and changed no quote.
+    void TellReadUnchanged();
     // Says in the source's log which session symbols rest until the market day opens.
     void TellResting(const std::vector<CString>& symbols);
     void SetTimerPeriod(UINT milliseconds);
@@ -89,6 +91,8 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     UINT timerPeriod_ = 0;
     double holdUntil_ = 0;
     bool unreadableReported_ = false;
+    // An answer that changed nothing was read and not told yet.
+    bool unchangedToTell_ = false;
     // The session symbols told to rest while the market day is closed (emptied when it opens).
     std::set<CString> toldResting_;
 };

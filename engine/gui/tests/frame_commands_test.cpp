@@ -22,6 +22,7 @@
 #include "engine/gui/hidden_frame.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/gui/window_roles.h"
+#include "engine/quotes/quote_stream.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
@@ -183,6 +184,21 @@ TEST_F(FrameCommandsTest, SourceChangesReachTheirRowsOfTheCountersAnswerAndReloa
         EXPECT_EQ(GetSettingsCounterAnswer(counters, kEodhdRow).number, source + 1);
     }
     EXPECT_EQ(historic_.reloads, std::vector<int>{1031});
+}
+
+// The notice of a poll whose answers changed no quote raises no row: clients ask nothing again.
+TEST_F(FrameCommandsTest, APollThatChangedNothingRaisesNoRow) {
+    constexpr int kEodhdLiveRow = 16 + 4;  // rows 4 to 26: live sources 0 to 22
+    const CSettingsCounters& counters = options_.GetSettingsCounters();
+    std::array<double, 4> before{};
+    for (int i = 0; i < 4; ++i)
+        before[i] = GetSettingsCounterAnswer(counters, i < 3 ? i + 1 : kEodhdLiveRow).number;
+    EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 16, kQuotesReadUnchanged), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(GetSettingsCounterAnswer(counters, i < 3 ? i + 1 : kEodhdLiveRow).number, before[i]) << i;
+    EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 16, 0), 1);
+    EXPECT_EQ(GetSettingsCounterAnswer(counters, kEodhdLiveRow).number, before[3] + 1)
+        << "a change raises it";
 }
 
 TEST_F(FrameCommandsTest, ClosedDialogsClearTheirPointers) {

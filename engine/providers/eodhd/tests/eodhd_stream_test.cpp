@@ -12,6 +12,7 @@
 #include "engine/net/net_settings.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/quote2.h"
+#include "engine/quotes/quote_stream.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/closed_port.h"
@@ -77,6 +78,26 @@ TEST_F(EodhdStreamTest, BusyThenTheProvidersPriceThenItsChange) {
     DrainNotifications();
     quotes.WakeStreamThreads(kEodhd);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_DOUBLE_EQ(191.5, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
+// A poll whose answer changes no quote is told as read with nothing changed, which raises no
+// change counter (clients then ask nothing again); an answer that moves a price is a change.
+TEST_F(EodhdStreamTest, AnUnchangedAnswerIsToldAsReadWithNothingChanged) {
+    ASSERT_NO_FATAL_FAILURE(FirstPriceIs190());
+    auto noticeOfNextPoll = [&](double price) -> std::optional<LPARAM> {
+        server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", price}})));
+        DrainNotifications();
+        quotes.WakeStreamThreads(kEodhd);
+        MSG msg;
+        for (const ULONGLONG deadline = GetTickCount64() + 10000; GetTickCount64() < deadline; Sleep(2))
+            while (PeekMessage(&msg, window, 0, 0, PM_REMOVE))
+                if (msg.message == kQuotesChanged && msg.wParam == kEodhd) return msg.lParam;
+        return std::nullopt;
+    };
+    EXPECT_EQ(noticeOfNextPoll(190.25), std::optional<LPARAM>(kQuotesReadUnchanged));
+    EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+    EXPECT_EQ(noticeOfNextPoll(191.5), std::optional<LPARAM>(0));
     EXPECT_DOUBLE_EQ(191.5, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
 }
 
