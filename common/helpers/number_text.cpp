@@ -188,6 +188,21 @@ bool ReadNumberText(const CString& text, double& value) {
     return true;
 }
 
+bool ReadNumberText(std::string_view text, double& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return false;
+    // One sign, then the C library's form, as ReadLeadingDouble reads it.
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(read)) return false;
+    value = negative ? -read : read;
+    return true;
+}
+
 CString FormatNumberTrimmed(double value) {
     CString text;
     text.Format(L"%f", value);

@@ -2,6 +2,8 @@
 // Reading numbers out of provider and user texts, and writing them back short. Built into the engine and the
 // client programs alike, so that every program reads a number text the same way.
 
+#include <string_view>
+
 #include "platform/win/cstring.h"
 
 // Reads a number in plain, grouped, currency, accounting or percent form: "1,234.50", "$1,234",
@@ -21,6 +23,9 @@ double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr, bool* out
 // form ("189.5", "-1.2e3") within a double's range, which goes to `value`. Provider readers use
 // it so that a word, or a number too long to hold, where a number belongs is told apart from a 0.
 bool ReadNumberText(const CString& text, double& value);
+// The same for a text of printable ASCII characters (blanks around it aside), as a provider's
+// answer holds them, read where it lies.
+bool ReadNumberText(std::string_view text, double& value);
 
 // "%f" with trailing zeros and then a trailing point removed: 100 gives "100", 2.5 "2.5",
 // 0.0000001 "0".

@@ -7,6 +7,8 @@
 // leaves a value behind, the field is simply not read (IsRead), and the first garbled column and
 // the first impossible one are kept for the log.
 
+#include <string_view>
+
 #include "platform/win/cstring.h"
 
 class CEODHDRealTimeRow {
@@ -17,13 +19,14 @@ class CEODHDRealTimeRow {
     static constexpr int kLastColumn = 11;
 
     explicit CEODHDRealTimeRow(const CString& line);
+    // The line as the answer holds it (UTF-8, without its line feed): a line of printable ASCII,
+    // as EODHD sends, is read in place, without a copy of the line or of its columns.
+    explicit CEODHDRealTimeRow(std::string_view utf8Line);
 
     // Whether the column held a number (the timestamp column: a time).
     bool IsRead(int column) const { return column >= 1 && column <= kLastColumn && (read_ >> column) & 1; }
 
     CString code;
-    CString timestampText;
-    CString gmtOffsetText;
     double open = 0, high = 0, low = 0, close = 0;
     double volume = 0;
     double previousClose = 0;
@@ -35,5 +38,9 @@ class CEODHDRealTimeRow {
     int impossibleColumn = 0;  // the first column holding a number that cannot be; 0 when none
 
   private:
+    // Reads the columns; column(n) gives column n (counted from 1), empty past the last.
+    template <class Columns>
+    void ReadColumns(const Columns& column);
+
     unsigned read_ = 0;  // bit n: column n was read
 };

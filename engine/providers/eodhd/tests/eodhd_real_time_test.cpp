@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine_shutdown_flag.h"
@@ -11,6 +13,7 @@
 #include "engine/providers/eodhd/eodhd_rate_limit.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 #include "platform/win/clock.h"
+#include "platform/win/text_convert.h"
 
 namespace {
 
@@ -69,6 +72,42 @@ TEST(EODHDRealTimeRow, AColumnThatIsNoNumberIsNotReadAndNamed) {
             EXPECT_EQ(column != c.unreadColumn, row.IsRead(column))
                 << CString(c.line).ToUtf8() << " column " << column;
         }
+    }
+}
+
+// A line read where it lies in the answer (UTF-8) reads as the same line in wide text does:
+// every value, the columns read, the garbled and impossible columns, the code.
+TEST(EODHDRealTimeRow, TheAnswersBytesReadAsTheWideLineDoes) {
+    const char* lines[] = {
+        "AAPL.US,1700000000,0,189.5,191.25,188.75,190.1,51234567,189,1.1,0.582",
+        "XXXX.US,NA,0,NA,NA,NA,NA,NA,NA,NA,NA",
+        "A.US,1700000000,0,1,,3,4,5,6,7,8",
+        "B.US,1700000000",
+        "C.US,abc,def,1,2,3,4x,5,6,7,nan",
+        "D.US,1700000000,0, 1 ,+2,-3,1e308,-5,1e999,--7,.5",
+        "E.US,1700000000,0,1,2,3,4,5,6,7,8,9,10,11",
+        "F.US,1700000000,0,1\r,2,3,4,5,6,7,8\r",
+        "G\xc3\xa9.US,1700000000,0,1,2,3,4,5,6,7,8",
+        "H.US,1700000000,0,1\t,2,3,4,5,6,7,8",
+        "",
+        ",,,,,,,,,,",
+    };
+    for (const char* text : lines) {
+        const std::string line(text);
+        SCOPED_TRACE(line);
+        const CEODHDRealTimeRow bytes{std::string_view(line)};
+        const CEODHDRealTimeRow wide{CString(jov::WideFromUtf8(line))};
+        EXPECT_EQ(wide.code, bytes.code);
+        EXPECT_EQ(wide.noData, bytes.noData);
+        EXPECT_EQ(wide.badColumn, bytes.badColumn);
+        EXPECT_EQ(wide.impossibleColumn, bytes.impossibleColumn);
+        for (int column = 1; column <= CEODHDRealTimeRow::kLastColumn; ++column)
+            EXPECT_EQ(wide.IsRead(column), bytes.IsRead(column)) << "column " << column;
+        const double CEODHDRealTimeRow::*values[] = {
+            &CEODHDRealTimeRow::time,   &CEODHDRealTimeRow::open,          &CEODHDRealTimeRow::high,
+            &CEODHDRealTimeRow::low,    &CEODHDRealTimeRow::close,         &CEODHDRealTimeRow::volume,
+            &CEODHDRealTimeRow::change, &CEODHDRealTimeRow::previousClose, &CEODHDRealTimeRow::changePercent};
+        for (const auto value : values) EXPECT_EQ(wide.*value, bytes.*value);
     }
 }
 

@@ -88,16 +88,17 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
         if (end == std::string_view::npos) break;
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
-        const CEODHDRealTimeRow row{CString(jov::WideFromUtf8(std::string(line)))};
+        const CEODHDRealTimeRow row(line);
         auto found = batch.find(row.code);
         if (found == batch.end()) continue;
         found->second->UpdateFromEODHD(row);
-        const CString lineText(jov::WideFromUtf8(std::string(line)));
+        if (row.badColumn == 0 && row.impossibleColumn == 0) continue;
+        const CString lineText(jov::WideFromUtf8(line));
         CString where;
         if (row.badColumn != 0) {
             where.Format(L"column %d of line", row.badColumn);
             ReportUnreadableValue(sourceId, row.code, where, lineText);
-        } else if (row.impossibleColumn != 0) {
+        } else {
             where.Format(L"column %d of line", row.impossibleColumn);
             ReportImpossibleValue(sourceId, row.code, where, lineText);
         }
