@@ -60,6 +60,13 @@ class KitDatabase {
     std::int64_t UserVersion();
     void SetUserVersion(std::int64_t version);
 
+    // Rows written through this connection since it opened (the only connection to its file, so
+    // every write of the file): a reader that keeps what it found can tell when to read again.
+    std::int64_t ChangeCount() {
+        std::lock_guard<std::recursive_mutex> hold(mutex_);
+        return sqlite3_total_changes64(db_);
+    }
+
     std::recursive_mutex& Mutex() { return mutex_; }
     std::string LastErrorText() const { return sqlite3_errmsg(db_); }
     sqlite3* Handle() const { return db_; }

@@ -28,13 +28,18 @@ bool CQuote2::UpdateFromEODHD(const CEODHDRealTimeRow& row) {
     set(106, Row::kTimestampColumn, row.time);
     difference(138, kHigh, row.high, kLow, row.low);
     difference(149, kClose, row.close, kOpen, row.open);
-    // The name and exchange come from the EODHD symbol lists once they are loaded.
+    // The name and exchange come from the EODHD symbol lists once they are loaded. A symbol the
+    // lists did not name is looked up again only once they may answer otherwise.
     const CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (GetText(112).IsEmpty() && catalog.StartupJobsDone.load()) {
-        CString name, exchange;
-        if (catalog.LookUpSymbol(GetSymbol(), name, exchange)) {
-            SetText(112, name, changed);
-            SetText(113, exchange, changed);
+    if (IsTextEmpty(112) && catalog.StartupJobsDone.load()) {
+        const std::uint64_t lists = catalog.SymbolLookupVersion();
+        if (lists != nameMissingInLists_) {
+            CString name, exchange;
+            if (catalog.LookUpSymbol(GetSymbol(), name, exchange)) {
+                SetText(112, name, changed);
+                SetText(113, exchange, changed);
+            }
+            if (IsTextEmpty(112)) nameMissingInLists_ = lists;
         }
     }
     return CompleteUpdate(changed);

@@ -192,9 +192,18 @@ std::shared_ptr<const CEODHDData_UserInfo> CEODHDRequestCatalog::GetAccount() co
     return account_;
 }
 
-void CEODHDRequestCatalog::SetSymbolLookup(SymbolLookup lookup) {
+void CEODHDRequestCatalog::SetSymbolLookup(SymbolLookup lookup, SymbolTableWrites writes) {
     std::lock_guard<std::mutex> lock(lookupMutex_);
     lookup_ = std::move(lookup);
+    writes_ = std::move(writes);
+    ++installs_;
+}
+
+std::uint64_t CEODHDRequestCatalog::SymbolLookupVersion() const {
+    std::lock_guard<std::mutex> lock(lookupMutex_);
+    // The install count in the high bits, the writes (or the calls) below them.
+    const std::uint64_t low = writes_ ? static_cast<std::uint64_t>(writes_()) : ++untold_;
+    return (installs_ << 40) ^ low;
 }
 
 bool CEODHDRequestCatalog::LookUpSymbol(const CString& symbol, CString& name, CString& exchange) const {

@@ -90,8 +90,15 @@ class CEODHDRequestCatalog {
     // owner (any thread; a removal waits for running look-ups); false when the symbol is not in
     // the table (or no table is installed).
     using SymbolLookup = std::function<bool(const CString& symbol, CString& name, CString& exchange)>;
-    void SetSymbolLookup(SymbolLookup lookup);
+    // The table's write count, installed with its look-up (empty when the owner cannot tell).
+    using SymbolTableWrites = std::function<std::int64_t()>;
+    void SetSymbolLookup(SymbolLookup lookup, SymbolTableWrites writes = {});
     bool LookUpSymbol(const CString& symbol, CString& name, CString& exchange) const;
+    // A number that stays the same while every look-up answers as it did: it moves when a
+    // look-up is installed or removed and when the table is written (at every call when the
+    // owner cannot tell its writes). Never 0. A quote whose symbol was not found looks it up
+    // again only once this moved: every poll of a symbol outside the lists would read the table.
+    std::uint64_t SymbolLookupVersion() const;
 
   private:
     std::vector<std::unique_ptr<CEODHDDataExchange>> exchanges_;
@@ -100,6 +107,9 @@ class CEODHDRequestCatalog {
     std::shared_ptr<const CEODHDData_UserInfo> account_;
     mutable std::mutex lookupMutex_;
     SymbolLookup lookup_;
+    SymbolTableWrites writes_;
+    std::uint64_t installs_ = 1;        // under lookupMutex_
+    mutable std::uint64_t untold_ = 0;  // under lookupMutex_: calls without a write count
 };
 
 CEODHDRequestCatalog& GetEODHDRequestCatalog();

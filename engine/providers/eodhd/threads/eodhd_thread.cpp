@@ -65,14 +65,24 @@ void CEODHDThread::OpenDatabase() {
     SetUpdaterTablesOfSource(kSourceId, tables_.get());
     SetUpdaterSymbolQueue(kSourceId, this);
     // The streams and quotes find a symbol's name and exchange in the stored symbol lists.
+    CVDBTableBase* symbols = Table(L"EODHDSymbols");
     GetEODHDRequestCatalog().SetSymbolLookup(
-        [symbols = Table(L"EODHDSymbols")](const CString& symbol, CString& name, CString& exchange) {
+        [symbols](const CString& symbol, CString& name, CString& exchange) {
             bool found = false;
             const auto record = LoadEODHDSymbolRecord(symbols, symbol, false, found);
             if (!record) return false;
             name = record->GetText(kSymbolNameColumn);
             exchange = record->GetText(kSymbolExchangeColumn);
             return true;
+        },
+        [symbols]() -> std::int64_t {
+            jov::database::kit::KitTable* table = symbols ? symbols->GetKitTable() : nullptr;
+            if (!table) return -1;
+            // A connection opened anew (a damaged file replaced) counts from 0 again: its
+            // address tells it from the last one.
+            jov::database::kit::KitDatabase& database = table->Database();
+            return database.ChangeCount() ^
+                   static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(&database) << 20);
         });
 }
 
