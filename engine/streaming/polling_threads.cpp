@@ -79,6 +79,10 @@ void CPollingQuoteThread::OnTimerPass() {
 
 void CPollingQuoteThread::PumpTransfers(int waitMs) {
     transfers_.Pump(waitMs);
+    if (succeededToTell_) {
+        succeededToTell_ = false;
+        Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
+    }
     // Records that waited for their answer can be let go of now.
     if (publishPending) Publish();
     if (unchangedToTell_ && transfers_.Count() == 0) TellReadUnchanged();

@@ -73,6 +73,9 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     virtual void DropPending() {}
     // No cycle starts before this engine-clock time (a provider's rate limit asked for a pause).
     void HoldCyclesFor(std::chrono::milliseconds pause);
+    // A request of the cycle succeeded: the tray hears it once the answers of this pump are
+    // read, once for all of them rather than once per request.
+    void NoteRequestSucceeded() { succeededToTell_ = true; }
     // Reports an unreadable answer once until an answer reads again.
     void NoteUnreadableAnswer(const CString& reason);
     void NoteReadableAnswer() { unreadableReported_ = false; }
@@ -93,6 +96,8 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     bool unreadableReported_ = false;
     // An answer that changed nothing was read and not told yet.
     bool unchangedToTell_ = false;
+    // A request succeeded and the tray was not told yet.
+    bool succeededToTell_ = false;
     // The session symbols told to rest while the market day is closed (emptied when it opens).
     std::set<CString> toldResting_;
 };

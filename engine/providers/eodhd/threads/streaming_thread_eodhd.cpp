@@ -62,7 +62,7 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, std::map<CStr
         return;
     }
     AddStatusLine(sourceId, L"Connection OK");
-    Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
+    NoteRequestSucceeded();
     ReadAnswer(client.ResponseView(), batch);
 }
 

@@ -79,7 +79,7 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
     if (kind == CFMPHistoricSimple::kKindQuote) {
         if (LongOption(kOptionFmpBidAsk) == 1) StartFetch(CFMPHistoricSimple::kKindRealTimePrice, batch);
         AddStatusLine(sourceId, L"Connection OK");
-        Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
+        NoteRequestSucceeded();
     }
 }
 
