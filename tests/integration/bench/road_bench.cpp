@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,11 @@ class MovingProvider {
         std::lock_guard<std::mutex> lock(mutex_);
         return lastFirst_;
     }
+    // The symbols answered so far, changed or not.
+    std::uint64_t SymbolsAnswered() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return symbolsAnswered_;
+    }
 
   private:
     HttpAnswer Answer(const HttpRequestSeen& request) {
@@ -107,6 +113,7 @@ class MovingProvider {
             body << code << ",1700000000,0,99,101,98," << price_ << ",1000,99,1,1\n";
             if (firstAtPrice_.emplace(code, now).second) lastFirst_ = now;
         }
+        symbolsAnswered_ += codes.size();
         return HttpAnswer::Text(200, body.str());
     }
 
@@ -115,6 +122,7 @@ class MovingProvider {
     double price_ = 100;
     std::unordered_map<std::string, Clock::time_point> firstAtPrice_;
     Clock::time_point lastFirst_{};
+    std::uint64_t symbolsAnswered_ = 0;
 };
 
 // The resident memory of a process, in MiB.
@@ -395,16 +403,19 @@ BENCHMARK(BM_RtdTopicUpdates)
     ->Iterations(3)
     ->UseRealTime();
 
-// The bridge and the engine with the topics above and nothing changing: their CPU over 30 s.
+// The bridge and the engine with the topics above and nothing changing: their CPU over 30 s,
+// while the provider answers every symbol every second at the price it had (the engine polls
+// each second; provider_symbols_per_second shows that it does).
 void BM_IdleCpu(benchmark::State& state) {
     Road& road = Road::Get();
     if (!road.Ready() || !road.EnsureTopics(kMaxTopics)) return state.SkipWithError("no topics");
     const pid_t engine = road.Engine(), bridge = road.Bridge();
     if (engine <= 0 || bridge <= 0) return state.SkipWithError("no engine or bridge");
-    double fraction = 0, engineFraction = 0;
+    double fraction = 0, engineFraction = 0, symbolsPerSecond = 0;
     auto apartment = jov::com::Apartment::Current();
     for (auto _ : state) {
         const double engineBefore = CpuSeconds(engine), bridgeBefore = CpuSeconds(bridge);
+        const std::uint64_t answeredBefore = road.Provider().SymbolsAnswered();
         const auto start = Clock::now();
         // The host goes on taking the bridge's notices, as Excel does.
         while (Clock::now() - start < std::chrono::seconds(30)) {
@@ -414,9 +425,12 @@ void BM_IdleCpu(benchmark::State& state) {
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         engineFraction = (CpuSeconds(engine) - engineBefore) / wall;
         fraction = engineFraction + (CpuSeconds(bridge) - bridgeBefore) / wall;
+        symbolsPerSecond = static_cast<double>(road.Provider().SymbolsAnswered() - answeredBefore) / wall;
     }
     state.counters["cpu_of_one"] = fraction;
     state.counters["engine_cpu_of_one"] = engineFraction;
+    state.counters["bridge_cpu_of_one"] = fraction - engineFraction;
+    state.counters["provider_symbols_per_second"] = symbolsPerSecond;
     state.counters["engine_rss_mib"] = ResidentMiB(engine);
     state.counters["topics"] = static_cast<double>(road.Host().Rtd().TopicCount());
 }
