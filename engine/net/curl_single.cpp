@@ -35,7 +35,6 @@ long CTransferBoundScope::CurrentMilliseconds() { return tThreadTransferBoundMs;
 
 CjovCurlSingle::CjovCurlSingle() : m_nTransferBoundMs(CTransferBoundScope::CurrentMilliseconds()) {
     m_szErrorBuffer[0] = 0;
-    m_szPostBuffer[0] = 0;
 }
 
 CjovCurlSingle::~CjovCurlSingle() {
@@ -196,8 +195,7 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
 
     ClearResponse();
     m_nState = kStateRunning;
-    m_szPostBuffer[0] = 0;
-    m_nPostLength = 0;
+    m_postBody.clear();
     m_szErrorBuffer[0] = 0;
     m_bNoTransfer = false;
     m_bHeldBack = false;
@@ -231,14 +229,12 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
                            " bytes; nothing was sent");
         return true;
     }
-    std::memcpy(m_szPostBuffer, narrowBody.data(), narrowBody.size());
-    m_szPostBuffer[narrowBody.size()] = 0;
-    m_nPostLength = static_cast<int>(narrowBody.size());
+    m_postBody.assign(narrowBody.data(), narrowBody.size());
 
     if (isPost) {
         curl_easy_setopt(m_pCurl, CURLOPT_POST, 1L);
-        curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDS, m_szPostBuffer);
-        curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDSIZE, static_cast<long>(m_nPostLength));
+        curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDS, m_postBody.c_str());
+        curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDSIZE, static_cast<long>(m_postBody.size()));
     } else {
         curl_easy_setopt(m_pCurl, CURLOPT_HTTPGET, 1L);
     }

@@ -140,7 +140,7 @@ class CjovCurlSingle {
     int ResponseLength() const { return static_cast<int>(m_response.size()); }
     std::string_view ResponseView() const { return {m_response.data(), m_response.size()}; }
     // The body of the last Perform as it was handed to libcurl.
-    std::string_view PostBody() const { return {m_szPostBuffer, static_cast<size_t>(m_nPostLength)}; }
+    std::string_view PostBody() const { return m_postBody; }
     // The easy handle, for subclasses that set options of their own (null when closed).
     CURL* EasyHandle() const { return m_pCurl; }
 
@@ -190,6 +190,8 @@ class CjovCurlSingle {
     bool m_bUnreachable = false;  // the last transfer could not reach its peer
     bool m_bCertificateRefused = false;
     bool m_bPeerAnswered = false;  // bytes of the last transfer arrived
-    int m_nPostLength = 0;
-    char m_szPostBuffer[kPostBufferSize];
+    // The body of the last Perform (at most kMaxBodyLength bytes), kept for libcurl while it
+    // sends it. Only as long as the body: most requests are GETs without one, and a request
+    // object made for each of them is not worth a buffer of the largest body.
+    std::string m_postBody;
 };
