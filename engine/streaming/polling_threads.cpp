@@ -128,10 +128,12 @@ void CPollingQuoteThread::HoldQuotes(const std::map<CString, CQuote2*>& batch) {
 }
 
 void CPollingQuoteThread::ReleaseQuotes(const std::map<CString, CQuote2*>& batch) {
-    for (const auto& [symbol, quote] : batch) {
-        auto found = asked_.find(quote);
-        if (found != asked_.end()) asked_.erase(found);
-    }
+    for (const auto& [symbol, quote] : batch) ReleaseQuote(quote);
+}
+
+void CPollingQuoteThread::ReleaseQuote(CQuote2* quote) {
+    auto found = asked_.find(quote);
+    if (found != asked_.end()) asked_.erase(found);
 }
 
 bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
@@ -139,12 +141,16 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
                                             CTransferSet::Completion completion) {
     request->SetTransferBound(updateInterval.TransferBound());
     HoldQuotes(batch);
+    // The request keeps the records it holds, not a copy of the batch with its symbols.
+    std::vector<CQuote2*> held;
+    held.reserve(batch.size());
+    for (const auto& [symbol, quote] : batch) held.push_back(quote);
     // An answer that changed quotes is told at once; the answers that changed nothing are told
     // once, when no request is out any more (PumpTransfers), and raise no change counter.
-    auto done = [this, completion = std::move(completion), batch](CjovCurlSingle& request) {
+    auto done = [this, completion = std::move(completion), held](CjovCurlSingle& request) {
         const std::uint32_t changesBefore = QuoteChangesNotedOnThisThread();
         completion(request);
-        ReleaseQuotes(batch);
+        for (CQuote2* quote : held) ReleaseQuote(quote);
         // Once the provider has been out (or its certificate refused) past its bound, quotes that
         // wait say so.
         if (request.IsPeerUnreachable())

@@ -67,6 +67,7 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     // The quotes count as asked (not asked again, not freed) until released, once per hold.
     void HoldQuotes(const std::map<CString, CQuote2*>& batch);
     void ReleaseQuotes(const std::map<CString, CQuote2*>& batch);
+    void ReleaseQuote(CQuote2* quote);
     // Runs on every timer tick, before a due pass.
     virtual void OnTick() {}
     // Drops what a subclass keeps for later (stop).

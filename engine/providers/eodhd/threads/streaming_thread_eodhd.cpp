@@ -1,5 +1,8 @@
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
 
+#include <map>
+#include <memory>
+
 #include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/unreadable_value_log.h"
@@ -43,10 +46,10 @@ bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes)
         client->extraSymbols = batch.others;
         client->lastPath = client->BuildRequestPath(CEODHDHistoricSimple::kKindRealTime);
         const CString path = client->lastPath;
-        StartBatchRequest(std::move(client), path, batch.quotes,
-                          [this, quotes = batch.quotes](CjovCurlSingle& request) mutable {
-                              OnBatchAnswer(request, quotes);
-                          });
+        // One map of the batch, which its answer reads: not a copy for each of its holders.
+        auto answered = std::make_shared<std::map<CString, CQuote2*>>(std::move(batch.quotes));
+        StartBatchRequest(std::move(client), path, *answered,
+                          [this, answered](CjovCurlSingle& request) { OnBatchAnswer(request, *answered); });
     }
 }
 
