@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "common/catalogue/field_catalog.h"
 #include "common/catalogue/fx.h"
@@ -16,6 +17,11 @@
 namespace {
 
 bool IsIndexField(int id) { return id == 10139 || id == 10153 || id == 10154; }
+
+// Rows whose cells run past the ordinary ones keep a request of their symbol's own.
+bool HasWideRow(const CTopicInfo& topic) {
+    return IsIndexField(topic.GetFieldId()) || topic.IsHistoricIntraday();
+}
 
 // The fields whose source travels in the topic's argument.
 bool IsSingleFieldId(int id) {
@@ -345,11 +351,13 @@ void CBridgeWorker::FileTopic(CRTDSourceIndex& index, const CRTDTempAdditionInfo
     if (displaced && displaced != topic) {
         m_handles.Remove(displaced);
         m_replaced.push_back(displaced);
+        if (HasWideRow(*displaced)) --entry->WideTopics(list);
     }
+    if (HasWideRow(*topic)) ++entry->WideTopics(list);
     period->Counters().topics.fetch_add(1);
     entry->Counters().topics.fetch_add(1);
     index.Counters().topics.fetch_add(1);
-    m_handles.Add(topic);
+    m_handles.Add(topic, list);
 }
 
 void CBridgeWorker::SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting) {
@@ -378,13 +386,7 @@ bool CBridgeWorker::AsksManySymbols(CRTDSourceIndex& index) const {
     return category != 1 && category != 2 && category != 3;
 }
 
-bool CBridgeWorker::FitsManySymbols(CRTDDataBySymbol& symbol) {
-    // Rows whose cells run past the ordinary ones keep a request of their symbol's own.
-    for (CRTDDataByPeriod* period : symbol.Periods(kListA))
-        for (CTopicInfo* topic : period->Topics())
-            if (IsIndexField(topic->GetFieldId()) || topic->IsHistoricIntraday()) return false;
-    return true;
-}
+bool CBridgeWorker::FitsManySymbols(CRTDDataBySymbol& symbol) { return symbol.WideTopics(kListA) == 0; }
 
 void CBridgeWorker::ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting) {
     struct Row {
@@ -403,9 +405,10 @@ void CBridgeWorker::ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting) {
             continue;
         }
         symbols.push_back(SymbolText(symbol));
-        for (CRTDDataByPeriod* period : symbol.Periods(kListA))
-            for (CTopicInfo* topic : period->Topics())
-                if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, symbols.size() - 1});
+        const bool lists[4] = {true, false, false, false};
+        ForEachTopicToAsk(symbol, lists, onlyAwaiting, [&](CTopicInfo* topic, CRTDDataByPeriod* period, int) {
+            rows.push_back({topic, period, symbols.size() - 1});
+        });
     }
     for (std::size_t next = 0; next < rows.size() && !Stopping();) {
         const std::size_t count = std::min<std::size_t>(rows.size() - next, kMaxRowsPerRequest);
@@ -484,7 +487,40 @@ bool CBridgeWorker::NeedsAsking(CTopicInfo& topic, bool onlyAwaiting) {
     if (topic.GetState() == CTopicInfo::kStateDisconnected) return false;
     CTopicAnswerState* entry = m_handles.Find(&topic);
     if (!entry) return false;
-    return !(onlyAwaiting && entry->compareResult > 0 && entry->answerState == CTopicAnswerState::kAnswered);
+    return !(onlyAwaiting && entry->IsSettled());
+}
+
+template <class Add>
+void CBridgeWorker::ForEachTopicToAsk(CRTDDataBySymbol& symbol, const bool (&lists)[4], bool onlyAwaiting,
+                                      Add add) {
+    if (!onlyAwaiting) {
+        for (int list : {kListA, kListD, kListW, kListM}) {
+            if (!lists[list]) continue;
+            for (CRTDDataByPeriod* period : symbol.Periods(list))
+                for (CTopicInfo* topic : period->Topics())
+                    if (NeedsAsking(*topic, false)) add(topic, period, list);
+        }
+        return;
+    }
+    // Only the topics that are not settled can be asked: found through the handles, then put in
+    // the order of the walk above (list, period, topic id), so that the rows are the same.
+    struct Candidate {
+        int list;
+        std::int64_t periodKey;
+        int topicId;
+        CTopicInfo* topic;
+    };
+    std::vector<Candidate> candidates;
+    for (CTopicAnswerState* entry : m_handles.Unsettled(&symbol)) {
+        CTopicInfo* topic = entry->topic;
+        if (!lists[entry->list] || !NeedsAsking(*topic, true)) continue;
+        candidates.push_back({entry->list, topic->GetOwner()->GetKey(), topic->GetTopicId(), topic});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.list, a.periodKey, a.topicId) < std::tie(b.list, b.periodKey, b.topicId);
+    });
+    for (const Candidate& candidate : candidates)
+        add(candidate.topic, candidate.topic->GetOwner(), candidate.list);
 }
 
 bool CBridgeWorker::AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting) {
@@ -683,13 +719,7 @@ bool CBridgeWorker::ListsToAsk(CRTDDataBySymbol& symbol, const HistoryStamps& st
         stored.list[kListA] -= 10;  // list A is refreshed together with a changed daily list
     bool forced = false;
     if (stored.known && stamps.second == stored.second) {
-        bool waiting = false;
-        for (int list = 0; list < CRTDDataBySymbol::kPeriodArrays && !waiting; ++list)
-            for (CRTDDataByPeriod* period : symbol.Periods(list))
-                for (CTopicInfo* topic : period->Topics())
-                    if (CTopicAnswerState* entry = m_handles.Find(topic); entry && entry->awaiting)
-                        waiting = true;
-        if (waiting) {
+        if (m_handles.SymbolAwaitingCount(&symbol) > 0) {
             forced = true;
         } else if (m_slots.ChangeSet().RefreshState().load() != 1) {
             if (onlyAwaiting) return false;
@@ -711,11 +741,8 @@ bool CBridgeWorker::AsksManyHistorySymbols(CRTDSourceIndex& index) const {
 }
 
 bool CBridgeWorker::FitsManyHistorySymbols(CRTDDataBySymbol& symbol) {
-    // Rows whose cells run past the ordinary ones keep a request of their symbol's own.
     for (int list : {kListA, kListD, kListW, kListM})
-        for (CRTDDataByPeriod* period : symbol.Periods(list))
-            for (CTopicInfo* topic : period->Topics())
-                if (IsIndexField(topic->GetFieldId()) || topic->IsHistoricIntraday()) return false;
+        if (symbol.WideTopics(list) != 0) return false;
     return true;
 }
 
@@ -781,12 +808,10 @@ void CBridgeWorker::ManyHistoricSymbolsPass(CRTDSourceIndex& index, bool onlyAwa
     for (std::size_t s = 0; s < symbols.size(); ++s) {
         bool lists[4] = {false, false, false, false};
         if (!ListsToAsk(*symbols[s], stamps[s], onlyAwaiting, lists)) continue;
-        for (int list : {kListA, kListD, kListW, kListM}) {
-            if (!lists[list]) continue;
-            for (CRTDDataByPeriod* period : symbols[s]->Periods(list))
-                for (CTopicInfo* topic : period->Topics())
-                    if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, s, list});
-        }
+        ForEachTopicToAsk(*symbols[s], lists, onlyAwaiting,
+                          [&](CTopicInfo* topic, CRTDDataByPeriod* period, int list) {
+                              rows.push_back({topic, period, s, list});
+                          });
     }
     for (std::size_t next = 0; next < rows.size() && !Stopping();) {
         const std::size_t count = std::min<std::size_t>(rows.size() - next, kMaxRowsPerRequest);
@@ -826,6 +851,7 @@ void CBridgeWorker::SendAndRoute(CRequestArray& request, bool symbolRequest) {
         VariantClear(&reference);
         if (!entry) continue;
         const int result = UpdateFromAnswer(*entry, request, row);
+        m_handles.NoteAnswer(*entry);
         if (result == 1) {
             m_handles.SetAwaiting(*entry, false);
             if (entry->topic->GetState() != CTopicInfo::kStateDisconnected)
@@ -1016,6 +1042,7 @@ void CBridgeWorker::RemoveDeadTopics(CRTDSourceIndex& index) {
                     CTopicInfo* topic = topics.GetAt(t);
                     if (!dead(topic)) continue;
                     topics.RemoveAt(t);
+                    if (HasWideRow(*topic)) --symbol.WideTopics(list);
                     DeleteTopic(topic);
                     period->Counters().topics.fetch_sub(1);
                     symbol.Counters().topics.fetch_sub(1);

@@ -128,6 +128,11 @@ class CBridgeWorker {
     // Whether a pass asks for the topic: a connected one, and in a pass for the waiting topics
     // only one without a final answer.
     bool NeedsAsking(CTopicInfo& topic, bool onlyAwaiting);
+    // Calls add(topic, period, list) for every topic of the symbol's lists marked in `lists` that
+    // the pass asks, in list, period and topic order; a pass for the waiting topics looks only at
+    // the topics without a final answer.
+    template <class Add>
+    void ForEachTopicToAsk(CRTDDataBySymbol& symbol, const bool (&lists)[4], bool onlyAwaiting, Add add);
     // Adds the rows of one period entry; false when the request has no room left.
     bool AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting);
     void AddTopicRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period);

@@ -19,13 +19,31 @@ const void* CTopicHandles::IndexOf(CTopicInfo* topic) {
     return symbol ? static_cast<const void*>(symbol->GetParent()) : nullptr;
 }
 
-std::uint32_t CTopicHandles::Add(CTopicInfo* topic) {
+const CRTDDataBySymbol* CTopicHandles::SymbolOf(CTopicInfo* topic) {
+    CRTDDataByPeriod* period = topic ? topic->GetOwner() : nullptr;
+    return period ? period->GetParent() : nullptr;
+}
+
+void CTopicHandles::CountAwaiting(CTopicInfo* topic, int change) {
+    m_awaiting[IndexOf(topic)] += change;
+    m_symbols[SymbolOf(topic)].awaiting += change;
+}
+
+void CTopicHandles::DropIfEmpty(const CRTDDataBySymbol* symbol) {
+    auto found = m_symbols.find(symbol);
+    if (found != m_symbols.end() && found->second.awaiting == 0 && found->second.unsettled.empty())
+        m_symbols.erase(found);
+}
+
+std::uint32_t CTopicHandles::Add(CTopicInfo* topic, int list) {
     if (auto found = m_byTopic.find(topic); found != m_byTopic.end()) return found->second;
     const std::uint32_t handle = Next();
     CTopicAnswerState& entry = m_byHandle[handle];
     entry.topic = topic;
+    entry.list = list;
     m_byTopic[topic] = handle;
-    ++m_awaiting[IndexOf(topic)];
+    CountAwaiting(topic, 1);
+    m_symbols[SymbolOf(topic)].unsettled.insert(&entry);
     return handle;
 }
 
@@ -42,7 +60,10 @@ void CTopicHandles::Remove(CTopicInfo* topic) {
     if (found == m_byTopic.end()) return;
     auto entry = m_byHandle.find(found->second);
     if (entry != m_byHandle.end()) {
-        if (entry->second.awaiting) --m_awaiting[IndexOf(topic)];
+        if (entry->second.awaiting) CountAwaiting(topic, -1);
+        if (auto tally = m_symbols.find(SymbolOf(topic)); tally != m_symbols.end())
+            tally->second.unsettled.erase(&entry->second);
+        DropIfEmpty(SymbolOf(topic));
         m_byHandle.erase(entry);
     }
     m_byTopic.erase(found);
@@ -100,8 +121,31 @@ int CTopicHandles::AwaitingCount(const void* index) const {
     return found == m_awaiting.end() ? 0 : found->second;
 }
 
+int CTopicHandles::SymbolAwaitingCount(const CRTDDataBySymbol* symbol) const {
+    auto found = m_symbols.find(symbol);
+    return found == m_symbols.end() ? 0 : found->second.awaiting;
+}
+
 void CTopicHandles::SetAwaiting(CTopicAnswerState& entry, bool awaiting) {
     if (entry.awaiting == awaiting) return;
     entry.awaiting = awaiting;
-    m_awaiting[IndexOf(entry.topic)] += awaiting ? 1 : -1;
+    CountAwaiting(entry.topic, awaiting ? 1 : -1);
+    DropIfEmpty(SymbolOf(entry.topic));
+}
+
+const std::unordered_set<CTopicAnswerState*>& CTopicHandles::Unsettled(const CRTDDataBySymbol* symbol) const {
+    static const std::unordered_set<CTopicAnswerState*> none;
+    auto found = m_symbols.find(symbol);
+    return found == m_symbols.end() ? none : found->second.unsettled;
+}
+
+void CTopicHandles::NoteAnswer(CTopicAnswerState& entry) {
+    const CRTDDataBySymbol* symbol = SymbolOf(entry.topic);
+    if (entry.IsSettled()) {
+        if (auto tally = m_symbols.find(symbol); tally != m_symbols.end())
+            tally->second.unsettled.erase(&entry);
+        DropIfEmpty(symbol);
+    } else {
+        m_symbols[symbol].unsettled.insert(&entry);
+    }
 }

@@ -80,6 +80,10 @@ class CRTDDataBySymbol {
     CPeriodArray& Periods(int index) { return m_periods[index]; }
     CRTDDataByPeriod* SymbolLevel() { return m_pSymbolLevel; }
     int& CachedPosition(int index) { return m_nCached[index]; }
+    // Topics of a period list whose request rows run past the ordinary cells (index texts,
+    // intraday history): counted by the worker as it files and deletes them, so that a pass
+    // knows how a symbol's rows may travel without looking at each topic.
+    int& WideTopics(int list) { return m_nWide[list]; }
 
   private:
     CRTDIndexCounters* m_pParent;
@@ -88,6 +92,7 @@ class CRTDDataBySymbol {
     CPeriodArray m_periods[kPeriodArrays];
     CRTDDataByPeriod* m_pSymbolLevel;
     int m_nCached[kCachedPositions] = {-1, -1, -1, -1, -1};
+    int m_nWide[kPeriodArrays] = {};
 };
 
 struct CompareRTDDataBySymbolClass {

@@ -17,9 +17,19 @@
 
 namespace {
 
+// One row of a request of many history symbols as the engine reads it: the period list of its
+// run, the field and the date.
+struct AskedRow {
+    LONG list;
+    LONG field;
+    LONG date;
+    bool operator==(const AskedRow&) const = default;
+};
+
 // An engine whose database holds every close asked: stamps that never move, and for each row of
-// a request of many history symbols the close of its date. It keeps the dates of every such
-// request, and runs `duringRequest` while it answers one (a sheet connecting meanwhile).
+// a request of many history symbols the close of its date, unless the date is one whose bars are
+// still on their way (status 7: asked again). It keeps the rows of every such request, and runs
+// `duringRequest` while it answers one (a sheet connecting meanwhile).
 class CStoredClosesEngine final : public CBridgeEngine {
   public:
     static double CloseOf(LONG date) { return 100 + date % 37 * 0.25; }
@@ -36,15 +46,23 @@ class CStoredClosesEngine final : public CBridgeEngine {
         }
         if (request.GetRequestCode() != kRequestManyHistorySymbols) return true;
         std::vector<LONG>& dates = asked.emplace_back();
+        std::vector<AskedRow>& seen = rows.emplace_back();
         for (LONG row = 1; request.GetFieldId(row) != -1; ++row) {
-            dates.push_back(request.GetRowParam(row));
-            request.SetAnswerNumber(row, CloseOf(request.GetRowParam(row)));
+            const LONG date = request.GetRowParam(row);
+            dates.push_back(date);
+            seen.push_back({request.GetCellInt(row, kManySymbolsRunCell), request.GetFieldId(row), date});
+            if (date == waitingDate)
+                request.SetAnswerShort(row, 7);
+            else
+                request.SetAnswerNumber(row, CloseOf(date));
         }
         if (std::function<void()> once = std::move(duringRequest)) once();
         return true;
     }
 
     std::vector<std::vector<LONG>> asked;
+    std::vector<std::vector<AskedRow>> rows;
+    LONG waitingDate = 0;
     std::function<void()> duringRequest;
 };
 
@@ -72,9 +90,10 @@ class HistoryPassTest : public ::testing::Test {
         SetBridgeEngineFactory(nullptr);
     }
 
-    // A stored close of IBM, as a cell asks it.
-    void ConnectClose(int topicId, LONG date) {
-        SAFEARRAY* strings = jov::rtdtest::TopicStrings({L"10000", L"IBM", L"YAHOO", std::to_wstring(date)});
+    // A stored close of IBM (or another field of its history), as a cell asks it.
+    void ConnectClose(int topicId, LONG date, int field = 10000) {
+        SAFEARRAY* strings =
+            jov::rtdtest::TopicStrings({std::to_wstring(field), L"IBM", L"YAHOO", std::to_wstring(date)});
         VARIANT_BOOL fresh = VARIANT_FALSE;
         VARIANT value;
         VariantInit(&value);
@@ -117,6 +136,40 @@ TEST_F(HistoryPassTest, TopicConnectedDuringAPassIsAskedByTheNextAndDeliveredWit
     EXPECT_EQ(delivered[0].topicId, 2);
     EXPECT_EQ(delivered[0].number, CStoredClosesEngine::CloseOf(45002));
     EXPECT_FALSE(store->HasDeliveries());
+}
+
+// A pass for the waiting topics asks exactly the connected topics without a final answer, in the
+// order of a pass that asks them all: by period list, period and topic id.
+TEST_F(HistoryPassTest, PassForTheWaitingTopicsAsksTheUnansweredOnesInTheOrderOfAFullPass) {
+    constexpr LONG kDaily = CBridgeWorker::kListD, kWeekly = CBridgeWorker::kListW,
+                   kMonthly = CBridgeWorker::kListM;
+    const struct {
+        int topicId;
+        int field;
+        LONG date;
+    } cells[] = {{5, 10000, 45003}, {3, 10001, 45001}, {9, 20000, 45002}, {4, 30000, 45001},
+                 {8, 10000, 45001}, {6, 10000, 45002}, {7, 10002, 45001}};
+    for (const auto& cell : cells) ConnectClose(cell.topicId, cell.date, cell.field);
+    engine->waitingDate = 45001;
+    worker->Tick();
+    ASSERT_EQ(engine->rows.size(), 1u);
+    EXPECT_EQ(engine->rows[0], (std::vector<AskedRow>{{kDaily, 10001, 45001},
+                                                      {kDaily, 10002, 45001},
+                                                      {kDaily, 10000, 45001},
+                                                      {kDaily, 10000, 45002},
+                                                      {kDaily, 10000, 45003},
+                                                      {kWeekly, 20000, 45002},
+                                                      {kMonthly, 30000, 45001}}));
+    store->DisconnectTopic(7);
+    worker->Tick();
+    ASSERT_EQ(engine->rows.size(), 2u);
+    EXPECT_EQ(engine->rows[1], (std::vector<AskedRow>{
+                                   {kDaily, 10001, 45001}, {kDaily, 10000, 45001}, {kMonthly, 30000, 45001}}))
+        << "the answered and the disconnected topics are left out";
+    engine->waitingDate = 0;
+    worker->Tick();
+    worker->Tick();
+    EXPECT_EQ(engine->rows.size(), 3u) << "once every topic is answered, nothing is asked";
 }
 
 }  // namespace
