@@ -12,7 +12,9 @@
 // Counters (medians of the rounds unless said): last_value_ms and first_value_ms from the write;
 // last_entry_ms, when jovsheet printed the entry of its last cell; after_last_entry_ms, how long
 // after that entry the last value came (0 when every value came before it), with its worst round
-// in after_last_entry_worst_ms; raw_reference_ms and ratio (last value over the reference).
+// in after_last_entry_worst_ms; raw_reference_ms and ratio (last value over the reference);
+// sheet_cpu_us_per_cell and bridge_cpu_us_per_cell, the CPU time jovsheet and the bridge used
+// from the write until the last value, over the cells.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -95,30 +97,30 @@ StoredRoad& Road() {
     return road;
 }
 
-// The CPU time a process has used so far, in clock ticks; -1 once it is gone.
-long long CpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!pid || !std::getline(stat, text)) return -1;
-    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i)
-        if (i >= 12) ticks += std::atoll(field.c_str());
-    return ticks;
+// The CPU time the threads of a process have used so far, in seconds; 0 once it is gone.
+double CpuSeconds(pid_t pid) {
+    if (pid <= 0) return 0;
+    long long nanoseconds = 0;
+    std::error_code ec;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        long long ran = 0;
+        if (stat >> ran) nanoseconds += ran;
+    }
+    return nanoseconds / 1e9;
 }
 
-// Waits until jovsheet (and its bridge, when it runs one) use no CPU for a while: the sheet is
-// running and watching, as a user's is when they paste.
+// Waits until jovsheet (and its bridge, when it runs one) use next to no CPU for a while: the
+// sheet is running and watching, as a user's is when they paste.
 bool WaitUntilSettled(const ProgramProcess& sheet, const std::filesystem::path& home) {
     const pid_t bridge = jov::test::ProcessOfThisHome("jov2Bridge", home);
-    long long last = -1;
+    double last = CpuSeconds(sheet.Pid()) + CpuSeconds(bridge);
     int quiet = 0;
     for (const auto until = Clock::now() + 20s; Clock::now() < until && quiet < 3;) {
         std::this_thread::sleep_for(100ms);
-        const long long now = CpuTicks(sheet.Pid()) + (bridge ? CpuTicks(bridge) : 0);
-        quiet = now == last ? quiet + 1 : 0;
+        const double now = CpuSeconds(sheet.Pid()) + CpuSeconds(bridge);
+        quiet = now - last < 0.002 ? quiet + 1 : 0;
         last = now;
     }
     return quiet >= 3;
@@ -145,6 +147,9 @@ struct PasteTimes {
     double firstValue = -1;
     double lastValue = -1;
     double lastEntry = -1;
+    // The CPU seconds jovsheet and the bridge used from the write until the last value.
+    double sheetCpu = 0;
+    double bridgeCpu = 0;
 };
 
 // A stored close that a warm watch shows before the paste.
@@ -187,6 +192,8 @@ PasteTimes Paste(const std::vector<std::string>& formulas, const std::vector<dou
     for (const std::string& formula : formulas) input += formula + "\n";
     std::vector<bool> entered(formulas.size(), false), shown(formulas.size(), false);
     std::size_t toEnter = formulas.size(), toShow = formulas.size();
+    const pid_t warmBridge = jov::test::ProcessOfThisHome("jov2Bridge", home);
+    const double sheetBefore = CpuSeconds(sheet.Pid()), bridgeBefore = CpuSeconds(warmBridge);
     // The write may outgrow the pipe: it goes on while the output is read.
     const auto start = Clock::now();
     std::thread writer([&] { sheet.WriteInput(input); });
@@ -210,6 +217,10 @@ PasteTimes Paste(const std::vector<std::string>& formulas, const std::vector<dou
         if (--toShow == 0) times.lastValue = since();
     }
     writer.join();
+    times.sheetCpu = CpuSeconds(sheet.Pid()) - sheetBefore;
+    // A fresh watch's bridge started with the paste: all its time is the paste's.
+    times.bridgeCpu = warmBridge ? CpuSeconds(warmBridge) - bridgeBefore
+                                 : CpuSeconds(jov::test::ProcessOfThisHome("jov2Bridge", home));
     sheet.Signal(SIGTERM);
     sheet.WaitForExit(10s);
     // The next round starts with no bridge of this one left.
@@ -230,7 +241,7 @@ void BM_PasteStoredCloses(benchmark::State& state, const PasteKind& kind) {
     const jov::test::DailyChart& chart = road.Chart();
     const int parts = PartsOf(kind);
     const int perPart = kind.cells / parts;
-    std::vector<double> last, first, entry, after, reference, ratio;
+    std::vector<double> last, first, entry, after, reference, ratio, sheetCpu, bridgeCpu;
     int round = 0;
     for (auto _ : state) {
         // The reference: the raw scan of the same rows and the raw round trips.
@@ -277,6 +288,8 @@ void BM_PasteStoredCloses(benchmark::State& state, const PasteKind& kind) {
         after.push_back(std::max(0.0, times.lastValue - times.lastEntry) * 1000);
         reference.push_back((scan + roundTrips) * 1000);
         ratio.push_back(times.lastValue / (scan + roundTrips));
+        sheetCpu.push_back(times.sheetCpu / kind.cells * 1e6);
+        bridgeCpu.push_back(times.bridgeCpu / kind.cells * 1e6);
         ++round;
     }
     state.counters["last_value_ms"] = Median(last);
@@ -287,6 +300,8 @@ void BM_PasteStoredCloses(benchmark::State& state, const PasteKind& kind) {
         after.empty() ? 0 : *std::max_element(after.begin(), after.end());
     state.counters["raw_reference_ms"] = Median(reference);
     state.counters["ratio"] = Median(ratio);
+    state.counters["sheet_cpu_us_per_cell"] = Median(sheetCpu);
+    state.counters["bridge_cpu_us_per_cell"] = Median(bridgeCpu);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
