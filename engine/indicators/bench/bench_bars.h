@@ -36,4 +36,28 @@ inline const std::vector<BenchBar>& BenchBars() {
     return bars;
 }
 
+// The same bars as columns, as a symbol's stored block hands them to the calculators, with
+// consecutive dates from day 20000.
+struct BenchBarColumns {
+    std::vector<double> open, close, high, low, volume;
+    std::vector<std::int32_t> dates;
+};
+
+inline const BenchBarColumns& BenchColumns() {
+    static const BenchBarColumns columns = [] {
+        BenchBarColumns c;
+        std::int32_t date = 20000;
+        for (const BenchBar& bar : BenchBars()) {
+            c.open.push_back(bar.open);
+            c.close.push_back(bar.close);
+            c.high.push_back(bar.high);
+            c.low.push_back(bar.low);
+            c.volume.push_back(bar.volume);
+            c.dates.push_back(date++);
+        }
+        return c;
+    }();
+    return columns;
+}
+
 }  // namespace jov::bench

@@ -32,27 +32,8 @@ namespace {
 
 constexpr int kAllBars = jov::bench::kBenchBars;
 
-struct Bars {
-    std::vector<double> open, close, high, low;
-    std::vector<std::int32_t> date;
-};
-
-// The benchmarks' bars as arrays.
-const Bars& TheBars() {
-    static const Bars bars = [] {
-        Bars b;
-        std::int32_t date = 20000;
-        for (const jov::bench::BenchBar& bar : jov::bench::BenchBars()) {
-            b.open.push_back(bar.open);
-            b.close.push_back(bar.close);
-            b.high.push_back(bar.high);
-            b.low.push_back(bar.low);
-            b.date.push_back(date++);
-        }
-        return b;
-    }();
-    return bars;
-}
+using Bars = jov::bench::BenchBarColumns;
+const Bars& TheBars() { return jov::bench::BenchColumns(); }
 
 struct Request {
     std::int32_t fieldId;
@@ -92,7 +73,7 @@ class SetFixture {
         const Bars& b = TheBars();
         static const double kNoVolume = 0.0;
         CCalcBarSeries series;
-        series.dates = b.date.data();
+        series.dates = b.dates.data();
         series.open.first = b.open.data();
         series.close.first = b.close.data();
         series.high.first = b.high.data();
@@ -107,7 +88,7 @@ class SetFixture {
         set_->BeginAll();
         const Bars& b = TheBars();
         for (int i = 0; i < bars; ++i)
-            set_->AddBarToAll(b.date[i], b.open[i], b.close[i], b.high[i], b.low[i], 0.0);
+            set_->AddBarToAll(b.dates[i], b.open[i], b.close[i], b.high[i], b.low[i], 0.0);
         set_->FinishAll();
     }
     // The stored blob of the state key (keys follow the requests: 1 to 17).

@@ -27,27 +27,8 @@ using jov::bench::Alpha;
 using jov::bench::Seed;
 using jov::bench::Step;
 
-struct Columns {
-    std::vector<double> open, close, high, low, volume;
-    std::vector<std::int32_t> dates;
-};
-
-const Columns& TheBars() {
-    static const Columns bars = [] {
-        Columns b;
-        std::int32_t date = 20000;
-        for (const jov::bench::BenchBar& bar : jov::bench::BenchBars()) {
-            b.open.push_back(bar.open);
-            b.close.push_back(bar.close);
-            b.high.push_back(bar.high);
-            b.low.push_back(bar.low);
-            b.volume.push_back(bar.volume);
-            b.dates.push_back(date++);
-        }
-        return b;
-    }();
-    return bars;
-}
+using Columns = jov::bench::BenchBarColumns;
+const Columns& TheBars() { return jov::bench::BenchColumns(); }
 
 // One plain loop: `bars` bars into rows of the calculator's width (row k at k x width).
 using PlainLoop = void (*)(int bars, double* out);
