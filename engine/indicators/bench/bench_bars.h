@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/indicators/calc_bar_series.h"
+
 namespace jov::bench {
 
 constexpr int kBenchBars = 10000;
@@ -58,6 +60,22 @@ inline const BenchBarColumns& BenchColumns() {
         return c;
     }();
     return columns;
+}
+
+// The first `bars` of the columns as the run a calculator takes; the calculator set's benchmark
+// feeds no volume (one zero read for every bar), as the set's own walk over closes does.
+inline CCalcBarSeries BenchSeries(int bars, bool withVolume) {
+    static const double kNoVolume = 0.0;
+    const BenchBarColumns& c = BenchColumns();
+    CCalcBarSeries series;
+    series.dates = c.dates.data();
+    series.open.first = c.open.data();
+    series.close.first = c.close.data();
+    series.high.first = c.high.data();
+    series.low.first = c.low.data();
+    series.volume = withVolume ? CCalcBarColumn{c.volume.data(), 1} : CCalcBarColumn{&kNoVolume, 0};
+    series.count = bars;
+    return series;
 }
 
 }  // namespace jov::bench

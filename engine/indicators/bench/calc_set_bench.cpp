@@ -70,16 +70,7 @@ class SetFixture {
     // computed before), the bars handed over as one run as the calculation step hands them.
     void Pass(int bars) {
         set_->BeginAll();
-        const Bars& b = TheBars();
-        static const double kNoVolume = 0.0;
-        CCalcBarSeries series;
-        series.dates = b.dates.data();
-        series.open.first = b.open.data();
-        series.close.first = b.close.data();
-        series.high.first = b.high.data();
-        series.low.first = b.low.data();
-        series.volume = CCalcBarColumn{&kNoVolume, 0};
-        series.count = bars;
+        const CCalcBarSeries series = jov::bench::BenchSeries(bars, false);
         set_->AddBarsToAll(series);
         set_->FinishAll();
     }

@@ -313,15 +313,7 @@ const Indicator kIndicators[] = {
 // calculation step of a symbol's set runs it: the stored bars handed over as one run.
 std::unique_ptr<CCalcBase> CalculatorPass(const Indicator& indicator, int bars) {
     std::unique_ptr<CCalcBase> calculator = MakeCalculatorOfKind(indicator.typeId, indicator.block);
-    const Columns& s = TheBars();
-    CCalcBarSeries series;
-    series.dates = s.dates.data();
-    series.open.first = s.open.data();
-    series.close.first = s.close.data();
-    series.high.first = s.high.data();
-    series.low.first = s.low.data();
-    series.volume.first = s.volume.data();
-    series.count = bars;
+    const CCalcBarSeries series = jov::bench::BenchSeries(bars, true);
     calculator->Begin(true);
     calculator->ReserveRows(bars);
     calculator->AddBars(series);
