@@ -26,6 +26,9 @@ namespace jov::test {
 
 class PollingStreamTest : public ::testing::Test {
   protected:
+    // The sources whose streaming threads these tests start.
+    static constexpr int kStreamSources[] = {1, 2, 5, 15, 16, 18, 2005};
+
     PollingStreamTest() {
         options = std::make_unique<CGlobalOptions>();
         options->Initialize();
@@ -43,11 +46,13 @@ class PollingStreamTest : public ::testing::Test {
         options->SetStringOption(261, L"fmp-demo-key");
         window.Create(L"notification window");
         quotes.SetNotifyWindow(window);
+        // The status logs live as long as the process: each test reads only its own lines.
+        for (int source : kStreamSources) GetStatusLog(source)->Clear();
     }
 
     ~PollingStreamTest() override {
         // Every streaming thread ends before its quote set goes.
-        for (int source : {1, 2, 5, 15, 16, 18, 2005}) StopStreamOf(source);
+        for (int source : kStreamSources) StopStreamOf(source);
         SetGlobalOptions(nullptr);
     }
 

@@ -37,6 +37,10 @@ std::string CsvAnswer(const std::vector<std::pair<std::string, double>>& prices)
 
 class EodhdStreamTest : public PollingStreamTest {
   protected:
+    // The catalogue lives as long as the process: a feed refused in one test is not refused in
+    // the next (before any stream thread runs).
+    EodhdStreamTest() { GetEODHDRequestCatalog().SnapshotRefused = false; }
+
     // The provider's next real-time answer for AAPL, asked for at once: waits for the request
     // (the `nth` of the test) and the notification that follows its answer.
     void NextAnswerIs(const std::string& body, size_t nth) {
