@@ -27,6 +27,8 @@ struct NetSettings {
     // for each connection closed since the last frame.
     unsigned websocketPassMilliseconds = 1000;
     unsigned websocketRetryWaitMilliseconds = 1000;
+
+    bool operator==(const NetSettings&) const = default;
 };
 
 NetSettings GetNetSettings();

@@ -19,6 +19,13 @@ bool CTransferSet::Start(std::unique_ptr<CjovCurlSingle> request, const CString&
         entry.inMulti = true;
     }
     entries_.push_back(std::move(entry));
+    // libcurl keeps a few idle connections per transfer still added, and the last transfers of
+    // a round to end would close the connections of those that ended before them: the cache
+    // holds as many as ever ran at once, so that the next round reuses them, not reconnects.
+    if (entries_.size() > connectionsKept_) {
+        connectionsKept_ = entries_.size();
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(connectionsKept_));
+    }
     return true;
 }
 
@@ -36,6 +43,7 @@ void CTransferSet::Finish(size_t index, CURLcode result) {
                       curl_easy_strerror(result));
     entry.request->OnComplete();
     if (entry.completion) entry.completion(*entry.request);
+    if (recycler_) recycler_(std::move(entry.request));
 }
 
 size_t CTransferSet::Pump(int waitMilliseconds) {

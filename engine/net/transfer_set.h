@@ -4,7 +4,9 @@
 // bound) with the path it asks for and a completion, and pumps the set from its thread's loop;
 // a request whose transfer has ended - answered, failed, cut off or past its bound - gets its
 // OnComplete, then its completion (which reads the answer or takes the error), and is
-// destroyed. No request waits for another: one that hangs holds nothing but itself.
+// destroyed, or handed to the owner's recycler when it set one (a poller keeps its requests,
+// their libcurl handles and buffers, for its next cycle). No request waits for another: one
+// that hangs holds nothing but itself.
 //
 // The set and its requests belong to one thread, the owner's.
 
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/net/curl_single.h"
@@ -19,6 +22,7 @@
 class CTransferSet {
   public:
     using Completion = std::function<void(CjovCurlSingle& request)>;
+    using Recycler = std::function<void(std::unique_ptr<CjovCurlSingle> request)>;
 
     CTransferSet();
     // Abandons the transfers still running, without their completions.
@@ -37,6 +41,9 @@ class CTransferSet {
     size_t Count() const { return entries_.size(); }
     // Abandons every transfer without its completion.
     void Clear();
+    // Where each request goes once its completion has run; unset: it is destroyed. Abandoned
+    // and refused requests are destroyed either way.
+    void SetRecycler(Recycler recycler) { recycler_ = std::move(recycler); }
 
   private:
     struct Entry {
@@ -49,5 +56,7 @@ class CTransferSet {
 
     CURLM* multi_ = nullptr;
     std::vector<Entry> entries_;
+    Recycler recycler_;
+    size_t connectionsKept_ = 0;  // the idle connections the multi handle may keep
     bool pumping_ = false;
 };

@@ -53,6 +53,11 @@ void CIntervalStreamingThread::OnTimerPass() {
 
 // ---- The batch pass ---------------------------------------------------------------------
 
+CPollingQuoteThread::CPollingQuoteThread() {
+    transfers_.SetRecycler(
+        [this](std::unique_ptr<CjovCurlSingle> request) { KeepFinishedRequest(std::move(request)); });
+}
+
 int CPollingQuoteThread::ExitInstance() {
     transfers_.Clear();
     asked_.clear();
@@ -124,7 +129,7 @@ void CPollingQuoteThread::TellResting(const std::vector<CString>& symbols) {
 }
 
 void CPollingQuoteThread::HoldQuotes(const std::map<CString, CQuote2*>& batch) {
-    for (const auto& [symbol, quote] : batch) asked_.insert(quote);
+    for (const auto& [symbol, quote] : batch) ++asked_[quote];
 }
 
 void CPollingQuoteThread::ReleaseQuotes(const std::map<CString, CQuote2*>& batch) {
@@ -133,7 +138,7 @@ void CPollingQuoteThread::ReleaseQuotes(const std::map<CString, CQuote2*>& batch
 
 void CPollingQuoteThread::ReleaseQuote(CQuote2* quote) {
     auto found = asked_.find(quote);
-    if (found != asked_.end()) asked_.erase(found);
+    if (found != asked_.end() && --found->second == 0) asked_.erase(found);
 }
 
 bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
@@ -180,7 +185,9 @@ void CPollingQuoteThread::RunPass() {
     // A rate-limit pause holds the next cycle back; the wish for it stays until then.
     if (jov::Clock::OleNow() < holdUntil_) return;
     passRunning = true;
-    std::vector<CQuote2*> chosen;
+    // Kept from pass to pass: at rest every pass chooses as many quotes as the last.
+    std::vector<CQuote2*>& chosen = chosen_;
+    chosen.clear();
     std::vector<CString> resting;
     bool any = false;
     {
@@ -192,7 +199,7 @@ void CPollingQuoteThread::RunPass() {
         const double today = std::floor(jov::Clock::OleNow());
         for (CQuote2* quote : symbolLists.m_attachedQuotes) {
             // A quote whose request is still out is not asked twice.
-            if (asked_.count(quote) > 0) continue;
+            if (!asked_.empty() && asked_.count(quote) > 0) continue;
             // Outside the session a session symbol already updated today has nothing new.
             if (all || !IsSessionSymbol(quote->GetSymbol()) ||
                 std::floor(quote->GetValue(kFieldLastUpdate)) != today)

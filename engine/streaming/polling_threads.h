@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/transfer_set.h"
@@ -45,6 +46,7 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     // While requests are out the timer ticks this often, to read their answers.
     static constexpr UINT kPumpMilliseconds = 50;
 
+    CPollingQuoteThread();
     int ExitInstance() override;
     void RestartTimer() override;
     void OnTimerPass() override;
@@ -72,6 +74,9 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     virtual void OnTick() {}
     // Drops what a subclass keeps for later (stop).
     virtual void DropPending() {}
+    // Takes each request of StartBatchRequest once its completion has run; by default it goes.
+    // A subclass may keep it for a later batch (its handle, connection and buffers stay).
+    virtual void KeepFinishedRequest(std::unique_ptr<CjovCurlSingle> /*request*/) {}
     // No cycle starts before this engine-clock time (a provider's rate limit asked for a pause).
     void HoldCyclesFor(std::chrono::milliseconds pause);
     // A request of the cycle succeeded: the tray hears it once the answers of this pump are
@@ -91,7 +96,9 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     void SetTimerPeriod(UINT milliseconds);
 
     CTransferSet transfers_;
-    std::multiset<CQuote2*> asked_;
+    // The quotes whose requests are out, with the number of requests out for each.
+    std::unordered_map<CQuote2*, unsigned> asked_;
+    std::vector<CQuote2*> chosen_;  // the quotes of the running pass
     UINT timerPeriod_ = 0;
     double holdUntil_ = 0;
     bool unreadableReported_ = false;

@@ -9,12 +9,19 @@ CString EncodeStreamSymbol(const CString& symbol, bool keepSlash) {
     return encoded;
 }
 
-CQuoteBatch NextQuoteBatch(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols,
-                           bool keepSlash) {
-    CQuoteBatch batch;
-    for (; next < quotes.size() && batch.count < maxSymbols; ++next) {
+void NextBatchRecords(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols,
+                      std::vector<CQuote2*>& records) {
+    records.clear();
+    for (; next < quotes.size() && static_cast<int>(records.size()) < maxSymbols; ++next) {
         CQuote2* quote = quotes[next];
         if (quote->GetStatus() == kQuoteStatusNotFound || quote->removed.load()) continue;
+        records.push_back(quote);
+    }
+}
+
+CQuoteBatch MakeQuoteBatch(const std::vector<CQuote2*>& records, bool keepSlash) {
+    CQuoteBatch batch;
+    for (CQuote2* quote : records) {
         const CString& symbol = quote->GetSymbol();
         batch.quotes[symbol] = quote;
         if (batch.count == 0) {
@@ -26,4 +33,11 @@ CQuoteBatch NextQuoteBatch(const std::vector<CQuote2*>& quotes, size_t& next, in
         ++batch.count;
     }
     return batch;
+}
+
+CQuoteBatch NextQuoteBatch(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols,
+                           bool keepSlash) {
+    std::vector<CQuote2*> records;
+    NextBatchRecords(quotes, next, maxSymbols, records);
+    return MakeQuoteBatch(records, keepSlash);
 }

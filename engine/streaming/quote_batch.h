@@ -21,5 +21,12 @@ struct CQuoteBatch {
 // A symbol as it goes into a request: percent-encoded, "/" kept when keepSlash (EODHD).
 CString EncodeStreamSymbol(const CString& symbol, bool keepSlash);
 
+// The records of the next batch: at most maxSymbols from position `next`, those the walk skips
+// left out; `records` is emptied first (its capacity is reused) and stays empty at the end.
+void NextBatchRecords(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols,
+                      std::vector<CQuote2*>& records);
+// The batch of these records, in their order.
+CQuoteBatch MakeQuoteBatch(const std::vector<CQuote2*>& records, bool keepSlash);
+
 // The next batch of at most maxSymbols records from position `next`; empty (count 0) at the end.
 CQuoteBatch NextQuoteBatch(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols, bool keepSlash);

@@ -29,12 +29,16 @@ bool IsErrorPage(const CString& text) {
 
 }  // namespace
 
+CString CEODHDHistoricSimple::ConfiguredApiToken() { return StringOption(kOptionToken); }
+
+CString CEODHDHistoricSimple::ConfiguredApiHost() { return StringOption(jov::options::ids::kEodhdApiHost); }
+
 void CEODHDHistoricSimple::Open() {
-    apiToken = StringOption(kOptionToken);
+    apiToken = ConfiguredApiToken();
     m_bCustomHeadersOnly = true;
     m_bKeepHeaders = true;
     SetExtraHeaders(L"Content-Type: application/json", L"", L"");
-    CjovCurlSingle::Open(L"EODHD", StringOption(jov::options::ids::kEodhdApiHost), false, true);
+    CjovCurlSingle::Open(L"EODHD", ConfiguredApiHost(), false, true);
 }
 
 CString CEODHDHistoricSimple::BuildRequestPath(int kind) const {

@@ -23,6 +23,9 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
 
     // Reads the API token and opens the request on the EODHD API host (both settings).
     void Open();
+    // The settings Open reads: the API token and the API host.
+    static CString ConfiguredApiToken();
+    static CString ConfiguredApiHost();
     // The path of a request kind for the current symbol: real-time (with the extra symbols),
     // fundamentals (bond fundamentals for ".BOND" and ".EUBOND" symbols) or options; empty for
     // other kinds. The symbol is percent-encoded here; the extra symbols are taken as the

@@ -9,6 +9,7 @@
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/eodhd/eodhd_request_pool.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/messages.h"
@@ -34,26 +35,43 @@ bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const {
 bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes) {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (catalog.SnapshotRefused.load()) return true;
+    // The kept paths carry the token: new settings make them anew.
+    if (requests_.BeginCycle()) batches_.Clear();
+    batches_.BeginCycle();
     size_t next = 0;
     for (;;) {
         if (stopRequested.load()) return false;
-        CQuoteBatch batch = NextQuoteBatch(quotes, next, kBatchSize, true);
-        if (batch.count == 0) return true;
-        auto client = std::make_unique<CEODHDHistoricSimple>();
+        std::unique_ptr<CEODHDHistoricSimple> client;
+        const CKeptQuoteBatch* batch =
+            batches_.Next(quotes, next, kBatchSize, true, [this, &client](const CQuoteBatch& made) {
+                client = requests_.Take();
+                client->symbol = made.first;
+                client->extraSymbols = made.others;
+                return client->BuildRequestPath(CEODHDHistoricSimple::kKindRealTime);
+            });
+        if (!batch) return true;
+        if (!client) client = requests_.Take();
         client->notifyWindow = notifyWindow;
-        client->Open();
-        client->symbol = batch.first;
-        client->extraSymbols = batch.others;
-        client->lastPath = client->BuildRequestPath(CEODHDHistoricSimple::kKindRealTime);
-        const CString path = client->lastPath;
+        client->symbol = batch->first;
+        client->extraSymbols = batch->others;
+        client->lastPath = batch->path;
         // One map of the batch, which its answer reads: not a copy for each of its holders.
-        auto answered = std::make_shared<std::map<CString, CQuote2*>>(std::move(batch.quotes));
-        StartBatchRequest(std::move(client), path, *answered,
+        std::shared_ptr<const std::map<CString, CQuote2*>> answered = batch->quotes;
+        StartBatchRequest(std::move(client), batch->path, *answered,
                           [this, answered](CjovCurlSingle& request) { OnBatchAnswer(request, *answered); });
     }
 }
 
-void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch) {
+void CStreamingThreadEODHD::KeepFinishedRequest(std::unique_ptr<CjovCurlSingle> request) {
+    requests_.Keep(std::move(request));
+}
+
+void CStreamingThreadEODHD::DropPending() {
+    requests_.Clear();
+    batches_.Clear();
+}
+
+void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const std::map<CString, CQuote2*>& batch) {
     auto& client = static_cast<CEODHDHistoricSimple&>(request);
     // Nearly used up, the minute's requests hold the next cycle back instead of this thread.
     const std::chrono::milliseconds pause = client.rateLimit.Read(client.m_headerLines);
@@ -69,7 +87,7 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, std::map<CStr
     ReadAnswer(client.ResponseView(), batch);
 }
 
-void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch) {
+void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const std::map<CString, CQuote2*>& batch) {
     if (body.empty()) return;
     if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) return;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();

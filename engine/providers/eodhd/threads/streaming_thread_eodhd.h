@@ -3,9 +3,12 @@
 // real-time endpoint in batches of its attached quotes on its interval and on pass requests.
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/providers/eodhd/eodhd_request_pool.h"
+#include "engine/streaming/kept_quote_batches.h"
 #include "engine/streaming/polling_threads.h"
 
 class CStreamingThreadEODHD : public CPollingQuoteThread {
@@ -17,10 +20,16 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
   protected:
     bool IsSessionSymbol(const CString& symbol) const override;
     bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
+    void KeepFinishedRequest(std::unique_ptr<CjovCurlSingle> request) override;
+    void DropPending() override;
 
   private:
     // The end of one real-time request: the transfer's outcome, then its answer.
-    void OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch);
+    void OnBatchAnswer(CjovCurlSingle& request, const std::map<CString, CQuote2*>& batch);
     // Applies one real-time answer to the quotes of its batch.
-    void ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch);
+    void ReadAnswer(std::string_view body, const std::map<CString, CQuote2*>& batch);
+
+    // Kept from cycle to cycle: at rest every cycle asks the same batches as the last.
+    CEODHDRequestPool requests_;
+    CKeptQuoteBatches batches_;
 };
