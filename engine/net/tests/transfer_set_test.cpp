@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/net/tests/net_test_env.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -105,6 +106,43 @@ TEST_F(TransferSetTest, RefusedAndAbandonedRequestsRunNoCompletion) {
     EXPECT_EQ(set.Count(), 0u);
     EXPECT_TRUE(seen_.empty());
     EXPECT_TRUE(server_.WaitForRequests(1, 5s));
+}
+
+// A round of requests at once, then the same round again on the recycled requests: each comes
+// back after its completion, and the second round reuses the first one's connections, however
+// many ran at once (libcurl alone would close most of them as the round ends).
+TEST_F(TransferSetTest, FinishedRequestsAreRecycledAndTheNextRoundReusesTheirConnections) {
+    constexpr size_t kAtOnce = 24;
+    // The answers end one after another over several pumps, as a provider's do.
+    server_.SetFallback([](const jov::test::HttpRequestSeen& request) {
+        HttpAnswer answer = HttpAnswer::Text(200, "ok");
+        const std::string path = request.Path();
+        answer.delay =
+            std::chrono::milliseconds(15 * std::stoi(path.substr(path.find_first_of("0123456789"))));
+        return answer;
+    });
+    CTransferSet set;
+    std::vector<std::unique_ptr<CjovCurlSingle>> back;
+    set.SetRecycler([&](std::unique_ptr<CjovCurlSingle> request) { back.push_back(std::move(request)); });
+    for (size_t i = 0; i < kAtOnce; ++i)
+        ASSERT_TRUE(set.Start(Request(), L"/first" + CString(std::to_wstring(i)),
+                              Record("first" + std::to_string(i))));
+    PumpAll(set);
+    ASSERT_EQ(back.size(), kAtOnce);
+    EXPECT_EQ(seen_.size(), kAtOnce);
+    const size_t connections = server_.ConnectionCount();
+    EXPECT_LE(connections, kAtOnce);
+
+    std::vector<std::unique_ptr<CjovCurlSingle>> again;
+    again.swap(back);
+    for (size_t i = 0; i < kAtOnce; ++i)
+        ASSERT_TRUE(set.Start(std::move(again[i]), L"/second" + CString(std::to_wstring(i)),
+                              Record("second" + std::to_string(i))));
+    PumpAll(set);
+    EXPECT_EQ(back.size(), kAtOnce);
+    ASSERT_EQ(seen_.size(), 2 * kAtOnce);
+    for (size_t i = 0; i < kAtOnce; ++i) EXPECT_EQ(seen_["second" + std::to_string(i)], "ok");
+    EXPECT_EQ(server_.ConnectionCount(), connections) << "no connection made anew";
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
-// Batches of attached records: sizes, skipped records and the encoding of symbols.
+// Batches of attached records: sizes, skipped records, the encoding of symbols and the batches
+// kept from one cycle to the next.
 
 #include "engine/streaming/quote_batch.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/quotes/quote2.h"
+#include "engine/streaming/kept_quote_batches.h"
 
 namespace {
 
@@ -55,6 +60,69 @@ TEST(QuoteBatch, BatchesSkipUnknownAndDroppedRecords) {
     EXPECT_EQ(CString(L"E"), second.first);
     EXPECT_EQ(CString(L"F"), second.others);
     EXPECT_EQ(0, NextQuoteBatch(quotes, next, 3, true).count);
+}
+
+// The batches of the next cycle: given again while their records and symbols stand, made anew
+// where they changed, and the kept ones past the cycle's end dropped.
+TEST(QuoteBatch, KeptBatchesAreGivenAgainOnlyWhileTheirRecordsAndSymbolsStand) {
+    struct Change {
+        const char* what;
+        std::function<void(std::vector<std::unique_ptr<CQuote2>>&, std::vector<CQuote2*>&)> apply;
+        std::vector<bool> remade;  // per batch of the next cycle (3 records each)
+    };
+    const Change changes[] = {
+        {"nothing", [](auto&, auto&) {}, {false, false, false}},
+        {"a symbol", [](auto& records, auto&) { records[4]->SetSymbol(L"NEW"); }, {false, true, false}},
+        {"a record unknown",
+         [](auto& records, auto&) { records[1]->SetStatus(kQuoteStatusNotFound); },
+         {true, true, true}},
+        {"the last record gone", [](auto&, auto& quotes) { quotes.pop_back(); }, {false, false, true}},
+        {"three records gone", [](auto&, auto& quotes) { quotes.resize(6); }, {false, false}},
+    };
+    for (const Change& change : changes) {
+        std::vector<std::unique_ptr<CQuote2>> records;
+        std::vector<CQuote2*> quotes;
+        for (const wchar_t* symbol : {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I"}) {
+            records.push_back(std::make_unique<CQuote2>(nullptr, 16));
+            records.back()->SetSymbol(symbol);
+            quotes.push_back(records.back().get());
+        }
+        CKeptQuoteBatches kept;
+        int made = 0;
+        auto cycle = [&] {
+            std::vector<std::pair<const CKeptQuoteBatch*, int>> batches;
+            kept.BeginCycle();
+            size_t next = 0;
+            while (const CKeptQuoteBatch* batch = kept.Next(quotes, next, 3, true, [&](const CQuoteBatch& b) {
+                ++made;
+                return b.first + L"?s=" + b.others;
+            }))
+                batches.emplace_back(batch, made);
+            return batches;
+        };
+        cycle();
+        change.apply(records, quotes);
+        made = 0;
+        const auto batches = cycle();
+        ASSERT_EQ(batches.size(), change.remade.size()) << change.what;
+        EXPECT_EQ(kept.Count(), change.remade.size()) << change.what;
+        int madeBefore = 0;
+        for (size_t i = 0; i < batches.size(); ++i) {
+            EXPECT_EQ(batches[i].second > madeBefore, change.remade[i]) << change.what << ", batch " << i;
+            madeBefore = batches[i].second;
+            // Whether kept or made, a batch is that of its records now.
+            size_t from = 0;
+            for (size_t skipped = 0; skipped < i; ++skipped) {
+                std::vector<CQuote2*> ignored;
+                NextBatchRecords(quotes, from, 3, ignored);
+            }
+            const CQuoteBatch now = NextQuoteBatch(quotes, from, 3, true);
+            EXPECT_EQ(batches[i].first->first, now.first) << change.what;
+            EXPECT_EQ(batches[i].first->others, now.others) << change.what;
+            EXPECT_EQ(batches[i].first->path, now.first + L"?s=" + now.others) << change.what;
+            EXPECT_EQ(*batches[i].first->quotes, now.quotes) << change.what;
+        }
+    }
 }
 
 }  // namespace

@@ -152,6 +152,23 @@ TEST_F(EodhdStreamTest, UnknownSymbolsAreNotAskedForAgain) {
     EXPECT_EQ("/api/real-time/AAPL.US?api_token=eodhd-demo-key", server.Requests().at(1).target);
 }
 
+// The polls at rest ask on the connection and the request of the first, and a new API token
+// goes into the very next poll's path, not a kept one.
+TEST_F(EodhdStreamTest, LaterPollsReuseTheConnectionAndANewTokenIsSentAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(FirstPriceIs190());
+    ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 190.25}}), 2));
+    ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 191}}), 3));
+    EXPECT_DOUBLE_EQ(191, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+    EXPECT_EQ(1u, server.ConnectionCount());
+    options->SetStringOption(260, L"eodhd-other-key");
+    ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 192}}), 4));
+    const auto requests = server.Requests();
+    ASSERT_EQ(4u, requests.size());
+    EXPECT_EQ("/api/real-time/AAPL.US?api_token=eodhd-demo-key", requests[2].target);
+    EXPECT_EQ("/api/real-time/AAPL.US?api_token=eodhd-other-key", requests[3].target);
+    EXPECT_DOUBLE_EQ(192, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
 TEST_F(EodhdStreamTest, ForbiddenStopsEveryLaterCycle) {
     server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(403, "Forbidden"));
     Ask(L"AAPL", kEodhd, {100});
