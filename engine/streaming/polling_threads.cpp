@@ -60,7 +60,7 @@ CPollingQuoteThread::CPollingQuoteThread() {
 
 int CPollingQuoteThread::ExitInstance() {
     transfers_.Clear();
-    asked_.clear();
+    asked_.Clear();
     return CIntervalStreamingThread::ExitInstance();
 }
 
@@ -99,7 +99,7 @@ void CPollingQuoteThread::TellReadUnchanged() {
 }
 
 bool CPollingQuoteThread::DetachQuote(CQuote2* quote) {
-    if (asked_.count(quote) > 0) return false;
+    if (asked_.IsHeld(quote)) return false;
     return CIntervalStreamingThread::DetachQuote(quote);
 }
 
@@ -129,17 +129,14 @@ void CPollingQuoteThread::TellResting(const std::vector<CString>& symbols) {
 }
 
 void CPollingQuoteThread::HoldQuotes(const std::map<CString, CQuote2*>& batch) {
-    for (const auto& [symbol, quote] : batch) ++asked_[quote];
+    for (const auto& [symbol, quote] : batch) asked_.Hold(quote);
 }
 
 void CPollingQuoteThread::ReleaseQuotes(const std::map<CString, CQuote2*>& batch) {
     for (const auto& [symbol, quote] : batch) ReleaseQuote(quote);
 }
 
-void CPollingQuoteThread::ReleaseQuote(CQuote2* quote) {
-    auto found = asked_.find(quote);
-    if (found != asked_.end() && --found->second == 0) asked_.erase(found);
-}
+void CPollingQuoteThread::ReleaseQuote(CQuote2* quote) { asked_.Release(quote); }
 
 bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
                                             const std::map<CString, CQuote2*>& batch,
@@ -176,7 +173,7 @@ void CPollingQuoteThread::RunPass() {
     if (stopRequested.load() && !passRunning) {
         transfers_.Clear();
         DropPending();
-        asked_.clear();
+        asked_.Clear();
         stopDone = true;
         return;
     }
@@ -197,9 +194,10 @@ void CPollingQuoteThread::RunPass() {
         const bool all = open || updateInterval.woken.load();
         if (open) toldResting_.clear();
         const double today = std::floor(jov::Clock::OleNow());
+        asked_.Trim(symbolLists.m_attachedQuotes.size());
         for (CQuote2* quote : symbolLists.m_attachedQuotes) {
             // A quote whose request is still out is not asked twice.
-            if (!asked_.empty() && asked_.count(quote) > 0) continue;
+            if (asked_.IsHeld(quote)) continue;
             // Outside the session a session symbol already updated today has nothing new.
             if (all || !IsSessionSymbol(quote->GetSymbol()) ||
                 std::floor(quote->GetValue(kFieldLastUpdate)) != today)

@@ -8,11 +8,11 @@
 #include <memory>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/net/transfer_set.h"
 #include "engine/streaming/quote_batch.h"
+#include "engine/streaming/quote_holds.h"
 #include "engine/streaming/streaming_thread.h"
 
 // The timer of the threads that poll at their source's interval: a one-second tick that runs a
@@ -96,8 +96,8 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     void SetTimerPeriod(UINT milliseconds);
 
     CTransferSet transfers_;
-    // The quotes whose requests are out, with the number of requests out for each.
-    std::unordered_map<CQuote2*, unsigned> asked_;
+    // The quotes whose requests are out.
+    CQuoteHolds asked_;
     std::vector<CQuote2*> chosen_;  // the quotes of the running pass
     UINT timerPeriod_ = 0;
     double holdUntil_ = 0;
