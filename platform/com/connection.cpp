@@ -224,9 +224,10 @@ HRESULT Connection::Wait(PendingCall& call) {
     const bool homeThreadReads = runsCalls && Home() == apartment;
     const auto deadline = DeadlineFromNow();
     HRESULT result = S_OK;
-    // When nothing else this wait watches can bring work in but the connection itself, the
-    // first read waits on the socket for the reply, as a plain blocking read does: no poll
-    // before it and none after it (a peer that goes away ends the read at once).
+    // The first read comes before any poll. When nothing else this wait watches can bring work
+    // in but the connection itself, it waits on the socket for the reply, as a plain blocking
+    // read does: no poll before it and none after it (a peer that goes away ends the read at
+    // once).
     bool readBeforePoll = true;
     if (runsCalls) apartment->BeginWait();
     for (;;) {
@@ -255,9 +256,13 @@ HRESULT Connection::Wait(PendingCall& call) {
             // The apartment's other connections; none when this is its only one (a connection
             // it starts to watch meanwhile wakes this wait).
             const int othersFd = homeThreadReads && apartment->IsSoleConnection(*this) ? -1 : connectionsFd;
-            if (readBeforePoll && othersFd < 0 && UseReadSlice()) {
+            if (readBeforePoll) {
                 readBeforePoll = false;
-                const bool ok = ReadAvailable(untilEmpty, true);
+                // The read waits on the socket when nothing else needs watching; otherwise it
+                // only takes a reply that is there already (a peer on the same CPU has often
+                // answered before the caller came back from its send), and the poll is spared.
+                const bool waitOnSocket = othersFd < 0 && UseReadSlice();
+                const bool ok = ReadAvailable(untilEmpty, waitOnSocket);
                 bool done = !ok;
                 if (ok) {
                     std::lock_guard<std::mutex> relock(mutex_);
@@ -269,10 +274,10 @@ HRESULT Connection::Wait(PendingCall& call) {
                     if (runsCalls) apartment->RunPending();
                     continue;
                 }
-                // Not answered within the slice. A call into this apartment that came
-                // meanwhile was delivered with a wake of this thread: the poll returns at once.
+                // Not answered yet (within the slice, for a read that waited). A call into this
+                // apartment that came meanwhile was delivered with a wake of this thread: the
+                // poll returns at once.
             }
-            readBeforePoll = false;
             pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {othersFd, POLLIN, 0}};
             const int rc = poll(fds, othersFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
@@ -280,7 +285,16 @@ HRESULT Connection::Wait(PendingCall& call) {
             if (rc > 0 && (fds[1].revents & POLLIN)) net::Drain(call.wakeFd);
             ReleaseReaderRole(homeThreadReads);
             if (!ok) Fail();
-            if (rc > 0 && othersFd >= 0 && fds[2].revents) apartment->ServiceConnections();
+            // The apartment's descriptor also reports this connection (its watch stays armed
+            // while its own thread reads): when that read brought the reply, the others are
+            // left to the thread's next wait, as a call of theirs that came a moment later
+            // would be, instead of asking epoll about data that was just read.
+            bool answered = false;
+            if (rc > 0 && fds[0].revents) {
+                std::lock_guard<std::mutex> relock(mutex_);
+                answered = call.done;
+            }
+            if (rc > 0 && othersFd >= 0 && fds[2].revents && !answered) apartment->ServiceConnections();
         } else {
             waiters_.push_back(call.wakeFd);
             lock.unlock();

@@ -100,10 +100,18 @@ void PrintAlerts(ExcelHost& host, std::ostream& err) {
 
 // The output is written in batches, not line by line: a script or a pipe reading many cells
 // gets them in a few writes, and a reader of the watch still sees each batch as it is printed.
+// A batch is put together first and handed to the stream whole, so that it goes out in one
+// write however much larger than the stream's buffer it is (a reader wakes for every write).
 void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& out) {
     if (cells.empty()) return;
-    for (const auto& [cell, value] : cells)
-        out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n";
+    std::string batch;
+    for (const auto& [cell, value] : cells) {
+        batch += Workbook::CellText(cell.row, cell.column);
+        batch += '\t';
+        batch += value.DisplayText();
+        batch += '\n';
+    }
+    out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
     out.flush();
 }
 
