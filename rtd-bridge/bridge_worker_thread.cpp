@@ -20,6 +20,7 @@ BOOL CBridgeWorkerThread::PreTranslateMessage(MSG* msg) {
         if (m_worker.IsBusy()) {
             // Arrived while the tick waits on the engine: the tick starts again when it is done.
             m_bTickAgain = true;
+            if (msg->wParam != 0) m_bSettleAgain = true;
             return TRUE;
         }
         if (msg->wParam != 0) SettleConnects();
@@ -40,8 +41,11 @@ void CBridgeWorkerThread::PostWake(bool settle) {
 }
 
 void CBridgeWorkerThread::SettleConnects() {
+    const auto start = std::chrono::steady_clock::now();
+    const bool inBurst = start - m_lastSettledPassEnd < kBurstGap;
+    m_bSettled = true;
     int seen = m_worker.PendingAdditions();
-    for (const auto limit = std::chrono::steady_clock::now() + kConnectSettleLimit;
+    for (const auto limit = start + (inBurst ? kConnectSettleLimit : kFirstConnectSettleLimit);
          std::chrono::steady_clock::now() < limit;) {
         std::this_thread::sleep_for(kConnectSettleStep);
         const int now = m_worker.PendingAdditions();
@@ -54,7 +58,16 @@ void CBridgeWorkerThread::RunTick() {
     if (m_worker.IsBusy()) return;
     do {
         m_bTickAgain = false;
-        if (m_worker.Tick()) {
+        if (m_bSettleAgain) {
+            m_bSettleAgain = false;
+            SettleConnects();
+        }
+        const bool stopped = m_worker.Tick();
+        if (m_bSettled) {
+            m_bSettled = false;
+            m_lastSettledPassEnd = std::chrono::steady_clock::now();
+        }
+        if (stopped) {
             ::KillTimer(nullptr, m_nTimer);
             PostQuitMessage(0);
             return;

@@ -16,9 +16,19 @@ class CBridgeWorkerThread : public CWinThread {
     static constexpr UINT kTickMs = 500;
     // A wake for connected topics lets the rest of a burst come first (a sheet enters its
     // formulas one after another): while topics keep arriving within a step, the pass waits,
-    // at most for the limit, and then asks for them all at once.
-    static constexpr std::chrono::microseconds kConnectSettleStep{250};
-    static constexpr std::chrono::milliseconds kConnectSettleLimit{5};
+    // at most for the limit, and then asks for them all at once. The first pass of a burst
+    // waits briefly, so that the first values show early; while the burst goes on, each pass
+    // waits longer and takes more topics, since every pass costs engine calls, a notice to Excel
+    // and its RefreshData, and on a single CPU each wake of this thread takes the CPU from the
+    // sheet entering the rest. A step without new topics ends the wait: the last pass follows
+    // the last topic within a step.
+    static constexpr std::chrono::milliseconds kConnectSettleStep{1};
+    static constexpr std::chrono::milliseconds kFirstConnectSettleLimit{2};
+    static constexpr std::chrono::milliseconds kConnectSettleLimit{20};
+    // A wake for connects this soon after the end of the last pass that waited for connects
+    // belongs to the same burst. The pause a delivery makes in the sheet's entry (it answers
+    // the notice and takes the values) ends a wait but not the burst.
+    static constexpr std::chrono::milliseconds kBurstGap{20};
     explicit CBridgeWorkerThread(CBridgeWorker& worker) : m_worker(worker) { m_bAutoDelete = FALSE; }
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -31,13 +41,19 @@ class CBridgeWorkerThread : public CWinThread {
     // Runs a tick; ends the thread once the worker has signed off.
     void RunTick();
     void PostWake(bool settle);
+    // Waits for the topics being connected to settle (see kConnectSettleStep).
     void SettleConnects();
 
     CBridgeWorker& m_worker;
     UINT_PTR m_nTimer = 0;
     std::atomic<bool> m_bWakePosted{false};
-    // A wake arrived while a tick waited on the engine: the tick runs again once it is done.
+    // A wake arrived while a tick waited on the engine: the tick runs again once it is done,
+    // after the connects settled when the wake was for connected topics.
     bool m_bTickAgain = false;
+    bool m_bSettleAgain = false;
+    // The end of the last pass that waited for connects; set once such a pass is done.
+    std::chrono::steady_clock::time_point m_lastSettledPassEnd{};
+    bool m_bSettled = false;
 };
 
 // True once the thread object has ended (or never started).
