@@ -1,5 +1,6 @@
 #include "rtd-bridge/bridge_worker_thread.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "rtd-bridge/bridge_ids.h"
@@ -11,20 +12,15 @@ BOOL CBridgeWorkerThread::InitInstance() {
 
 BOOL CBridgeWorkerThread::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_TIMER && !msg->hwnd) {
-        RunTick();
+        RunTicks(true);
         return TRUE;
     }
     if (msg->message == kBridgeWorkerWakeMessage && !msg->hwnd) {
         // Taken before the tick: a topic connected during it wakes the worker again.
         m_bWakePosted.store(false);
-        if (m_worker.IsBusy()) {
-            // Arrived while the tick waits on the engine: the tick starts again when it is done.
-            m_bTickAgain = true;
-            if (msg->wParam != 0) m_bSettleAgain = true;
-            return TRUE;
-        }
-        if (msg->wParam != 0) SettleConnects();
-        RunTick();
+        // Arrived while the tick waits on the engine: the tick starts again when it is done.
+        (msg->wParam != 0 ? m_bSettleAgain : m_bTickAgain) = true;
+        if (!m_worker.IsBusy()) RunTicks(false);
         return TRUE;
     }
     return CWinThread::PreTranslateMessage(msg);
@@ -42,11 +38,13 @@ void CBridgeWorkerThread::PostWake(bool settle) {
 
 void CBridgeWorkerThread::SettleConnects() {
     const auto start = std::chrono::steady_clock::now();
-    const bool inBurst = start - m_lastSettledPassEnd < kBurstGap;
+    std::chrono::steady_clock::duration wait = kFirstConnectSettleLimit;
+    if (start - m_lastSettledPassEnd < kBurstGap)
+        wait = std::max<std::chrono::steady_clock::duration>(kConnectSettleLimit,
+                                                             m_lastSettledPassTook * kSettlePerPassTime);
     m_bSettled = true;
     int seen = m_worker.PendingAdditions();
-    for (const auto limit = start + (inBurst ? kConnectSettleLimit : kFirstConnectSettleLimit);
-         std::chrono::steady_clock::now() < limit;) {
+    for (const auto limit = start + wait; std::chrono::steady_clock::now() < limit;) {
         std::this_thread::sleep_for(kConnectSettleStep);
         const int now = m_worker.PendingAdditions();
         if (now == seen) return;
@@ -54,25 +52,36 @@ void CBridgeWorkerThread::SettleConnects() {
     }
 }
 
-void CBridgeWorkerThread::RunTick() {
+void CBridgeWorkerThread::RunTicks(bool tickNow) {
     if (m_worker.IsBusy()) return;
-    do {
-        m_bTickAgain = false;
+    for (;;) {
         if (m_bSettleAgain) {
             m_bSettleAgain = false;
             SettleConnects();
+            // A pass that ran since the wake was posted may have taken its topics already.
+            if (m_worker.PendingAdditions() > 0) tickNow = true;
         }
+        tickNow = tickNow || m_bTickAgain;
+        m_bTickAgain = false;
+        if (!tickNow) {
+            m_bSettled = false;
+            return;
+        }
+        tickNow = false;
+        const auto start = std::chrono::steady_clock::now();
         const bool stopped = m_worker.Tick();
         if (m_bSettled) {
             m_bSettled = false;
             m_lastSettledPassEnd = std::chrono::steady_clock::now();
+            m_lastSettledPassTook = m_lastSettledPassEnd - start;
         }
         if (stopped) {
             ::KillTimer(nullptr, m_nTimer);
             PostQuitMessage(0);
             return;
         }
-    } while (m_bTickAgain);
+        if (!m_bSettleAgain && !m_bTickAgain) return;
+    }
 }
 
 bool ThreadHasEnded(CWinThread* thread) {

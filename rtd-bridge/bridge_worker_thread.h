@@ -24,11 +24,15 @@ class CBridgeWorkerThread : public CWinThread {
     // the last topic within a step.
     static constexpr std::chrono::milliseconds kConnectSettleStep{1};
     static constexpr std::chrono::milliseconds kFirstConnectSettleLimit{2};
-    static constexpr std::chrono::milliseconds kConnectSettleLimit{20};
+    static constexpr std::chrono::milliseconds kConnectSettleLimit{40};
+    // Each pass asks every topic of its lists again, so the passes of a long burst take longer
+    // and longer: a later wait lasts at least this many times the last pass, which keeps the
+    // time spent in passes a small part of the burst.
+    static constexpr int kSettlePerPassTime = 4;
     // A wake for connects this soon after the end of the last pass that waited for connects
     // belongs to the same burst. The pause a delivery makes in the sheet's entry (it answers
     // the notice and takes the values) ends a wait but not the burst.
-    static constexpr std::chrono::milliseconds kBurstGap{20};
+    static constexpr std::chrono::milliseconds kBurstGap{40};
     explicit CBridgeWorkerThread(CBridgeWorker& worker) : m_worker(worker) { m_bAutoDelete = FALSE; }
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -38,8 +42,10 @@ class CBridgeWorkerThread : public CWinThread {
     void WakeAfterConnects();
 
   private:
-    // Runs a tick; ends the thread once the worker has signed off.
-    void RunTick();
+    // Runs a tick when tickNow or a wake asks for one, and again while wakes come during it;
+    // a wake for connects settles first and runs no tick when a pass took its topics already.
+    // Ends the thread once the worker has signed off.
+    void RunTicks(bool tickNow);
     void PostWake(bool settle);
     // Waits for the topics being connected to settle (see kConnectSettleStep).
     void SettleConnects();
@@ -47,12 +53,13 @@ class CBridgeWorkerThread : public CWinThread {
     CBridgeWorker& m_worker;
     UINT_PTR m_nTimer = 0;
     std::atomic<bool> m_bWakePosted{false};
-    // A wake arrived while a tick waited on the engine: the tick runs again once it is done,
-    // after the connects settled when the wake was for connected topics.
+    // Wakes not yet served: a tick, or a tick once the connects settled.
     bool m_bTickAgain = false;
     bool m_bSettleAgain = false;
-    // The end of the last pass that waited for connects; set once such a pass is done.
+    // The end of the last pass that waited for connects, and how long it took.
     std::chrono::steady_clock::time_point m_lastSettledPassEnd{};
+    std::chrono::steady_clock::duration m_lastSettledPassTook{};
+    // The connects settled for the pass about to run.
     bool m_bSettled = false;
 };
 
