@@ -17,9 +17,10 @@ BOOL CBridgeWorkerThread::PreTranslateMessage(MSG* msg) {
     }
     if (msg->message == kBridgeWorkerWakeMessage && !msg->hwnd) {
         // Taken before the tick: a topic connected during it wakes the worker again.
-        m_bWakePosted.store(false);
+        const CWorkerWakeRequests::Asked asked = m_wakes.Take();
         // Arrived while the tick waits on the engine: the tick starts again when it is done.
-        (msg->wParam != 0 ? m_bSettleAgain : m_bTickAgain) = true;
+        m_bSettleAgain = m_bSettleAgain || asked.settle;
+        m_bTickAgain = m_bTickAgain || asked.tick;
         if (!m_worker.IsBusy()) RunTicks(false);
         return TRUE;
     }
@@ -31,9 +32,9 @@ void CBridgeWorkerThread::Wake() { PostWake(false); }
 void CBridgeWorkerThread::WakeAfterConnects() { PostWake(true); }
 
 void CBridgeWorkerThread::PostWake(bool settle) {
-    if (m_bWakePosted.exchange(true)) return;
-    if (!m_nThreadID || !::PostThreadMessage(m_nThreadID, kBridgeWorkerWakeMessage, settle ? 1 : 0, 0))
-        m_bWakePosted.store(false);
+    if (!m_wakes.Ask(settle)) return;
+    if (!m_nThreadID || !::PostThreadMessage(m_nThreadID, kBridgeWorkerWakeMessage, 0, 0))
+        m_wakes.PostFailed();
 }
 
 void CBridgeWorkerThread::SettleConnects() {

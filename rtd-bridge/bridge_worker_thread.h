@@ -4,12 +4,12 @@
 // The thread ticks every 500 ms and ends once the worker has signed off after a stop request;
 // the store learns that through HasEnded before it deletes the slot object.
 
-#include <atomic>
 #include <chrono>
 
 #include "common/rtd/rtd_workers.h"
 #include "platform/win/win_thread.h"
 #include "rtd-bridge/bridge_worker.h"
+#include "rtd-bridge/worker_wake_requests.h"
 
 class CBridgeWorkerThread : public CWinThread {
   public:
@@ -52,7 +52,7 @@ class CBridgeWorkerThread : public CWinThread {
 
     CBridgeWorker& m_worker;
     UINT_PTR m_nTimer = 0;
-    std::atomic<bool> m_bWakePosted{false};
+    CWorkerWakeRequests m_wakes;
     // Wakes not yet served: a tick, or a tick once the connects settled.
     bool m_bTickAgain = false;
     bool m_bSettleAgain = false;
