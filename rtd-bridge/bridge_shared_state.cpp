@@ -22,6 +22,7 @@ bool CBridgeCounters::Fetch(CBridgeEngine& engine) {
     // The row after the table is built holding an integer: an engine that tells the sequence
     // writes a double.
     m_sequenceKnown.store(request.GetCellType(1, kQuoteChangeSequenceRow) == VT_R8);
+    m_known.store(true);
     return true;
 }
 

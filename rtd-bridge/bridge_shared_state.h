@@ -43,10 +43,13 @@ class CBridgeCounters {
 
     // Asks the engine for every row; false (and nothing changed) when it did not answer.
     bool Fetch(CBridgeEngine& engine);
+    // Some fetch has been answered: the rows are the engine's, not the zeros of a young bridge.
+    bool IsKnown() const { return m_known.load(); }
 
   private:
     std::array<std::atomic<std::uint32_t>, kRows> m_rows{};
     std::atomic<bool> m_sequenceKnown{false};
+    std::atomic<bool> m_known{false};
 };
 
 struct CBridgeSharedState {

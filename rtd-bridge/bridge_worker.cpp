@@ -165,6 +165,7 @@ void CBridgeWorker::KindPass() {
     CRTDSourceIndex* notValid =
         kind == kWorkerOther ? static_cast<CRTDDataThreadOther&>(m_slots).NotValidIndex() : nullptr;
     const bool sequenceKnown = kind == kWorkerDay && DayPassMayBeShort();
+    if (kind != kWorkerDay) FetchCountersIfUnknown();
     m_slots.ForEachIndex([&](CRTDSourceIndex& index) {
         if (Stopping()) return;
         const int code = index.GetSourceCode();
@@ -183,6 +184,11 @@ void CBridgeWorker::KindPass() {
         }
         HolderPass(index, restart ? 0 : counter);
     });
+}
+
+void CBridgeWorker::FetchCountersIfUnknown() {
+    if (m_shared.counters.IsKnown() || !m_engine->IsConnected()) return;
+    if (m_shared.counters.Fetch(*m_engine)) ++m_nRequests;
 }
 
 bool CBridgeWorker::DayPassMayBeShort() {

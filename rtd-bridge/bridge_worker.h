@@ -72,6 +72,9 @@ class CBridgeWorker {
     };
 
     void KindPass();
+    // Reads the engine's counters when no thread of the bridge has yet: the data thread reads
+    // them on its ticks, and until then a history pass has no counter and asks every topic.
+    void FetchCountersIfUnknown();
     // Reads the engine's counters and quote change sequence for a day pass; false when this
     // pass asks every topic (the sequence unknown, or a pass that asks all anyway).
     bool DayPassMayBeShort();

@@ -33,6 +33,8 @@ struct AskedRow {
 class CStoredClosesEngine final : public CBridgeEngine {
   public:
     static double CloseOf(LONG date) { return 100 + date % 37 * 0.25; }
+    // The source's settings counter stands still, as it does while nothing but the sheet changes.
+    static constexpr double kYahooCounter = 7;
 
     bool Connect() override { return true; }
     bool IsConnected() const override { return true; }
@@ -40,6 +42,10 @@ class CStoredClosesEngine final : public CBridgeEngine {
     void Disconnect() override {}
     bool IsEngineGone() const override { return false; }
     bool GetGroupInfo(CRequestArray& request) override {
+        if (request.GetRequestCode() == kRequestSettingsCounters) {
+            request.SetAnswerNumber(CBridgeCounters::kFirstHistoricRow + 1, kYahooCounter);
+            return true;
+        }
         if (request.GetRequestCode() == kRequestManyHistoryStamps) {
             request.SetCellInt(kManyHistoryKnownCell, 0, kRequestManyHistoryStamps);
             return true;
@@ -71,8 +77,8 @@ class HistoryPassTest : public ::testing::Test {
     void SetUp() override {
         options.Initialize();
         shared.options = &options;
-        // The source's counter stands still, as it does while nothing but the sheet changes.
-        shared.counters.Set(CBridgeCounters::kFirstHistoricRow + 1, 7);
+        // The data thread, which reads the engine's counters on its ticks, has not yet: the
+        // worker reads them itself, as in a bridge that a paste has just started.
         SetBridgeEngineFactory([this] {
             auto made = std::make_unique<CStoredClosesEngine>();
             engine = made.get();
