@@ -376,19 +376,18 @@ CallbackAnswer ExcelHost::Register(const std::vector<ExcelValue>& a) {
     book_.DefineName(r.functionText, ExcelValue::Number(r.registerId));
     double id = r.registerId;
     sameName.push_back(registrations_.size());
+    registrationsById_[id] = registrations_.size();
     registrations_.push_back(std::move(r));
     return Success(ExcelValue::Number(id));
 }
 
 CallbackAnswer ExcelHost::Unregister(const std::vector<ExcelValue>& a) {
     if (a.empty()) return {xlretInvCount, {}};
-    double id = NumberOf(a[0]);
-    for (Registration& r : registrations_)
-        if (r.active && r.registerId == id) {
-            r.active = false;
-            return Success(ExcelValue::Bool(true));
-        }
-    return Success(ExcelValue::Bool(false));
+    const auto found = registrationsById_.find(NumberOf(a[0]));
+    if (found == registrationsById_.end() || !registrations_[found->second].active)
+        return Success(ExcelValue::Bool(false));
+    registrations_[found->second].active = false;
+    return Success(ExcelValue::Bool(true));
 }
 
 CallbackAnswer ExcelHost::Rtd(const std::vector<ExcelValue>& a) {

@@ -214,6 +214,9 @@ class JOV_EXCEL_API ExcelHost {
     // Indexes into registrations_ by upper-cased function name, oldest first: a formula finds
     // its function without scanning every registration.
     std::unordered_map<std::string, std::vector<std::size_t>> registrationsByName_;
+    // Indexes into registrations_ by register id: an add-in that unregisters its thousand
+    // functions as it closes finds each at once.
+    std::unordered_map<double, std::size_t> registrationsById_;
     double nextRegisterId_ = 1.0;
     std::optional<CellAddress> caller_;
     std::set<CellAddress> volatileCells_;
