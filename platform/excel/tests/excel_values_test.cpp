@@ -139,6 +139,9 @@ TEST(GeneralNumberText, WritesAsExcelShowsNumbers) {
     EXPECT_EQ(GeneralNumberText(0.1 + 0.2), "0.3");
     EXPECT_EQ(GeneralNumberText(1e20), "1E+20");
     EXPECT_EQ(GeneralNumberText(0), "0");
+    EXPECT_EQ(GeneralNumberText(1.5e-7), "1.5E-07");
+    EXPECT_EQ(GeneralNumberText(123456789012345678.0), "1.23456789012346E+17");
+    EXPECT_EQ(GeneralNumberText(174.75), "174.75");
 }
 
 TEST(XloperValues, RoundTripsBothForms) {
