@@ -1,5 +1,6 @@
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -102,6 +103,9 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const std::map<CSt
         SetNotServing(kNotSubscribed);
     }
     // Lines after the column heading; text after the last line feed is not a whole line.
+    // The rows come in the order the symbols were asked in, which is mostly the batch's own: the
+    // quote after the last one found is tried before a search.
+    auto next = batch.end();
     size_t end = body.find('\n');
     while (end != std::string_view::npos) {
         const size_t start = end + 1;
@@ -110,8 +114,9 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const std::map<CSt
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
         const CEODHDRealTimeRow row(line);
-        auto found = batch.find(row.code);
+        auto found = next != batch.end() && next->first == row.code ? next : batch.find(row.code);
         if (found == batch.end()) continue;
+        next = std::next(found);
         found->second->UpdateFromEODHD(row);
         if (row.badColumn == 0 && row.impossibleColumn == 0) continue;
         const CString lineText(jov::WideFromUtf8(line));
