@@ -30,17 +30,32 @@ std::filesystem::path& CurrentHome() {
     return home;
 }
 
-// What a test started and left running (servers that COM started for it end by themselves once
-// their clients have gone, some after a grace) is ended with the test, before its home goes.
-void EndProcessesOfHome(const std::filesystem::path& home) {
-    const std::vector<pid_t> left = ProcessesOfHome(home);
-    for (pid_t pid : left) ::kill(pid, SIGKILL);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (pid_t pid : left)
-        while (::kill(pid, 0) == 0 && ::waitpid(pid, nullptr, WNOHANG) != pid &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+bool IsGoneOrZombie(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
 }
+
+}  // namespace
+
+void EndProcessesOfHome(const std::filesystem::path& home) {
+    // A process ended here may just have started another one (a bridge its engine, jovsheet its
+    // bridge) after the home was looked at: it is looked at again until nothing of it runs.
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<pid_t> left = ProcessesOfHome(home);
+        if (left.empty()) return;
+        for (pid_t pid : left) ::kill(pid, SIGKILL);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (pid_t pid : left)
+            while (::waitpid(pid, nullptr, WNOHANG) != pid && !IsGoneOrZombie(pid) &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+namespace {
 
 class FreshHomeListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {

@@ -19,6 +19,10 @@ std::filesystem::path TestHome();
 std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& home,
                                    const std::filesystem::path& program = {});
 
+// Ends (SIGKILL) every process of the home and whatever they start on the way; what each test's
+// end does for its own home, before the home goes.
+void EndProcessesOfHome(const std::filesystem::path& home);
+
 // Layers with process-wide state (the clock, cached registry connections...) register a
 // reset here; it runs before every test.
 void AddPerTestReset(std::function<void()> reset);
