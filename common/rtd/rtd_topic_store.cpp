@@ -43,27 +43,75 @@ CString CutText(const CString& text) {
 // A decimal number at the start of the text, as the C runtime reads it; 0 when there is none.
 int ReadNumber(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
 
-// One element of the topic strings as text: a BSTR array element, or a VARIANT converted.
-CString ReadElement(SAFEARRAY* strings, VARTYPE type, LONG index) {
-    if (type == VT_BSTR) {
-        BSTR text = nullptr;
-        if (SafeArrayGetElement(strings, &index, &text) != S_OK || !text) return CString();
-        CString result(text);
-        SysFreeString(text);
+// The topic strings of a ConnectData, read as text one element at a time. An array of BSTR, or
+// of VARIANTs holding BSTRs (what Excel and jovsheet send), is read in place, without copying
+// each element out of the array first; other elements are converted to text.
+class TopicStrings {
+  public:
+    explicit TopicStrings(SAFEARRAY* strings) : strings_(strings) {
+        if (!strings || SafeArrayGetDim(strings) != 1) return;
+        LONG upper = -1;
+        SafeArrayGetLBound(strings, 1, &lower_);
+        SafeArrayGetUBound(strings, 1, &upper);
+        SafeArrayGetVartype(strings, &type_);
+        count_ = std::clamp(static_cast<int>(upper - lower_ + 1), 0, CRTDTopicStore::kMaxTopicStrings);
+        if ((type_ == VT_BSTR || type_ == VT_VARIANT) && count_ > 0 &&
+            SafeArrayAccessData(strings, &data_) != S_OK)
+            data_ = nullptr;
+    }
+    ~TopicStrings() {
+        if (data_) SafeArrayUnaccessData(strings_);
+    }
+    TopicStrings(const TopicStrings&) = delete;
+    TopicStrings& operator=(const TopicStrings&) = delete;
+
+    int Count() const { return count_; }
+
+    // Element i (below Count) as text, cut to the topic store's text limit.
+    CString Read(int i) const {
+        if (data_ && type_ == VT_BSTR) return CutText(CString(static_cast<BSTR*>(data_)[i]));
+        if (data_) {
+            const VARIANT& element = static_cast<VARIANT*>(data_)[i];
+            if (element.vt == VT_BSTR) return CutText(CString(element.bstrVal));
+            return CutText(Converted(element));
+        }
+        return CutText(ReadCopied(lower_ + i));
+    }
+
+  private:
+    static CString Converted(const VARIANT& element) {
+        CString result;
+        VARIANT text;
+        VariantInit(&text);
+        if (VariantChangeType(&text, &element, 0, VT_BSTR) == S_OK && text.bstrVal)
+            result = CString(text.bstrVal);
+        VariantClear(&text);
         return result;
     }
-    VARIANT element;
-    VariantInit(&element);
-    if (SafeArrayGetElement(strings, &index, &element) != S_OK) return CString();
-    CString result;
-    VARIANT text;
-    VariantInit(&text);
-    if (VariantChangeType(&text, &element, 0, VT_BSTR) == S_OK && text.bstrVal)
-        result = CString(text.bstrVal);
-    VariantClear(&text);
-    VariantClear(&element);
-    return result;
-}
+
+    // An array whose data could not be reached in place.
+    CString ReadCopied(LONG index) const {
+        if (type_ == VT_BSTR) {
+            BSTR text = nullptr;
+            if (SafeArrayGetElement(strings_, &index, &text) != S_OK || !text) return CString();
+            CString result(text);
+            SysFreeString(text);
+            return result;
+        }
+        VARIANT element;
+        VariantInit(&element);
+        if (SafeArrayGetElement(strings_, &index, &element) != S_OK) return CString();
+        CString result = Converted(element);
+        VariantClear(&element);
+        return result;
+    }
+
+    SAFEARRAY* strings_;
+    LONG lower_ = 0;
+    VARTYPE type_ = VT_EMPTY;
+    int count_ = 0;
+    void* data_ = nullptr;
+};
 
 bool IsOneOf(int value, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -93,17 +141,9 @@ void PutColumn(SAFEARRAY* array, int column, VARIANT& id, VARIANT& value) {
 CRTDTopicRequest CRTDTopicRequest::Parse(SAFEARRAY* strings) {
     CRTDTopicRequest request;
     CString element[CRTDTopicStore::kMaxTopicStrings];
-    int count = 0;
-    if (strings && SafeArrayGetDim(strings) == 1) {
-        LONG lower = 0;
-        LONG upper = -1;
-        SafeArrayGetLBound(strings, 1, &lower);
-        SafeArrayGetUBound(strings, 1, &upper);
-        VARTYPE type = VT_EMPTY;
-        SafeArrayGetVartype(strings, &type);
-        count = std::clamp(static_cast<int>(upper - lower + 1), 0, CRTDTopicStore::kMaxTopicStrings);
-        for (int i = 0; i < count; ++i) element[i] = CutText(ReadElement(strings, type, lower + i));
-    }
+    const TopicStrings topic(strings);
+    const int count = topic.Count();
+    if (count > 0) element[0] = topic.Read(0);
     request.fieldId = ReadNumber(element[0]);
     request.requestKind = GetRequestKind(request.fieldId);
     const int kind = request.requestKind;
@@ -117,6 +157,8 @@ CRTDTopicRequest CRTDTopicRequest::Parse(SAFEARRAY* strings) {
     else if (kind == kRequestKindIntradayHistory)
         last = 13;
     last = std::min(last, count - 1);
+    // The elements past the last one read stay empty: no field of the request comes from them.
+    for (int i = 1; i <= last; ++i) element[i] = topic.Read(i);
     // The status field lies in the account formulas' range, but jovTrace sends its topic as the
     // quote formulas send theirs, the type as the first number: it is read as the other kinds.
     const bool accountLayout = kind == 8 && id != CRTDTopicStore::kStatusField;

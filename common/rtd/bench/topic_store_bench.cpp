@@ -41,6 +41,31 @@ void BM_ConnectAndDisconnectTopic(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectAndDisconnectTopic);
 
+// A daily close's topic as Excel and jovsheet send it: nine texts in an array of VARIANTs.
+void BM_ConnectAndDisconnectDailyCloseTopic(benchmark::State& state) {
+    Store s;
+    const wchar_t* texts[] = {L"10000", L"IBM", L"YAHOO", L"45810", L"0", L"0", L"0", L"0", L"0"};
+    SAFEARRAY* strings = SafeArrayCreateVector(VT_VARIANT, 0, 9);
+    for (LONG i = 0; i < 9; ++i) {
+        VARIANT text;
+        VariantInit(&text);
+        text.vt = VT_BSTR;
+        text.bstrVal = SysAllocString(texts[i]);
+        SafeArrayPutElement(strings, &i, &text);
+        VariantClear(&text);
+    }
+    int id = 0;
+    for (auto _ : state) {
+        VARIANT value;
+        VariantInit(&value);
+        VARIANT_BOOL getNew = VARIANT_FALSE;
+        s.store->ConnectTopic(++id, strings, &getNew, &value);
+        s.store->DisconnectTopic(id);
+    }
+    SafeArrayDestroy(strings);
+}
+BENCHMARK(BM_ConnectAndDisconnectDailyCloseTopic);
+
 void BM_FullRefresh(benchmark::State& state) {
     Store s;
     const int topics = static_cast<int>(state.range(0));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -471,6 +472,79 @@ TEST_F(TopicStoreTest, AltDateZeroSources) {
     EXPECT_FALSE(store->HasAltDateZeroSource(1015));
     EXPECT_FALSE(store->HasAltDateZeroSource(1031));
     EXPECT_FALSE(store->HasAltDateZeroSource(1002));
+}
+
+// Topic strings as a COM script sends them: an array of VARIANTs, numbers as numbers.
+SAFEARRAY* VariantTopicStrings(std::initializer_list<std::wstring> strings) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(strings.size()));
+    LONG index = 0;
+    for (const std::wstring& text : strings) {
+        VARIANT value;
+        VariantInit(&value);
+        wchar_t* end = nullptr;
+        const long number = std::wcstol(text.c_str(), &end, 10);
+        if (!text.empty() && *end == L'\0') {
+            value.vt = VT_I4;
+            value.lVal = number;
+        } else {
+            value.vt = VT_BSTR;
+            value.bstrVal = SysAllocString(text.c_str());
+        }
+        SafeArrayPutElement(array, &index, &value);
+        VariantClear(&value);
+        ++index;
+    }
+    return array;
+}
+
+TEST(TopicRequestTest, ReadsTheStringsOfEitherArrayKindUpToItsKindsLast) {
+    const std::wstring longSymbol(100, L'q');
+    struct Case {
+        std::initializer_list<std::wstring> strings;
+        int fieldId;
+        const wchar_t* symbol;
+        const wchar_t* source;
+        int p0;
+        const wchar_t* text0;
+    };
+    const Case cases[] = {
+        // An index text field reads its name from the tenth string, cleaned.
+        {{L"10139", L" ibm ", L"norgate", L"5", L"0", L"0", L"0", L"0", L"0", L" sp 500 "},
+         10139,
+         L"IBM",
+         L"NORGATE",
+         5,
+         L"SP 500"},
+        // A quote field reads nine strings: a tenth is not one of its texts.
+        {{L"100", L"msft", L"eodhd", L"2", L"0", L"0", L"0", L"0", L"0", L"extra", L"more"},
+         100,
+         L"MSFT",
+         L"EODHD",
+         2,
+         L""},
+        // Fewer strings than the kind reads: the rest stay empty.
+        {{L"100", L"aapl"}, 100, L"AAPL", L"", 0, L""},
+        // Texts longer than the store keeps are cut.
+        {{L"100", longSymbol, L"yahoo"}, 100, nullptr, L"YAHOO", 0, L""},
+    };
+    for (const Case& c : cases) {
+        for (const bool variants : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.fieldId << " variants " << variants);
+            SAFEARRAY* array = variants ? VariantTopicStrings(c.strings) : TopicStrings(c.strings);
+            const CRTDTopicRequest request = CRTDTopicRequest::Parse(array);
+            SafeArrayDestroy(array);
+            EXPECT_EQ(request.fieldId, c.fieldId);
+            if (c.symbol)
+                EXPECT_STREQ(request.symbol.GetString(), c.symbol);
+            else
+                EXPECT_EQ(request.symbol.GetLength(), CRTDTopicStore::kTextLimit);
+            EXPECT_STREQ(request.source.GetString(), c.source);
+            EXPECT_EQ(request.params[0], c.p0);
+            EXPECT_STREQ(request.texts[0].GetString(), c.text0);
+        }
+    }
+    // No array at all: an empty request.
+    EXPECT_EQ(CRTDTopicRequest::Parse(nullptr).fieldId, 0);
 }
 
 }  // namespace
