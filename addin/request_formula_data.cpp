@@ -1,8 +1,6 @@
 #include "addin/request_formula_data.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "addin/addin_state.h"
 #include "addin/loader_link.h"
@@ -15,9 +13,13 @@
 
 namespace {
 
-// The operands of one RTD call, in order.
+// The operands of one RTD call, in order: the server's identifier, the server, then the topic
+// strings. They live in place, since every formula that reads a live value builds them anew.
 class RtdOperands {
   public:
+    // Room for every form below: the id, three texts, all the numbers and four more texts.
+    static constexpr int kMaxOperands = 2 + 1 + 3 + FormulaRequest::kNumberCount + 4;
+
     void Text(const char* text) { Add().SetText(text); }
     void Text(const RecordText& text) { Add().SetText(CString(text).ToUtf8().c_str()); }
     void Number(std::int32_t value) { Add().SetNumber(value); }
@@ -36,18 +38,18 @@ class RtdOperands {
             pair.operOwnedByDll = true;
         }
     }
-    std::vector<XlOperPair*> Pointers() {
-        std::vector<XlOperPair*> pointers;
-        for (auto& pair : pairs_) pointers.push_back(pair.get());
-        return pointers;
-    }
+    int Count() const { return count_; }
+    XlOperPair** Pointers() { return pointers_; }
 
   private:
     XlOperPair& Add() {
-        pairs_.push_back(std::make_unique<XlOperPair>());
-        return *pairs_.back();
+        XlOperPair& pair = pairs_[count_];
+        pointers_[count_++] = &pair;
+        return pair;
     }
-    std::vector<std::unique_ptr<XlOperPair>> pairs_;
+    XlOperPair pairs_[kMaxOperands];
+    XlOperPair* pointers_[kMaxOperands] = {};
+    int count_ = 0;
 };
 
 void AddNumbers(RtdOperands& operands, const FormulaRequest& request, int count) {
@@ -94,10 +96,8 @@ extern "C" bool CallRTD(FormulaRequest* request) {
     operands.Text(request->useBridge ? bridgeProgId : inprocProgId);
     operands.Nil();  // the server: this machine
     BuildTopics(operands, *request);
-    std::vector<XlOperPair*> arguments = operands.Pointers();
     XlOperPair value;
-    if (value.CallExcelArgs(xlfRtd, static_cast<int>(arguments.size()), arguments.data()) != xlretSuccess)
-        return false;
+    if (value.CallExcelArgs(xlfRtd, operands.Count(), operands.Pointers()) != xlretSuccess) return false;
 
     VARIANT answer;
     if (excel12Mode)

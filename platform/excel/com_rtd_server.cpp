@@ -132,15 +132,17 @@ class ComRtdServer final : public RtdServer {
     ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics,
                            bool& getNewValues) override {
         SAFEARRAY* strings = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(topics.size()));
-        LONG index = 0;
-        for (const std::wstring& text : topics) {
-            VARIANT element;
-            VariantInit(&element);
-            element.vt = VT_BSTR;
-            element.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-            SafeArrayPutElement(strings, &index, &element);
-            VariantClear(&element);
-            ++index;
+        // Each text is made once, in its place in the array: every new topic of a paste
+        // passes here.
+        void* data = nullptr;
+        if (strings && SafeArrayAccessData(strings, &data) == S_OK) {
+            VARIANT* elements = static_cast<VARIANT*>(data);
+            for (std::size_t i = 0; i < topics.size(); ++i) {
+                elements[i].vt = VT_BSTR;
+                elements[i].bstrVal =
+                    SysAllocStringLen(topics[i].data(), static_cast<UINT>(topics[i].size()));
+            }
+            SafeArrayUnaccessData(strings);
         }
         VARIANT_BOOL getNew = getNewValues ? VARIANT_TRUE : VARIANT_FALSE;
         VARIANT value;
