@@ -51,6 +51,23 @@ std::wstring WideOf(const ExcelValue& value) {
 
 CallbackAnswer Success(ExcelValue value) { return {xlretSuccess, std::move(value)}; }
 
+// WideOf into storage that is kept: an RTD call's texts are made for every live cell's every
+// calculation. Numbers and texts without surrogate pairs need no conversion beyond widening.
+void AssignWide(const ExcelValue& value, std::wstring& out) {
+    if (value.Is(ValueKind::kNumber)) {
+        const std::string text = GeneralNumberText(value.number);
+        out.assign(text.begin(), text.end());
+        return;
+    }
+    if (value.Is(ValueKind::kText) && std::none_of(value.text.begin(), value.text.end(), [](char16_t unit) {
+            return unit >= 0xD800 && unit <= 0xDFFF;
+        })) {
+        out.assign(value.text.begin(), value.text.end());
+        return;
+    }
+    out = WideOf(value);
+}
+
 }  // namespace
 
 ExcelHost::ExcelHost() : ExcelHost(Options{}) {}
@@ -393,19 +410,30 @@ CallbackAnswer ExcelHost::Unregister(const std::vector<ExcelValue>& a) {
 CallbackAnswer ExcelHost::Rtd(const std::vector<ExcelValue>& a) {
     if (!caller_) return Success(ExcelValue::Error(xlerrNA));
     if (a.size() < 3) return Success(ExcelValue::Error(xlerrValue));
-    std::vector<std::wstring> topics;
-    topics.reserve(a.size() - 2);
+    // The kept texts, unless a call reached here while another waits on its server.
+    struct InUse {
+        explicit InUse(bool& flag) : flag_(flag), outer_(!flag) { flag_ = true; }
+        ~InUse() {
+            if (outer_) flag_ = false;
+        }
+        bool& flag_;
+        const bool outer_;
+    } inUse(rtdTextsInUse_);
+    RtdTexts own;
+    RtdTexts& texts = inUse.outer_ ? rtdTexts_ : own;
+    texts.topics.resize(a.size() - 2);
     for (std::size_t i = 2; i < a.size(); ++i) {
         // Only a reference is looked up (the topics are mostly texts, not copied here).
         ExcelValue looked;
         const ExcelValue& plain =
             a[i].Is(ValueKind::kReference) ? (looked = book_.Resolve(a[i], caller_->sheet)) : a[i];
         if (plain.Is(ValueKind::kError)) return Success(plain);
-        topics.push_back(WideOf(plain));
+        AssignWide(plain, texts.topics[i - 2]);
     }
-    std::wstring progId = WideOf(a[0]);
-    if (progId.empty()) return Success(ExcelValue::Error(xlerrNA));
-    return Success(rtd_.Subscribe(progId, WideOf(a[1]), topics, *caller_));
+    AssignWide(a[0], texts.progId);
+    if (texts.progId.empty()) return Success(ExcelValue::Error(xlerrNA));
+    AssignWide(a[1], texts.server);
+    return Success(rtd_.Subscribe(texts.progId, texts.server, texts.topics, *caller_));
 }
 
 namespace {

@@ -219,6 +219,14 @@ class JOV_EXCEL_API ExcelHost {
     std::unordered_map<double, std::size_t> registrationsById_;
     double nextRegisterId_ = 1.0;
     std::optional<CellAddress> caller_;
+    // An RTD call's texts, kept from call to call so that their storage is reused.
+    struct RtdTexts {
+        std::wstring progId;
+        std::wstring server;
+        std::vector<std::wstring> topics;
+    };
+    RtdTexts rtdTexts_;
+    bool rtdTextsInUse_ = false;
     std::set<CellAddress> volatileCells_;
     // A cell's formula as typed, read once when it is entered: recalculation calls it again
     // without reading the text anew.
