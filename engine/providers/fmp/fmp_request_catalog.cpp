@@ -175,7 +175,9 @@ void CFMPRequestCatalog::CountApiCall() {
         windowStart_ = now;
         windowEnd_ = now + kMinute;
         callsThisMinute_ += 1;
-    } else if (now > windowEnd_) {
+    } else if (now > windowEnd_ || now < windowStart_) {
+        // A clock set back starts a new window too, or the old one would last until the clock
+        // caught up with it, holding every call and hiding every limit notice meanwhile.
         windowStart_ = now;
         windowEnd_ = now + kMinute;
         callsThisMinute_ = 1;

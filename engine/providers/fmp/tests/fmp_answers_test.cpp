@@ -158,6 +158,22 @@ TEST(FMPRequestCatalog, OneLimitEventPerMinuteWindow) {
     EXPECT_EQ(2, catalog.ExceedCount());
 }
 
+// A clock set back (a wrong time corrected) starts a new window: the one it was in would
+// otherwise hold every call and hide every limit notice until the clock caught up again.
+TEST(FMPRequestCatalog, AClockSetBackStartsANewWindow) {
+    const auto now = jov::Clock::UtcNow();
+    jov::Clock::SetFixed(now + 24h);
+    CFMPRequestCatalog catalog;
+    catalog.CountApiCall();
+    catalog.NoteLimitReached();
+    EXPECT_EQ(1, catalog.ExceedCount());
+    jov::Clock::SetFixed(now);
+    catalog.CountApiCall();
+    EXPECT_DOUBLE_EQ(1, catalog.CallsThisMinute());
+    catalog.NoteLimitReached();
+    EXPECT_EQ(2, catalog.ExceedCount());
+}
+
 TEST(FMPRequestCatalog, RepeatedLimitEventsLowerTheThreadCount) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());
     CFMPRequestCatalog catalog;
