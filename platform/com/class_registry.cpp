@@ -2,14 +2,20 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/com/class_objects.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/library.h"
+#include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
 
 namespace jov::com {
@@ -44,6 +50,31 @@ LONG SetDefault(HKEY root, const CString& key, const CString& value) {
     LONG rc = k.Create(root, key);
     if (rc == ERROR_SUCCESS) rc = k.SetStringValue(nullptr, value);
     return rc;
+}
+
+// Deletes the key's subkeys other than `kept` (compared without case) and its named values.
+void RemoveAllBut(HKEY root, const CString& key, const std::vector<std::wstring>& kept) {
+    CRegKey k;
+    if (k.Open(root, key) != ERROR_SUCCESS) return;
+    std::vector<std::wstring> subkeys, values;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = static_cast<DWORD>(std::size(name));
+        if (RegEnumKeyEx(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        const std::wstring found(name, size);
+        const bool keep = std::any_of(kept.begin(), kept.end(), [&](const std::wstring& wanted) {
+            return std::equal(wanted.begin(), wanted.end(), found.begin(), found.end(),
+                              [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
+        });
+        if (!keep) subkeys.push_back(found);
+    }
+    for (DWORD i = 0;; ++i) {
+        DWORD size = static_cast<DWORD>(std::size(name));
+        if (RegEnumValue(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (size > 0) values.emplace_back(name, size);
+    }
+    for (const std::wstring& subkey : subkeys) k.RecurseDeleteKey(subkey.c_str());
+    for (const std::wstring& value : values) k.DeleteValue(value.c_str());
 }
 
 LONG SetNamed(HKEY root, const CString& key, LPCWSTR name, const CString& value) {
@@ -99,12 +130,19 @@ HRESULT LocalServerPath(REFCLSID rclsid, std::filesystem::path& program) {
 }
 
 HRESULT RegisterClassServer(const ClassRegistration& r) {
+    // One transaction: another process looking the class up meanwhile (a script started beside
+    // the one that registers) finds the old registration or the new one, never the keys between.
+    const RegistryBatch batch;
     const CString key = ClassKey(r.clsid);
     const CString clsidText = GuidText(r.clsid).c_str();
     HKEY root = HKEY_CLASSES_ROOT;
-    // A registration replaces the class's older one (another kind of server, another path).
-    CRegKey classes;
-    if (classes.Open(root, L"CLSID") == ERROR_SUCCESS) classes.RecurseDeleteKey(GuidText(r.clsid).c_str());
+    // A registration replaces the class's older one (another kind of server, another path): what
+    // it does not write again goes, and what it does is overwritten where it lies, so that a
+    // process that is walking the keys now finds none of them gone under it.
+    std::vector<std::wstring> kept{r.inProcess ? L"InprocServer32" : L"LocalServer32"};
+    if (!r.progId.empty()) kept.emplace_back(L"ProgID");
+    if (!r.versionIndependentProgId.empty()) kept.emplace_back(L"VersionIndependentProgID");
+    RemoveAllBut(root, key, kept);
     LONG rc = SetDefault(root, key, r.friendlyName.c_str());
     if (r.inProcess) {
         if (rc == ERROR_SUCCESS) rc = SetDefault(root, key + L"\\InprocServer32", r.server.wstring().c_str());
@@ -130,6 +168,7 @@ HRESULT RegisterClassServer(const ClassRegistration& r) {
 }
 
 HRESULT UnregisterClassServer(REFCLSID clsid) {
+    const RegistryBatch batch;
     const CString key = ClassKey(clsid);
     std::vector<CString> progIds;
     for (LPCWSTR sub : {L"\\ProgID", L"\\VersionIndependentProgID"}) {

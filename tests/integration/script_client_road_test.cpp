@@ -182,6 +182,26 @@ TEST_F(ScriptClientRoadTest, AValueThatCannotComeAnswersNoValueInsteadOfBusy) {
     EXPECT_EQ(call.out, "10\n0\n") << call.err;
 }
 
+// Scripts started together on a fresh installation: each registers jovCom as it finds it missing
+// while the others look it up, and every one of them gets its object and an answer.
+TEST_F(ScriptClientRoadTest, ScriptsStartedTogetherOnAFreshInstallationAllGetTheirObject) {
+    constexpr int kScripts = 24;
+    std::vector<std::unique_ptr<ProgramProcess>> calls;
+    for (int i = 0; i < kScripts; ++i)
+        calls.push_back(std::make_unique<ProgramProcess>(
+            JOVCALL_PROGRAM,
+            std::vector<std::string>{"jovCom.jovAPI", "jovDayValue", "jovPrice", "AAPL", "EODHD", "?"}));
+    for (int i = 0; i < kScripts; ++i) {
+        ProgramProcess& call = *calls[static_cast<std::size_t>(i)];
+        const std::string out = call.ReadToEnd(120s);
+        const int status = call.WaitForExit(10s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "script " << i << ": " << call.ErrorSoFar() << Logs();
+        // Answered (0), or busy (2) while the engine's first poll is on its way.
+        EXPECT_TRUE(out == "0\n190.25\n" || out.rfind("2\n", 0) == 0) << "script " << i << ": " << out;
+    }
+}
+
 // The engine stops answering (SIGSTOP) while a script waits in a call, and the script is killed:
 // its jovCom, which served that script alone, ends within seconds instead of waiting out the
 // call; and one whose script was killed while its object was still being made ends too.

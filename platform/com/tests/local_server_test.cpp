@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -508,6 +509,75 @@ TEST_F(LocalServerTest, RunningObjectTableAcrossProcesses) {
     ::kill(server, SIGKILL);
     ASSERT_TRUE(WaitFor([&] { return !ProcessAlive(server); }));
     EXPECT_EQ(GetActiveObject(CLSID_ComTestServer, nullptr, &found), MK_E_UNAVAILABLE);
+}
+
+// A class registered again as another kind of server keeps nothing of its older registration.
+TEST_F(LocalServerTest, ARegistrationReplacesTheClassesOlderOne) {
+    const CString classKey =
+        CString(L"Software\\Classes\\CLSID\\") + CString(jov::com::GuidText(CLSID_ComTestServer));
+    const auto exists = [&](LPCWSTR sub) {
+        CRegKey key;
+        return key.Open(HKEY_CURRENT_USER, classKey + sub, KEY_READ) == ERROR_SUCCESS;
+    };
+    {
+        CRegKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, classKey), ERROR_SUCCESS);
+        ASSERT_EQ(key.SetStringValue(L"AppID", L"{old}"), ERROR_SUCCESS);
+    }
+    jov::com::ClassRegistration r;
+    r.clsid = CLSID_ComTestServer;
+    r.friendlyName = L"In process now";
+    r.progId = kServerProgId;
+    r.versionIndependentProgId = L"JovTest.ComServerAny";
+    r.server = COM_TEST_INPROC;
+    r.inProcess = true;
+    ASSERT_EQ(jov::com::RegisterClassServer(r), S_OK);
+    std::filesystem::path program;
+    EXPECT_EQ(jov::com::LocalServerPath(CLSID_ComTestServer, program), REGDB_E_CLASSNOTREG);
+    EXPECT_TRUE(exists(L"\\InprocServer32"));
+    EXPECT_TRUE(exists(L"\\VersionIndependentProgID"));
+    CRegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, classKey, KEY_READ), ERROR_SUCCESS);
+    CString text;
+    EXPECT_NE(key.QueryStringValue(L"AppID", text), ERROR_SUCCESS) << "a value of the older one";
+    EXPECT_EQ(key.QueryStringValue(nullptr, text), ERROR_SUCCESS);
+    EXPECT_EQ(text, L"In process now");
+    key.Close();
+
+    r.inProcess = false;
+    r.versionIndependentProgId.clear();
+    r.server = COM_TEST_SERVER;
+    ASSERT_EQ(jov::com::RegisterClassServer(r), S_OK);
+    EXPECT_EQ(jov::com::LocalServerPath(CLSID_ComTestServer, program), S_OK);
+    EXPECT_FALSE(exists(L"\\InprocServer32"));
+    EXPECT_FALSE(exists(L"\\VersionIndependentProgID"));
+    EXPECT_TRUE(exists(L"\\ProgID"));
+}
+
+// Scripts started together on a fresh installation each register the class they ask for while
+// the others look it up: a lookup finds the class before, during and after another process
+// registers it again, never half written (its ProgID there but not its program, say).
+TEST_F(LocalServerTest, AClassRegisteredAgainMeanwhileIsAlwaysFoundWhole) {
+    std::atomic<bool> registering{true};
+    std::thread again([&] {
+        for (int i = 0; i < 40; ++i) {
+            ChildProcess reg(COM_TEST_SERVER, {"/RegServer"});
+            if (reg.Wait() != 0) ADD_FAILURE() << "registration " << i << " failed";
+        }
+        registering = false;
+    });
+    int lookups = 0, halfWritten = 0;
+    while (registering.load()) {
+        ++lookups;
+        CLSID clsid{};
+        std::filesystem::path program;
+        if (CLSIDFromProgID(kServerProgId, &clsid) != S_OK || clsid != CLSID_ComTestServer ||
+            jov::com::LocalServerPath(clsid, program) != S_OK || program.empty())
+            ++halfWritten;
+    }
+    again.join();
+    EXPECT_GT(lookups, 100);
+    EXPECT_EQ(halfWritten, 0) << "of " << lookups << " lookups";
 }
 
 TEST_F(LocalServerTest, MissingServerProgramFailsTheCreation) {
