@@ -17,7 +17,9 @@ class SheetDesktop;
 
 // Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded, 2 for bad
 // usage). The loop of --watch ends when `stop` becomes true. With --ribbon the windows are the
-// desktop's (none without one).
+// desktop's (none without one). A watch stopped while `in` has not ended leaves its reader
+// waiting for the next line to the end of the process: `in` must live as long (as the
+// program's standard input does).
 JOV_EXCEL_API int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
                               const std::atomic<bool>& stop, SheetDesktop* desktop = nullptr);
 

@@ -84,7 +84,10 @@ void BM_PasteIntoWatch(benchmark::State& state) {
         ExcelHost::SetDefaultRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
             return std::make_unique<StandInServer>(formulas, stop, serverCalls);
         });
-        std::istringstream in(paste);
+        // A watch stopped before its reader saw the end of the input leaves the reader to the
+        // end of the process, as on the program's standard input: the stream lives as long.
+        static auto* kept = new std::vector<std::unique_ptr<std::istringstream>>;
+        std::istringstream& in = *kept->emplace_back(std::make_unique<std::istringstream>(paste));
         std::ostringstream out, err;
         std::string arguments[] = {"jovsheet", "--addin", TEST_XLL_PATH, "--watch"};
         char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data()};

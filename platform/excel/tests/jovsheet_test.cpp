@@ -236,6 +236,18 @@ class PromptRtdServer : public RtdServer {
     std::vector<long> waiting_;
 };
 
+// The read end of a test's input pipe as a stream. A watch stopped before its reader saw the
+// end of the input leaves the reader in its read, as the program leaves it on its standard
+// input: the stream lives to the end of the process, like that one.
+struct PipeInput {
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer;
+    std::unique_ptr<std::istream> stream;
+};
+std::vector<PipeInput>& InputsKeptToTheEnd() {
+    static auto* kept = new std::vector<PipeInput>;
+    return *kept;
+}
+
 // A watch whose standard input is a pipe the test writes to, with PromptRtdServer for
 // "Prompt.Server".
 class WatchInputTest : public ::testing::Test {
@@ -245,8 +257,11 @@ class WatchInputTest : public ::testing::Test {
             return std::make_unique<PromptRtdServer>(log_);
         });
         ASSERT_EQ(pipe(pipe_), 0);
-        buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(pipe_[0], std::ios::in);
-        in_ = std::make_unique<std::istream>(buffer_.get());
+        PipeInput input;
+        input.buffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(pipe_[0], std::ios::in);
+        input.stream = std::make_unique<std::istream>(input.buffer.get());
+        in_ = input.stream.get();
+        InputsKeptToTheEnd().push_back(std::move(input));
         sheet_ = std::thread([this] {
             std::string arguments[] = {"jovsheet", "--addin", TEST_XLL_PATH, "--watch"};
             char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
@@ -277,8 +292,7 @@ class WatchInputTest : public ::testing::Test {
 
     PromptRtdServer::Log log_;
     int pipe_[2] = {-1, -1};
-    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
-    std::unique_ptr<std::istream> in_;
+    std::istream* in_ = nullptr;
     std::ostringstream out_, err_;
     std::atomic<bool> stop_{false};
     int code_ = -1;
