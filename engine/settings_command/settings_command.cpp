@@ -7,6 +7,8 @@
 #include "common/settings/source_ids.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings_command/setting_catalog.h"
+#include "platform/win/mutex.h"
+#include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
 
 namespace jov::settings {
@@ -14,6 +16,9 @@ namespace jov::settings {
 namespace {
 
 using Kind = SettingEntry::Kind;
+
+// How long a write waits for another jovsettings writing at the same time.
+constexpr DWORD kStoreLockWaitMs = 10000;
 
 constexpr const char* kUsage =
     "usage: jovsettings COMMAND\n"
@@ -196,12 +201,19 @@ class SettingsCommand {
     // Stores through the store's setter, checks that the registry holds what the store holds,
     // and tells a running engine.
     int Store(const SettingEntry& entry, const CString& value, bool hidden) {
+        // Scripts may run several jovsettings at once: without this lock the check below could
+        // read another one's newer value and call a write that succeeded a failure. A holder
+        // that hangs does not hold the others for ever; they then write as without the lock.
+        CMutex storeLock(FALSE, L"jovsettings-store");
+        CSingleLock lock(&storeLock);
+        lock.Lock(kStoreLockWaitMs);
         auto options = StoredOptions();
         const bool changed = Apply(*options, entry, value);
         const std::string held = Shown(entry, *options);
         const auto stored = StoredOptions();
         const bool sameStored = Shown(entry, *stored) == held &&
                                 options->GetStringOption(entry.id) == stored->GetStringOption(entry.id);
+        lock.Unlock();
         if (!sameStored) {
             err_ << "jovsettings: " << Label(entry) << " could not be written to the settings file\n";
             return 1;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,29 @@ TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Settings({"get", "260"}).out, "not set\n");
     EXPECT_EQ(Settings({"get", "293"}).out, "235959\n");
     EXPECT_TRUE(Settings({"frobnicate"}).Ended(2));
+}
+
+// Scripts that set one setting from several terminals at once: each write is done and said to
+// be done, and the setting ends with one of the values written.
+TEST_F(SettingsRoadTest, SettingsWrittenAtOnceFromSeveralTerminalsAreAllTakenAndOneStays) {
+    constexpr int kWriters = 8;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::future<jov::test::ProgramRun>> runs;
+        for (int writer = 0; writer < kWriters; ++writer)
+            runs.push_back(std::async(std::launch::async, [writer] {
+                return Settings({"set", "254", std::to_string(writer + 2)});
+            }));
+        for (int writer = 0; writer < kWriters; ++writer) {
+            const jov::test::ProgramRun run = runs[writer].get();
+            EXPECT_TRUE(run.Ended(0)) << "round " << round << ": " << run.err;
+            // The last round's value may be written again: that write says "(unchanged)".
+            EXPECT_EQ(run.out.rfind("254 EODHDUPDATEFREQUENCY = " + std::to_string(writer + 2), 0), 0u)
+                << run.out;
+        }
+        const std::string stays = Settings({"get", "254"}).out;
+        const int value = std::atoi(stays.c_str());
+        EXPECT_TRUE(value >= 2 && value < 2 + kWriters) << stays;
+    }
 }
 
 TEST_F(SettingsRoadTest, ARunningEngineTakesANewHostAndSaysWhenAKeyWaitsForItsRestart) {
