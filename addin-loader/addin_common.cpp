@@ -13,6 +13,7 @@
 #include "common/settings/source_ids.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
+#include "platform/win/file_system.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
 #include "platform/win/text_convert.h"
@@ -107,7 +108,7 @@ void CAddinCommon::StartInExcel() {
     if (!m_pApplication) return;
     // The add-in library's file name as this platform spells it ("jov2.dll" is libjov2.so).
     const CString path =
-        m_strLoaderFolder + CString(jov::SharedLibraryFileName(m_strAddinFileName).wstring().c_str());
+        m_strLoaderFolder + CString(jov::WidePath(jov::SharedLibraryFileName(m_strAddinFileName)).c_str());
     bool registered = false;
     if (m_pApplication->RegisterXLL(path, &registered) != S_OK || !registered)
         AfxMessageBox(L"Error:: Could not register " + path, MB_OK);

@@ -1,6 +1,7 @@
 #include "com-api/com_registration.h"
 
 #include "com-api/com_ids.h"
+#include "platform/win/file_system.h"
 #include "platform/win/registry_key.h"
 
 namespace jov::script {
@@ -28,10 +29,11 @@ bool RegisterTypeLibrary(const std::filesystem::path& program) {
     const CString version = LibraryKey() + L"\\" + kComLibraryVersion;
     const CString library = GuidText(LIBID_jovCom);
     bool ok = SetValue(version, nullptr, kComLibraryName);
-    ok = SetValue(version + L"\\" + kComLibraryLocale + L"\\linux64", nullptr, program.wstring().c_str()) &&
+    ok = SetValue(version + L"\\" + kComLibraryLocale + L"\\linux64", nullptr,
+                  jov::WidePath(program).c_str()) &&
          ok;
     ok = SetValue(version + L"\\FLAGS", nullptr, L"0") && ok;
-    ok = SetValue(version + L"\\HELPDIR", nullptr, program.parent_path().wstring().c_str()) && ok;
+    ok = SetValue(version + L"\\HELPDIR", nullptr, jov::WidePath(program.parent_path()).c_str()) && ok;
     ok = SetValue(InterfaceKey(), nullptr, kComInterfaceName) && ok;
     ok = SetValue(InterfaceKey() + L"\\TypeLib", nullptr, library) && ok;
     ok = SetValue(InterfaceKey() + L"\\TypeLib", L"Version", kComLibraryVersion) && ok;

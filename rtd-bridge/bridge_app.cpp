@@ -15,6 +15,7 @@
 #include "platform/com/ole_app.h"
 #include "platform/com/variant.h"
 #include "platform/win/crash_handler.h"
+#include "platform/win/file_system.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/registry_file_check.h"
@@ -47,7 +48,7 @@ void Cjov2BridgeApp::InitState() {
     for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
         std::cerr << "jov2Bridge: " << jov::KeptSettingsNotice(kept) << std::endl;
     m_shared.options = m_pOptions.get();
-    m_shared.clientName = BuildClientName(CString(jov::com::ThisProgramPath().wstring().c_str()));
+    m_shared.clientName = BuildClientName(CString(jov::WidePath(jov::com::ThisProgramPath()).c_str()));
 }
 
 BOOL Cjov2BridgeApp::InitInstance() {
@@ -55,7 +56,7 @@ BOOL Cjov2BridgeApp::InitInstance() {
     CCommandLineInfo info;
     AfxParseCommandLine(info, m_argc, m_argv);
     if (info.m_nShellCommand == CCommandLineInfo::AppRegister) {
-        RegisterServer(CString(jov::com::ThisProgramPath().wstring().c_str()), kBridgeFriendlyName,
+        RegisterServer(CString(jov::WidePath(jov::com::ThisProgramPath()).c_str()), kBridgeFriendlyName,
                        kBridgeVersionIndependentProgId, kBridgeProgId);
         return FALSE;
     }

@@ -22,6 +22,7 @@
 #include "companion/document/companion_view.h"
 #include "companion/document/tab_record_source.h"
 #include "platform/com/ole_app.h"
+#include "platform/win/file_system.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/win_types.h"
@@ -315,7 +316,7 @@ void CjovCompanionApp::OnAppAbout() {
 
 void CjovCompanionApp::OnHelpTopics() {
     // The page need not exist: the browser says so.
-    OpenBrowserAddress(CString(m_helpFile.wstring().c_str()));
+    OpenBrowserAddress(CString(jov::WidePath(m_helpFile).c_str()));
 }
 
 void CjovCompanionApp::OnAppExit() {

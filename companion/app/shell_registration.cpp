@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "companion/app/frame_resources.h"
+#include "platform/win/file_system.h"
 #include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
 
@@ -14,7 +15,7 @@ using jov::companion::kDocumentTypeName;
 using jov::companion::kFileExtension;
 
 CString Quoted(const std::filesystem::path& program) {
-    return L"\"" + CString(program.wstring().c_str()) + L"\"";
+    return L"\"" + CString(jov::WidePath(program).c_str()) + L"\"";
 }
 
 bool SetDefaultValue(const CString& keyName, const CString& value) {
@@ -45,7 +46,7 @@ CString CompanionPrintToCommand(const std::filesystem::path& program) {
 CString CompanionDefaultIcon(const std::filesystem::path& program) { return Quoted(program) + L",0"; }
 
 bool RegisterCompanionFileType(const std::filesystem::path& program) {
-    if (program.empty() || program.wstring().find(L'"') != std::wstring::npos) return false;
+    if (program.empty() || jov::WidePath(program).find(L'"') != std::wstring::npos) return false;
     const CString type = kDocumentTypeId;
     const std::initializer_list<std::pair<CString, CString>> values = {
         {kFileExtension, type},

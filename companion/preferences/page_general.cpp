@@ -110,7 +110,7 @@ void CPreferencePageGeneralC::SaveProperties() {
 
 LRESULT CPreferencePageGeneralC::OnCommandClicked(int index) {
     if (index == 0)
-        jov::OpenInBrowser(HelpTopicFile().wstring().c_str());
+        jov::OpenInBrowser(jov::WidePath(HelpTopicFile()).c_str());
     else if (index == 1)
         OpenHomePage();
     return 0;

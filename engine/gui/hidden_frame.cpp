@@ -863,7 +863,7 @@ void CHiddenFrame::OnSendProgramInfo() {
 
 void CHiddenFrame::OnHelpTopics() {
     // The help pages lie in the help folder beside the program.
-    OpenPageForUser((jov::ProgramFolder() / "help" / "index.html").wstring().c_str());
+    OpenPageForUser(jov::WidePath(jov::ProgramFolder() / "help" / "index.html").c_str());
 }
 
 void CHiddenFrame::PostNcDestroy() { delete this; }

@@ -11,6 +11,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_table.h"
+#include "platform/win/file_system.h"
 #include "platform/win/folders.h"
 #include "platform/win/text_convert.h"
 
@@ -79,10 +80,10 @@ std::filesystem::path WriteProgramInfoReport() {
            << jov::Utf8FromWide(mainLog.GetString()) << "\n";
     report.close();
     if (!report) {
-        AddStatusLine(kMainStatusLog,
-                      CString(L"Program information could not be written to: ") + path.wstring().c_str());
+        AddStatusLine(kMainStatusLog, CString(L"Program information could not be written to: ") +
+                                          jov::WidePath(path).c_str());
         return {};
     }
-    AddStatusLine(kMainStatusLog, CString(L"Program information written to: ") + path.wstring().c_str());
+    AddStatusLine(kMainStatusLog, CString(L"Program information written to: ") + jov::WidePath(path).c_str());
     return path;
 }

@@ -40,9 +40,9 @@ CString WithFinalSeparator(CString path) {
     return path;
 }
 
-CString DataRoot() { return WithFinalSeparator(CString(jov::DataFolder().wstring())); }
+CString DataRoot() { return WithFinalSeparator(CString(jov::WidePath(jov::DataFolder()))); }
 
-CString HelpFilePath() { return CString((jov::ProgramFolder() / "jov.chm").wstring()); }
+CString HelpFilePath() { return CString(jov::WidePath(jov::ProgramFolder() / "jov.chm")); }
 
 void FillDefaultDataFolders(const CString& root, const StringOptionGetter& get,
                             const StringOptionSetter& set) {
@@ -152,14 +152,14 @@ CString FolderIgnoringCase(const CString& base, const CString& relative) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
             if (!entry.is_directory(ec)) continue;
-            if (name.CompareNoCase(CString(entry.path().filename().wstring().c_str())) == 0) {
+            if (name.CompareNoCase(CString(jov::WidePath(entry.path().filename()).c_str())) == 0) {
                 next = entry.path();
                 break;
             }
         }
         folder = next;
     }
-    return CString(folder.wstring().c_str());
+    return CString(jov::WidePath(folder).c_str());
 }
 
 void TidyDataFolders(bool atStart, const LongOptionGetter& getLong, const StringOptionGetter& getString,

@@ -14,6 +14,7 @@
 #include "platform/com/class_objects.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
+#include "platform/win/file_system.h"
 #include "platform/win/library.h"
 #include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
@@ -40,9 +41,9 @@ std::filesystem::path CommandFile(CString command) {
     command.Trim();
     if (command.GetLength() >= 2 && command[0] == L'"') {
         const int end = command.Find(L'"', 1);
-        if (end > 0) return std::filesystem::path(command.Mid(1, end - 1).str());
+        if (end > 0) return PathFromWide(command.Mid(1, end - 1).str());
     }
-    return std::filesystem::path(command.str());
+    return PathFromWide(command.str());
 }
 
 LONG SetDefault(HKEY root, const CString& key, const CString& value) {
@@ -97,7 +98,7 @@ Libraries& Loaded() {
 HRESULT InprocClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     const CString command = DefaultValue(ClassKey(rclsid) + L"\\InprocServer32");
     if (command.IsEmpty()) return REGDB_E_CLASSNOTREG;
-    const std::wstring path = CommandFile(command).wstring();
+    const std::wstring path = WidePath(CommandFile(command));
     HMODULE module = nullptr;
     {
         std::lock_guard<std::mutex> lock(Loaded().mutex);
@@ -145,11 +146,11 @@ HRESULT RegisterClassServer(const ClassRegistration& r) {
     RemoveAllBut(root, key, kept);
     LONG rc = SetDefault(root, key, r.friendlyName.c_str());
     if (r.inProcess) {
-        if (rc == ERROR_SUCCESS) rc = SetDefault(root, key + L"\\InprocServer32", r.server.wstring().c_str());
+        if (rc == ERROR_SUCCESS) rc = SetDefault(root, key + L"\\InprocServer32", WidePath(r.server).c_str());
         if (rc == ERROR_SUCCESS)
             rc = SetNamed(root, key + L"\\InprocServer32", L"ThreadingModel", r.threadingModel.c_str());
     } else if (rc == ERROR_SUCCESS) {
-        rc = SetDefault(root, key + L"\\LocalServer32", r.server.wstring().c_str());
+        rc = SetDefault(root, key + L"\\LocalServer32", WidePath(r.server).c_str());
     }
     if (rc == ERROR_SUCCESS && !r.progId.empty()) {
         rc = SetDefault(root, key + L"\\ProgID", r.progId.c_str());

@@ -8,6 +8,7 @@
 #include "platform/com/hresults.h"
 #include "platform/com/variant.h"
 #include "platform/excel/excel_host.h"
+#include "platform/win/file_system.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"
 
@@ -72,11 +73,11 @@ HRESULT ExcelApplicationObject::GetVersion(CString* version) {
 HRESULT ExcelApplicationObject::RegisterXLL(const CString& path, bool* registered) {
     *registered = false;
     if (host_.IsLoaded()) {
-        *registered = host_.AddinPath() == std::filesystem::path(path.str());
+        *registered = host_.AddinPath() == jov::PathFromWide(path.str());
         return S_OK;
     }
     std::string error;
-    *registered = host_.Load(std::filesystem::path(path.str()), error);
+    *registered = host_.Load(jov::PathFromWide(path.str()), error);
     return S_OK;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/excel/excel_host.h"
 #include "platform/excel/sheet_commands.h"
 #include "platform/excel/sheet_desktop.h"
+#include "platform/win/file_system.h"
 #include "platform/win/folders.h"
 #include "platform/win/library.h"
 #include "platform/win/mutex.h"
@@ -199,7 +200,7 @@ bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesys
     const std::filesystem::path loader = LoaderBeside(addin, loaderGiven);
     std::error_code ignored;
     if (!std::filesystem::exists(loader, ignored)) return false;
-    HMODULE library = LoadLibrary(CString(loader.wstring().c_str()));
+    HMODULE library = LoadLibrary(CString(jov::WidePath(loader).c_str()));
     if (!library) return false;
     auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
     const bool registered = registerServer && SUCCEEDED(registerServer());

@@ -6,6 +6,7 @@
 
 #include "platform/ui/toolkit.h"
 #include "platform/ui/toolkit_faces.h"
+#include "platform/win/file_system.h"
 #include "platform/win/message_box.h"
 
 namespace jov::ui {
@@ -29,7 +30,7 @@ FileDialog::Chooser CurrentChooser() {
 
 bool FileExists(const CString& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::wstring(path.GetString())), error);
+    return std::filesystem::is_regular_file(jov::NativePath(path.GetString()), error);
 }
 
 }  // namespace

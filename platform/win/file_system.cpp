@@ -234,6 +234,10 @@ fs::path NativePath(LPCWSTR path) {
     return fs::path(Utf8FromWide(s));
 }
 
+std::wstring WidePath(const fs::path& path) { return WideFromUtf8(path.native()); }
+
+fs::path PathFromWide(std::wstring_view wide) { return fs::path(Utf8FromWide(wide)); }
+
 bool PathExists(LPCWSTR path) {
     struct stat info {};
     return Stat(path, info);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/cstring.h"
@@ -69,6 +70,13 @@ namespace jov {
 
 // The native path of a Windows-style path.
 JOV_WIN_API std::filesystem::path NativePath(LPCWSTR path);
+// A native path as wide text, its names read as UTF-8. Use it, never path::wstring(): the
+// standard library's own conversion knows only ASCII here and throws on any other name, such as
+// a home folder named after its user.
+JOV_WIN_API std::wstring WidePath(const std::filesystem::path& path);
+// The path of a wide text as it stands (no drive letter or separator changed), the reverse of
+// WidePath. Use it, never path's own constructor from wide text, which throws on the same names.
+JOV_WIN_API std::filesystem::path PathFromWide(std::wstring_view wide);
 
 JOV_WIN_API bool PathExists(LPCWSTR path);
 JOV_WIN_API bool FileExists(LPCWSTR path);    // an entry that is not a folder

@@ -95,6 +95,19 @@ TEST_F(SettingsRoadTest, AHostAndAKeyTypedAtTheTerminalAnswerTheQuote) {
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 
+// A home named in its user's own language (the folders of a user José are /home/José/...):
+// settings, the engine it starts and a sheet work there as anywhere.
+TEST_F(SettingsRoadTest, AHomeWhoseNameIsNotAsciiWorksAsAnyOther) {
+    home_ /= "José Ñandú 株式";
+    std::filesystem::create_directories(home_);
+    setenv("JOV_HOME", home_.c_str(), 1);
+    ConfigureFromTheTerminal();
+    const jov::test::ProgramRun quote = Run(JOVSHEET_PROGRAM, {"=jovPrice(\"AAPL\",\"EODHD\")"}, "", 120s);
+    EXPECT_TRUE(quote.Ended(0)) << quote.out << quote.err << EngineLog();
+    EXPECT_EQ(quote.out, "190.25\n") << quote.err << EngineLog();
+    EXPECT_TRUE(std::filesystem::exists(home_ / "data" / "jovEng1.log"));
+}
+
 TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
     const struct {
         std::vector<std::string> arguments;

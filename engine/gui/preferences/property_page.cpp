@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/settings/global_options.h"
+#include "platform/win/file_system.h"
 
 using jov::ui::CBCGPProp;
 using jov::ui::PropValue;
@@ -48,7 +49,7 @@ LRESULT CEnginePreferencePage::OnCommandClicked(int index) {
     }
     if (!actions_.openUrl) return 0;
     if (index == 0) {
-        actions_.openUrl(CString(HelpTopicFile().wstring().c_str()));
+        actions_.openUrl(CString(jov::WidePath(HelpTopicFile()).c_str()));
     } else if (index > 0) {
         const CString address =
             options_.GetStringOption(GetWebLinks()[static_cast<size_t>(index) - 1].option);
