@@ -108,7 +108,7 @@ void CAddinCommon::StartInExcel() {
     if (!m_pApplication) return;
     // The add-in library's file name as this platform spells it ("jov2.dll" is libjov2.so).
     const CString path =
-        m_strLoaderFolder + CString(jov::WidePath(jov::SharedLibraryFileName(m_strAddinFileName)).c_str());
+        m_strLoaderFolder + CString(jov::WidePath(jov::SharedLibraryFileName(m_strAddinFileName)));
     bool registered = false;
     if (m_pApplication->RegisterXLL(path, &registered) != S_OK || !registered)
         AfxMessageBox(L"Error:: Could not register " + path, MB_OK);

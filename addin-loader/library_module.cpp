@@ -89,7 +89,7 @@ void RegisterBridgeBeside(const CString& libraryPath) {
 
 CString LoaderLibraryPath() {
     static const int anchor = 0;
-    return CString(jov::WidePath(jov::ModuleFileOf(&anchor)).c_str());
+    return CString(jov::WidePath(jov::ModuleFileOf(&anchor)));
 }
 
 UINT ExcelJovMessage() { return Objects().excelJov; }

@@ -48,7 +48,7 @@ void Cjov2BridgeApp::InitState() {
     for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
         std::cerr << "jov2Bridge: " << jov::KeptSettingsNotice(kept) << std::endl;
     m_shared.options = m_pOptions.get();
-    m_shared.clientName = BuildClientName(CString(jov::WidePath(jov::com::ThisProgramPath()).c_str()));
+    m_shared.clientName = BuildClientName(CString(jov::WidePath(jov::com::ThisProgramPath())));
 }
 
 BOOL Cjov2BridgeApp::InitInstance() {
@@ -56,7 +56,7 @@ BOOL Cjov2BridgeApp::InitInstance() {
     CCommandLineInfo info;
     AfxParseCommandLine(info, m_argc, m_argv);
     if (info.m_nShellCommand == CCommandLineInfo::AppRegister) {
-        RegisterServer(CString(jov::WidePath(jov::com::ThisProgramPath()).c_str()), kBridgeFriendlyName,
+        RegisterServer(CString(jov::WidePath(jov::com::ThisProgramPath())), kBridgeFriendlyName,
                        kBridgeVersionIndependentProgId, kBridgeProgId);
         return FALSE;
     }

@@ -316,7 +316,7 @@ void CjovCompanionApp::OnAppAbout() {
 
 void CjovCompanionApp::OnHelpTopics() {
     // The page need not exist: the browser says so.
-    OpenBrowserAddress(CString(jov::WidePath(m_helpFile).c_str()));
+    OpenBrowserAddress(CString(jov::WidePath(m_helpFile)));
 }
 
 void CjovCompanionApp::OnAppExit() {

@@ -15,7 +15,7 @@ using jov::companion::kDocumentTypeName;
 using jov::companion::kFileExtension;
 
 CString Quoted(const std::filesystem::path& program) {
-    return L"\"" + CString(jov::WidePath(program).c_str()) + L"\"";
+    return L"\"" + CString(jov::WidePath(program)) + L"\"";
 }
 
 bool SetDefaultValue(const CString& keyName, const CString& value) {

@@ -152,14 +152,14 @@ CString FolderIgnoringCase(const CString& base, const CString& relative) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
             if (!entry.is_directory(ec)) continue;
-            if (name.CompareNoCase(CString(jov::WidePath(entry.path().filename()).c_str())) == 0) {
+            if (name.CompareNoCase(CString(jov::WidePath(entry.path().filename()))) == 0) {
                 next = entry.path();
                 break;
             }
         }
         folder = next;
     }
-    return CString(jov::WidePath(folder).c_str());
+    return CString(jov::WidePath(folder));
 }
 
 void TidyDataFolders(bool atStart, const LongOptionGetter& getLong, const StringOptionGetter& getString,

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -64,8 +63,7 @@ void RemoveAllBut(HKEY root, const CString& key, const std::vector<std::wstring>
         if (RegEnumKeyEx(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         const std::wstring found(name, size);
         const bool keep = std::any_of(kept.begin(), kept.end(), [&](const std::wstring& wanted) {
-            return std::equal(wanted.begin(), wanted.end(), found.begin(), found.end(),
-                              [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
+            return CString(wanted).CompareNoCase(found.c_str()) == 0;
         });
         if (!keep) subkeys.push_back(found);
     }

@@ -200,7 +200,7 @@ bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesys
     const std::filesystem::path loader = LoaderBeside(addin, loaderGiven);
     std::error_code ignored;
     if (!std::filesystem::exists(loader, ignored)) return false;
-    HMODULE library = LoadLibrary(CString(jov::WidePath(loader).c_str()));
+    HMODULE library = LoadLibrary(CString(jov::WidePath(loader)));
     if (!library) return false;
     auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
     const bool registered = registerServer && SUCCEEDED(registerServer());

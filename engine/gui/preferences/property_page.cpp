@@ -49,7 +49,7 @@ LRESULT CEnginePreferencePage::OnCommandClicked(int index) {
     }
     if (!actions_.openUrl) return 0;
     if (index == 0) {
-        actions_.openUrl(CString(jov::WidePath(HelpTopicFile()).c_str()));
+        actions_.openUrl(CString(jov::WidePath(HelpTopicFile())));
     } else if (index > 0) {
         const CString address =
             options_.GetStringOption(GetWebLinks()[static_cast<size_t>(index) - 1].option);
