@@ -425,7 +425,12 @@ bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
 }  // namespace
 
 int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-                const std::atomic<bool>& stop, SheetDesktop* desktop) {
+                const std::atomic<bool>& stop, SheetDesktop* desktop,
+                const std::function<bool()>& outputReaderGone) {
+    const auto readerGone = [&] { return outputReaderGone && outputReaderGone(); };
+    // A watch nobody can read any more has nothing left to do: it ends, as a filter ends on its
+    // broken pipe, without the wait for a print that may never come (a value that does not move).
+    const auto outputEnded = [&] { return !out || readerGone(); };
     ExcelHost::Options options;
     std::filesystem::path addin;
     bool watch = false;
@@ -620,7 +625,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             if (onDesktop) {
                 desktop->Run(
                     [&] {
-                        if (stop.load()) return false;
+                        if (stop.load() || outputEnded()) return false;
                         takeInput();
                         rtdWatch.Step(std::chrono::milliseconds(0));
                         return !stop.load();
@@ -628,8 +633,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                     std::chrono::milliseconds(50));
             } else {
                 // Arriving input and RTD updates end the wait; its length is how soon a stop
-                // request is seen.
-                while (!stop.load()) {
+                // request (or an output gone) is seen.
+                while (!stop.load() && !outputEnded()) {
                     takeInput();
                     rtdWatch.Step(kWatchWait);
                 }
@@ -655,6 +660,14 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                 << " s; the cells print as they stand\n";
             status = 1;
         }
+    }
+    out.flush();
+    if (!out || (watch && readerGone())) {
+        // What was printed did not all arrive: no success to report. A reader that went away
+        // ended the output on purpose (`| head`); any other failure (a full disk) is told.
+        if (!readerGone())
+            err << "jovsheet: the output cannot be written any more; the cells are not all printed\n";
+        status = 1;
     }
     // The windows go before the add-ins they show.
     if (onDesktop) desktop->Stop();

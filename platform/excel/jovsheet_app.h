@@ -7,6 +7,7 @@
 // ribbon's or its menu's); --ribbon also shows the add-in's ribbon tab as a window on a display.
 
 #include <atomic>
+#include <functional>
 #include <iosfwd>
 
 #include "platform/excel/export.h"
@@ -15,12 +16,15 @@ namespace jov::excel {
 
 class SheetDesktop;
 
-// Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded, 2 for bad
-// usage). The loop of --watch ends when `stop` becomes true. With --ribbon the windows are the
-// desktop's (none without one). A watch stopped while `in` has not ended leaves its reader
-// waiting for the next line to the end of the process: `in` must live as long (as the
+// Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded or `out`
+// can take no more, 2 for bad usage). The loop of --watch ends when `stop` becomes true, and
+// when `out` fails or `outputReaderGone` says that nobody reads it any more (a pipe whose reader
+// ended: `jovsheet --watch | head`; such an end needs no word on `err`). With --ribbon the
+// windows are the desktop's (none without one). A watch stopped while `in` has not ended leaves
+// its reader waiting for the next line to the end of the process: `in` must live as long (as the
 // program's standard input does).
 JOV_EXCEL_API int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-                              const std::atomic<bool>& stop, SheetDesktop* desktop = nullptr);
+                              const std::atomic<bool>& stop, SheetDesktop* desktop = nullptr,
+                              const std::function<bool()>& outputReaderGone = {});
 
 }  // namespace jov::excel

@@ -1,5 +1,6 @@
 // jovsheet: evaluates worksheet formulas through the add-in library from a terminal.
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +20,13 @@ std::atomic<bool> stopRequested{false};
 // After a stop request the program ends within this time even when it waits in a call that
 // does not come back (a formula answered by an engine that hangs).
 constexpr auto kStopGrace = std::chrono::seconds(2);
+
+// Whether nobody reads standard output any more: a pipe whose reader ended (`| head` once head
+// has what it wanted) or a terminal hung up. A pipe's writer sees that at once, without a write.
+bool OutputReaderGone() {
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    return poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0;
+}
 
 }  // namespace
 
@@ -43,5 +51,6 @@ int main(int argc, char** argv) {
     // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.
     jov::excel::InstallComRtdServers();
     jov::excel::JovsheetDesktop desktop;
-    return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested, &desktop);
+    return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested, &desktop,
+                                   OutputReaderGone);
 }

@@ -74,6 +74,11 @@ void ProgramProcess::CloseInput() {
     in_ = -1;
 }
 
+void ProgramProcess::CloseOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+}
+
 bool ProgramProcess::ReadMore(Clock::time_point deadline) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

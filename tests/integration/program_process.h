@@ -27,6 +27,8 @@ class ProgramProcess {
 
     void WriteInput(const std::string& text);
     void CloseInput();
+    // The reader of its standard output goes away, as `head` does once it has its lines.
+    void CloseOutput();
 
     // The next line of standard output; empty at the deadline or at the end of the output.
     std::string ReadLine(std::chrono::milliseconds timeout);

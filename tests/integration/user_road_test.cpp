@@ -175,6 +175,35 @@ TEST_F(UserRoadTest, WatchedCellComesBackByItselfWhenTheBridgeDies) {
     EXPECT_NE(again, bridge);
 }
 
+// `jovsheet --watch | head -2`: once the reader has its lines and ends, the watch ends with it
+// (and its bridge), whether or not a value moves again; ending so needs no word.
+TEST_F(UserRoadTest, AWatchWhoseReaderEndsEndsWithIt) {
+    StartEngine();
+    StartWatch();
+    ShowsThePrice();
+    ASSERT_GT(ProcessOfThisHome("jov2Bridge", home_), 0);
+    watch_->CloseOutput();
+    const int status = watch_->WaitForExit(seconds(10));
+    ASSERT_NE(status, -1) << "jovsheet went on watching for nobody\n" << Diagnosis();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(watch_->ErrorSoFar(), "");
+    EXPECT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
+}
+
+// Output that cannot be written (a full disk) is no success, and says so.
+TEST_F(UserRoadTest, CellsThatCannotBePrintedEndInAFailureThatSaysSo) {
+    const std::string sheet = std::string(JOV_SHEET_PROGRAM) + " '=1+1' '=A1*3' > /dev/full";
+    const jov::test::ProgramRun oneShot = jov::test::RunToEnd("/bin/sh", {"-c", sheet});
+    EXPECT_TRUE(oneShot.Ended(1)) << oneShot.status << oneShot.err;
+    EXPECT_NE(oneShot.err.find("jovsheet: the output cannot be written any more"), std::string::npos)
+        << oneShot.err;
+    const jov::test::ProgramRun watched = jov::test::RunToEnd(
+        "/bin/sh", {"-c", std::string(JOV_SHEET_PROGRAM) + " --watch '=1+1' > /dev/full"});
+    EXPECT_TRUE(watched.Ended(1)) << watched.status << watched.err;
+    EXPECT_NE(watched.err.find("jovsheet: the output cannot be written any more"), std::string::npos)
+        << watched.err;
+}
+
 // The README's and `jovsheet --help`'s examples, on a fresh install without provider keys.
 TEST_F(UserRoadTest, ReadmeExamplesAnswerAsShown) {
     const char* convert = "=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")";
