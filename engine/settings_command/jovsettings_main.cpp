@@ -7,6 +7,7 @@
 
 #include "engine/settings_command/running_engine.h"
 #include "engine/settings_command/settings_command.h"
+#include "platform/win/standard_output.h"
 #include "platform/win/stop_signals.h"
 #include "platform/win/terminal_input.h"
 
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
         return all;
     };
     hooks.tellEngine = &jov::settings::TellRunningEngine;
-    return jov::settings::RunSettingsCommand(arguments, std::cout, std::cerr, hooks);
+    const int status = jov::settings::RunSettingsCommand(arguments, std::cout, std::cerr, hooks);
+    // A value that went nowhere (`jovsettings get 260 > file` on a full disk) is no success.
+    if (!jov::win::StandardOutputWritten("jovsettings") && status == 0) return 1;
+    return status;
 }

@@ -1,6 +1,5 @@
 // jovsheet: evaluates worksheet formulas through the add-in library from a terminal.
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +10,7 @@
 #include "platform/excel/com_rtd_server.h"
 #include "platform/excel/jovsheet_app.h"
 #include "platform/excel/jovsheet_desktop.h"
+#include "platform/win/standard_output.h"
 #include "platform/win/stop_signals.h"
 
 namespace {
@@ -20,13 +20,6 @@ std::atomic<bool> stopRequested{false};
 // After a stop request the program ends within this time even when it waits in a call that
 // does not come back (a formula answered by an engine that hangs).
 constexpr auto kStopGrace = std::chrono::seconds(2);
-
-// Whether nobody reads standard output any more: a pipe whose reader ended (`| head` once head
-// has what it wanted) or a terminal hung up. A pipe's writer sees that at once, without a write.
-bool OutputReaderGone() {
-    pollfd output{STDOUT_FILENO, POLLOUT, 0};
-    return poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0;
-}
 
 }  // namespace
 
@@ -51,6 +44,9 @@ int main(int argc, char** argv) {
     // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.
     jov::excel::InstallComRtdServers();
     jov::excel::JovsheetDesktop desktop;
-    return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested, &desktop,
-                                   OutputReaderGone);
+    const int status = jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested,
+                                               &desktop, jov::win::StandardOutputReaderGone);
+    // What the run itself did not look at (its usage text) is no success either when it was lost.
+    if (status == 0 && !jov::win::StandardOutputWritten("jovsheet")) return 1;
+    return status;
 }

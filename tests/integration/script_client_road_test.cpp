@@ -156,6 +156,29 @@ TEST_F(ScriptClientRoadTest, AMethodThatDoesNotExistOrArgumentsOfTheWrongKindFai
         << python.out << python.err;
 }
 
+// Output that cannot be written (a full disk) is no success for any command, and says so.
+TEST_F(ScriptClientRoadTest, OutputThatCannotBeWrittenIsNoSuccessAndSaysSo) {
+    const struct {
+        std::string command;
+        const char* program;
+    } cases[] = {
+        {std::string(JOVSHEET_PROGRAM) + " '=1+1' '=A1*3'", "jovsheet"},
+        {std::string(JOVSHEET_PROGRAM) + " --watch '=1+1'", "jovsheet"},
+        {std::string(JOVSHEET_PROGRAM) + " --help", "jovsheet"},
+        {std::string(JOVSETTINGS_PROGRAM) + " get 254", "jovsettings"},
+        {std::string(JOVSETTINGS_PROGRAM) + " list", "jovsettings"},
+        {std::string(JOVCALL_PROGRAM) + " jovCom.jovAPI jovDayValue jovPrice AAPL EODHD ?", "jovcall"},
+        {std::string(JOVCALL_PROGRAM) + " --help", "jovcall"},
+    };
+    for (const auto& c : cases) {
+        const jov::test::ProgramRun run = Run("/bin/sh", {"-c", c.command + " > /dev/full"});
+        EXPECT_TRUE(run.Ended(1)) << c.command << ": " << run.status << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string(c.program) + ": the output cannot be written any more"),
+                  std::string::npos)
+            << c.command << ": " << run.err;
+    }
+}
+
 // An unknown symbol: the cell shows #N/A, and the README's script loop ("ask again while 2")
 // ends on 10, "no value", instead of spinning for ever.
 TEST_F(ScriptClientRoadTest, AValueThatCannotComeAnswersNoValueInsteadOfBusy) {

@@ -190,20 +190,6 @@ TEST_F(UserRoadTest, AWatchWhoseReaderEndsEndsWithIt) {
     EXPECT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
 }
 
-// Output that cannot be written (a full disk) is no success, and says so.
-TEST_F(UserRoadTest, CellsThatCannotBePrintedEndInAFailureThatSaysSo) {
-    const std::string sheet = std::string(JOV_SHEET_PROGRAM) + " '=1+1' '=A1*3' > /dev/full";
-    const jov::test::ProgramRun oneShot = jov::test::RunToEnd("/bin/sh", {"-c", sheet});
-    EXPECT_TRUE(oneShot.Ended(1)) << oneShot.status << oneShot.err;
-    EXPECT_NE(oneShot.err.find("jovsheet: the output cannot be written any more"), std::string::npos)
-        << oneShot.err;
-    const jov::test::ProgramRun watched = jov::test::RunToEnd(
-        "/bin/sh", {"-c", std::string(JOV_SHEET_PROGRAM) + " --watch '=1+1' > /dev/full"});
-    EXPECT_TRUE(watched.Ended(1)) << watched.status << watched.err;
-    EXPECT_NE(watched.err.find("jovsheet: the output cannot be written any more"), std::string::npos)
-        << watched.err;
-}
-
 // The README's and `jovsheet --help`'s examples, on a fresh install without provider keys.
 TEST_F(UserRoadTest, ReadmeExamplesAnswerAsShown) {
     const char* convert = "=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")";

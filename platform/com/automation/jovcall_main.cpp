@@ -10,6 +10,7 @@
 
 #include "platform/com/automation/jov_automation.h"
 #include "platform/com/automation/value_text.h"
+#include "platform/win/standard_output.h"
 #include "platform/win/stop_signals.h"
 
 namespace {
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "           does not serve, 2 busy (the value is on its way: call again), 10 no value,\n"
     "           20 still being computed\n"
     "  Exit status: 0 when the call was made, 1 when it failed (no such class or method, wrong\n"
-    "  number or kind of arguments, an error of the method), 2 for bad usage.\n";
+    "  number or kind of arguments, an error of the method) or its answer could not be printed,\n"
+    "  2 for bad usage.\n";
 
 }  // namespace
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
     jov::win::IgnoreBrokenPipes();
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << kUsage;
-        return 0;
+        return jov::win::StandardOutputWritten("jovcall") ? 0 : 1;
     }
     if (argc < 3) {
         std::cerr << kUsage;
@@ -76,10 +78,11 @@ int main(int argc, char** argv) {
         std::cout << jov::automation::ValueText(result);
         for (std::size_t i = 0; i < arguments.size(); ++i)
             if (wanted[i]) std::cout << jov::automation::ValueText(arguments[i]);
-        std::cout << std::flush;
     }
+    // An answer that went nowhere (a full disk) is no call made for the script that reads it.
+    const bool printed = status != 0 || jov::win::StandardOutputWritten("jovcall");
     jov_value_free(result);
     freeAll();
     jov_release(object);
-    return status == 0 ? 0 : 1;
+    return status == 0 && printed ? 0 : 1;
 }
