@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 namespace jov::excel {
 
@@ -32,6 +33,17 @@ FormulaNode OperatorNode(FormulaNode::Kind kind, std::vector<FormulaNode> operan
     return node;
 }
 
+// Excel's own limits of what a formula may hold. They also bound how deep this reader (and the
+// tree it makes) goes, so that no text, however long or deep, can overflow the stack.
+constexpr std::size_t kMaxFormulaCharacters = 8192;
+constexpr int kMaxNestingLevels = 64;
+
+// Characters as Excel counts them, not the bytes of their UTF-8.
+std::size_t CharacterCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // A recursive-descent reader of one formula; each operation reads one part of the grammar and
 // answers false with the reason in `error_` when the text does not follow it.
 class Reader {
@@ -39,6 +51,9 @@ class Reader {
     explicit Reader(const std::string& text) : text_(text) {}
 
     bool Formula(FormulaNode& root) {
+        if (const std::size_t characters = CharacterCount(text_); characters > kMaxFormulaCharacters)
+            return Fail("the formula has " + std::to_string(characters) +
+                        " characters; a formula holds at most " + std::to_string(kMaxFormulaCharacters));
         Take('=');
         if (AtEnd()) return Fail("the formula is empty");
         if (!Expression(root)) return false;
@@ -101,9 +116,31 @@ class Reader {
         }
     }
 
+    // One more level of parentheses, a function's arguments or a sign; false past the limit.
+    class Level {
+      public:
+        explicit Level(Reader& reader) : reader_(reader) { ++reader_.depth_; }
+        ~Level() { --reader_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        bool Allowed() {
+            return reader_.depth_ <= kMaxNestingLevels ||
+                   reader_.Fail("more than " + std::to_string(kMaxNestingLevels) +
+                                " levels of nesting (parentheses, functions and signs)");
+        }
+
+      private:
+        Reader& reader_;
+    };
+
     bool Unary(FormulaNode& node) {
-        if (Take('+')) return Unary(node);
+        if (Take('+')) {
+            Level level(*this);
+            return level.Allowed() && Unary(node);
+        }
         if (Take('-')) {
+            Level level(*this);
+            if (!level.Allowed()) return false;
             FormulaNode operand;
             if (!Unary(operand)) return false;
             // A signed number is that number, as Excel shows it again.
@@ -123,7 +160,8 @@ class Reader {
         if (c == '\0') return Fail("the formula ends where a value was expected");
         if (c == '(') {
             ++pos_;
-            if (!Expression(node)) return false;
+            Level level(*this);
+            if (!level.Allowed() || !Expression(node)) return false;
             return Take(')') || Fail(") expected");
         }
         if (c == '"') {
@@ -222,6 +260,8 @@ class Reader {
     }
 
     bool Arguments(FormulaNode& call) {
+        Level level(*this);
+        if (!level.Allowed()) return false;
         if (Take(')')) return true;
         for (;;) {
             FormulaNode argument;
@@ -265,6 +305,7 @@ class Reader {
 
     const std::string& text_;
     std::size_t pos_ = 0;
+    int depth_ = 0;  // the levels open where the reader is
     std::string error_;
 };
 

@@ -4,7 +4,8 @@
 // FALSE, an error value such as #N/A), cell and block references (A1, $B$2, Sheet2!C3,
 // 'My Sheet'!A1:B4), calls of worksheet functions with their arguments (an argument may be
 // omitted), parentheses, the signs + and - and the operators * / + - with Excel's precedence
-// (the signs first, then * and /, then + and -, each from left to right).
+// (the signs first, then * and /, then + and -, each from left to right). As in Excel, a formula
+// holds at most 8,192 characters and 64 levels of nesting (parentheses, functions and signs).
 
 #include <string>
 #include <vector>

@@ -115,6 +115,45 @@ TEST(FormulaText, RefusesWhatIsNoFormulaWithItsReason) {
     }
 }
 
+// Excel takes 64 levels of nesting and 8,192 characters; one more is refused.
+TEST(FormulaText, TakesExcelsLimitsAndRefusesOneMore) {
+    auto nested = [](const std::string& open, int levels) {
+        std::string text = "=";
+        for (int i = 0; i < levels; ++i) text += open;
+        text += "1";
+        return text + std::string(static_cast<std::size_t>(levels), ')');
+    };
+    auto longest = [](std::size_t characters, const std::string& letter) {
+        std::string text = "=\"";
+        for (std::size_t i = 3; i < characters; ++i) text += letter;
+        return text + "\"";
+    };
+    const struct {
+        std::string text;
+        const char* reason;  // nullptr: taken
+    } cases[] = {
+        {nested("(", 64), nullptr},
+        {nested("(", 65), "more than 64 levels of nesting"},
+        {nested("f(", 64), nullptr},
+        {nested("f(", 65), "more than 64 levels of nesting"},
+        {"=" + std::string(64, '-') + "1", nullptr},
+        {"=" + std::string(65, '-') + "A1", "more than 64 levels of nesting"},
+        {longest(8192, "x"), nullptr},
+        // Characters, not bytes: 8,192 letters of two bytes each are still one formula.
+        {longest(8192, "\xc3\xa9"), nullptr},
+        {longest(8193, "x"), "the formula has 8193 characters; a formula holds at most 8192"},
+    };
+    for (const auto& c : cases) {
+        ParsedFormula f;
+        std::string error;
+        EXPECT_EQ(ParseFormula(c.text, f, error), c.reason == nullptr)
+            << c.text.substr(0, 80) << ": " << error;
+        if (c.reason) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(DateValue, ReadsTheUsualWrittenForms) {
     // Serials from Excel's own calendar: 19 January 2024 is 45310, 1 January 1900 is 1.
     struct Case {

@@ -72,6 +72,30 @@ TEST(JovsheetTest, ReadsOneFormulaPerLineAndReportsBadOnes) {
     EXPECT_NE(run.err.find("A3: "), std::string::npos) << run.err;
 }
 
+// However long or deep a typed formula is, the sheet answers: what Excel takes is calculated,
+// what goes past its limits is refused with the reason.
+TEST(JovsheetTest, FormulasAtAndPastExcelsLimitsAnswerInsteadOfOverflowing) {
+    auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    std::string sum = "=1";
+    for (int i = 1; i < 4095; ++i) sum += "+1";  // 8,190 characters, a chain 4,095 deep
+    const std::string input =
+        sum + "\n" + "=" + repeat("(", 64) + "2" + repeat(")", 64) + "\n" + "=" + repeat("TestAdd(1,", 63) +
+        "1" + repeat(")", 63) + "\n" + "=" + repeat("(", 100000) + "1" + repeat(")", 100000) + "\n" + "=" +
+        repeat("(", 4000) + "1" + repeat(")", 4000) + "\n" + "=" + repeat("-", 8000) + "A1\n";
+    const SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH}, input);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "A1\t4095\nA2\t2\nA3\t64\nA4\t#NAME?\nA5\t#NAME?\nA6\t#NAME?\n");
+    EXPECT_NE(run.err.find("A4: the formula has 200002 characters; a formula holds at most 8192"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("A5: more than 64 levels of nesting"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("A6: more than 64 levels of nesting"), std::string::npos) << run.err;
+}
+
 TEST(JovsheetTest, UsageAndLoadFailures) {
     EXPECT_EQ(Jovsheet({"--help"}).code, 0);
     EXPECT_EQ(Jovsheet({"--bogus"}).code, 2);
