@@ -124,6 +124,7 @@ bool CjovCurlSingle::Open(const CString& name, const CString& baseUrl, bool noti
     BuildHeaderList(useHeaders);
 
     const jov::net::NetSettings settings = jov::net::GetNetSettings();
+    m_nMaxAnswerBytes = settings.maxAnswerBytes;
     curl_easy_setopt(m_pCurl, CURLOPT_HTTPHEADER, m_pHeaderList);
     curl_easy_setopt(m_pCurl, CURLOPT_ERRORBUFFER, m_szErrorBuffer);
     if (m_bKeepHeaders) {
@@ -198,6 +199,7 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
     m_postBody.clear();
     m_szErrorBuffer[0] = 0;
     m_bNoTransfer = false;
+    m_bAnswerTooLarge = false;
     m_bHeldBack = false;
     m_bUnreachable = false;
     m_bCertificateRefused = false;
@@ -257,6 +259,13 @@ bool CjovCurlSingle::TakeError() {
     m_strError = CString(static_cast<const char*>(m_szErrorBuffer));
     const std::string refusal = DescribeCertificateRefusal();
     if (!refusal.empty()) m_strError = CString(jov::WideFromUtf8(refusal));
+    if (m_bAnswerTooLarge) {
+        // libcurl's own words ("Failure writing output") would not say why; what arrived is
+        // no answer and is not kept.
+        m_strError = jov::net::AnswerTooLargeText(m_nMaxAnswerBytes);
+        m_response.clear();
+        m_response.shrink_to_fit();
+    }
     m_szErrorBuffer[0] = 0;
     m_nState = kStateFailed;
     OnError();
@@ -366,6 +375,15 @@ void CjovCurlSingle::CopyResponseToAnsiString() {
 size_t CjovCurlSingle::CurlWriteCallback(char* data, size_t size, size_t count, void* userData) {
     auto* request = static_cast<CjovCurlSingle*>(userData);
     const size_t n = size * count;
+    // What the answer holds beyond the largest one taken ends the transfer (a count other than
+    // n is libcurl's write error); a stream's owner discards what it has read, so only what it
+    // keeps counts.
+    const size_t kept = request->m_response.size();
+    if (request->m_nMaxAnswerBytes > 0 &&
+        (kept > request->m_nMaxAnswerBytes || n > request->m_nMaxAnswerBytes - kept)) {
+        request->m_bAnswerTooLarge = true;
+        return 0;
+    }
     // Geometric growth: a large answer costs linear time, not a copy per chunk.
     request->m_response.insert(request->m_response.end(), data, data + n);
     request->m_nState = kStateReceiving;

@@ -182,8 +182,10 @@ class CjovCurlSingle {
     curl_slist* m_pHeaderList = nullptr;
     CURL* m_pCurl = nullptr;
     std::unique_ptr<COAuthSigner> m_pOAuth;
-    bool m_bUseHeaders = true;   // the header mode of the last Open, for a reopen after Close
-    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started
+    bool m_bUseHeaders = true;          // the header mode of the last Open, for a reopen after Close
+    bool m_bNoTransfer = false;         // the last Perform failed before its transfer started
+    std::size_t m_nMaxAnswerBytes = 0;  // the network settings' largest answer, read at Open
+    bool m_bAnswerTooLarge = false;     // the last transfer was given up past it
     long m_nTransferBoundMs = 0;
     jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
     bool m_bHeldBack = false;     // the last Perform was refused by the peer's back-off

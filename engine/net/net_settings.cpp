@@ -73,6 +73,17 @@ namespace {
 std::atomic<const INetOptionReader*> gOptionReader{nullptr};
 }
 
+CString AnswerTooLargeText(std::size_t maxAnswerBytes) {
+    CString text;
+    if (maxAnswerBytes >= (std::size_t{1} << 20) && maxAnswerBytes % (std::size_t{1} << 20) == 0)
+        text.Format(L"The answer is larger than %llu MiB and was given up",
+                    static_cast<unsigned long long>(maxAnswerBytes >> 20));
+    else
+        text.Format(L"The answer is larger than %llu bytes and was given up",
+                    static_cast<unsigned long long>(maxAnswerBytes));
+    return text;
+}
+
 void SetNetOptionReader(const INetOptionReader* reader) { gOptionReader.store(reader); }
 
 CString NetStringOption(std::int32_t id) {

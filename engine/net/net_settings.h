@@ -3,6 +3,7 @@
 // roots for TLS come from and how long a transfer may stay silent. Filled once at start-up
 // (tests point the CA bundle at their own test CA); read by every thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,10 @@ struct NetSettings {
     // A transfer that receives no byte for this long fails, so that a silent server cannot
     // hold a thread for ever.
     long lowSpeedTimeSeconds = 120;
+    // The largest answer a request takes, far above any a provider sends (a whole exchange's
+    // bulk file is some megabytes): a server gone wrong, or one that streams without end, fails
+    // its request instead of filling the engine's memory.
+    std::size_t maxAnswerBytes = std::size_t{256} << 20;
     // Websocket threads: the period of their pass timer, and the wait before a reconnection
     // for each connection closed since the last frame.
     unsigned websocketPassMilliseconds = 1000;
@@ -33,6 +38,8 @@ struct NetSettings {
 
 NetSettings GetNetSettings();
 void SetNetSettings(const NetSettings& settings);
+// The error of a request whose answer went past maxAnswerBytes.
+CString AnswerTooLargeText(std::size_t maxAnswerBytes);
 
 // Where a connection takes its trusted roots from: the CA-bundle setting when it is set (a file
 // or a folder, and nothing else); else SSL_CERT_FILE and SSL_CERT_DIR (as OpenSSL reads them),

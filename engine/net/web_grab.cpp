@@ -79,6 +79,9 @@ struct Transfer {
     bool retryPossible = true;
     std::string headers;
     bool headersComplete = false;
+    std::size_t maxBodyBytes = 0;  // the network settings' largest answer
+    std::size_t bodyBytes = 0;
+    bool tooLarge = false;  // the body went past it and the transfer was given up
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
@@ -88,6 +91,12 @@ struct Transfer {
             curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
             if (status == 401 || status == 407) return n;
         }
+        // A count other than n ends the transfer with libcurl's write error.
+        if (t->maxBodyBytes > 0 && n > t->maxBodyBytes - std::min(t->bodyBytes, t->maxBodyBytes)) {
+            t->tooLarge = true;
+            return 0;
+        }
+        t->bodyBytes += n;
         t->body->Receive(data, n);
         return n;
     }
@@ -240,6 +249,7 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
         return false;
     }
     const jov::net::NetSettings settings = jov::net::GetNetSettings();
+    transfer.maxBodyBytes = settings.maxAnswerBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     const std::string agent = Narrow(CWebGrabSession::kAgentName);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -297,6 +307,15 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
 
     if (code != CURLE_OK) {
         CString message(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        if (transfer.tooLarge) {
+            // No page, and not the part of one that would fill the memory again.
+            message = jov::net::AnswerTooLargeText(transfer.maxBodyBytes);
+            result.Empty();
+            result.str().shrink_to_fit();
+            m_strLastError = message;
+            ShowStatus(m_pSession, message);
+            return false;
+        }
         if (!transfer.headersComplete) {
             // Before the body: name resolution, connection, sending.
             errorCode = InternetErrorOf(code);

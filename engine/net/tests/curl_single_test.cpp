@@ -546,6 +546,27 @@ TEST_F(CurlSingleTest, LargeAnswerArrivesWholeAndDecodes) {
     EXPECT_TRUE(text.IsEmpty());
 }
 
+// A server that sends more than any answer (gone wrong, or streaming without end) fails its
+// request with the reason, and nothing of it is kept; an answer of the largest size is taken.
+TEST_F(CurlSingleTest, AnAnswerPastTheLargestTakenFailsAndIsNotKept) {
+    jov::net::test::UseMaxAnswerBytes(std::size_t{1} << 20);
+    FakeHttpServer server;
+    server.Route("/huge", HttpAnswer::Text(200, std::string(3u << 20, 'x')));
+    server.Route("/largest", HttpAnswer::Text(200, std::string(1u << 20, 'y')));
+    server.Route("/small", HttpAnswer::Text(200, "fine"));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"huge", Url(server), false, true));
+    EXPECT_FALSE(RunRequest(request, L"/huge"));
+    EXPECT_EQ(request.m_strError, CString(L"The answer is larger than 1 MiB and was given up"));
+    EXPECT_EQ(request.ResponseLength(), 0);
+    CjovCurlSingle next;
+    ASSERT_TRUE(next.Open(L"largest", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(next, L"/largest")) << next.m_strError.ToUtf8();
+    EXPECT_EQ(next.ResponseLength(), 1 << 20);
+    ASSERT_TRUE(RunRequest(next, L"/small")) << next.m_strError.ToUtf8();
+    EXPECT_EQ(next.ResponseView(), "fine");
+}
+
 TEST(CurlSingleLocal, DiscardResponseBytes) {
     struct Case {
         int count;

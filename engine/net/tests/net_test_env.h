@@ -22,6 +22,13 @@ inline void UseTestNetSettings(long lowSpeedTimeSeconds = 5) {
     SetNetSettings(settings);
 }
 
+// The largest answer a request takes, made small enough for a test to send past it.
+inline void UseMaxAnswerBytes(std::size_t bytes) {
+    NetSettings settings = GetNetSettings();
+    settings.maxAnswerBytes = bytes;
+    SetNetSettings(settings);
+}
+
 class NetTest : public ::testing::Test {
   protected:
     void SetUp() override { UseTestNetSettings(); }

@@ -188,6 +188,22 @@ TEST_F(WebGrabTest, FailureWhileReadingTheBodyKeepsWhatArrived) {
     EXPECT_EQ(grab.m_pSession->m_strStatus, grab.m_strLastError);
 }
 
+TEST_F(WebGrabTest, AnAnswerPastTheLargestTakenFailsAndIsNotKept) {
+    jov::net::test::UseMaxAnswerBytes(std::size_t{1} << 20);
+    FakeHttpServer server;
+    server.Route("/huge", HttpAnswer::Text(200, std::string(3u << 20, 'x')));
+    server.Route("/largest", HttpAnswer::Text(200, std::string(1u << 20, 'y')));
+    CWebGrab grab;
+    int error = 0;
+    CString page;
+    EXPECT_FALSE(grab.Grab(error, page, L"/huge", Host(server), L""));
+    EXPECT_TRUE(page.IsEmpty());
+    EXPECT_EQ(grab.m_strLastError, CString(L"The answer is larger than 1 MiB and was given up"));
+    EXPECT_EQ(grab.m_pSession->m_strStatus, grab.m_strLastError);
+    EXPECT_TRUE(grab.Grab(error, page, L"/largest", Host(server), L"")) << grab.m_strLastError.ToUtf8();
+    EXPECT_EQ(page.GetLength(), 1 << 20);
+}
+
 TEST(WebGrabLocal, StatusTextIsCutTo511Characters) {
     CWebGrabSession session;
     CWebGrab::SetStatusText(&session, L"%s", CString(std::wstring(600, L'a')));
