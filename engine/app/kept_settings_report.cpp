@@ -7,4 +7,7 @@
 void ReportKeptSettingsFiles() {
     for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
         AddAlertLine(CString(jov::WideFromUtf8(jov::KeptSettingsNotice(kept)).c_str()));
+    if (const std::string failure = jov::SettingsFileOpenFailure(); !failure.empty())
+        AddAlertLine(CString(jov::WideFromUtf8(
+            failure + "; the engine runs with the default settings until it starts again")));
 }

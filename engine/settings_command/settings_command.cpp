@@ -8,6 +8,7 @@
 #include "engine/settings/global_options.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/mutex.h"
+#include "platform/win/registry_file_check.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
 
@@ -114,6 +115,7 @@ class SettingsCommand {
     int List(const std::string& pattern) {
         const CString wanted = Wide(pattern);
         auto options = StoredOptions();
+        if (!SettingsFileOpened("nothing was read")) return 1;
         for (const SettingEntry& entry : catalog_.Entries()) {
             CString id;
             id.Format(L"%d", entry.id);
@@ -129,7 +131,9 @@ class SettingsCommand {
     int Get(const std::string& name) {
         const SettingEntry* entry = Find(name);
         if (!entry) return 1;
-        out_ << Shown(*entry, *StoredOptions()) << '\n';
+        const auto options = StoredOptions();
+        if (!SettingsFileOpened("nothing was read")) return 1;
+        out_ << Shown(*entry, *options) << '\n';
         return 0;
     }
 
@@ -179,6 +183,15 @@ class SettingsCommand {
     }
 
   private:
+    // Whether the settings file could be opened for the reading just done: one that cannot (a
+    // full disk) reads every setting as its default, which must not be shown as the settings.
+    bool SettingsFileOpened(const char* consequence) {
+        const std::string failure = jov::SettingsFileOpenFailure();
+        if (failure.empty()) return true;
+        err_ << "jovsettings: " << failure << "; " << consequence << "\n";
+        return false;
+    }
+
     const SettingEntry* Find(const std::string& name) {
         const SettingEntry* entry = catalog_.Find(Wide(name));
         if (entry) return entry;
@@ -208,6 +221,7 @@ class SettingsCommand {
         CSingleLock lock(&storeLock);
         lock.Lock(kStoreLockWaitMs);
         auto options = StoredOptions();
+        if (!SettingsFileOpened("nothing was changed")) return 1;
         const bool changed = Apply(*options, entry, value);
         const std::string held = Shown(entry, *options);
         const auto stored = StoredOptions();

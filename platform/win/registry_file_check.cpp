@@ -23,6 +23,11 @@ std::vector<fs::path>& KeptFiles() {
     return kept;
 }
 
+std::string& OpenFailure() {
+    static std::string why;
+    return why;
+}
+
 enum class Soundness { kSound, kDamaged, kUnknown };
 
 fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
@@ -34,8 +39,8 @@ std::uintmax_t SizeOrZero(const fs::path& file) {
 }
 
 // Reads the file without writing a byte of it (a read-only connection never checkpoints), so a
-// damaged file stays as it was found.
-Soundness CheckFile(const fs::path& file) {
+// damaged file stays as it was found. `why` says what kept an unknown file from being read.
+Soundness CheckFile(const fs::path& file, std::string& why) {
     // A fresh settings file is never empty once set up (WAL mode writes its header at once), so
     // an empty one lost its content.
     if (SizeOrZero(file) == 0 && SizeOrZero(WithSuffix(file, "-wal")) == 0) return Soundness::kDamaged;
@@ -60,6 +65,7 @@ Soundness CheckFile(const fs::path& file) {
     if (result == Soundness::kUnknown) {
         const int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) result = Soundness::kDamaged;
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     }
     sqlite3_close_v2(db);
     return result;
@@ -69,15 +75,23 @@ Soundness CheckFile(const fs::path& file) {
 
 LONG KeepDamagedSettingsFileAside(const fs::path& file) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return ec ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS;
+    if (!fs::exists(file, ec)) {
+        if (!ec) return ERROR_SUCCESS;
+        NoteSettingsFileOpenFailure("Settings file " + file.string() + " cannot be opened (" + ec.message() +
+                                    ")");
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     // The check may leave an empty -wal and -shm of its own; only those that were there belong
     // to the damaged file.
     const fs::path wal = WithSuffix(file, "-wal"), shm = WithSuffix(file, "-shm");
     const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(shm, ec);
-    switch (CheckFile(file)) {
+    std::string why;
+    switch (CheckFile(file, why)) {
         case Soundness::kSound:
             return ERROR_SUCCESS;
         case Soundness::kUnknown:
+            // A full disk: SQLite cannot even read a file whose log it must recover.
+            NoteSettingsFileOpenFailure("Settings file " + file.string() + " cannot be opened (" + why + ")");
             return ERROR_REGISTRY_IO_FAILED;
         case Soundness::kDamaged:
             break;
@@ -85,7 +99,12 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
     if (!hadWal) fs::remove(wal, ec);
     if (!hadShm) fs::remove(shm, ec);
     const fs::path kept = MoveDamagedFileAside(file, ec);
-    if (kept.empty()) return ERROR_REGISTRY_IO_FAILED;
+    if (kept.empty()) {
+        NoteSettingsFileOpenFailure(
+            "Settings file " + file.string() +
+            " cannot be opened (it is damaged, and could not be moved aside: " + ec.message() + ")");
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     std::lock_guard<std::mutex> guard(KeptLock());
     KeptFiles().push_back(kept);
     return ERROR_SUCCESS;
@@ -93,6 +112,21 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
 
 std::string KeptSettingsNotice(const fs::path& kept) {
     return "Settings file damaged; kept as " + kept.string() + "; settings are back to their defaults";
+}
+
+void NoteSettingsFileOpenFailure(const std::string& why) {
+    std::lock_guard<std::mutex> guard(KeptLock());
+    OpenFailure() = why;
+}
+
+void ClearSettingsFileOpenFailure() {
+    std::lock_guard<std::mutex> guard(KeptLock());
+    OpenFailure().clear();
+}
+
+std::string SettingsFileOpenFailure() {
+    std::lock_guard<std::mutex> guard(KeptLock());
+    return OpenFailure();
 }
 
 std::vector<fs::path> TakeKeptSettingsFiles() {

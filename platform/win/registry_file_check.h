@@ -19,6 +19,15 @@ namespace jov {
 // when it could not be checked or moved, in which case it must not be opened for writing.
 JOV_WIN_API LONG KeepDamagedSettingsFileAside(const std::filesystem::path& file);
 
+// A settings file that cannot be opened at all (its folder cannot be made, a full disk, an I/O
+// error) leaves every setting read as its default and none written. The store notes why each
+// time it tries and clears the note once it opens again; programs tell the user, so that
+// defaults are never taken for the settings.
+JOV_WIN_API void NoteSettingsFileOpenFailure(const std::string& why);
+JOV_WIN_API void ClearSettingsFileOpenFailure();
+// Empty while the settings file opens; else "Settings file <path> cannot be opened (<why>)".
+JOV_WIN_API std::string SettingsFileOpenFailure();
+
 // The copies of damaged settings files this process kept, each reported once.
 JOV_WIN_API std::vector<std::filesystem::path> TakeKeptSettingsFiles();
 // What every program tells its user of one of them (UTF-8): "Settings file damaged; kept as

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "platform/win/clock.h"
 #include "platform/win/cstring.h"
 #include "platform/win/file_system.h"
@@ -146,7 +150,10 @@ void RegistryStore::CloseConnection() {
 
 LONG RegistryStore::EnsureOpen() {
     std::filesystem::path folder = ConfigFolder();
-    if (folder.empty()) return ERROR_REGISTRY_IO_FAILED;
+    if (folder.empty()) {
+        NoteSettingsFileOpenFailure("Settings file cannot be opened (its folder cannot be made)");
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     std::filesystem::path file = folder / "registry.sqlite";
     if (db_ && pid_ != static_cast<long>(getpid())) {
         // A forked child must not use its parent's connection: set it aside without closing,
@@ -171,21 +178,28 @@ LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
     int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) flock(folder, LOCK_EX);
     LONG rc = KeepDamagedSettingsFileAside(file);
+    // The check notes itself why a file it could not read or move aside cannot be opened.
     if (rc == ERROR_SUCCESS) rc = OpenAndSetUp(file);
     if (folder >= 0) ::close(folder);  // releases the flock
+    if (rc == ERROR_SUCCESS) ClearSettingsFileOpenFailure();
     return rc;
 }
 
 LONG RegistryStore::OpenAndSetUp(const std::filesystem::path& file) {
     // The file is private to the user; SQLite gives its -wal and -shm files the same mode.
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return ERROR_REGISTRY_IO_FAILED;
+    if (fd < 0) {
+        NoteOpenFailure(file, std::strerror(errno));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     fchmod(fd, 0600);
     ::close(fd);
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (const int rc =
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc != SQLITE_OK) {
+        NoteOpenFailure(file, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return ERROR_REGISTRY_IO_FAILED;
     }
@@ -194,16 +208,24 @@ LONG RegistryStore::OpenAndSetUp(const std::filesystem::path& file) {
     pid_ = static_cast<long>(getpid());
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
+    std::string why = ok ? std::string() : sqlite3_errmsg(db_);
     if (ok) {
         Transaction tx(*this);
         ok = tx.ok() && Exec(kSchema) && tx.Commit();
+        if (!ok) why = sqlite3_errmsg(db_);  // before the rollback speaks
     }
     if (!ok) {
+        // A full disk or an I/O error: SQLite cannot even read a file whose log it must recover.
+        NoteOpenFailure(file, why);
         CloseConnection();
         file_.clear();
         return ERROR_REGISTRY_IO_FAILED;
     }
     return ERROR_SUCCESS;
+}
+
+void RegistryStore::NoteOpenFailure(const std::filesystem::path& file, const std::string& why) {
+    NoteSettingsFileOpenFailure("Settings file " + file.string() + " cannot be opened (" + why + ")");
 }
 
 void RegistryStore::BeginBatch() {

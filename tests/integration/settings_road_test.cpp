@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -130,6 +131,29 @@ TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Settings({"get", "260"}).out, "not set\n");
     EXPECT_EQ(Settings({"get", "293"}).out, "235959\n");
     EXPECT_TRUE(Settings({"frobnicate"}).Ended(2));
+}
+
+// A settings file that cannot be opened (a full disk, or here a file where its folder belongs)
+// reads every setting as its default: no command shows those for the settings or says a write
+// was done; once the file opens again the settings work as before.
+TEST_F(SettingsRoadTest, ASettingsFileThatCannotBeOpenedIsSaidSoAndNothingIsShownOrChanged) {
+    const std::filesystem::path broken = home_ / "broken-home";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "config") << "not a folder";
+    auto settingsIn = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"JOV_HOME=" + broken.string(), JOVSETTINGS_PROGRAM});
+        return Run("/usr/bin/env", arguments);
+    };
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"get", "904"}, {"list"}, {"set", "254", "2"}, {"unset", "254"}}) {
+        const jov::test::ProgramRun run = settingsIn(arguments);
+        EXPECT_TRUE(run.Ended(1)) << arguments[0] << ": " << run.status << "\n" << run.out;
+        EXPECT_EQ(run.out, "") << arguments[0];
+        EXPECT_NE(run.err.find("jovsettings: Settings file cannot be opened"), std::string::npos) << run.err;
+    }
+    std::filesystem::remove(broken / "config");
+    EXPECT_TRUE(settingsIn({"set", "254", "2"}).Ended(0));
+    EXPECT_EQ(settingsIn({"get", "254"}).out, "2\n");
 }
 
 // Scripts that set one setting from several terminals at once: each write is done and said to

@@ -87,4 +87,25 @@ TEST(KeptSettingsReport, DamagedSettingsAreKeptToldOnceAndNewSettingsSurviveARes
     setenv("JOV_HOME", root.c_str(), 1);
 }
 
+// A settings file that cannot be opened at all: the engine says so once at start, since it runs
+// on the defaults; once the file opens, nothing more is said.
+TEST(KeptSettingsReport, ASettingsFileThatCannotBeOpenedIsTold) {
+    const fs::path root = jov::test::TestHome();
+    const fs::path home = root / "no-folder";
+    fs::create_directories(home);
+    std::ofstream(home / "config") << "not a folder";
+    {
+        Start start(home);
+        EXPECT_EQ(
+            start.errors,
+            "Settings file cannot be opened (its folder cannot be made); the engine runs with the default "
+            "settings until it starts again\n");
+        EXPECT_NE(start.log.Find(L"Settings file cannot be opened"), -1) << start.log.ToUtf8();
+    }
+    fs::remove(home / "config");
+    Start again(home);
+    EXPECT_TRUE(again.errors.empty()) << again.errors;
+    setenv("JOV_HOME", root.c_str(), 1);
+}
+
 }  // namespace
