@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/win/damaged_file.h"
 
@@ -77,8 +78,7 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         if (!ec) return ERROR_SUCCESS;
-        NoteSettingsFileOpenFailure("Settings file " + file.string() + " cannot be opened (" + ec.message() +
-                                    ")");
+        NoteSettingsFileOpenFailure(file, ec.message());
         return ERROR_REGISTRY_IO_FAILED;
     }
     // The check may leave an empty -wal and -shm of its own; only those that were there belong
@@ -91,7 +91,7 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
             return ERROR_SUCCESS;
         case Soundness::kUnknown:
             // A full disk: SQLite cannot even read a file whose log it must recover.
-            NoteSettingsFileOpenFailure("Settings file " + file.string() + " cannot be opened (" + why + ")");
+            NoteSettingsFileOpenFailure(file, why);
             return ERROR_REGISTRY_IO_FAILED;
         case Soundness::kDamaged:
             break;
@@ -100,9 +100,7 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
     if (!hadShm) fs::remove(shm, ec);
     const fs::path kept = MoveDamagedFileAside(file, ec);
     if (kept.empty()) {
-        NoteSettingsFileOpenFailure(
-            "Settings file " + file.string() +
-            " cannot be opened (it is damaged, and could not be moved aside: " + ec.message() + ")");
+        NoteSettingsFileOpenFailure(file, "it is damaged, and could not be moved aside: " + ec.message());
         return ERROR_REGISTRY_IO_FAILED;
     }
     std::lock_guard<std::mutex> guard(KeptLock());
@@ -114,9 +112,12 @@ std::string KeptSettingsNotice(const fs::path& kept) {
     return "Settings file damaged; kept as " + kept.string() + "; settings are back to their defaults";
 }
 
-void NoteSettingsFileOpenFailure(const std::string& why) {
+void NoteSettingsFileOpenFailure(const fs::path& file, const std::string& why) {
+    std::string failure = "Settings file ";
+    if (!file.empty()) failure += file.string() + " ";
+    failure += "cannot be opened (" + why + ")";
     std::lock_guard<std::mutex> guard(KeptLock());
-    OpenFailure() = why;
+    OpenFailure() = std::move(failure);
 }
 
 void ClearSettingsFileOpenFailure() {

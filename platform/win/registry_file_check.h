@@ -23,7 +23,8 @@ JOV_WIN_API LONG KeepDamagedSettingsFileAside(const std::filesystem::path& file)
 // error) leaves every setting read as its default and none written. The store notes why each
 // time it tries and clears the note once it opens again; programs tell the user, so that
 // defaults are never taken for the settings.
-JOV_WIN_API void NoteSettingsFileOpenFailure(const std::string& why);
+// `file` is empty when not even its folder could be made.
+JOV_WIN_API void NoteSettingsFileOpenFailure(const std::filesystem::path& file, const std::string& why);
 JOV_WIN_API void ClearSettingsFileOpenFailure();
 // Empty while the settings file opens; else "Settings file <path> cannot be opened (<why>)".
 JOV_WIN_API std::string SettingsFileOpenFailure();

@@ -151,7 +151,7 @@ void RegistryStore::CloseConnection() {
 LONG RegistryStore::EnsureOpen() {
     std::filesystem::path folder = ConfigFolder();
     if (folder.empty()) {
-        NoteSettingsFileOpenFailure("Settings file cannot be opened (its folder cannot be made)");
+        NoteSettingsFileOpenFailure({}, "its folder cannot be made");
         return ERROR_REGISTRY_IO_FAILED;
     }
     std::filesystem::path file = folder / "registry.sqlite";
@@ -189,7 +189,7 @@ LONG RegistryStore::OpenAndSetUp(const std::filesystem::path& file) {
     // The file is private to the user; SQLite gives its -wal and -shm files the same mode.
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        NoteOpenFailure(file, std::strerror(errno));
+        NoteSettingsFileOpenFailure(file, std::strerror(errno));
         return ERROR_REGISTRY_IO_FAILED;
     }
     fchmod(fd, 0600);
@@ -199,7 +199,7 @@ LONG RegistryStore::OpenAndSetUp(const std::filesystem::path& file) {
     if (const int rc =
             sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         rc != SQLITE_OK) {
-        NoteOpenFailure(file, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        NoteSettingsFileOpenFailure(file, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return ERROR_REGISTRY_IO_FAILED;
     }
@@ -216,16 +216,12 @@ LONG RegistryStore::OpenAndSetUp(const std::filesystem::path& file) {
     }
     if (!ok) {
         // A full disk or an I/O error: SQLite cannot even read a file whose log it must recover.
-        NoteOpenFailure(file, why);
+        NoteSettingsFileOpenFailure(file, why);
         CloseConnection();
         file_.clear();
         return ERROR_REGISTRY_IO_FAILED;
     }
     return ERROR_SUCCESS;
-}
-
-void RegistryStore::NoteOpenFailure(const std::filesystem::path& file, const std::string& why) {
-    NoteSettingsFileOpenFailure("Settings file " + file.string() + " cannot be opened (" + why + ")");
 }
 
 void RegistryStore::BeginBatch() {

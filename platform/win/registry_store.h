@@ -80,7 +80,6 @@ class JOV_WIN_API RegistryStore {
     LONG EnsureOpen();
     LONG OpenFile(const std::filesystem::path& file);
     LONG OpenAndSetUp(const std::filesystem::path& file);
-    static void NoteOpenFailure(const std::filesystem::path& file, const std::string& why);
     void CloseConnection();
     sqlite3_stmt* Prepare(const char* sql);
     bool Exec(const char* sql);
