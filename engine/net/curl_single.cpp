@@ -378,9 +378,7 @@ size_t CjovCurlSingle::CurlWriteCallback(char* data, size_t size, size_t count, 
     // What the answer holds beyond the largest one taken ends the transfer (a count other than
     // n is libcurl's write error); a stream's owner discards what it has read, so only what it
     // keeps counts.
-    const size_t kept = request->m_response.size();
-    if (request->m_nMaxAnswerBytes > 0 &&
-        (kept > request->m_nMaxAnswerBytes || n > request->m_nMaxAnswerBytes - kept)) {
+    if (jov::net::PastLargestAnswer(request->m_response.size(), n, request->m_nMaxAnswerBytes)) {
         request->m_bAnswerTooLarge = true;
         return 0;
     }

@@ -38,7 +38,11 @@ struct NetSettings {
 
 NetSettings GetNetSettings();
 void SetNetSettings(const NetSettings& settings);
-// The error of a request whose answer went past maxAnswerBytes.
+// Whether `more` bytes after the `kept` ones would take an answer past maxAnswerBytes (0: no
+// limit); the error of a request whose answer went past it.
+inline bool PastLargestAnswer(std::size_t kept, std::size_t more, std::size_t maxAnswerBytes) {
+    return maxAnswerBytes > 0 && (kept > maxAnswerBytes || more > maxAnswerBytes - kept);
+}
 CString AnswerTooLargeText(std::size_t maxAnswerBytes);
 
 // Where a connection takes its trusted roots from: the CA-bundle setting when it is set (a file

@@ -92,7 +92,7 @@ struct Transfer {
             if (status == 401 || status == 407) return n;
         }
         // A count other than n ends the transfer with libcurl's write error.
-        if (t->maxBodyBytes > 0 && n > t->maxBodyBytes - std::min(t->bodyBytes, t->maxBodyBytes)) {
+        if (jov::net::PastLargestAnswer(t->bodyBytes, n, t->maxBodyBytes)) {
             t->tooLarge = true;
             return 0;
         }
