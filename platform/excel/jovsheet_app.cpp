@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -252,14 +253,18 @@ constexpr std::chrono::milliseconds kWatchWait{200};
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
 // Standard input read on a thread of its own, so that the program keeps watching and hears a
-// stop request while a line is awaited. A final carriage return is dropped. Blank lines are kept
-// (an empty answer to a question means something); the formulas skip them.
+// stop request while a line is awaited. A final carriage return is dropped, and so is the byte
+// order mark that editors on Windows put before a file's first line: neither is part of a
+// formula. Blank lines are kept (an empty answer to a question means something); the formulas
+// skip them.
 class InputReader {
   public:
     explicit InputReader(std::istream& in) : in_(in) {}
     void Run() {
+        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         std::string line;
-        while (std::getline(in_, line)) {
+        for (bool first = true; std::getline(in_, line); first = false) {
+            if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(std::move(line));

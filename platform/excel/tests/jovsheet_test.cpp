@@ -72,6 +72,15 @@ TEST(JovsheetTest, ReadsOneFormulaPerLineAndReportsBadOnes) {
     EXPECT_NE(run.err.find("A3: "), std::string::npos) << run.err;
 }
 
+// A formula file saved by a Windows editor: a byte order mark before the first line and a
+// carriage return ending each.
+TEST(JovsheetTest, AFileSavedOnWindowsReadsAsTyped) {
+    SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH}, "\xEF\xBB\xBF=TestAdd(1,2)\r\n=TestAdd(A1,1)\r\n");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "A1\t3\nA2\t4\n");
+    EXPECT_EQ(run.err, "");
+}
+
 // However long or deep a typed formula is, the sheet answers: what Excel takes is calculated,
 // what goes past its limits is refused with the reason.
 TEST(JovsheetTest, FormulasAtAndPastExcelsLimitsAnswerInsteadOfOverflowing) {
