@@ -314,6 +314,34 @@ TEST_F(UserRoadTest, FirstLineOfAPlainCallIsTheCellValue) {
     EXPECT_EQ(call.OutputSoFar().find("Crash Reporting"), std::string::npos) << call.OutputSoFar();
 }
 
+// A key EODHD does not take (its answer 401): the watched cell says the source does not serve it
+// rather than "Busy..." for ever, the engine's terminal says why, and once the provider takes
+// the key the price comes without a new formula.
+TEST_F(UserRoadTest, ARefusedKeyIsSaidInTheCellAndTheEnginesTerminal) {
+    fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(401, R"({"message":"Unauthenticated."})"));
+    StartEngine();
+    StartWatch();
+    ASSERT_TRUE(watch_->WaitForLine("A1\t#SOURCE_NOT_SUBSCRIBED", seconds(30))) << Diagnosis();
+    EXPECT_TRUE(jov::test::WaitFor([&] {
+        return EngineOutput().find(
+                   "EODHD: Request failed (HTTP 401): the API key (setting 260) was not accepted") !=
+               std::string::npos;
+    })) << EngineOutput();
+    EXPECT_EQ(EngineOutput().find("EODHD: Connection OK"), std::string::npos) << EngineOutput();
+    SetPrice("190.25");
+    ASSERT_TRUE(watch_->WaitForLine("A1\t190.25", seconds(30))) << Diagnosis();
+}
+
+// A symbol EODHD does not cover, asked alone (its answer 404 "Ticker Not Found."): a plain call
+// ends with the cell's error instead of waiting out its time.
+TEST_F(UserRoadTest, ALoneUnknownSymbolEndsAsNotAvailable) {
+    fake_.Route("/api/real-time/XXXX.US", HttpAnswer::Text(404, "Ticker Not Found."));
+    StartEngine();
+    ProgramProcess call(JOV_SHEET_PROGRAM, {"=jovPrice(\"XXXX\",\"EODHD\")"});
+    EXPECT_EQ(call.ReadLine(seconds(30)), "#N/A") << call.ErrorSoFar();
+    EXPECT_EQ(call.WaitForExit(seconds(30)) >> 8, 0) << call.ErrorSoFar();
+}
+
 }  // namespace
 
 // With intraday recording on (every tick its own record), the newest tick of the quote's ring

@@ -152,6 +152,17 @@ TEST_F(EodhdStreamTest, UnknownSymbolsAreNotAskedForAgain) {
     EXPECT_EQ("/api/real-time/AAPL.US?api_token=eodhd-demo-key", server.Requests().at(1).target);
 }
 
+// Asked alone, a symbol EODHD does not cover is answered 404 "Ticker Not Found." instead of a row
+// of "NA": not found all the same, not busy for ever.
+TEST_F(EodhdStreamTest, ALoneUnknownTickerIsNotFound) {
+    server.Route("/api/real-time/XXXX.US", HttpAnswer::Text(404, "Ticker Not Found."));
+    Ask(L"XXXX", kEodhd, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_EQ("/api/real-time/XXXX.US?api_token=eodhd-demo-key", server.Requests().at(0).target);
+    EXPECT_EQ(kStatusNotAvailable, Ask(L"XXXX", kEodhd, {100})->GetStatus()) << "not found";
+    EXPECT_LT(Log(kEodhd).Find(L"Request failed"), 0) << "the provider answered what it knows";
+}
+
 // The polls at rest ask on the connection and the request of the first, and a new API token
 // goes into the very next poll's path, not a kept one.
 TEST_F(EodhdStreamTest, LaterPollsReuseTheConnectionAndANewTokenIsSentAtOnce) {
@@ -178,6 +189,40 @@ TEST_F(EodhdStreamTest, ForbiddenStopsEveryLaterCycle) {
     quotes.WakeStreamThreads(kEodhd);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd)) << "the cycle still reports success";
     EXPECT_EQ(1u, server.RequestCount());
+}
+
+// EODHD answers a token it does not know with 401 and {"message":"Unauthenticated."}: the quote
+// that waits says it is not subscribed instead of staying busy, the log tells the refusal (and
+// no working connection, nor the key); a key that is taken brings the price.
+TEST_F(EodhdStreamTest, ARefusedKeyIsToldUntilAKeyIsTaken) {
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(401, R"({"message":"Unauthenticated."})"));
+    Ask(L"AAPL", kEodhd, {100});
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         Ask(L"AAPL", kEodhd, {100})->GetStatus() == kStatusBusy && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(kStatusSourceNotSubscribed, Ask(L"AAPL", kEodhd, {100})->GetStatus());
+    EXPECT_GE(Log(kEodhd).Find(L"Request failed (HTTP 401): the API key (setting 260) was not accepted"), 0)
+        << Log(kEodhd).ToUtf8();
+    EXPECT_LT(Log(kEodhd).Find(L"Connection OK"), 0) << "a refusal is no working connection";
+    EXPECT_LT(Log(kEodhd).Find(L"eodhd-demo-key"), 0) << "the key never reaches a log";
+
+    options->SetStringOption(260, L"eodhd-other-key");
+    ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 190.25}}), 2));
+    auto answered = Ask(L"AAPL", kEodhd, {100});
+    EXPECT_EQ(kStatusOk, answered->GetStatus());
+    EXPECT_DOUBLE_EQ(190.25, answered->Answer(1).d);
+    EXPECT_GE(Log(kEodhd).Find(L"Connection OK"), 0);
+}
+
+// A server error is no working connection either; the quote keeps waiting for the next poll.
+TEST_F(EodhdStreamTest, AServerErrorIsToldAndIsNoWorkingConnection) {
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(500, "<p>Server Error</p>"));
+    Ask(L"AAPL", kEodhd, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kEodhd, {100})->GetStatus());
+    EXPECT_GE(Log(kEodhd).Find(L"Request failed (HTTP 500)"), 0) << Log(kEodhd).ToUtf8();
+    EXPECT_LT(Log(kEodhd).Find(L"Connection OK"), 0);
 }
 
 TEST_F(EodhdStreamTest, ATransferErrorDoesNotStopLaterRequests) {

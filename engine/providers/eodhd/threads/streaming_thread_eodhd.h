@@ -32,4 +32,6 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
     // Kept from cycle to cycle: at rest every cycle asks the same batches as the last.
     CEODHDRequestPool requests_;
     CKeptQuoteBatches batches_;
+    // The last answer refused the API key.
+    bool keyRefused_ = false;
 };
