@@ -113,6 +113,28 @@ void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
     AddStatusLine(sourceId, L"Unreadable answer, asked again at the next update: " + reason);
 }
 
+bool CPollingQuoteThread::TellRefusal(int responseCode, std::int32_t keyOption) {
+    constexpr int kFirstRefusal = 400, kKeyRefused = 401;
+    if (responseCode < kFirstRefusal) {
+        if (keyRefused_) {
+            keyRefused_ = false;
+            if (!RefusedOtherwise()) SetNotServing(0);
+        }
+        return false;
+    }
+    CString line;
+    line.Format(L"Request failed (HTTP %d)", responseCode);
+    if (responseCode == kKeyRefused) {
+        CString key;
+        key.Format(L": the API key (setting %d) was not accepted", keyOption);
+        line += key;
+        keyRefused_ = true;
+        SetNotServing(kNotSubscribed);
+    }
+    AddStatusLine(sourceId, line);
+    return true;
+}
+
 void CPollingQuoteThread::TellResting(const std::vector<CString>& symbols) {
     if (symbols.empty()) return;
     // Once per symbol and closed market day: a watched value that stands still says why.

@@ -22,9 +22,7 @@ namespace {
 
 constexpr int kEodhdHistoricalLog = 1031;
 constexpr size_t kMaxLineLength = 2046;
-constexpr int kFirstRefusal = 400;
-// EODHD's answer to an API token it does not know.
-constexpr int kKeyRefused = 401;
+constexpr std::int32_t kOptionApiKey = 260;
 constexpr int kTickerNotFound = 404;
 
 bool Holds(std::string_view text, std::string_view marker) {
@@ -36,6 +34,10 @@ bool IsLoneUnknownTicker(int responseCode, std::string_view body, const std::map
 }
 
 }  // namespace
+
+bool CStreamingThreadEODHD::RefusedOtherwise() const {
+    return GetEODHDRequestCatalog().SnapshotRefused.load();
+}
 
 bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const {
     return IsSymbolSupported(symbol, 16);
@@ -91,35 +93,18 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const std::ma
         client.ReportError(kEodhdHistoricalLog);
         return;
     }
-    const int code = client.m_nResponseCode;
-    if (IsLoneUnknownTicker(code, client.ResponseView(), batch)) {
-        // EODHD answers one symbol it does not cover so, where a batch of several has its row
-        // of "NA": the quote is not found either way.
+    // EODHD answers one symbol it does not cover with 404 "Ticker Not Found.", where a batch of
+    // several has its row of "NA": the request was served, and the quote is not found either way.
+    const bool loneUnknownTicker = IsLoneUnknownTicker(client.m_nResponseCode, client.ResponseView(), batch);
+    // A refusal's body is still read: it is where a daily-limit or Forbidden answer is told.
+    if (loneUnknownTicker || !TellRefusal(client.m_nResponseCode, kOptionApiKey)) {
         AddStatusLine(sourceId, L"Connection OK");
         NoteRequestSucceeded();
+    }
+    if (loneUnknownTicker) {
         const auto& [symbol, quote] = *batch.begin();
         quote->UpdateFromEODHD(CEODHDRealTimeRow(symbol + L",NA"));
         return;
-    }
-    if (code >= kFirstRefusal) {
-        // The provider answered and refused: no working connection to report. Its body is still
-        // read below, which is where a daily-limit or Forbidden answer is told.
-        CString line;
-        line.Format(L"Request failed (HTTP %d)", code);
-        if (code == kKeyRefused) line += L": the API key (setting 260) was not accepted";
-        AddStatusLine(sourceId, line);
-    } else {
-        AddStatusLine(sourceId, L"Connection OK");
-        NoteRequestSucceeded();
-    }
-    // Quotes that wait for their first value say that the key is refused rather than stay busy
-    // for ever, until an answer of a key that is taken.
-    if (code == kKeyRefused) {
-        keyRefused_ = true;
-        SetNotServing(kNotSubscribed);
-    } else if (code < kFirstRefusal && keyRefused_) {
-        keyRefused_ = false;
-        if (!GetEODHDRequestCatalog().SnapshotRefused.load()) SetNotServing(0);
     }
     ReadAnswer(client.ResponseView(), batch);
 }

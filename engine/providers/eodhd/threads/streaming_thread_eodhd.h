@@ -22,6 +22,8 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
     bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
     void KeepFinishedRequest(std::unique_ptr<CjovCurlSingle> request) override;
     void DropPending() override;
+    // The plan holds no real-time feed ("Forbidden"): no key ends that.
+    bool RefusedOtherwise() const override;
 
   private:
     // The end of one real-time request: the transfer's outcome, then its answer.
@@ -32,6 +34,4 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
     // Kept from cycle to cycle: at rest every cycle asks the same batches as the last.
     CEODHDRequestPool requests_;
     CKeptQuoteBatches batches_;
-    // The last answer refused the API key.
-    bool keyRefused_ = false;
 };

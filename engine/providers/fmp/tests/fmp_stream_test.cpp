@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/unreadable_value_log.h"
@@ -170,6 +172,35 @@ TEST_F(FmpStreamTest, ForbiddenAnswerChangesNothing) {
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
     EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kFmp, {100})->GetStatus());
     EXPECT_GE(Log(kFmp).Find(L"Calendar Data Feed: No Access"), 0);
+}
+
+// FMP answers a key it does not know with 401 and its "Error Message": the quote that waits
+// says it is not subscribed instead of staying busy, the log tells the refusal and not a working
+// connection; a key that is taken brings the price.
+TEST_F(FmpStreamTest, ARefusedKeyIsToldUntilAKeyIsTaken) {
+    server.Route("/api/v3/quote/AAPL",
+                 HttpAnswer::Text(
+                     401, R"({ "Error Message": "Invalid API KEY. Feel free to create a Free API Key." })"));
+    Ask(L"AAPL", kFmp, {100});
+    ASSERT_TRUE(server.WaitForRequests(1, 10s));
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         Ask(L"AAPL", kFmp, {100})->GetStatus() == kStatusBusy && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(kStatusSourceNotSubscribed, Ask(L"AAPL", kFmp, {100})->GetStatus());
+    EXPECT_GE(Log(kFmp).Find(L"Request failed (HTTP 401): the API key (setting 261) was not accepted"), 0)
+        << Log(kFmp).ToUtf8();
+    EXPECT_LT(Log(kFmp).Find(L"Connection OK"), 0);
+    EXPECT_LT(Log(kFmp).Find(L"fmp-demo-key"), 0) << "the key never reaches a log";
+
+    server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 190.25}})));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kFmp);
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         Ask(L"AAPL", kFmp, {100})->GetStatus() != kStatusOk && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
+    EXPECT_GE(Log(kFmp).Find(L"Connection OK"), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ IMPLEMENT_DYNCREATE(CStreamingThreadFMP, CPollingQuoteThread)
 namespace {
 
 constexpr std::int32_t kOptionFmpBidAsk = 445;
+constexpr std::int32_t kOptionApiKey = 261;
 constexpr int kFmpHistoricalLog = 1037;
 // FMP's limit reply asks for this pause before the next request.
 constexpr std::chrono::milliseconds kFmpLimitPause{40000};
@@ -53,6 +54,8 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
         client.ReportError(kFmpHistoricalLog);
         return;
     }
+    // A refusal's body is still read: FMP's limit answer is one.
+    const bool refused = TellRefusal(client.m_nResponseCode, kOptionApiKey);
     client.CopyResponseToAnsiString();
     client.ClassifyAnswer();
     std::map<CString, CQuote2*> quotes = batch.quotes;
@@ -78,8 +81,10 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
     NoteReadableAnswer();
     if (kind == CFMPHistoricSimple::kKindQuote) {
         if (LongOption(kOptionFmpBidAsk) == 1) StartFetch(CFMPHistoricSimple::kKindRealTimePrice, batch);
-        AddStatusLine(sourceId, L"Connection OK");
-        NoteRequestSucceeded();
+        if (!refused) {
+            AddStatusLine(sourceId, L"Connection OK");
+            NoteRequestSucceeded();
+        }
     }
 }
 
