@@ -290,8 +290,18 @@ void CjovCurlSingle::ReportError(int logId) {
     if (!m_strError.IsEmpty()) AddStatusLine(logId, m_strError);
 }
 
+CString CjovCurlSingle::RefusedAnswerText(int responseCode, std::int32_t keyOption) {
+    CString line;
+    if (responseCode == kKeyRefusedStatus)
+        line.Format(L"Request failed (HTTP %d): the API key (setting %d) was not accepted", responseCode,
+                    static_cast<int>(keyOption));
+    else
+        line.Format(L"Request failed (HTTP %d)", responseCode);
+    return line;
+}
+
 bool CjovCurlSingle::LogRefusedAnswer(int logId, const CString& path) const {
-    if (m_nResponseCode < 400) return false;
+    if (!IsRefusedAnswer()) return false;
     CString line;
     line.Format(L"Request failed (HTTP %d): %ls", m_nResponseCode, path.GetString());
     AddStatusLine(logId, line);

@@ -14,6 +14,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,13 @@ class CjovCurlSingle {
     // When the finished transfer's HTTP status is an error (400 or above), writes "Request failed
     // (HTTP n): " and the path to status log `logId` and returns true.
     bool LogRefusedAnswer(int logId, const CString& path) const;
+    // Whether the finished transfer's HTTP status is a refusal (400 or above).
+    bool IsRefusedAnswer() const { return m_nResponseCode >= kFirstRefusedStatus; }
+    // "Request failed (HTTP n)" for the refusal's status; a refused key (401) names the setting
+    // that holds it, never the key.
+    static CString RefusedAnswerText(int responseCode, std::int32_t keyOption);
+    static constexpr int kFirstRefusedStatus = 400;
+    static constexpr int kKeyRefusedStatus = 401;
     // For an error that is a refused peer certificate: the status-log line with the host and
     // the reason; else empty.
     std::string DescribeCertificateRefusal() const;

@@ -114,24 +114,18 @@ void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
 }
 
 bool CPollingQuoteThread::TellRefusal(int responseCode, std::int32_t keyOption) {
-    constexpr int kFirstRefusal = 400, kKeyRefused = 401;
-    if (responseCode < kFirstRefusal) {
+    if (responseCode < CjovCurlSingle::kFirstRefusedStatus) {
         if (keyRefused_) {
             keyRefused_ = false;
             if (!RefusedOtherwise()) SetNotServing(0);
         }
         return false;
     }
-    CString line;
-    line.Format(L"Request failed (HTTP %d)", responseCode);
-    if (responseCode == kKeyRefused) {
-        CString key;
-        key.Format(L": the API key (setting %d) was not accepted", keyOption);
-        line += key;
+    if (responseCode == CjovCurlSingle::kKeyRefusedStatus) {
         keyRefused_ = true;
         SetNotServing(kNotSubscribed);
     }
-    AddStatusLine(sourceId, line);
+    AddStatusLine(sourceId, CjovCurlSingle::RefusedAnswerText(responseCode, keyOption));
     return true;
 }
 

@@ -118,10 +118,16 @@ bool CEODHDHistoricSimple::OnDatedListAnswer(const CDataRequestKind& kind, const
         }
         return true;
     }
-    if (IsErrorPage(text)) return true;
+    if (IsErrorPage(text) || TellRefusedAnswer(kRealTimeLog)) return true;
     AddStatusLine(kRealTimeLog, L"Connection OK");
     if (notifyWindow) PostMessage(notifyWindow, kMsgProviderRequestOutcome, 0, 2);
     WriteCacheFile(kind, key);
+    return true;
+}
+
+bool CEODHDHistoricSimple::TellRefusedAnswer(int logId) const {
+    if (!IsRefusedAnswer()) return false;
+    AddStatusLine(logId, RefusedAnswerText(m_nResponseCode, kOptionToken));
     return true;
 }
 
@@ -130,7 +136,7 @@ bool CEODHDHistoricSimple::OnSymbolListAnswer(const CDataRequestKind& kind, cons
     DecodeResponseUtf8(m_strResponseText);
     m_bResponseTextFilled = true;
     if (ResponseLength() > 39) {
-        if (IsErrorPage(m_strResponseText)) return true;
+        if (IsErrorPage(m_strResponseText) || TellRefusedAnswer(kRealTimeLog)) return true;
         AddStatusLine(kRealTimeLog, L"Connection OK");
         if (notifyWindow) PostMessage(notifyWindow, kMsgProviderRequestOutcome, 0, 2);
         WriteCacheFile(kind, L"");

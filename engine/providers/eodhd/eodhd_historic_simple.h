@@ -42,12 +42,15 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     void WriteCacheFile(const CDataRequestKind& kind, const CString& key);
     // The answer rule of the earnings calendar, insider, bulk end-of-day and bulk dividends
     // downloads: a short "Forbidden" answer sets refusedFlag and logs the no-access line, a short
-    // empty list is cached, a long answer that is no error page is cached and counted as a
-    // successful request. Always true.
+    // empty list is cached, a long answer that is no error page nor a refusal is cached and
+    // counted as a successful request. Always true.
     bool OnDatedListAnswer(const CDataRequestKind& kind, const CString& key, std::atomic<bool>& refusedFlag);
     // The answer of one exchange's symbol list (cached under the kind with an empty key); a short
     // "Forbidden" logs "<code>: No Symbol Access" and, for BOND, sets the bonds-refused flag.
     bool OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode);
+    // When the answer's HTTP status is a refusal, says so in status log `logId` (naming the key's
+    // setting when the key was refused) and returns true: such an answer is no data to keep.
+    bool TellRefusedAnswer(int logId) const;
 
     // History of one symbol (history download): period type 1 daily, 2 weekly, 3 monthly or 7
     // intraday between two day numbers; requestStartDay is the request record's start day

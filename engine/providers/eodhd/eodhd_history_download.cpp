@@ -56,11 +56,19 @@ bool IsSymbolNotFound(std::string_view text) {
 bool IsShortValueAnswer(std::string_view text) { return text.size() <= 29 && Contains(text, "Value"); }
 
 // What an EODHD history, intraday or corporate-action answer is, before its data is read.
-enum class AnswerKind { kData, kEmpty, kShortValue, kSymbolNotFound, kErrorPage, kDailyLimit, kForbidden };
+enum class AnswerKind {
+    kData,
+    kEmpty,
+    kShortValue,
+    kSymbolNotFound,
+    kErrorPage,
+    kDailyLimit,
+    kForbidden,
+    kRefused
+};
 
-// The short "Value" answer counts only where the caller asks for it; corporate-action answers
-// may also name a missing symbol "Unknown symbol".
-AnswerKind ClassifyAnswer(std::string_view text, bool shortValueCounts, bool corporateAction) {
+// What the answer's text alone says.
+AnswerKind ClassifyAnswerText(std::string_view text, bool shortValueCounts, bool corporateAction) {
     if (text.empty()) return AnswerKind::kEmpty;
     if (shortValueCounts && IsShortValueAnswer(text)) return AnswerKind::kShortValue;
     if (IsSymbolNotFound(text) || (corporateAction && Contains(text, "Unknown symbol")))
@@ -69,6 +77,14 @@ AnswerKind ClassifyAnswer(std::string_view text, bool shortValueCounts, bool cor
     if (Contains(text, "You exceeded your daily API requests")) return AnswerKind::kDailyLimit;
     if (Contains(text, "Forbidden")) return AnswerKind::kForbidden;
     return AnswerKind::kData;
+}
+
+// The short "Value" answer counts only where the caller asks for it; corporate-action answers
+// may also name a missing symbol "Unknown symbol". A refusal (an HTTP status from 400) that says
+// none of these is no data either: a refused key's message is not to be read, nor kept, as bars.
+AnswerKind ClassifyAnswer(std::string_view text, bool refused, bool shortValueCounts, bool corporateAction) {
+    const AnswerKind kind = ClassifyAnswerText(text, shortValueCounts, corporateAction);
+    return refused && kind == AnswerKind::kData ? AnswerKind::kRefused : kind;
 }
 
 // What a symbol's exchange suffix lets a daily request fetch.
@@ -211,6 +227,11 @@ bool CEODHDHistoricSimple::OnCommonAnswer(int kind, bool& result) {
             catalog.DailyLimitReached = true;
             result = false;
             return true;
+        case static_cast<int>(AnswerKind::kRefused):
+            // Failed, to be asked again: nothing is stored for the symbol.
+            TellRefusedAnswer(kSource);
+            result = false;
+            return true;
         default:
             return false;
     }
@@ -220,7 +241,7 @@ bool CEODHDHistoricSimple::OnHistoryAnswer(int periodType, int mode) {
     TakeAnswer();
     CheckRateLimit();
     const std::string_view text = ResponseView();
-    const AnswerKind kind = ClassifyAnswer(text, true, false);
+    const AnswerKind kind = ClassifyAnswer(text, IsRefusedAnswer(), true, false);
     bool result = true;
     if (kind == AnswerKind::kDailyLimit) barSet->LimitReached = true;
     // An error page in place of the bars stores nothing: the download failed, to be asked again,
@@ -344,7 +365,7 @@ bool CEODHDHistoricSimple::OnIntradayQuarterAnswer(const CString& quarterKey) {
     TakeAnswer();
     CheckRateLimit();
     // The short "Value" answer is cached like data: the quarter is done.
-    const AnswerKind kind = ClassifyAnswer(ResponseView(), true, false);
+    const AnswerKind kind = ClassifyAnswer(ResponseView(), IsRefusedAnswer(), true, false);
     bool result = true;
     if (kind != AnswerKind::kShortValue && OnCommonAnswer(static_cast<int>(kind), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
@@ -399,7 +420,7 @@ void CEODHDHistoricSimple::DownloadShortInterest() { DownloadCorporateActions(2)
 bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     TakeAnswer();
     const std::string_view text = ResponseView();
-    const AnswerKind answer = ClassifyAnswer(text, false, true);
+    const AnswerKind answer = ClassifyAnswer(text, IsRefusedAnswer(), false, true);
     static const wchar_t* const kLists[] = {L"Dividends", L"Splits", L"Short Volume"};
     if (answer == AnswerKind::kSymbolNotFound) {
         NoteSideRequestNotFound(kSource, symbol, kLists[kind]);
@@ -482,7 +503,7 @@ bool CEODHDHistoricSimple::OnDocumentAnswer(const CDataRequestKind& kind, int do
             const int index = documentKind == kKindFundamentals ? 0 : documentKind == kKindOptions ? 1 : 2;
             NoteSideRequestNotFound(kSource, symbol, kDocuments[index]);
         }
-    } else if (!IsErrorPage(text)) {
+    } else if (!IsErrorPage(text) && !TellRefusedAnswer(kSource)) {
         if (documentKind != 7) AddStatusLine(kSource, L"Connection OK");
         if (notifyWindow) PostMessage(notifyWindow, kMsgProviderRequestOutcome, 0, 2);
         WriteCacheFile(kind, symbol);

@@ -82,6 +82,30 @@ TEST_F(EodhdClientTest, BulkAnswerIsCachedUnderExchangeAndDate) {
     EXPECT_EQ("JOV    " + Today() + "\r\n[" + body + "]", cached);
 }
 
+// A refusal whose body is long (a server's error document) is no list to keep: nothing is
+// cached, so the pair is asked again, and the log says why instead of "Connection OK".
+TEST_F(EodhdClientTest, ALongRefusalIsNotCachedAsTheList) {
+    const std::string errorDocument =
+        R"({"message":"Server Error","detail":")" + std::string(100, 'x') + "\"}";
+    server.Route("/api/eod-bulk-last-day/US", HttpAnswer::Text(500, errorDocument));
+    server.Route("/api/exchange-symbol-list/US", HttpAnswer::Text(500, errorDocument));
+    GetStatusLog(16)->Clear();
+    CEODHDHistoricSimple client;
+    client.Open();
+    ASSERT_TRUE(client.Perform(L"api/eod-bulk-last-day/US?api_token=k&date=2024-01-31&fmt=json", L"", false));
+    std::atomic<bool> refused{false};
+    EXPECT_TRUE(client.OnDatedListAnswer(
+        CDataRequestKind(1031, L"EODHD_HistoricBulk%s.json", L"HistoricBulk"), L"US2024-01-31", refused));
+    EXPECT_FALSE(std::filesystem::exists(folder / "HistoricBulk" / "EODHD_HistoricBulkUS2024-01-31.json"));
+    ASSERT_TRUE(client.Perform(L"api/exchange-symbol-list/US?api_token=k&fmt=json", L"", false));
+    client.OnSymbolListAnswer(CDataRequestKind(1031, L"EODHD__Exchange_US.json", L"Symbols"), L"US");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Symbols" / "EODHD__Exchange_US.json"));
+    CString log;
+    GetStatusLog(16)->GetText(log);
+    EXPECT_GE(log.Find(L"Request failed (HTTP 500)"), 0) << log.ToUtf8();
+    EXPECT_LT(log.Find(L"Connection OK"), 0) << log.ToUtf8();
+}
+
 TEST_F(EodhdClientTest, ShortAnswersForbiddenOrEmpty) {
     server.RouteSequence("/api/calendar/earnings",
                          {HttpAnswer::Text(403, "Forbidden"), HttpAnswer::Text(200, "[]")});

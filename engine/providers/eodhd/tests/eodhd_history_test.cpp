@@ -152,6 +152,23 @@ TEST_F(EodhdHistoryTest, AnErrorPageFailsTheDownload) {
     EXPECT_GT(again.barSet->BarCount(), 0);
 }
 
+// A refused key's answer (401 and a JSON message) is no history of no bars: the download fails,
+// to be asked again once a key is taken, and the log says why without the key.
+TEST_F(EodhdHistoryTest, ARefusedKeyFailsTheDownloadAndIsTold) {
+    server.Route("/api/technical/AAPL.US", HttpAnswer::Text(401, R"({"message":"Unauthenticated."})"));
+    GetStatusLog(1031)->Clear();
+    CEODHDHistoricSimple refused;
+    refused.Open();
+    EXPECT_FALSE(refused.DownloadHistory(3, L"AAPL.US", Today() - 100, Today(), 0));
+    EXPECT_FALSE(refused.barSet->InvalidSymbol);
+    EXPECT_EQ(refused.barSet->BarCount(), 0);
+    CString log;
+    GetStatusLog(1031)->GetText(log);
+    EXPECT_GE(log.Find(L"Request failed (HTTP 401): the API key (setting 260) was not accepted"), 0)
+        << log.ToUtf8();
+    EXPECT_LT(log.Find(L"api_token"), 0) << "the key never reaches a log";
+}
+
 TEST_F(EodhdHistoryTest, AdjustmentModeThreeScalesByTheAdjustedClose) {
     options.SetLongOption(288, 3);
     server.Route("/api/eod/AAPL.US", HttpAnswer::Text(200, ReadData("eod_aapl_us.csv")));
