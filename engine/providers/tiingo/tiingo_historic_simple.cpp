@@ -366,6 +366,14 @@ bool CTiingoHistoricSimple::ReadQuotes(bool crypto) {
     const CString suffix = crypto ? L" (crypto)" : L"";
     const std::string text(ResponseView());
     ClearResponse();
+    // A refusal answers no ticker: its symbols are neither updated nor taken for unknown ones.
+    quoteAnswered = true;
+    tokenRefused = m_nResponseCode == kKeyRefusedStatus;
+    if (IsRefusedAnswer()) {
+        pendingSymbols.clear();
+        AddStatusLine(kRealtimeLog, RefusedAnswerText(m_nResponseCode, kOptionTiingoToken) + suffix);
+        return false;
+    }
     if (text.empty()) {
         AddStatusLine(kRealtimeLog, L"No Data?" + suffix);
         return false;

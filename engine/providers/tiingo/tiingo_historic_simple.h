@@ -102,6 +102,9 @@ class CTiingoHistoricSimple : public CjovCurlSingle {
     CString detail;
     bool notFound = false;
     std::list<CString> pendingSymbols;
+    // A quote request was answered, and the last such answer refused the token (401).
+    bool quoteAnswered = false;
+    bool tokenRefused = false;
 
   private:
     bool ReadQuotes(bool crypto);

@@ -84,6 +84,30 @@ TEST_F(TiingoStreamTest, PricesFromIexAndAnAnsweredExtraSymbolJoinsTheSet) {
     EXPECT_LT(Log(kTiingo).Find(L"tiingo-thread-token"), 0);
 }
 
+// Tiingo answers a token it does not take with 401 and its "detail": the quote that waits says it
+// is not subscribed instead of staying busy, the log tells the refusal and not a working
+// connection; an answer to a token it takes brings the price.
+TEST_F(TiingoStreamTest, ARefusedTokenIsToldUntilATokenIsTaken) {
+    options->SetStringOption(203, L"tiingo-thread-token");
+    server.Route("/tiingo/crypto", HttpAnswer::Text(200, "[]"));
+    server.Route("/iex/", HttpAnswer::Text(401, R"({"detail":"Invalid token."})"));
+    Ask(L"SPY", kTiingo, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTiingo));
+    EXPECT_EQ(kStatusSourceNotSubscribed, Ask(L"SPY", kTiingo, {100})->GetStatus());
+    EXPECT_GE(Log(kTiingo).Find(L"Request failed (HTTP 401): the API key (setting 203) was not accepted"), 0)
+        << Log(kTiingo).ToUtf8();
+    EXPECT_LT(Log(kTiingo).Find(L"Connection OK"), 0);
+
+    // The thread polls on its five-second tick once woken.
+    server.Route("/iex/", HttpAnswer::Text(200, "[" + IexItem("spy", 523.07) + "]"));
+    for (const ULONGLONG deadline = GetTickCount64() + 30000;
+         Ask(L"SPY", kTiingo, {100})->GetStatus() != kStatusOk && GetTickCount64() < deadline; Sleep(200))
+        quotes.WakeStreamThreads(kTiingo);
+    auto answered = Ask(L"SPY", kTiingo, {100});
+    EXPECT_EQ(kStatusOk, answered->GetStatus());
+    EXPECT_DOUBLE_EQ(523.07, answered->Answer(1).d);
+}
+
 TEST_F(TiingoStreamTest, CryptoPairsGoFiftyToARequest) {
     options->SetStringOption(203, L"tiingo-thread-token");
     std::string list = "[";
