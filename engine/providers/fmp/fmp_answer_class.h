@@ -18,6 +18,9 @@ enum FMPAnswerClass {
     kFMPAnswerBulkEndpoint = 6,
     kFMPAnswerLegacyEndpoint = 7,
     kFMPAnswerRefused = 8,
+    // Refused by its HTTP status (a key FMP does not take, a server error) with a body of no
+    // known kind: no data, and nothing that says the feed stays closed.
+    kFMPAnswerRefusedStatus = 9,
 };
 
 // The message the notification window gets (lParam 18) when FMP answers that a legacy

@@ -175,6 +175,13 @@ bool CFMPHistoricSimple::SendOnce(const CString& path, int logId) {
     }
     CopyResponseToAnsiString();
     ClassifyAnswer();
+    // A refusal whose body is not one of FMP's known answers is no data, whatever it holds: it
+    // is told (a refused key by its setting, never the key) and never cached as the answer. A
+    // 404 is an answer about the thing asked (no history of the symbol), not a refusal to tell.
+    if (transferred && lastClass == kFMPAnswerUsable && IsRefusedAnswer()) {
+        lastClass = kFMPAnswerRefusedStatus;
+        if (m_nResponseCode != 404) AddStatusLine(logId, RefusedAnswerText(m_nResponseCode, kOptionKey));
+    }
     return transferred;
 }
 
@@ -285,6 +292,7 @@ bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind&
             WriteFile(kind, key, L"", m_strResponseNarrow);
             return true;
         }
+        if (lastClass == kFMPAnswerRefusedStatus) return false;
         if (lastClass != kFMPAnswerLimit) return true;
         if (!WaitAfterLimit()) return false;
     }
@@ -317,6 +325,8 @@ bool CFMPHistoricSimple::FetchSymbolList(int kindNumber, const CDataRequestKind&
             case kFMPAnswerBulkEndpoint:
                 if (!WaitAfterBulkReply()) return false;
                 break;
+            case kFMPAnswerRefusedStatus:
+                return false;
             default:
                 return true;
         }
@@ -357,6 +367,8 @@ bool CFMPHistoricSimple::FetchBulkEndOfDay(const CDataRequestKind& kind, const C
             case kFMPAnswerBulkEndpoint:
                 if (!WaitAfterBulkReply()) return false;
                 break;
+            case kFMPAnswerRefusedStatus:
+                return false;
             default:
                 return true;
         }

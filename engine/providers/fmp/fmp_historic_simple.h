@@ -128,7 +128,8 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
 
   private:
     void FetchCorporateList(int kind);
-    // One quarter's minute pages into its cache file; false when the engine shuts down.
+    // One quarter's minute pages into its cache file; false when the engine shuts down or FMP
+    // refused a page.
     bool FetchIntradayQuarter(CIntraQuarterPlan& plan, const CDataRequestKind& kind);
     // Marks the request record's data kind (its index) fetched.
     void MarkFetched(int dataKindIndex);

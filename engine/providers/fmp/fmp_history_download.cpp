@@ -228,7 +228,8 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
     if (periodType == 7) {
         if (!catalog.intradayRefused && FetchIntradayQuarters(span.firstDay, false))
             FetchIntradayQuarters(span.firstDay, true);
-        return true;
+        // A refused quarter ended the walk: the download failed and is asked again.
+        return lastClass != kFMPAnswerRefusedStatus;
     }
     std::int32_t chunkStart = span.startDay;
     std::int32_t chunkEnd = HistoryChunkEnd(chunkStart, span.lastDay);
@@ -250,6 +251,8 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
                 AddStatusLine(kSource, symbol + L": no history of the symbol");
                 break;
             }
+            // Already told with its status; nothing stored, asked again later.
+            if (lastClass == kFMPAnswerRefusedStatus) return false;
             if (lastClass == kFMPAnswerRefused || IsUnreadableHistoryCsv()) {
                 AddStatusLine(kSource, L"History answer unreadable, asked again later");
                 return false;
@@ -522,6 +525,8 @@ bool CFMPHistoricSimple::FetchIntradayQuarter(CIntraQuarterPlan& plan, const CDa
             if (!WaitAfterLimit()) break;
         }
         if (IsEngineShuttingDown()) return false;
+        // A refused page would leave the quarter's file without its minutes.
+        if (lastClass == kFMPAnswerRefusedStatus) return false;
         if (lastClass != kFMPAnswerUsable) continue;
         AppendIntradayRows(csv);
     }

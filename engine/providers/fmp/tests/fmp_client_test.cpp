@@ -7,6 +7,7 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
+#include "engine/core/status_logs.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/settings/global_options.h"
@@ -150,3 +151,55 @@ TEST_F(FmpClientTest, SymbolListIsCachedAndClearsTheLimitFlag) {
 }
 
 }  // namespace
+
+// FMP answers a key it does not take with 401 and a JSON "Error Message", a server fault with
+// a 5xx page. Neither is the list or the day asked for: told (the key by its setting, never the
+// key), no "Connection OK", nothing cached, and the download fails so that it is asked again;
+// once the key is taken the same download stores the list.
+TEST_F(FmpClientTest, ARefusalIsToldAndNothingIsCached) {
+    struct Case {
+        int status;
+        std::string body;
+        const wchar_t* told;
+    } const cases[] = {
+        {401,
+         "{\n  \"Error Message\": \"Invalid API KEY. Please retry or visit our documentation to create one "
+         "FREE https://site.financialmodelingprep.com/developer/docs\"\n}",
+         L"Request failed (HTTP 401): the API key (setting 261) was not accepted"},
+        {500, "Internal Server Error", L"Request failed (HTTP 500)"},
+    };
+    const CDataRequestKind symbols(1037, L"FMP_Symbols.json", L"Symbols");
+    const CDataRequestKind bulk(1037, L"FMP_HistoricBulk%s.json", L"HistoricBulk");
+    const CDataRequestKind dividends(1037, L"FMP_Dividends_%s.json", L"Dividends");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        for (const char* path : {"/api/v3/stock/list", "/api/v4/batch-request-end-of-day-prices",
+                                 "/api/v3/historical-price-full/stock_dividend/AAPL"})
+            server.Route(path, HttpAnswer::Text(c.status, c.body));
+        GetStatusLog(18)->Clear();
+        GetStatusLog(1037)->Clear();
+        CFMPHistoricSimple client;
+        client.Open();
+        EXPECT_FALSE(client.FetchSymbolList(10, symbols));
+        EXPECT_FALSE(client.FetchBulkEndOfDay(bulk, L"2024-01-31"));
+        EXPECT_FALSE(client.DownloadToCache(
+            0, dividends, L"api/v3/historical-price-full/stock_dividend/AAPL?apikey=%s", L"AAPL"));
+        EXPECT_TRUE(waits.empty()) << "a refusal is no limit reply to wait after";
+        EXPECT_FALSE(std::filesystem::exists(folder / "Symbols"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "HistoricBulk"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "Dividends"));
+        CString lists;
+        CString downloads;
+        GetStatusLog(18)->GetText(lists);
+        GetStatusLog(1037)->GetText(downloads);
+        EXPECT_GE(lists.Find(c.told), 0) << lists.ToUtf8();
+        EXPECT_GE(downloads.Find(c.told), 0) << downloads.ToUtf8();
+        EXPECT_LT((lists + downloads).Find(L"Connection OK"), 0) << lists.ToUtf8();
+        EXPECT_LT((lists + downloads).Find(L"fmp-key"), 0) << "the key never reaches a log";
+    }
+    server.Route("/api/v3/stock/list", HttpAnswer::Text(200, R"([{"symbol":"AAPL"}])"));
+    CFMPHistoricSimple taken;
+    taken.Open();
+    EXPECT_TRUE(taken.FetchSymbolList(10, symbols));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Symbols" / "FMP_Symbols.json"));
+}

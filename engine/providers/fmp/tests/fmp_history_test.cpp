@@ -348,3 +348,36 @@ TEST_F(FmpHistoryTest, RefusedMarketCapitalisationIsNotAskedAgain) {
 }
 
 }  // namespace
+
+// A key FMP does not take (401 with its JSON "Error Message") is no history and no page of
+// minutes: the download fails with the refusal told, no bar and no quarter file is kept, and
+// the next download asks again.
+TEST_F(FmpHistoryTest, ARefusedKeyFailsTheDownloadAndIsTold) {
+    const HttpAnswer refused = HttpAnswer::Text(401,
+                                                "{\n  \"Error Message\": \"Invalid API KEY. Please retry or "
+                                                "visit our documentation to create one FREE "
+                                                "https://site.financialmodelingprep.com/developer/docs\"\n}");
+    server.Route("/api/v3/historical-price-full/AAPL", refused);
+    const std::string firstMinutes = "/api/v4/historical-price/AAPL/1/minute/2024-01-01/2024-01-03";
+    server.Route(firstMinutes, refused);
+    GetStatusLog(1037)->Clear();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        CFMPHistoricSimple daily;
+        daily.Open();
+        EXPECT_FALSE(daily.FetchHistory(1, L"AAPL", Today() - 20, Today(), nullptr));
+        EXPECT_FALSE(daily.barSet->InvalidSymbol);
+        EXPECT_EQ(daily.barSet->BarCount(), 0);
+        CFMPHistoricSimple minutes;
+        minutes.Open();
+        EXPECT_FALSE(minutes.FetchHistory(7, L"AAPL", Today() - 2, Today(), nullptr));
+        EXPECT_EQ(CountTargets(firstMinutes), static_cast<size_t>(round));
+    }
+    EXPECT_EQ(CountTargets("historical-price-full/AAPL"), 2u);
+    EXPECT_TRUE(waits.empty());
+    CString log;
+    GetStatusLog(1037)->GetText(log);
+    EXPECT_GE(log.Find(L"Request failed (HTTP 401): the API key (setting 261) was not accepted"), 0)
+        << log.ToUtf8();
+    EXPECT_LT(log.Find(L"unreadable"), 0) << log.ToUtf8();
+}

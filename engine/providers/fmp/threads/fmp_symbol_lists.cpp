@@ -76,6 +76,7 @@ void CFMPThread::LoadSymbolList(int kindNumber) {
     int processed = 0;
     int added = 0;
     int updated = 0;
+    bool fetchFailed = false;
     {
         CJournalOffScope journal(tables_->Database());
         Post(kMsgProgress, 0, 0);
@@ -86,7 +87,10 @@ void CFMPThread::LoadSymbolList(int kindNumber) {
             const bool present = request.GetFileAge(*kind, L"", L"", age);
             if (!present || age != 0) {
                 AddStatusLine(kProgressLog, ListLabel(kindNumber));
-                if (!request.FetchSymbolList(kindNumber, *kind)) Post(kMsgProgress, 0, 3);
+                if (!request.FetchSymbolList(kindNumber, *kind)) {
+                    fetchFailed = true;
+                    Post(kMsgProgress, 0, 3);
+                }
             }
             if (request.GetFileAge(*kind, L"", L"", age)) {
                 bool stored = false;
@@ -124,7 +128,9 @@ void CFMPThread::LoadSymbolList(int kindNumber) {
         CString line;
         line.Format(L"Symbols Loaded (Add %d, Update %d, Processed %d Records)", added, updated, processed);
         AddStatusLine(kProgressLog, line);
-    } else {
+    } else if (!fetchFailed) {
+        // After a failed download the list is not up to date: the failure was told and the list
+        // stays due.
         AddStatusLine(kProgressLog, L"Symbols Up To Date");
     }
 }
