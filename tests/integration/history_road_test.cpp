@@ -127,6 +127,43 @@ TEST_F(HistoryRoadTest, CloseIsPendingThenFetchedThenAnsweredFromTheDatabase) {
     EXPECT_EQ(server_.RequestCount(), 1u) << "the second engine answers from its database";
 }
 
+// The provider fails the fetches (a server fault, say, or a key it refuses): the engine holds
+// the symbol back for a pause before asking again. The user stops the engine within such a
+// pause, twice on the same day (the day's first start asks every stored symbol anyway), mends
+// the provider and starts it again: the symbol is asked as soon as a cell wants it, rather than
+// leave the cell waiting until the next day.
+TEST_F(HistoryRoadTest, AFetchThatFailedBeforeTheEngineStoppedIsAskedInTheNextRun) {
+    server_.Route(kChartPath, HttpAnswer::Text(500, "Internal Server Error"));
+    const auto pausesTold = [&] {
+        const std::string log = jov::test::ReadTextFile(home_ / "engine.out");
+        size_t count = 0;
+        for (size_t at = log.find("D IBM Update Failed, retry in"); at != std::string::npos;
+             at = log.find("D IBM Update Failed, retry in", at + 1))
+            ++count;
+        return count;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const size_t asked = server_.RequestCount();
+        const size_t told = pausesTold();
+        std::vector<std::string> arguments{"--watch"};
+        arguments.insert(arguments.end(), kFormulas.begin(), kFormulas.end());
+        ProgramProcess watch(JOVSHEET_PROGRAM, arguments);
+        ASSERT_TRUE(
+            jov::test::WaitFor([&] { return server_.RequestCount() > asked; }, std::chrono::seconds(60)))
+            << jov::test::ReadTextFile(home_ / "engine.out");
+        ASSERT_TRUE(jov::test::WaitFor([&] { return pausesTold() > told; }))
+            << jov::test::ReadTextFile(home_ / "engine.out");
+        watch.Signal(SIGTERM);
+        watch.WaitForExit(std::chrono::seconds(10));
+        EndEngine();
+    }
+    server_.Route(kChartPath, HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
+                                               {{"Content-Type", "application/json"}}));
+    const std::string again = WatchUntil({"A1\t188.2"}, std::chrono::seconds(60));
+    EXPECT_TRUE(Shows(again, "A1\t188.2")) << again << jov::test::ReadTextFile(home_ / "engine.out");
+}
+
 TEST_F(HistoryRoadTest, IndicatorIsComputedFromTheStoredCloses) {
     // The closes are fetched and stored first; the indicator is then asked of the database.
     const std::string stored =

@@ -335,6 +335,19 @@ void CHistDBManager::RequeueSymbol(const CString& text, std::int32_t kind) {
     StoreSymbol(*symbol);
 }
 
+bool CHistDBManager::FlagIfNeverRetrieved(const CString& text, wchar_t letter) {
+    if (letter != L'D' && letter != L'W' && letter != L'M' && letter != L'I') return false;
+    std::unique_ptr<R> symbol = FindSymbol(text, letter, false);
+    if (!symbol) return false;
+    const int period = symbol->GetPeriodIndex();
+    if (period < 0 || !symbol->IsPeriodEnabled(false) || symbol->Long(period, R::kResult) != 0 ||
+        symbol->State(period) != R::kIdle)
+        return false;
+    symbol->FlagForProcessing(letter, R::kPriority, false);
+    StoreSymbol(*symbol);
+    return true;
+}
+
 CString CHistDBManager::SymbolKeyOf(std::int32_t sourceId, const CString& text) {
     if (sourceId == 1004) return SplitContractText(text).Symbol.Left(kKeyLength);
     if (sourceId == 1031) return AddUSExchangeSuffix(text).Left(kKeyLength);

@@ -83,6 +83,10 @@ class CHistDBManager {
     // A symbol whose failed fetch was left for later (nobody asked for it any more) is asked for
     // again: flagged for processing in the period of the retrieval kind (1 daily, 2 weekly...).
     void RequeueSymbol(const CString& text, std::int32_t kind);
+    // A stored symbol that was never retrieved in the letter's period and is neither flagged nor
+    // out is flagged for processing: a request waits on its first retrieval, and the pause that
+    // was to bring it again after a failure ended with the engine's last run. True when flagged.
+    bool FlagIfNeverRetrieved(const CString& text, wchar_t letter);
 
     // The symbol's record with the letter's period made current; null when it is not stored
     // (and not added). The caller owns it.

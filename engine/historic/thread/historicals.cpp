@@ -283,8 +283,21 @@ void CHistoricals::HandleRequest(CRequestArray& request) {
     else
         database_->AnswerRequest(letter, request);
     if (answeringUnavailable_.load(std::memory_order_acquire) ||
-        retryHold_.IsHeld(CHistDBManager::SymbolKeyOf(sourceId_, symbol)))
+        retryHold_.IsHeld(CHistDBManager::SymbolKeyOf(sourceId_, symbol))) {
         AnswerWaitingAsUnavailable(request);
+    } else if (HasWaitingAnswer(request) && database_->FlagIfNeverRetrieved(symbol, letter)) {
+        // Its pause after a failed fetch was lost with the engine's last run: nothing else would
+        // ever fetch it, and the request would wait for good.
+        owner_->RequestPass();
+    }
+}
+
+bool CHistoricals::HasWaitingAnswer(const CRequestArray& request) {
+    constexpr SHORT kWaiting = 7;
+    if (request.GetStatus() == kWaiting) return true;
+    for (LONG row = 1; request.GetFieldId(row) != -1; ++row)
+        if (request.GetCellType(1, row) == VT_I2 && request.GetCellInt(row, 1) == kWaiting) return true;
+    return false;
 }
 
 void CHistoricals::AnswerWaitingAsUnavailable(CRequestArray& request) const {

@@ -146,6 +146,8 @@ class CHistoricals : private CHistoricGateSite {
     void FollowUnreachableProvider();
     // The answer of a request that waits on a fetch, while the provider is past its bound.
     void AnswerWaitingAsUnavailable(CRequestArray& request) const;
+    // Whether the request, or one of its rows, still waits on a fetch.
+    static bool HasWaitingAnswer(const CRequestArray& request);
     // The clients that asked for a symbol; a symbol that no client asked for is watched by the
     // engine's own refreshes.
     void NoteWatcher(const CString& symbol);

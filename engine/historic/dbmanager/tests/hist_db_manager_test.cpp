@@ -178,6 +178,33 @@ TEST_F(ManagerTest, AFailureHeldBackForAPauseIsNotFlaggedAgainAtOnce) {
     }
 }
 
+// The pause of a failed first retrieval lives only in the running engine. Asked again by a
+// request, a symbol never retrieved and neither flagged nor out is flagged; one that was
+// retrieved, or is flagged already, is not (a request would otherwise fetch it every time).
+TEST_F(ManagerTest, ASymbolNeverRetrievedIsFlaggedOnceWhenAskedAgain) {
+    auto manager = MakeManager(1001);
+    for (const wchar_t* text : {L"IBM", L"MSFT"}) {
+        manager->AnswerRequest(L'D', *Request(text, kClose, kMarch1st2024));
+        std::int32_t number = 0;
+        ASSERT_NE(manager->NextDueSymbol(number), nullptr);
+    }
+    auto failed = Bars(L"IBM", kMarch1st2024, {});
+    failed->ConnectionFailed = true;
+    failed->RetryAfterSeconds = 10;
+    manager->ApplyRetrieval(std::move(failed));
+    manager->ApplyRetrieval(Bars(L"MSFT", kMarch1st2024, {410.5}));
+    EXPECT_FALSE(manager->FlagIfNeverRetrieved(L"MSFT", L'D'));
+    EXPECT_FALSE(manager->FlagIfNeverRetrieved(L"IBM", L'W')) << "its weekly period is not kept";
+    EXPECT_FALSE(manager->FlagIfNeverRetrieved(L"NOPE", L'D'));
+    EXPECT_TRUE(manager->FlagIfNeverRetrieved(L"IBM", L'D'));
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false)->State(0), R::kPriority);
+    EXPECT_FALSE(manager->FlagIfNeverRetrieved(L"IBM", L'D'));
+    std::int32_t number = 0;
+    auto due = manager->NextDueSymbol(number);
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->symbol, CString(L"IBM"));
+}
+
 // The provider's own database made new: every stored symbol's data kinds become never asked, so
 // that the next request of one of its fields asks for it again.
 TEST_F(ManagerTest, ForgettingTheFetchedDataKindsLeavesEverySymbolNeverAsked) {
