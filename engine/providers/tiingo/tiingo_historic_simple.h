@@ -113,7 +113,8 @@ class CTiingoHistoricSimple : public CjovCurlSingle {
     bool SendQuoteBatch(bool crypto, CString& tickerList, int& count);
     void MarkNotFound();
     // The classification of an answer that is not the expected data: rate limit, missing
-    // ticker. `limitFlag` says whether a rate limit marks the bar set.
+    // ticker, a refusal (told; false, as a failed transfer). `limitFlag` says whether a rate
+    // limit marks the bar set.
     bool ClassifyOtherAnswer(bool limitFlag, bool notFoundFlag);
     template <class Row, class Add>
     bool ReadActionsCsv(const char* header, Add add);

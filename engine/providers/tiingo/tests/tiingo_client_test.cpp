@@ -107,6 +107,33 @@ TEST_F(TiingoClientTest, AnswerThatIsNeitherDataNorLimitMarksNotFoundAndRateLimi
     EXPECT_FALSE(limited.barSet->InvalidSymbol);
 }
 
+// A token Tiingo does not take (401 with its "detail"), or a server fault, is no answer about
+// the ticker: the download fails, to be asked again, with the refusal told and the ticker not
+// taken for a missing one.
+TEST_F(TiingoClientTest, ARefusalFailsTheDownloadAndIsNoMissingTicker) {
+    const struct {
+        int status;
+        const char* body;
+        const char* told;
+    } cases[] = {{401, R"({"detail":"Invalid token."})",
+                  "Request failed (HTTP 401): the API key (setting 203) was not accepted"},
+                 {503, "Service Unavailable", "Request failed (HTTP 503)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        for (const char* path :
+             {"/tiingo/daily/SPY", "/tiingo/daily/SPY/prices", "/tiingo/corporate-actions/SPY/distributions",
+              "/tiingo/corporate-actions/SPY/splits"})
+            server.Route(path, HttpAnswer::Text(c.status, c.body));
+        CTiingoHistoricSimple client;
+        EXPECT_FALSE(History(client, 1, L"SPY"));
+        EXPECT_FALSE(client.barSet->InvalidSymbol);
+        EXPECT_EQ(client.barSet->BarCount(), 0);
+        const std::string log = jov::test::StatusLogText(1025);
+        EXPECT_NE(log.find(c.told), std::string::npos) << log;
+        EXPECT_EQ(log.find("Symbol Not Found"), std::string::npos) << log;
+    }
+}
+
 TEST_F(TiingoClientTest, DroppedPricesConnectionFailsTheDownload) {
     RouteSpy();
     HttpAnswer dropped;
