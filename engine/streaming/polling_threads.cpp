@@ -115,16 +115,10 @@ void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
 
 bool CPollingQuoteThread::TellRefusal(int responseCode, std::int32_t keyOption) {
     if (responseCode < CjovCurlSingle::kFirstRefusedStatus) {
-        if (keyRefused_) {
-            keyRefused_ = false;
-            if (!RefusedOtherwise()) SetNotServing(0);
-        }
+        NoteKeyRefused(false);
         return false;
     }
-    if (responseCode == CjovCurlSingle::kKeyRefusedStatus) {
-        keyRefused_ = true;
-        SetNotServing(kNotSubscribed);
-    }
+    if (responseCode == CjovCurlSingle::kKeyRefusedStatus) NoteKeyRefused(true);
     AddStatusLine(sourceId, CjovCurlSingle::RefusedAnswerText(responseCode, keyOption));
     return true;
 }

@@ -87,9 +87,6 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     // their first value say that the source does not serve them, until an answer to a key the
     // provider takes. True when the answer was a refusal.
     bool TellRefusal(int responseCode, std::int32_t keyOption);
-    // Whether the source refuses to serve for a reason of its own, which an answer to a key
-    // that is taken does not end.
-    virtual bool RefusedOtherwise() const { return false; }
     // Reports an unreadable answer once until an answer reads again.
     void NoteUnreadableAnswer(const CString& reason);
     void NoteReadableAnswer() { unreadableReported_ = false; }
@@ -110,8 +107,6 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     UINT timerPeriod_ = 0;
     double holdUntil_ = 0;
     bool unreadableReported_ = false;
-    // The last refusal was one of the key.
-    bool keyRefused_ = false;
     // An answer that changed nothing was read and not told yet.
     bool unchangedToTell_ = false;
     // A request succeeded and the tray was not told yet.

@@ -198,6 +198,17 @@ void CStreamingThread::SetNotServing(short status) {
     if (notServing_.exchange(status, std::memory_order_acq_rel) != status) AnnounceServingChange();
 }
 
+void CStreamingThread::NoteKeyRefused(bool refused) {
+    if (refused) {
+        keyRefused_ = true;
+        SetNotServing(kNotSubscribed);
+        return;
+    }
+    if (!keyRefused_) return;
+    keyRefused_ = false;
+    if (!RefusedOtherwise()) SetNotServing(0);
+}
+
 void CStreamingThread::FollowProvider(jov::net::CConnectionBackoff* unreachable) {
     if (unreachable) unreachableProvider_ = unreachable;
     CheckProviderBound();

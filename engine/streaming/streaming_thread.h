@@ -83,6 +83,13 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     // A change moves the quote change sequence and tells the window, so that the cells that wait
     // on the source are asked again at once.
     void SetNotServing(short status);
+    // The provider refused the key (true) or took it (false): while it is refused the quotes that
+    // wait for their first value say that the source does not serve them. A key taken again
+    // ends that, unless the source refuses to serve for a reason of its own.
+    void NoteKeyRefused(bool refused);
+    // Whether the source refuses to serve for a reason of its own, which an answer to a key
+    // that is taken does not end.
+    virtual bool RefusedOtherwise() const { return false; }
     // Follows the provider the last pass's transfers could not reach (null: they reached it):
     // once it has been down past its bound, records that wait for data are answered as not
     // available, until it is reached again.
@@ -148,6 +155,8 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     void AnnounceServingChange();
 
     std::atomic<short> notServing_{0};
+    // The last answer that spoke of the key refused it.
+    bool keyRefused_ = false;
     std::atomic<bool> providerPastBound_{false};
     jov::net::CConnectionBackoff* unreachableProvider_ = nullptr;  // on the thread only
     double certificateRefusedSince_ = 0;  // seconds on the engine's clock; 0: taken, on the thread only

@@ -100,10 +100,7 @@ bool CStreamingThreadTiingo::RunCycle(bool crypto) {
         client.RequestIexQuotes(symbols);
     // The quotes that wait for their first value say that the token is refused rather than stay
     // busy for ever, until an answer takes it.
-    if (client.quoteAnswered && client.tokenRefused != tokenRefused_) {
-        tokenRefused_ = client.tokenRefused;
-        SetNotServing(tokenRefused_ ? kNotSubscribed : 0);
-    }
+    if (client.quoteAnswered) NoteKeyRefused(client.tokenRefused);
     bool changed = false;
     for (const auto& item : client.quotes) {
         CQuote2* quote = QuoteFor(item->ticker.value);

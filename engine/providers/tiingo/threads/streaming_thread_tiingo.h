@@ -28,8 +28,6 @@ class CStreamingThreadTiingo : public CStreamingThread {
     bool noTokenShown = false;
 
   private:
-    // The last quote answer refused the token.
-    bool tokenRefused_ = false;
     // One request kind over a copy of the symbol map; true when a quote changed.
     bool RunCycle(bool crypto);
     // The attached record of an answered symbol, added to the quote set when there is none.
