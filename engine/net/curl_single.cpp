@@ -290,6 +290,12 @@ void CjovCurlSingle::ReportError(int logId) {
     if (!m_strError.IsEmpty()) AddStatusLine(logId, m_strError);
 }
 
+bool CjovCurlSingle::TellIfRefused(int logId, std::int32_t keyOption) const {
+    if (!IsRefusedAnswer()) return false;
+    AddStatusLine(logId, RefusedAnswerText(m_nResponseCode, keyOption));
+    return true;
+}
+
 CString CjovCurlSingle::RefusedAnswerText(int responseCode, std::int32_t keyOption) {
     CString line;
     if (responseCode == kKeyRefusedStatus)

@@ -121,6 +121,9 @@ class CjovCurlSingle {
     // "Request failed (HTTP n)" for the refusal's status; a refused key (401) names the setting
     // that holds it, never the key.
     static CString RefusedAnswerText(int responseCode, std::int32_t keyOption);
+    // When the answer is a refusal, says so in status log `logId` with RefusedAnswerText and
+    // returns true: such an answer is no data to read or keep.
+    bool TellIfRefused(int logId, std::int32_t keyOption) const;
     static constexpr int kFirstRefusedStatus = 400;
     static constexpr int kKeyRefusedStatus = 401;
     // For an error that is a refused peer certificate: the status-log line with the host and

@@ -125,11 +125,7 @@ bool CEODHDHistoricSimple::OnDatedListAnswer(const CDataRequestKind& kind, const
     return true;
 }
 
-bool CEODHDHistoricSimple::TellRefusedAnswer(int logId) const {
-    if (!IsRefusedAnswer()) return false;
-    AddStatusLine(logId, RefusedAnswerText(m_nResponseCode, kOptionToken));
-    return true;
-}
+bool CEODHDHistoricSimple::TellRefusedAnswer(int logId) const { return TellIfRefused(logId, kOptionToken); }
 
 bool CEODHDHistoricSimple::OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode) {
     FinishTransfer(kRealTimeLog);

@@ -48,8 +48,7 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     // The answer of one exchange's symbol list (cached under the kind with an empty key); a short
     // "Forbidden" logs "<code>: No Symbol Access" and, for BOND, sets the bonds-refused flag.
     bool OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode);
-    // When the answer's HTTP status is a refusal, says so in status log `logId` (naming the key's
-    // setting when the key was refused) and returns true: such an answer is no data to keep.
+    // TellIfRefused with the EODHD key's setting.
     bool TellRefusedAnswer(int logId) const;
 
     // History of one symbol (history download): period type 1 daily, 2 weekly, 3 monthly or 7

@@ -180,7 +180,7 @@ bool CFMPHistoricSimple::SendOnce(const CString& path, int logId) {
     // 404 is an answer about the thing asked (no history of the symbol), not a refusal to tell.
     if (transferred && lastClass == kFMPAnswerUsable && IsRefusedAnswer()) {
         lastClass = kFMPAnswerRefusedStatus;
-        if (m_nResponseCode != 404) AddStatusLine(logId, RefusedAnswerText(m_nResponseCode, kOptionKey));
+        if (m_nResponseCode != 404) TellIfRefused(logId, kOptionKey);
     }
     return transferred;
 }

@@ -86,10 +86,7 @@ bool CTiingoHistoricSimple::ClassifyOtherAnswer(bool limitFlag, bool notFoundFla
     }
     // A refused request (a token Tiingo does not take, a server fault) says nothing of the
     // symbol: told, and the download fails to be asked again. Tiingo's 404 is its not-found.
-    if (IsRefusedAnswer() && m_nResponseCode != 404) {
-        AddStatusLine(kHistoricLog, RefusedAnswerText(m_nResponseCode, kOptionTiingoToken));
-        return false;
-    }
+    if (m_nResponseCode != 404 && TellIfRefused(kHistoricLog, kOptionTiingoToken)) return false;
     if (notFoundFlag) MarkNotFound();
     return true;
 }
