@@ -528,6 +528,9 @@ void CVDBRecHistSymbol::UpdatePeriodLists(CHistSymbolIndex& index, bool initial)
             index.RaiseActiveCount();
         else
             index.LowerActiveCount();
+        // Counted once: a record brought in step again before it is stored (a failed retrieval
+        // idles its period, then flags it or not) must not move the count a second time.
+        activityChanged_ = false;
     }
 }
 

@@ -178,6 +178,36 @@ TEST_F(ManagerTest, AFailureHeldBackForAPauseIsNotFlaggedAgainAtOnce) {
     }
 }
 
+// A failed retrieval takes its own symbol off the count of symbols to do, once: the source's pass
+// goes on with the other flagged symbols (it stops when the count is 0) rather than leaving them
+// for the next pause to end.
+TEST_F(ManagerTest, AFailedRetrievalLeavesTheOtherFlaggedSymbolsToDo) {
+    const struct {
+        const char* name;
+        double pause;
+        bool unwatched;
+        std::int32_t toDo;
+    } cases[] = {{"held back for a pause", 10, false, 2},
+                 {"no longer asked for", 0, true, 2},
+                 {"flagged again at once", 0, false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manager = MakeManager(1001);
+        for (const wchar_t* text : {L"IBM", L"MSFT", L"AAPL"})
+            manager->AnswerRequest(L'D', *Request(text, kClose, kMarch1st2024));
+        ASSERT_EQ(manager->GetSymbolIndex()->GetActiveCount(), 3);
+        std::int32_t number = 0;
+        ASSERT_NE(manager->NextDueSymbol(number), nullptr);
+        auto failed = Bars(L"IBM", kMarch1st2024, {});
+        failed->ConnectionFailed = true;
+        failed->RetryAfterSeconds = c.pause;
+        failed->Unwatched = c.unwatched;
+        manager->ApplyRetrieval(std::move(failed));
+        EXPECT_EQ(manager->GetSymbolIndex()->GetActiveCount(), c.toDo);
+        manager->DeleteSymbols({L"IBM", L"MSFT", L"AAPL"}, false);
+    }
+}
+
 // The pause of a failed first retrieval lives only in the running engine. Asked again by a
 // request, a symbol never retrieved and neither flagged nor out is flagged; one that was
 // retrieved, or is flagged already, is not (a request would otherwise fetch it every time).

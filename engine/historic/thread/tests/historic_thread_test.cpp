@@ -190,6 +190,24 @@ TEST_F(HistoricThreadTest, AMissingSymbolIsAnsweredPendingThenFromTheFetchedChar
     EXPECT_DOUBLE_EQ(second->GetRowNumber(1), 188.2);  // the chart's last close
 }
 
+// Symbols the provider fails are held back for their pause; the symbols asked with them are
+// fetched in the same run, not left until a pause ends (the clock stands still here, so none
+// ends).
+TEST_F(HistoricThreadTest, FailedNeighboursDoNotHoldBackTheSymbolsAskedWithThem) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    const std::vector<CString> failing = {L"BADA", L"BADB", L"BADC", L"BADD"};
+    for (const CString& symbol : failing)
+        server_.Route("/v8/finance/chart/" + symbol.ToUtf8(),
+                      HttpAnswer::Text(500, "Internal Server Error", {{"Content-Type", "text/plain"}}));
+    CHistoricThread& thread = StartThread();
+    for (const CString& symbol : failing) thread.HandleRequest(*Request(symbol, 1001, kClose, kMarch1st2024));
+    thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
+    ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; })) << LogOf(1001).ToUtf8();
+    for (const CString& symbol : failing)
+        EXPECT_GE(LogOf(1001).Find(L"D " + symbol + L" Update Failed, retry in 10 s"), 0)
+            << LogOf(1001).ToUtf8();
+}
+
 // The clients hear that a fetched symbol's answers are ready: the first ring comes after the
 // bars are stored, a request then finds the close, and passes with nothing new ring no more.
 TEST_F(HistoricThreadTest, StoredBarsRingTheHistoryReadyListenerOnceTheyCanBeAnswered) {
