@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -406,22 +408,41 @@ BENCHMARK(BM_RtdTopicUpdates)
 // The bridge and the engine with the topics above and nothing changing: their CPU over 30 s,
 // while the provider answers every symbol every second at the price it had (the engine polls
 // each second; provider_symbols_per_second shows that it does).
+// The host takes the bridge's notices for a while, as Excel does.
+void RunHost(Road& road, std::chrono::seconds span) {
+    auto apartment = jov::com::Apartment::Current();
+    for (const auto start = Clock::now(); Clock::now() - start < span;) {
+        apartment->WaitAndRunPending(100);
+        road.Host().RefreshRtd();
+    }
+}
+
+// Idle is what the road uses once it has settled: the engine's start-up work (opening every
+// source's database, the first answers of the new topics) is over when two windows of 3 s in a
+// row cost the engine and bridge about the same. At most a minute.
+void WaitUntilSettled(Road& road, pid_t engine, pid_t bridge) {
+    double last = -1;
+    for (int window = 0; window < 20; ++window) {
+        const double before = CpuSeconds(engine) + CpuSeconds(bridge);
+        RunHost(road, std::chrono::seconds(3));
+        const double used = CpuSeconds(engine) + CpuSeconds(bridge) - before;
+        if (last >= 0 && std::abs(used - last) <= 0.25 * std::max(used, last) + 0.01) return;
+        last = used;
+    }
+}
+
 void BM_IdleCpu(benchmark::State& state) {
     Road& road = Road::Get();
     if (!road.Ready() || !road.EnsureTopics(kMaxTopics)) return state.SkipWithError("no topics");
     const pid_t engine = road.Engine(), bridge = road.Bridge();
     if (engine <= 0 || bridge <= 0) return state.SkipWithError("no engine or bridge");
     double fraction = 0, engineFraction = 0, symbolsPerSecond = 0;
-    auto apartment = jov::com::Apartment::Current();
+    WaitUntilSettled(road, engine, bridge);
     for (auto _ : state) {
         const double engineBefore = CpuSeconds(engine), bridgeBefore = CpuSeconds(bridge);
         const std::uint64_t answeredBefore = road.Provider().SymbolsAnswered();
         const auto start = Clock::now();
-        // The host goes on taking the bridge's notices, as Excel does.
-        while (Clock::now() - start < std::chrono::seconds(30)) {
-            apartment->WaitAndRunPending(100);
-            road.Host().RefreshRtd();
-        }
+        RunHost(road, std::chrono::seconds(30));
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         engineFraction = (CpuSeconds(engine) - engineBefore) / wall;
         fraction = engineFraction + (CpuSeconds(bridge) - bridgeBefore) / wall;
