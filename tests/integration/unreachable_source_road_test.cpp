@@ -194,6 +194,38 @@ TEST_F(UnreachableSourceRoadTest, AHistoryFetchNobodyWatchesAnyMoreIsNotTriedAga
     EXPECT_NE(engine.WaitForExit(20s), -1);
 }
 
+// The user moves EODHD's address from a host that is down to one that answers, from a terminal
+// while the engine runs: the new host's answers end the outage for the history, so a close of a
+// symbol asked for the first time afterwards is fetched and shown, not answered #N/A as if the
+// provider were still out (the old host is never asked again, so its outage never ends).
+TEST_F(UnreachableSourceRoadTest, AHistoryHostChangedWhileItIsDownAnswersFromTheNewHost) {
+    ShortenPauses("0.1");
+    jov::test::FakeHttpServer down;
+    StartWithResettingEodhd(down, false);
+    ProgramProcess engine(JOV_ENGINE_PROGRAM, {}, (home_ / "engine.out").string());
+    ASSERT_TRUE(jov::test::WaitFor([&] { return EngineLog().find("Crash Reporting") != std::string::npos; }))
+        << EngineLog();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", kClose});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t#N/A", 40s)) << Diagnosis(watch);
+
+    jov::test::FakeHttpServer up;
+    for (const std::string symbol : {"AAPL.US", "MSFT.US"}) {
+        up.Route("/api/eod/" + symbol, HttpAnswer::Text(200, ReadData("eod_aapl_us.csv")));
+        up.Route("/api/technical/" + symbol, HttpAnswer::Text(200, ReadData("technical_aapl_us.csv")));
+    }
+    up.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
+    ASSERT_TRUE(jov::test::RunToEnd(JOVSETTINGS_PROGRAM, {"set", "904", up.BaseUrl() + "/"}).Ended(0));
+    ASSERT_TRUE(WaitForShown(watch, std::string("A1\t") + kStoredClose, 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+
+    const jov::test::ProgramRun fresh =
+        jov::test::RunToEnd(JOVSHEET_PROGRAM, {"=jovhClose(\"MSFT.US\",45378,\"EODHD\")"});
+    EXPECT_TRUE(fresh.Ended(0)) << fresh.out << fresh.err << EngineLog();
+    EXPECT_EQ(fresh.out, std::string(kStoredClose) + "\n") << fresh.err << EngineLog();
+    engine.Signal(SIGTERM);
+    EXPECT_NE(engine.WaitForExit(20s), -1);
+}
+
 // No IQFeed client runs (its ports refuse): the quote leaves "Busy..." for #N/A within the
 // pass that found it missing, the daily close once the bound has passed, the log says once that
 // the client cannot be reached, and when the client starts on its ports the quote follows its

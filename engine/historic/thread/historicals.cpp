@@ -654,6 +654,10 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
             }
         } else if (bars) {
             retryHold_.Release(CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol), bars->Kind);
+            // The provider answered. An outage noted for a host this source no longer asks (its
+            // address changed while the engine ran) would never end, and would go on gating
+            // the work and answering what waits as unavailable.
+            unreachableProvider_.store(nullptr, std::memory_order_release);
         }
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
         // What waits on the symbol's data is answered as not available from now on: the clients
