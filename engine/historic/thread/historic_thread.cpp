@@ -315,6 +315,8 @@ BOOL CHistoricThread::InitInstance() {
 }
 
 void CHistoricThread::Initialise() {
+    // A finished retrieval is taken over, and the next one started, in the pass it asks for.
+    pool_.SetDoneListener([this] { RequestPass(); });
     pool_.StartThreads(L"Historic", kSharedPoolSize, notifyWindow_, false);
     for (CHistoricals* source : sources_) source->Initialise(this);
     CGlobalOptions* options = GetGlobalOptions();

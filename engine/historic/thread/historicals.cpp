@@ -127,6 +127,7 @@ void CHistoricals::Initialise(CHistoricThread* owner) {
     // The first PremiumData source indexes the MetaStock folder tree for all of them.
     if (jov::historic::IsPremiumDataSource(sourceId_)) SetUpMetaStockReader();
     if (privatePool_) {
+        privatePool_->SetDoneListener([owner] { owner->RequestPass(); });
         privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
         CMsgThreadBase* first = privatePool_->FindIdle();
         if (first && !first->GetIBClient()) first->SetIBClient(CreateIBHistoryClient(*first));

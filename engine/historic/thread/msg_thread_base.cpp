@@ -115,10 +115,15 @@ void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
         connection.reset();
         jov::net::CConnectionBackoff* peer = jov::net::TakeUnreachablePeerNote();
         if (retrieval_->barSet && retrieval_->barSet->ConnectionFailed) retrieval_->unreachablePeer = peer;
-        done_.store(true, std::memory_order_release);
+        FinishJob();
     }
     if (jobKind_ == kMarketDay)
         GetStatusLog(jobSourceId_)->AddLine(L"End Processing Historic Quotes - by market day ", true);
+}
+
+void CMsgThreadBase::FinishJob() {
+    done_.store(true, std::memory_order_release);
+    if (doneListener_) doneListener_();
 }
 
 void CMsgThreadBase::EnsureBarSet() {
@@ -146,7 +151,7 @@ void CMsgThreadBase::RetrieveThroughIB() {
 void CMsgThreadBase::CompleteIBRequest() {
     if (!retrieval_ || IsDone()) return;
     EnsureBarSet();
-    done_.store(true, std::memory_order_release);
+    FinishJob();
 }
 
 void CMsgThreadBase::OnTimer(WPARAM, LPARAM) {
@@ -162,7 +167,7 @@ void CMsgThreadBase::EndWithoutConnection() {
     retrieval_->barSet->ConnectionFailed = true;
     retrieval_->barSet->ProviderNotAsked = true;
     retrieval_->statusText = L"NO CONNECT";
-    done_.store(true, std::memory_order_release);
+    FinishJob();
 }
 
 void CMsgThreadBase::OnClearPending(WPARAM, LPARAM) {

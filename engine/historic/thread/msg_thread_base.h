@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/model/bars/historic_retrieval_info.h"
@@ -90,6 +91,10 @@ class CMsgThreadBase : public CWinThread {
     void MarkOwnerFailed() const {
         if (ownerFailed_) ownerFailed_->store(true);
     }
+    // Called on this thread each time a job is done, so that the owner takes the result over
+    // (and hands out the next job) at once rather than at its next timer pass. Set by the pool
+    // before the thread is resumed.
+    void SetDoneListener(std::function<void()> listener) { doneListener_ = std::move(listener); }
 
     // The source's database that a market-day job loads into (not owned; null for other jobs).
     void SetMarketDayContext(CHistDBManager* database) { marketDayContext_ = database; }
@@ -118,6 +123,8 @@ class CMsgThreadBase : public CWinThread {
     void EndWithoutConnection();
     // Gives the retrieval an empty bar set of its symbol and period when it has none.
     void EnsureBarSet();
+    // Marks the job done (last, after the retrieval is complete) and tells the owner.
+    void FinishJob();
 
   private:
     std::unique_ptr<CHistoricRetrievalInfo> retrieval_;
@@ -129,6 +136,7 @@ class CMsgThreadBase : public CWinThread {
     HWND notifyWindow_ = nullptr;
     CHistDBManager* marketDayContext_ = nullptr;
     std::atomic<bool>* ownerFailed_ = nullptr;
+    std::function<void()> doneListener_;
     std::atomic<bool> idle_{true};
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> done_{false};

@@ -20,6 +20,7 @@ bool CMsgThreadPool::StartThreads(const CString& name, int count, HWND notifyWin
         thread->m_bAutoDelete = FALSE;
         thread->SetUp(nextThreadNumber_++, name, notifyWindow);
         thread->SetOwnerFailureFlag(ownerFailed);
+        thread->SetDoneListener(doneListener_);
         thread->ResumeThread();
         threads_.push_back(thread);
     }

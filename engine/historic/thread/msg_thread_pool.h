@@ -19,6 +19,9 @@ class CMsgThreadPool {
     CMsgThreadPool(const CMsgThreadPool&) = delete;
     CMsgThreadPool& operator=(const CMsgThreadPool&) = delete;
 
+    // Called on a pool thread each time one of its jobs is done (see
+    // CMsgThreadBase::SetDoneListener); given to the threads started after it is set.
+    void SetDoneListener(std::function<void()> listener) { doneListener_ = std::move(listener); }
     // Starts threads until `count` were started in all; each is named "<name> Msg Thread <n>".
     // A streaming thread's pool gives its owner's failure flag, which a failed job sets.
     bool StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority,
@@ -38,5 +41,6 @@ class CMsgThreadPool {
 
   private:
     int nextThreadNumber_ = 0;
+    std::function<void()> doneListener_;
     std::list<CMsgThreadBase*> threads_;
 };

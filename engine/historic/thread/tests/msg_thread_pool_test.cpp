@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -75,6 +76,33 @@ TEST(MsgThreadPoolTest, ASourceWithoutConnectionEndsItsJobWithNoConnect) {
     EXPECT_TRUE(thread->IsIdle());
     EXPECT_FALSE(thread->IsDone());
     EXPECT_EQ(thread->GetRetrieval(), nullptr);
+}
+
+// The owner hears of each finished job when it is done, so it need not wait for its timer to
+// take the result over; the job is done by the time it hears.
+TEST(MsgThreadPoolTest, EachFinishedJobTellsTheOwnerOnceItIsDone) {
+    CMsgThreadPool pool;
+    std::atomic<int> told{0};
+    std::atomic<bool> doneWhenTold{true};
+    CMsgThreadBase* thread = nullptr;
+    pool.SetDoneListener([&] {
+        if (!thread->IsDone()) doneWhenTold.store(false);
+        told.fetch_add(1);
+    });
+    ASSERT_TRUE(pool.StartThreads(L"Historic", 1, nullptr, true));
+    thread = pool.FindIdle();
+    ASSERT_NE(thread, nullptr);
+    HistoricSymbolState state(L'D', L"IBM", 1026);
+    for (int job = 1; job <= 2; ++job) {
+        ASSERT_TRUE(thread->MarkBusy());
+        thread->StartRetrieval(1026, &state);
+        ASSERT_TRUE(WaitFor([&] { return told.load() == job; })) << "job " << job;
+        EXPECT_EQ(pool.FindDone(), thread);
+        thread->ReleaseJob();
+    }
+    EXPECT_TRUE(doneWhenTold.load());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(told.load(), 2);
 }
 
 }  // namespace
