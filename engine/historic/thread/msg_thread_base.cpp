@@ -106,8 +106,14 @@ void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
         RetrieveThroughIB();
         return;
     }
+    // The job is the owner's again once it is done: its end is logged first.
+    const auto tellMarketDayEnd = [this] {
+        if (jobKind_ == kMarketDay)
+            GetStatusLog(jobSourceId_)->AddLine(L"End Processing Historic Quotes - by market day ", true);
+    };
     std::unique_ptr<CDataConnection> connection = CreateHistoricConnection(retrieval_->sourceId, this);
     if (!connection) {
+        tellMarketDayEnd();
         EndWithoutConnection();
     } else {
         jov::net::TakeUnreachablePeerNote();
@@ -115,10 +121,9 @@ void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
         connection.reset();
         jov::net::CConnectionBackoff* peer = jov::net::TakeUnreachablePeerNote();
         if (retrieval_->barSet && retrieval_->barSet->ConnectionFailed) retrieval_->unreachablePeer = peer;
+        tellMarketDayEnd();
         FinishJob();
     }
-    if (jobKind_ == kMarketDay)
-        GetStatusLog(jobSourceId_)->AddLine(L"End Processing Historic Quotes - by market day ", true);
 }
 
 void CMsgThreadBase::FinishJob() {
