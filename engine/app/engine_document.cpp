@@ -173,8 +173,11 @@ int TakeChangedSetting(std::int32_t id) {
     const SettingEffect effect = jov::options::EffectOfChange(id);
     if (effect == SettingEffect::kRestart) return kSettingAtNextStart;
     if (!options->ReloadSetting(id)) return 0;
-    if (effect == SettingEffect::kStreamsTold)
-        if (CGlobalDoc* doc = options->GetGlobalDoc()) doc->NotifyStreamsSettingsChanged();
+    CGlobalDoc* doc = options->GetGlobalDoc();
+    if (doc && effect == SettingEffect::kStreamsTold) doc->NotifyStreamsSettingsChanged();
+    // An outage of the old host would otherwise hold the history work to one try per pause of
+    // that host (up to minutes) before anything asks the new one.
+    if (doc && jov::options::IsProviderAddress(id)) doc->NotifyProviderAddressChanged();
     return kSettingTaken;
 }
 

@@ -113,6 +113,9 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     // Every historicals object re-queues its whole symbol list on its next pass and marks each
     // stored series of it changed.
     virtual void MarkAllDataChanged() {}
+    // A provider's address changed: every historicals object forgets the outage it noted for
+    // the host it asked until now, and its worker makes a pass.
+    virtual void ForgetOutages() {}
     // For the crash-time snapshot: the historicals object of a historic source (null when none)
     // and its request list, one entry per line.
     virtual const void* GetHistoricalsObject(int historicSourceId) const {

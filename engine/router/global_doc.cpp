@@ -276,6 +276,12 @@ void CGlobalDoc::NotifyStreamsSettingsChanged() {
     m_pDayQuote->NotifyStreamsSettingsChanged();
 }
 
+void CGlobalDoc::NotifyProviderAddressChanged() {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pHistoric) return;
+    m_pHistoric->ForgetOutages();
+}
+
 void CGlobalDoc::WakeStreamThreads(int sourceId) {
     CallGuard guard(*this);
     if (!guard.Admitted() || !m_pDayQuote) return;

@@ -48,6 +48,8 @@ class CGlobalDoc : public CObject {
     CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
     void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
     void NotifyStreamsSettingsChanged();
+    // A provider's address changed: the historical sources stop waiting out the old host's outage.
+    void NotifyProviderAddressChanged();
     // Asks the streaming thread of the source's quote set for a pass now (at most one waits).
     void WakeStreamThreads(int sourceId);
     // Deletes the previous positions database and creates it anew (after the threads start).

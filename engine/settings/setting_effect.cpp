@@ -13,17 +13,19 @@ namespace {
 constexpr std::int32_t kUpdateFrequencies[] = {213, 235, 240, 254, 257, 265, 273, 279, 313, 409, 427};
 
 // Read where they are used: a request, a connection or a page opened from now on takes the new
-// value. The providers' addresses, the certificate authorities, the web pages the windows open,
-// whether quotes and raw intraday data are kept, the Stockwatch exchanges and days (its client
-// reads them as it runs) and FMP's bid and ask. (The grid line intensity is not among them: its
-// windows are repainted from the GUI thread, which Preferences' Apply runs on.)
+// value. First the providers' and services' addresses; then the certificate authorities, the web
+// pages the windows open, whether quotes and raw intraday data are kept, the Stockwatch exchanges
+// and days (its client reads them as it runs) and FMP's bid and ask. (The grid line intensity is
+// not among them: its windows are repainted from the GUI thread, which Preferences' Apply runs
+// on.)
+constexpr std::int32_t kProviderAddresses[] = {
+    ids::kEodhdApiHost,       ids::kFmpApiHost,       ids::kYahooCookieHost,      ids::kYahooQueryHost,
+    ids::kTiingoApiHost,      ids::kTiingoStreamHost, ids::kCoinMarketCapApiHost, ids::kProfitScoreApiHost,
+    ids::kFinDynamicsApiHost, ids::kEodhdStreamHost,  ids::kFmpStockStreamHost,   ids::kFmpCryptoStreamHost,
+    ids::kMakerWebHost,       ids::kOwnDataHost,      ids::kWebHistoryHost,       ids::kStockwatchHost,
+    ids::kTdaApiHost,         ids::kETradeApiHost,    ids::kETradeAuthorizePage,  ids::kSchwabApiHost,
+    ids::kTradierApiHost,     ids::kTradierStreamHost};
 constexpr std::int32_t kReadAtUse[] = {
-    // provider and service addresses
-    ids::kEodhdApiHost, ids::kFmpApiHost, ids::kYahooCookieHost, ids::kYahooQueryHost, ids::kTiingoApiHost,
-    ids::kTiingoStreamHost, ids::kCoinMarketCapApiHost, ids::kProfitScoreApiHost, ids::kFinDynamicsApiHost,
-    ids::kEodhdStreamHost, ids::kFmpStockStreamHost, ids::kFmpCryptoStreamHost, ids::kMakerWebHost,
-    ids::kOwnDataHost, ids::kWebHistoryHost, ids::kStockwatchHost, ids::kTdaApiHost, ids::kETradeApiHost,
-    ids::kETradeAuthorizePage, ids::kSchwabApiHost, ids::kTradierApiHost, ids::kTradierStreamHost,
     ids::kCaBundle,
     // web pages
     965, 966, 967, 968, 969, 970, 971, 984, 985, 990, 991, 992, 993, 934, 935, 936, 937, 938, 939,
@@ -47,8 +49,10 @@ bool Holds(const std::int32_t (&ids)[N], std::int32_t id) {
 
 SettingEffect EffectOfChange(std::int32_t id) {
     if (Holds(kUpdateFrequencies, id)) return SettingEffect::kStreamsTold;
-    if (Holds(kReadAtUse, id)) return SettingEffect::kNextUse;
+    if (Holds(kProviderAddresses, id) || Holds(kReadAtUse, id)) return SettingEffect::kNextUse;
     return SettingEffect::kRestart;
 }
+
+bool IsProviderAddress(std::int32_t id) { return Holds(kProviderAddresses, id); }
 
 }  // namespace jov::options

@@ -14,5 +14,7 @@ namespace jov::options {
 enum class SettingEffect { kNextUse, kStreamsTold, kRestart };
 
 SettingEffect EffectOfChange(std::int32_t id);
+// Whether the setting is the address of a provider or service (taken at its next use).
+bool IsProviderAddress(std::int32_t id);
 
 }  // namespace jov::options

@@ -229,6 +229,12 @@ void CHistoricThread::RefreshSource(int historicSourceId) {
     if (any) RequestPass();
 }
 
+void CHistoricThread::ForgetOutages() {
+    if (IsStopRequested()) return;
+    for (CHistoricals* source : sources_) source->ForgetOutage();
+    RequestPass();
+}
+
 bool CHistoricThread::TakeFinishedIntradayDownload(std::unique_ptr<CIntradayDownload>& download) {
     CHistoricals* iqfeed = GetHistoricalsForSource(L"IQFEED");
     if (!iqfeed) return false;

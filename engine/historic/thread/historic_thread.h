@@ -50,6 +50,8 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     // Called from the GUI thread: every source marks its data changed and re-checks its symbols
     // on a pass woken now.
     void MarkAllDataChanged() override;
+    // Called from the GUI thread: every source forgets its provider's outage on a pass woken now.
+    void ForgetOutages() override;
     // Called from the GUI thread: the IQFEED source's oldest finished intraday download.
     bool TakeFinishedIntradayDownload(std::unique_ptr<CIntradayDownload>& download) override;
 

@@ -88,6 +88,10 @@ class CHistoricals : private CHistoricGateSite {
     // is marked changed now, and the next pass re-queues the whole list so its requests are
     // answered again.
     void MarkAllDataChanged();
+    // A provider's address changed (any thread): the outage noted for the host asked until now
+    // says nothing of the new one, so the work is no longer gated to one try per pause of the
+    // old host.
+    void ForgetOutage() { unreachableProvider_.store(nullptr, std::memory_order_release); }
     double GetLastDoneTime() const { return lastDoneTime_; }
 
     std::int32_t GetSourceId() const { return sourceId_; }

@@ -42,22 +42,30 @@ TEST(ChangedSettingTest, TheEngineReadsAgainWhatAnotherProgramWrote) {
 }
 
 TEST(ChangedSettingTest, TheEngineTakesAtOnceWhatPreferencesAppliesWithoutARestart) {
+    // A provider's address also ends the outage the historical sources noted for the old host.
     const struct {
         std::int32_t id;
         SettingEffect effect;
+        bool address;
     } cases[] = {
-        {254, SettingEffect::kStreamsTold},  // an update frequency: the streams are told
-        {313, SettingEffect::kStreamsTold},
-        {jov::options::ids::kEodhdApiHost, SettingEffect::kNextUse},  // read at every request
-        {jov::options::ids::kCaBundle, SettingEffect::kNextUse},
-        {172, SettingEffect::kNextUse},    // keeping Yahoo's day quotes
-        {151, SettingEffect::kRestart},    // the grid line intensity: its windows repaint on the GUI thread
-        {260, SettingEffect::kRestart},    // a key: Preferences asks for a restart
-        {22, SettingEffect::kRestart},     // the data folder
-        {293, SettingEffect::kRestart},    // EODHD's update schedule
-        {10001, SettingEffect::kRestart},  // an EODHD exchange
+        {254, SettingEffect::kStreamsTold, false},  // an update frequency: the streams are told
+        {313, SettingEffect::kStreamsTold, false},
+        {jov::options::ids::kEodhdApiHost, SettingEffect::kNextUse, true},  // read at every request
+        {jov::options::ids::kYahooQueryHost, SettingEffect::kNextUse, true},
+        {jov::options::ids::kTradierStreamHost, SettingEffect::kNextUse, true},
+        {jov::options::ids::kCaBundle, SettingEffect::kNextUse, false},
+        {172, SettingEffect::kNextUse, false},  // keeping Yahoo's day quotes
+        {151, SettingEffect::kRestart,
+         false},  // the grid line intensity: its windows repaint on the GUI thread
+        {260, SettingEffect::kRestart, false},    // a key: Preferences asks for a restart
+        {22, SettingEffect::kRestart, false},     // the data folder
+        {293, SettingEffect::kRestart, false},    // EODHD's update schedule
+        {10001, SettingEffect::kRestart, false},  // an EODHD exchange
     };
-    for (const auto& c : cases) EXPECT_EQ(EffectOfChange(c.id), c.effect) << c.id;
+    for (const auto& c : cases) {
+        EXPECT_EQ(EffectOfChange(c.id), c.effect) << c.id;
+        EXPECT_EQ(jov::options::IsProviderAddress(c.id), c.address) << c.id;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "platform/win/window.h"
 #include "tests/support/fake_sntp_server.h"
 #include "tests/support/norgate/fake_norgate_data.h"
+#include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
 
@@ -206,6 +207,26 @@ TEST_F(HistoricThreadTest, FailedNeighboursDoNotHoldBackTheSymbolsAskedWithThem)
     for (const CString& symbol : failing)
         EXPECT_GE(LogOf(1001).Find(L"D " + symbol + L" Update Failed, retry in 10 s"), 0)
             << LogOf(1001).ToUtf8();
+}
+
+// Yahoo's address is changed while its old host is down: the history is fetched from the new
+// host at once, not after the old host's pause (the clock stands still here, so that pause
+// never ends).
+TEST_F(HistoricThreadTest, AnAddressChangedWhileTheOldHostIsDownIsAskedAtOnce) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    jov::test::ClosedPort down;
+    const std::string oldHost = "http://127.0.0.1:" + std::to_string(down.Port());
+    options_->SetStringOption(907, CString(oldHost.c_str()));
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
+    ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"cannot be reached") >= 0; })) << LogOf(1001).ToUtf8();
+
+    options_->SetStringOption(907, CString(server_.BaseUrl().c_str()));
+    thread.ForgetOutages();
+    ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; })) << LogOf(1001).ToUtf8();
+    auto answer = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*answer);
+    EXPECT_DOUBLE_EQ(answer->GetRowNumber(1), 188.2);
 }
 
 // The clients hear that a fetched symbol's answers are ready: the first ring comes after the
