@@ -1,5 +1,6 @@
 #include "engine/settings_command/settings_command.h"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -186,6 +187,10 @@ class SettingsCommand {
     // Whether the settings file could be opened for the reading just done: one that cannot (a
     // full disk) reads every setting as its default, which must not be shown as the settings.
     bool SettingsFileOpened(const char* consequence) {
+        // A damaged file was kept aside and a fresh one started: what is read now are the
+        // defaults, which the user must not take for the settings they had entered.
+        for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
+            err_ << "jovsettings: " << jov::KeptSettingsNotice(kept) << "\n";
         const std::string failure = jov::SettingsFileOpenFailure();
         if (failure.empty()) return true;
         err_ << "jovsettings: " << failure << "; " << consequence << "\n";

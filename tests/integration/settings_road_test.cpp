@@ -156,6 +156,40 @@ TEST_F(SettingsRoadTest, ASettingsFileThatCannotBeOpenedIsSaidSoAndNothingIsShow
     EXPECT_EQ(settingsIn({"get", "254"}).out, "2\n");
 }
 
+// A damaged settings file that jovsettings is the first to open is kept aside as every program
+// keeps it, and the command says so, so that the defaults it then shows or keeps beside the new
+// value are not taken for the settings the user had entered; the next command has nothing to say.
+TEST_F(SettingsRoadTest, ADamagedSettingsFileThatJovsettingsFindsIsReported) {
+    const std::filesystem::path settings = home_ / "config" / "registry.sqlite";
+    const struct {
+        std::vector<std::string> arguments;
+        const char* shown;
+    } cases[] = {{{"get", "904"}, "https://eodhd.com/\n"},
+                 {{"set", "254", "2"}, "254 EODHDUPDATEFREQUENCY = 2\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        ASSERT_TRUE(Settings({"set", "904", first_.BaseUrl() + "/"}).Ended(0));
+        std::string damaged(8192, '\0');
+        for (std::size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 131 + 7) & 0xff);
+        std::ofstream(settings.string() + ".new", std::ios::binary) << damaged;
+        std::filesystem::rename(settings.string() + ".new", settings);
+        std::error_code ignored;
+        for (const char* suffix : {"-wal", "-shm"})
+            std::filesystem::remove(settings.string() + suffix, ignored);
+
+        const jov::test::ProgramRun run = Settings(c.arguments);
+        EXPECT_TRUE(run.Ended(0)) << run.err;
+        EXPECT_EQ(run.out, c.shown);
+        EXPECT_NE(
+            run.err.find("jovsettings: Settings file damaged; kept as " + settings.string() + ".damaged-"),
+            std::string::npos)
+            << run.err;
+        const jov::test::ProgramRun next = Settings({"get", "904"});
+        EXPECT_EQ(next.err, "");
+        EXPECT_EQ(next.out, "https://eodhd.com/\n");
+    }
+}
+
 // Scripts that set one setting from several terminals at once: each write is done and said to
 // be done, and the setting ends with one of the values written.
 TEST_F(SettingsRoadTest, SettingsWrittenAtOnceFromSeveralTerminalsAreAllTakenAndOneStays) {
