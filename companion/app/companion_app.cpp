@@ -115,6 +115,9 @@ bool CjovCompanionApp::InitInstance(int argc, const char* const* argv) {
     }
     m_helpFile = m_seams.programFile.parent_path() / "help" / kHelpTopic;
     Window().ActivateView();
+    // A damaged settings file this start kept aside: the settings are back to their defaults,
+    // which the user must not take for the ones they had entered.
+    ::PostMessage(m_pViewWindow->m_hWnd, CCompanionViewWindow::kKeptSettingsMessage, 0, 0);
     return true;
 }
 

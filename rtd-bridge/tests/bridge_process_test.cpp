@@ -119,14 +119,7 @@ TEST_F(BridgeProcessTest, StartedByHandTheBridgeEndsAtOnce) {
 // The bridge is the first to open a damaged settings file: it keeps the file aside, as every
 // program does, and says so where its lines go (its log when COM starts it).
 TEST_F(BridgeProcessTest, ADamagedSettingsFileThatTheBridgeFindsIsReported) {
-    const std::filesystem::path settings = std::filesystem::path(Home()) / "config" / "registry.sqlite";
-    std::string damaged(8192, '\0');
-    for (std::size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 131 + 7) & 0xff);
-    // A new file in the old one's place: this process keeps its own connection to the old one.
-    std::ofstream(settings.string() + ".new", std::ios::binary) << damaged;
-    std::filesystem::rename(settings.string() + ".new", settings);
-    std::error_code ignored;
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(settings.string() + suffix, ignored);
+    const std::filesystem::path settings = jov::test::DamageSettingsFile();
     ChildProcess bridge("/bin/sh", {"-c", "exec \"$0\" -Embedding 2>&1", BRIDGE_PATH});
     const std::string line = bridge.ReadLine(std::chrono::seconds(30));
     EXPECT_EQ(line.rfind("jov2Bridge: Settings file damaged; kept as " + settings.string() + ".damaged-", 0),

@@ -156,6 +156,25 @@ TEST_F(ScriptClientRoadTest, AMethodThatDoesNotExistOrArgumentsOfTheWrongKindFai
         << python.out << python.err;
 }
 
+// A damaged settings file that a script is the first to open is kept aside, as every program
+// keeps it, and the script's user hears of it: jovcall on standard error, a Python script as a
+// warning. The object is had all the same.
+TEST_F(ScriptClientRoadTest, ADamagedSettingsFileThatAScriptFindsIsReported) {
+    const std::string notice =
+        "Settings file damaged; kept as " + (home_ / "config" / "registry.sqlite").string();
+    jov::test::DamageSettingsFile();
+    const jov::test::ProgramRun call = Jovcall({"jovCom.jovAPI", "jovNoSuchMethod"});
+    EXPECT_TRUE(call.Ended(1)) << call.err;
+    EXPECT_NE(call.err.find("jovcall: " + notice), std::string::npos) << call.err;
+    EXPECT_NE(call.err.find("has no method jovNoSuchMethod"), std::string::npos) << call.err;
+
+    jov::test::DamageSettingsFile();
+    const jov::test::ProgramRun python = Python("api = jov.create(\"jovCom.jovAPI\")\nprint(\"created\")\n");
+    EXPECT_TRUE(python.Ended(0)) << python.err;
+    EXPECT_EQ(python.out, "created\n");
+    EXPECT_NE(python.err.find("RuntimeWarning: " + notice), std::string::npos) << python.err;
+}
+
 // Output that cannot be written (a full disk) is no success for any command, and says so.
 TEST_F(ScriptClientRoadTest, OutputThatCannotBeWrittenIsNoSuccessAndSaysSo) {
     const struct {

@@ -160,7 +160,6 @@ TEST_F(SettingsRoadTest, ASettingsFileThatCannotBeOpenedIsSaidSoAndNothingIsShow
 // keeps it, and the command says so, so that the defaults it then shows or keeps beside the new
 // value are not taken for the settings the user had entered; the next command has nothing to say.
 TEST_F(SettingsRoadTest, ADamagedSettingsFileThatJovsettingsFindsIsReported) {
-    const std::filesystem::path settings = home_ / "config" / "registry.sqlite";
     const struct {
         std::vector<std::string> arguments;
         const char* shown;
@@ -169,13 +168,7 @@ TEST_F(SettingsRoadTest, ADamagedSettingsFileThatJovsettingsFindsIsReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
         ASSERT_TRUE(Settings({"set", "904", first_.BaseUrl() + "/"}).Ended(0));
-        std::string damaged(8192, '\0');
-        for (std::size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 131 + 7) & 0xff);
-        std::ofstream(settings.string() + ".new", std::ios::binary) << damaged;
-        std::filesystem::rename(settings.string() + ".new", settings);
-        std::error_code ignored;
-        for (const char* suffix : {"-wal", "-shm"})
-            std::filesystem::remove(settings.string() + suffix, ignored);
+        const std::filesystem::path settings = jov::test::DamageSettingsFile();
 
         const jov::test::ProgramRun run = Settings(c.arguments);
         EXPECT_TRUE(run.Ended(0)) << run.err;

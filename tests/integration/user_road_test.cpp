@@ -260,13 +260,7 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
 // jovsheet is the first program to open a damaged settings file: it keeps the file aside, as the
 // engine does, and says so on standard error; the formula is answered all the same.
 TEST_F(UserRoadTest, ADamagedSettingsFileThatJovsheetFindsIsReported) {
-    const std::filesystem::path settings = home_ / "config" / "registry.sqlite";
-    std::string damaged(8192, '\0');
-    for (std::size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 131 + 7) & 0xff);
-    std::ofstream(settings.string() + ".new", std::ios::binary) << damaged;
-    std::filesystem::rename(settings.string() + ".new", settings);
-    std::error_code ignored;
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(settings.string() + suffix, ignored);
+    const std::filesystem::path settings = jov::test::DamageSettingsFile();
     ProgramProcess call(JOV_SHEET_PROGRAM,
                         {"=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")"});
     EXPECT_EQ(call.ReadLine(seconds(30)), "AAPL  240119C00150000[SMART,OPT,USD]");

@@ -78,6 +78,19 @@ class FreshHomeListener : public ::testing::EmptyTestEventListener {
 
 std::filesystem::path TestHome() { return CurrentHome(); }
 
+std::filesystem::path DamageSettingsFile() {
+    const std::filesystem::path settings = CurrentHome() / "config" / "registry.sqlite";
+    std::filesystem::create_directories(settings.parent_path());
+    std::string damaged(8192, '\0');
+    for (std::size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    // A new file in the old one's place: a connection this process holds keeps the old one.
+    std::ofstream(settings.string() + ".new", std::ios::binary) << damaged;
+    std::filesystem::rename(settings.string() + ".new", settings);
+    std::error_code ignored;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(settings.string() + suffix, ignored);
+    return settings;
+}
+
 std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& home, const std::filesystem::path& program) {
     const std::string wanted = "JOV_HOME=" + home.string();
     std::vector<pid_t> pids;

@@ -13,6 +13,10 @@ namespace jov::test {
 // The current test's home folder.
 std::filesystem::path TestHome();
 
+// Writes bytes that SQLite cannot read over the current home's settings file (without its -wal
+// and -shm), as a crash or a bad disk leaves it; the file's path.
+std::filesystem::path DamageSettingsFile();
+
 // The processes with this home in their environment (the servers COM started for a test are
 // nobody's children), running `program` when one is given. Every test ends those of its home
 // that are left when it ends.

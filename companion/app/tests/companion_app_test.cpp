@@ -45,6 +45,7 @@
 #include "tests/support/cstring_print.h"
 #include "tests/support/fake_opener.h"
 #include "tests/support/pump_messages.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -796,6 +797,19 @@ TEST_F(CompanionAppTest, TheDataThreadsErrorTextsShowAsMessageBoxes) {
     thread_->Report(L"The engine does not answer");
     ASSERT_TRUE(PumpUntil([&] { return !dialogs_.boxes.empty(); }));
     EXPECT_EQ(dialogs_.boxes, (std::vector<CString>{L"The engine does not answer"}));
+}
+
+// The companion is the first to open a damaged settings file: it keeps the file aside, as
+// every program does, and tells the user in a box once its message loop runs.
+TEST_F(CompanionAppTest, ADamagedSettingsFileThatTheCompanionFindsIsToldInAMessageBox) {
+    const std::filesystem::path settings = jov::test::DamageSettingsFile();
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs_.boxes.empty(); }));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes.front().ToUtf8().rfind(
+                  "Settings file damaged; kept as " + settings.string() + ".damaged-", 0),
+              0u)
+        << dialogs_.boxes.front().ToUtf8();
 }
 
 TEST_F(CompanionAppTest, PreferencesOkReappliesTheHeadersAndCancelChangesNothing) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/com/safe_array.h"
 #include "platform/com/server_launcher.h"
 #include "platform/com/variant.h"
+#include "platform/win/registry_file_check.h"
 #include "platform/win/text_convert.h"
 
 struct jov_value {
@@ -515,5 +518,18 @@ void jov_release(jov_object* object) {
 }
 
 const char* jov_last_error(void) { return lastError.c_str(); }
+
+const char* jov_take_notice(void) {
+    static std::mutex lock;
+    static std::deque<std::string> pending;
+    thread_local std::string taken;
+    std::lock_guard<std::mutex> hold(lock);
+    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
+        pending.push_back(jov::KeptSettingsNotice(kept));
+    if (pending.empty()) return nullptr;
+    taken = std::move(pending.front());
+    pending.pop_front();
+    return taken.c_str();
+}
 
 }  // extern "C"

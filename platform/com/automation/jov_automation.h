@@ -68,6 +68,11 @@ JOV_AUTOMATION_API void jov_release(jov_object* object);
 /* Why the last failing function of this thread failed; "" when none did. */
 JOV_AUTOMATION_API const char* jov_last_error(void);
 
+/* What this process has to tell its user, one notice a call (valid until the next call on the
+ * thread), then 0: a damaged settings file that creating an object found and kept aside, the
+ * settings being back to their defaults. A program or script shows each to its user. */
+JOV_AUTOMATION_API const char* jov_take_notice(void);
+
 #ifdef __cplusplus
 }
 #endif

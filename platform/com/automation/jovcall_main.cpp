@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
         wanted.push_back(std::string(argv[i]) == "?");
     }
     jov_object* object = jov_create(argv[1]);
+    for (const char* notice = jov_take_notice(); notice; notice = jov_take_notice())
+        std::cerr << "jovcall: " << notice << "\n";
     if (!object) {
         std::cerr << "jovcall: " << jov_last_error() << "\n";
         freeAll();

@@ -20,6 +20,7 @@ call without them the answer alone. A failed call raises jov.JovError with the r
 import ctypes
 import datetime
 import os
+import warnings
 
 __all__ = ["create", "Object", "Ref", "OUT", "ErrorValue", "JovError"]
 
@@ -99,6 +100,7 @@ def _load():
     lib.jov_call.argtypes = [value, ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(value), ctypes.POINTER(value)]
     lib.jov_release.argtypes = [value]
     lib.jov_last_error.restype = ctypes.c_char_p
+    lib.jov_take_notice.restype = ctypes.c_char_p
     return lib
 
 
@@ -168,6 +170,16 @@ def _from_value(lib, value):
     return None
 
 
+def _tell_notices(lib):
+    # A damaged settings file kept aside: the script runs with the defaults, which its user
+    # must not take for the settings entered.
+    while True:
+        notice = lib.jov_take_notice()
+        if not notice:
+            return
+        warnings.warn(notice.decode("utf-8", "replace"), RuntimeWarning, stacklevel=4)
+
+
 class Object:
     """An automation object; its methods are called as attributes (api.jovDayValue(...))."""
 
@@ -175,6 +187,7 @@ class Object:
         lib = _library()
         self._prog_id = prog_id
         self._handle = lib.jov_create(prog_id.encode("utf-8"))
+        _tell_notices(lib)
         if not self._handle:
             raise JovError(_reason())
 
