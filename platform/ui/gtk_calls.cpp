@@ -29,6 +29,7 @@ const Calls& GetCalls() {
         Find(found.widgetSetTooltipText, "gtk_widget_set_tooltip_text");
         Find(found.imageMenuItemSetAlwaysShowImage, "gtk_image_menu_item_set_always_show_image");
         Find(found.containerCheckResize, "gtk_container_check_resize");
+        Find(found.dialogResponse, "gtk_dialog_response");
         Find(found.displayGetDefault, "gdk_display_get_default");
         Find(found.keymapForDisplay, "gdk_keymap_get_for_display");
         Find(found.capsLockState, "gdk_keymap_get_caps_lock_state");

@@ -65,6 +65,9 @@ struct Calls {
     // A menu item's picture drawn whatever the desktop's setting for pictures in menus (which
     // GTK 3 turns off by default).
     void (*imageMenuItemSetAlwaysShowImage)(GtkWidget* item, gboolean always) = nullptr;
+    // A shown dialog answers as if its button of that response (GTK_RESPONSE_CANCEL...) were
+    // pressed: the loop that runs it ends.
+    void (*dialogResponse)(GtkWidget* dialog, gint responseId) = nullptr;
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
     // The lock keys of the keyboard as the display has them now.

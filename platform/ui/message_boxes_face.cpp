@@ -1,6 +1,7 @@
 #include <wx/msgdlg.h>
 #include <wx/richmsgdlg.h>
 
+#include "platform/ui/modal_run.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/wx_face.h"
 #include "platform/win/message_box.h"
@@ -68,7 +69,7 @@ void InstallMessageBoxes() {
         if (!OnToolkitThread()) return DefaultMessageBoxAnswer(request.type);
         wxMessageDialog dialog(nullptr, wxString(request.text.GetString()),
                                wxString(request.caption.GetString()), StyleOf(request.type));
-        return AnswerOf(dialog.ShowModal(), request.type);
+        return AnswerOf(RunModalMessageBox(dialog), request.type);
     });
 }
 
@@ -79,7 +80,7 @@ bool ShowCheckMessageBox(const CString& caption, const CString& heading, const C
     wxRichMessageDialog dialog(nullptr, wxString(heading.GetString()), wxString(caption.GetString()), wxOK);
     dialog.SetExtendedMessage(wxString(text.GetString()));
     if (!checkText.IsEmpty()) dialog.ShowCheckBox(wxString(checkText.GetString()), false);
-    dialog.ShowModal();
+    RunModalDialog(dialog);
     return !checkText.IsEmpty() && dialog.IsCheckBoxChecked();
 }
 

@@ -5,11 +5,15 @@
 // library.
 
 class wxDialog;
+class wxMessageDialog;
 
 namespace jov::ui {
 
 // Shows the dialog modally; its answer (wxID_OK...) once it has closed.
 int RunModalDialog(wxDialog& dialog);
+// The same for a message box, which the toolkit shows as a GTK dialog of its own (a loop that
+// its EndModal does not end): a quit ends it as Cancel (Escape) through GTK.
+int RunModalMessageBox(wxMessageDialog& box);
 // Ends every modal run of the calling thread, innermost first.
 void EndModalDialogs();
 

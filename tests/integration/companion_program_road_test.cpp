@@ -82,4 +82,25 @@ TEST_F(CompanionProgramRoadTest, AStopSignalEndsTheProgramCleanlyAndSavesNothing
     }
 }
 
+// A damaged settings file that the companion is the first to open: the user is told in a box
+// once the window shows (the settings are back to their defaults), and a stop signal still ends
+// the program while a box waits for its OK.
+TEST_F(CompanionProgramRoadTest, ADamagedSettingsFileIsToldAndAStopSignalStillEndsTheProgram) {
+    const std::filesystem::path settings = jov::test::DamageSettingsFile();
+    companion_ = Start({}, "companion.out");
+    ASSERT_NE(desktop_.FindWindow("Untitled - jovCompanion", 30s), 0u) << Story();
+    const unsigned long box = desktop_.FindWindow("jovCompanion", 30s);
+    ASSERT_NE(box, 0u) << Story();
+    std::this_thread::sleep_for(1s);  // drawn, for the screenshot
+    desktop_.SaveScreenshot(box, jov::test::ReviewShotPath(home_, "companion_damaged_settings.png"));
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.parent_path()))
+        kept = kept || entry.path().filename().string().rfind("registry.sqlite.damaged-", 0) == 0;
+    EXPECT_TRUE(kept);
+
+    companion_->Signal(SIGTERM);
+    EXPECT_EQ(companion_->WaitForExit(20s), 0) << CompanionOutput();
+    companion_.reset();
+}
+
 }  // namespace

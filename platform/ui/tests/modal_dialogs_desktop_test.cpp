@@ -17,6 +17,7 @@
 #include "platform/ui/info_dialog.h"
 #include "platform/ui/text_prompt_dialog.h"
 #include "platform/ui/toolbar_edit_dialog.h"
+#include "platform/win/message_box.h"
 #include "tests/support/desktop/toolkit_thread.h"
 #include "tests/support/desktop/virtual_desktop.h"
 #include "tests/support/test_home.h"
@@ -235,6 +236,19 @@ TEST_F(ModalDialogsDesktopTest, AQuitOfTheThreadEndsTheOpenModalRuns) {
     ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready) << "the thread kept running";
     ASSERT_TRUE(Ready(renamed, 1s));
     EXPECT_FALSE(renamed.get()) << "ended as Cancel";
+}
+
+// A message box, which the toolkit runs in a GTK loop of its own, ends with the thread's quit
+// too: a program told to stop while it shows one ends.
+TEST_F(ModalDialogsDesktopTest, AQuitOfTheThreadEndsAnOpenMessageBox) {
+    auto answer = thread_->Run<int>([] {
+        return ::MessageBox(nullptr, L"Settings file damaged", L"Box Under Quit", MB_YESNO | MB_ICONWARNING);
+    });
+    ASSERT_NE(Await("Box Under Quit"), 0u);
+    auto stopped = std::async(std::launch::async, [&] { thread_->Stop(); });
+    ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready) << "the thread kept running";
+    ASSERT_TRUE(Ready(answer, 1s));
+    EXPECT_EQ(answer.get(), IDCANCEL);
 }
 
 }  // namespace
