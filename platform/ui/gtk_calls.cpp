@@ -30,6 +30,9 @@ const Calls& GetCalls() {
         Find(found.imageMenuItemSetAlwaysShowImage, "gtk_image_menu_item_set_always_show_image");
         Find(found.containerCheckResize, "gtk_container_check_resize");
         Find(found.dialogResponse, "gtk_dialog_response");
+        Find(found.windowListToplevels, "gtk_window_list_toplevels");
+        Find(found.windowGetModal, "gtk_window_get_modal");
+        Find(found.dialogGetType, "gtk_dialog_get_type");
         Find(found.displayGetDefault, "gdk_display_get_default");
         Find(found.keymapForDisplay, "gdk_keymap_get_for_display");
         Find(found.capsLockState, "gdk_keymap_get_caps_lock_state");

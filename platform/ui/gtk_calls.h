@@ -21,6 +21,7 @@ typedef struct _GtkCssProvider GtkCssProvider;
 typedef struct _GtkStyleContext GtkStyleContext;
 typedef struct _GtkStyleProvider GtkStyleProvider;
 typedef struct _GError GError;
+typedef struct _GtkWindow GtkWindow;
 
 namespace jov::ui::gtk {
 
@@ -68,6 +69,15 @@ struct Calls {
     // A shown dialog answers as if its button of that response (GTK_RESPONSE_CANCEL...) were
     // pressed: the loop that runs it ends.
     void (*dialogResponse)(GtkWidget* dialog, gint responseId) = nullptr;
+    // Every toplevel window of the process (the list is the caller's to free, not its windows),
+    // whether one is modal, and the type of GTK's dialogs: the dialogs that GTK runs in loops of
+    // its own (printing, page setup) show nowhere else.
+    GList* (*windowListToplevels)() = nullptr;
+    gboolean (*windowGetModal)(GtkWindow* window) = nullptr;
+    GType (*dialogGetType)() = nullptr;
+    bool CanFindModalDialogs() const {
+        return dialogResponse && windowListToplevels && windowGetModal && dialogGetType && widgetGetVisible;
+    }
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
     // The lock keys of the keyboard as the display has them now.

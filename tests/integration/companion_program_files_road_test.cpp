@@ -24,19 +24,6 @@ using namespace jov::test::companion;
 
 class CompanionProgramFilesRoadTest : public CompanionProgramRoadTest {
   protected:
-    // Opens the File menu by Alt+F on the frame and takes the item of this mnemonic; the window
-    // it opens (0 when it did not show).
-    unsigned long FromFileMenu(unsigned long frame, const std::string& mnemonic, const std::string& opens) {
-        unsigned long window = 0;
-        for (int attempt = 0; attempt < 5 && !window; ++attempt) {
-            desktop_.PointAt(frame);
-            desktop_.PressChord({"Alt_L", "f"});
-            if (!desktop_.FindPopupMenu(2s)) continue;
-            desktop_.PressChord({mnemonic});
-            window = desktop_.FindWindow(opens, 5s);
-        }
-        return window;
-    }
     // File > Save As, the whole path typed over the proposed name: the frame under its new title
     // (0 when it did not come).
     unsigned long SaveAs(unsigned long frame, const std::filesystem::path& file) {

@@ -1,8 +1,11 @@
-// The jovCompanion program's print preview as a user opens it on a desktop: a tab of 200 rows
-// read from a portfolio file, Ctrl+P, the preview's caption naming the page shown and the pages,
-// the next page turned by its button.
+// The jovCompanion program's printing as a user meets it on a desktop: the preview of a tab of
+// 200 rows read from a portfolio file (Ctrl+P), its caption naming the page shown and the pages,
+// the next page turned by its button; the print and page setup dialogs, which a stop signal
+// still ends the program through.
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -75,6 +78,27 @@ TEST_F(CompanionProgramPrintRoadTest, ThePreviewOfA200RowTabNamesThePageShownAnd
     }
     EXPECT_NE(turned, 0u) << "the second page's caption";
     EXPECT_EQ(turnedPages, pages);
+}
+
+// GTK runs its print and page setup dialogs in loops of its own: a stop signal while one shows
+// still ends the program, cleanly.
+TEST_F(CompanionProgramPrintRoadTest, AStopSignalEndsTheProgramWhileAPrintDialogShows) {
+    struct Case {
+        const char* mnemonic;
+        const char* dialog;
+    };
+    for (const Case& shown : {Case{"p", "Print"}, Case{"r", "Page Setup"}}) {
+        SCOPED_TRACE(shown.dialog);
+        const unsigned long frame = StartUntitled();
+        ASSERT_NE(frame, 0u) << Story();
+        const unsigned long dialog = FromFileMenu(frame, shown.mnemonic, shown.dialog);
+        if (!dialog)
+            desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "companion_print_dialog_missed.png"));
+        ASSERT_NE(dialog, 0u) << Story();
+        companion_->Signal(SIGTERM);
+        EXPECT_EQ(companion_->WaitForExit(20s), 0) << CompanionOutput();
+        companion_.reset();
+    }
 }
 
 }  // namespace

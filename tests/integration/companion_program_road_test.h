@@ -127,6 +127,19 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
         if (frame) std::this_thread::sleep_for(1s);
         return frame;
     }
+    // Opens the File menu by Alt+F on the frame and takes the item of this mnemonic; the window
+    // it opens (0 when it did not show).
+    unsigned long FromFileMenu(unsigned long frame, const std::string& mnemonic, const std::string& opens) {
+        unsigned long window = 0;
+        for (int attempt = 0; attempt < 5 && !window; ++attempt) {
+            desktop_.PointAt(frame);
+            desktop_.PressChord({"Alt_L", "f"});
+            if (!desktop_.FindPopupMenu(2s)) continue;
+            desktop_.PressChord({mnemonic});
+            window = desktop_.FindWindow(opens, 5s);
+        }
+        return window;
+    }
     std::string CompanionOutput() const { return jov::test::ReadTextFile(home_ / "companion.out"); }
     std::string Story() const {
         std::string story = "companion:\n" + CompanionOutput() + "\nengine:\n" + Output() + "\nrequests:\n";
