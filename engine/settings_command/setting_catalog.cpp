@@ -5,7 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "common/settings/lite_option_table.h"
 #include "common/settings/registry_key.h"
@@ -105,8 +107,13 @@ CSettingCatalog::CSettingCatalog(const CGlobalOptions& options) {
         SettingEntry entry{row.id, row.valueName, Kind::kText, {}, -1, L"", row.defaultValue};
         switch (row.kind) {
             case TextKind::Folder:
+                entry.kind = Kind::kFolder;
+                break;
             case TextKind::AaiiFolder:
                 entry.kind = Kind::kFolder;
+                // The engine reads a stored empty AAII folder as empty: back to the default is
+                // the folder it reads when none was ever stored.
+                entry.defaultValue = CGlobalOptions::AaiiProgramFolder();
                 break;
             case TextKind::Enciphered:
             case TextKind::HeldEnciphered:
@@ -239,6 +246,30 @@ CString CSettingCatalog::Accepted(const SettingEntry& entry) {
     return L"a text";
 }
 
+namespace {
+
+// The text as the store takes it, or nothing with the reason when it is too long.
+std::optional<CString> CheckedLength(const CString& label, const CString& text, CString& why) {
+    if (text.GetLength() <= CRegistryKey::kMaxWrittenCharacters) return text;
+    why = label + L" takes at most 2540 characters";
+    return std::nullopt;
+}
+
+// A folder typed relative to where the command runs, as a shell user means it: the engine,
+// started later from wherever its first client ran, would read it against its own directory
+// and keep its data in a different place each time.
+CString AbsoluteFolder(const CString& typed) {
+    if (typed.IsEmpty()) return typed;
+    const std::filesystem::path given(jov::Utf8FromWide(typed.GetString()));
+    if (given.is_absolute()) return typed;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, failed);
+    if (failed) return typed;
+    return CString(jov::WideFromUtf8(absolute.lexically_normal().string()).c_str());
+}
+
+}  // namespace
+
 std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const CString& typed, CString& why) {
     const CString label = Number(entry.id) + L" " + entry.valueName;
     auto refuse = [&](const CString& reason) -> std::optional<CString> {
@@ -280,15 +311,16 @@ std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const C
                               L" as the engine spells it (EODHD, YAHOO, ...), not \"" + typed + L"\"");
             return typed;
         case Kind::kText:
-        case Kind::kFolder:
         case Kind::kProtected:
             break;
+        case Kind::kFolder:
+            if (HoldsControlCharacter(typed))
+                return refuse(label + L" takes one line of text without control characters");
+            return CheckedLength(label, AbsoluteFolder(typed), why);
     }
-    if (typed.GetLength() > CRegistryKey::kMaxWrittenCharacters)
-        return refuse(label + L" takes at most 2540 characters");
     if (HoldsControlCharacter(typed))
         return refuse(label + L" takes one line of text without control characters");
-    return typed;
+    return CheckedLength(label, typed, why);
 }
 
 }  // namespace jov::settings

@@ -6,6 +6,7 @@
 
 #include "common/client/engine_ids.h"
 #include "common/settings/source_ids.h"
+#include "engine/settings/data_folders.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/mutex.h"
@@ -89,6 +90,20 @@ std::unique_ptr<CGlobalOptions> StoredOptions() {
     options->SetDefaults();
     options->ReadStoredSettings();
     return options;
+}
+
+// A setting's text as a load of the settings file gives it: an empty folder is read as its
+// place below the data root (an unset data folder follows the root).
+CString AsLoaded(const SettingEntry& entry, const CGlobalOptions& options) {
+    CString text = options.GetStringOption(entry.id);
+    if (entry.kind != Kind::kFolder || !text.IsEmpty()) return text;
+    jov::options::FillDefaultDataFolders(
+        jov::options::DataRoot(),
+        [&](std::int32_t id) { return id == entry.id ? CString() : CString(L"set"); },
+        [&](std::int32_t id, const CString& folder) {
+            if (id == entry.id) text = folder;
+        });
+    return text;
 }
 
 // A checked value handed to the store's own setter; true when the value changed.
@@ -227,13 +242,20 @@ class SettingsCommand {
         lock.Lock(kStoreLockWaitMs);
         auto options = StoredOptions();
         if (!SettingsFileOpened("nothing was changed")) return 1;
-        const bool changed = Apply(*options, entry, value);
-        const std::string held = Shown(entry, *options);
+        const CString before = options->GetStringOption(entry.id);
+        bool changed = Apply(*options, entry, value);
         const auto stored = StoredOptions();
-        const bool sameStored = Shown(entry, *stored) == held &&
-                                options->GetStringOption(entry.id) == stored->GetStringOption(entry.id);
+        // A folder unset again is read where it was read before.
+        if (entry.kind == Kind::kFolder && stored->GetStringOption(entry.id) == before) changed = false;
+        const bool written =
+            entry.kind == Kind::kFolder
+                ? AsLoaded(entry, *options) == stored->GetStringOption(entry.id)
+                : Shown(entry, *stored) == Shown(entry, *options) &&
+                      options->GetStringOption(entry.id) == stored->GetStringOption(entry.id);
+        // What the engine will read, the default folder of an unset one included.
+        const std::string held = Shown(entry, *stored);
         lock.Unlock();
-        if (!sameStored) {
+        if (!written) {
             err_ << "jovsettings: " << Label(entry) << " could not be written to the settings file\n";
             return 1;
         }

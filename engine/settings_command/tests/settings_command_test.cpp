@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -15,6 +18,7 @@
 #include "engine/settings/option_table.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/registry.h"
+#include "platform/win/text_convert.h"
 
 namespace jov::settings {
 namespace {
@@ -132,6 +136,44 @@ TEST_F(SettingsCommandTest, WritesThroughTheStoreWhatTheEngineThenReads) {
     EXPECT_EQ(Jovsettings({"unset", "260"}).out, "260 EODHDToken not set\n");
     EXPECT_EQ(Engine()->GetLongOption(254), 3);
     EXPECT_EQ(Engine()->GetStringOption(260), CString());
+}
+
+// A folder typed relative to the terminal's directory is that folder, wherever the engine starts
+// later (it starts in the directory of its first client).
+TEST_F(SettingsCommandTest, ARelativeFolderIsStoredAsTheFolderOfTheCommandsDirectory) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path here =
+        std::filesystem::temp_directory_path() / ("jov-settings-cwd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(here);
+    std::filesystem::current_path(here);
+    const CommandRun relative = Jovsettings({"set", "22", "market data"});
+    const CommandRun up = Jovsettings({"set", "56", "./a/../intraday/"});
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(here);
+
+    const std::string folder = (here / "market data").string() + "/";
+    EXPECT_EQ(relative.out, "22 FILEPATH = " + folder + "\n");
+    EXPECT_EQ(up.out, "56 FILEPATHINTRA = " + (here / "intraday").string() + "/\n");
+    EXPECT_EQ(Engine()->GetStringOption(22), CString(std::wstring(folder.begin(), folder.end()).c_str()));
+}
+
+// A folder unset is read where the engine reads it when it was never set (the data folders
+// below the data root, the AAII folders at the AAII program's), and the command says so.
+TEST_F(SettingsCommandTest, AnUnsetFolderIsReadAtItsDefaultPlaceAgain) {
+    for (const char* id : {"22", "56", "89", "49"}) {
+        SCOPED_TRACE(id);
+        const std::int32_t number = std::stoi(id);
+        const CString fresh = Engine()->GetStringOption(number);
+        ASSERT_FALSE(fresh.IsEmpty());
+        ASSERT_EQ(Jovsettings({"set", id, "/tmp/jov-elsewhere"}).code, 0);
+        const CommandRun unset = Jovsettings({"unset", id});
+        EXPECT_EQ(unset.code, 0) << unset.err;
+        EXPECT_EQ(unset.err, "");
+        EXPECT_NE(unset.out.find(" = " + jov::Utf8FromWide(fresh.GetString()) + "\n"), std::string::npos)
+            << unset.out;
+        EXPECT_EQ(Engine()->GetStringOption(number), fresh);
+        EXPECT_NE(Jovsettings({"unset", id}).out.find("(unchanged)"), std::string::npos);
+    }
 }
 
 TEST_F(SettingsCommandTest, RefusesWithAReasonAndWritesNothing) {
