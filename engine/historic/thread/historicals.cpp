@@ -523,7 +523,7 @@ void CHistoricals::StartWork(bool probeOnly) {
             thread->ReleaseUnused();
             return;
         }
-        thread->StartRetrieval(sourceId_, work.get());
+        thread->StartRetrieval(sourceId_, work.get(), addressEra_.load(std::memory_order_acquire));
         // A probe of a provider that cannot be reached is no news of its own.
         if (!probeOnly) LogBeginLine(*work);
         if (++inFlight_ > inFlightLimit_ || probeOnly) return;
@@ -646,7 +646,8 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
                 leftSymbols_[key] = bars->Kind;
             }
             if (retrieval->unreachablePeer) {
-                unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
+                if (retrieval->addressEra == addressEra_.load(std::memory_order_acquire))
+                    unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
             } else if (!bars->Unwatched && !bars->LimitReached && !bars->ProviderNotAsked) {
                 // The provider was reached and answered with nothing usable.
                 const CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);

@@ -91,7 +91,10 @@ class CHistoricals : private CHistoricGateSite {
     // A provider's address changed (any thread): the outage noted for the host asked until now
     // says nothing of the new one, so the work is no longer gated to one try per pause of the
     // old host.
-    void ForgetOutage() { unreachableProvider_.store(nullptr, std::memory_order_release); }
+    void ForgetOutage() {
+        addressEra_.fetch_add(1, std::memory_order_acq_rel);
+        unreachableProvider_.store(nullptr, std::memory_order_release);
+    }
     double GetLastDoneTime() const { return lastDoneTime_; }
 
     std::int32_t GetSourceId() const { return sourceId_; }
@@ -202,6 +205,9 @@ class CHistoricals : private CHistoricGateSite {
     std::unique_ptr<CIQFeedTransferList> transfers_;
     // The provider that the last failed retrieval could not reach (until it is reached again).
     std::atomic<jov::net::CConnectionBackoff*> unreachableProvider_{nullptr};
+    // How often the provider's addresses changed: a retrieval started before a change that
+    // then cannot reach its host notes no outage (it was of the old host).
+    std::atomic<std::uint64_t> addressEra_{0};
     std::atomic<bool> answeringUnavailable_{false};
     // Client connection ids that asked for each symbol (the database's key, upper case).
     mutable std::mutex watchLock_;

@@ -78,10 +78,12 @@ void CMsgThreadBase::ReleaseUnused() {
     idle_.store(true, std::memory_order_release);
 }
 
-void CMsgThreadBase::StartRetrieval(std::int32_t sourceId, const HistoricSymbolState* state) {
+void CMsgThreadBase::StartRetrieval(std::int32_t sourceId, const HistoricSymbolState* state,
+                                    std::uint64_t addressEra) {
     jobSourceId_ = sourceId;
     idle_.store(false, std::memory_order_release);
     retrieval_ = std::make_unique<CHistoricRetrievalInfo>(sourceId, state, state == nullptr);
+    retrieval_->addressEra = addressEra;
     switch (retrieval_->requestState.period) {
         case L'W':
             jobKind_ = kWeekBars;

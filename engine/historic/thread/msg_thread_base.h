@@ -43,7 +43,8 @@ class CMsgThreadBase : public CWinThread {
 
     // Hands the thread a retrieval for the source (no state: a whole market day); on the owner's
     // thread, with the thread marked busy.
-    void StartRetrieval(std::int32_t sourceId, const HistoricSymbolState* state);
+    void StartRetrieval(std::int32_t sourceId, const HistoricSymbolState* state,
+                        std::uint64_t addressEra = 0);
     // Ends the job after the owner took the result over: the thread is idle again.
     void ReleaseJob();
     // The first call only records the request; a later call ends an idle thread (a busy one

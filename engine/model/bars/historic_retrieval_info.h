@@ -34,4 +34,7 @@ class CHistoricRetrievalInfo {
     std::unique_ptr<CHistoricBarSet> barSet;
     // The peer that a failed retrieval could not reach (its last transfer's), or none.
     jov::net::CConnectionBackoff* unreachablePeer = nullptr;
+    // The source's addresses as they stood when the retrieval started (a count of their
+    // changes): an outage it meets after they changed is of a host no longer asked.
+    std::uint64_t addressEra = 0;
 };
