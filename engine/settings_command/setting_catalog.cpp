@@ -248,13 +248,6 @@ CString CSettingCatalog::Accepted(const SettingEntry& entry) {
 
 namespace {
 
-// The text as the store takes it, or nothing with the reason when it is too long.
-std::optional<CString> CheckedLength(const CString& label, const CString& text, CString& why) {
-    if (text.GetLength() <= CRegistryKey::kMaxWrittenCharacters) return text;
-    why = label + L" takes at most 2540 characters";
-    return std::nullopt;
-}
-
 // A folder typed relative to where the command runs, as a shell user means it: the engine,
 // started later from wherever its first client ran, would read it against its own directory
 // and keep its data in a different place each time.
@@ -311,16 +304,16 @@ std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const C
                               L" as the engine spells it (EODHD, YAHOO, ...), not \"" + typed + L"\"");
             return typed;
         case Kind::kText:
+        case Kind::kFolder:
         case Kind::kProtected:
             break;
-        case Kind::kFolder:
-            if (HoldsControlCharacter(typed))
-                return refuse(label + L" takes one line of text without control characters");
-            return CheckedLength(label, AbsoluteFolder(typed), why);
     }
-    if (HoldsControlCharacter(typed))
+    const CString value = entry.kind == Kind::kFolder ? AbsoluteFolder(typed) : typed;
+    if (value.GetLength() > CRegistryKey::kMaxWrittenCharacters)
+        return refuse(label + L" takes at most 2540 characters");
+    if (HoldsControlCharacter(value))
         return refuse(label + L" takes one line of text without control characters");
-    return CheckedLength(label, typed, why);
+    return value;
 }
 
 }  // namespace jov::settings
