@@ -284,7 +284,8 @@ TEST_F(FormulaDispatchTest, RtdValuesBecomeTheCellsValue) {
     } cases[] = {{ExcelValue::Number(42.5), ExcelValue::Number(42.5)},
                  {ExcelValue::Error(xlerrNA), ExcelValue::TextUtf8("#N/A")},
                  {ExcelValue::Nil(), ExcelValue::Number(0)},
-                 {ExcelValue::TextUtf8(""), ExcelValue::Nil()},
+                 // An empty text is answered as nil, which a cell shows as 0, as in Excel.
+                 {ExcelValue::TextUtf8(""), ExcelValue::Number(0)},
                  {ExcelValue::TextUtf8("#N/A"), ExcelValue::TextUtf8("#N/A")}};
     int row = 1;
     for (const Case& c : cases) {
@@ -411,7 +412,8 @@ TEST_F(FormulaDispatchTest, AnsweredInsideTheLibrary) {
     Register("X12jov2OptionSymbolBuildCall", "UCBBC#", "jov2OptionSymbolBuildCall");
     int requestsBefore = loader_.requestCount();
     EXPECT_EQ(addin_->Evaluate(0, "=jov2ReverseString(\"abc\")"), ExcelValue::TextUtf8("cba"));
-    EXPECT_EQ(addin_->Evaluate(1, "=jov2ReverseString(\"\")"), ExcelValue::Nil());
+    // A nil answer, which a cell shows as 0, as in Excel.
+    EXPECT_EQ(addin_->Evaluate(1, "=jov2ReverseString(\"\")"), ExcelValue::Number(0));
     EXPECT_EQ(addin_->Evaluate(2, "=jov2OptionSymbolConvert(\"AAPL240119C00150000\", \"YAHOO\", \"IB\")"),
               ExcelValue::TextUtf8("AAPL  240119C00150000[SMART,OPT,USD]"));
     EXPECT_EQ(addin_->Evaluate(3, "=jov2OptionSymbolBuildCall(\"AAPL\", \"19 January 2024\", 150, \"TDA\")"),

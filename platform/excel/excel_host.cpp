@@ -541,7 +541,9 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
         value = ExcelValue::Error(xlerrName);
     } else {
         value = book_.Resolve(EvaluateNode(it->second.parsed.root, cell, why), cell.sheet);
-        if (value.Is(ValueKind::kMissing)) value = ExcelValue::Nil();
+        // A formula's cell is never blank: a reference to an empty cell, or a function that
+        // gave nothing, shows 0 as in Excel, and cells that refer to it read that 0.
+        if (value.Is(ValueKind::kMissing) || value.Is(ValueKind::kNil)) value = ExcelValue::Number(0);
     }
     rtd_.EndCell(cell);
     if (value.Is(ValueKind::kError) && !why.empty())

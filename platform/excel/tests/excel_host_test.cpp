@@ -165,6 +165,8 @@ TEST_F(ExcelHostTest, EvaluatesArithmeticDatesAndReferencesAsExcelDoes) {
         {"=B1*2", "24", ""},
         {"=B2+1", "#VALUE!", "the text \"abc\" is not a number"},
         {"=C1+1", "1", ""},
+        {"=C1", "0", ""},  // a formula's cell is never blank
+        {"=B1", "12", ""},
         {"=TRUE+1", "2", ""},
         {"=#N/A+1", "#N/A", ""},
         {"=\"text\"", "text", ""},
