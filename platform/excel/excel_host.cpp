@@ -446,15 +446,52 @@ void KeepReason(std::string& kept, const std::string& why) {
 }  // namespace
 
 ExcelValue ExcelHost::ReferenceValue(const FormulaNode& node, const CellAddress& cell, std::string& why) {
-    references_[cell].push_back(node);
-    if (node.sheet.empty()) return ExcelValue::SheetReference(node.area);
+    if (node.sheet.empty()) {
+        NoteRead(cell, {cell.sheet, node.area});
+        return ExcelValue::SheetReference(node.area);
+    }
     IDSHEET sheet = book_.SheetId(node.sheet);
     if (!sheet) {
         KeepReason(why, "no sheet " + node.sheet);
         return ExcelValue::Error(xlerrRef);
     }
+    NoteRead(cell, {sheet, node.area});
     if (sheet == cell.sheet) return ExcelValue::SheetReference(node.area);
     return ExcelValue::Reference(sheet, {node.area});
+}
+
+void ExcelHost::NoteRead(const CellAddress& reader, const CellRead& read) {
+    reads_[reader].push_back(read);
+    if (read.area.firstRow == read.area.lastRow && read.area.firstColumn == read.area.lastColumn)
+        readersOfCell_[{read.sheet, read.area.firstRow, read.area.firstColumn}].insert(reader);
+    else
+        blockReaders_.insert(reader);
+}
+
+void ExcelHost::ForgetReads(const CellAddress& reader) {
+    auto reads = reads_.find(reader);
+    if (reads == reads_.end()) return;
+    for (const CellRead& read : reads->second) {
+        if (read.area.firstRow != read.area.lastRow || read.area.firstColumn != read.area.lastColumn)
+            continue;
+        auto readers = readersOfCell_.find({read.sheet, read.area.firstRow, read.area.firstColumn});
+        if (readers == readersOfCell_.end()) continue;
+        readers->second.erase(reader);
+        if (readers->second.empty()) readersOfCell_.erase(readers);
+    }
+    blockReaders_.erase(reader);
+    reads_.erase(reads);
+}
+
+void ExcelHost::AddReadersOf(const CellAddress& cell, std::set<CellAddress>& readers) const {
+    if (auto single = readersOfCell_.find(cell); single != readersOfCell_.end())
+        readers.insert(single->second.begin(), single->second.end());
+    for (const CellAddress& reader : blockReaders_) {
+        const std::vector<CellRead>& reads = reads_.at(reader);
+        if (std::any_of(reads.begin(), reads.end(),
+                        [&](const CellRead& read) { return Covers(read.sheet, read.area, cell); }))
+            readers.insert(reader);
+    }
 }
 
 ExcelValue ExcelHost::EvaluateNode(const FormulaNode& node, const CellAddress& cell, std::string& why) {
@@ -528,11 +565,27 @@ ExcelValue ExcelHost::Evaluate(const CellAddress& cell, const std::string& formu
     return Recalculate(cell);
 }
 
+std::map<CellAddress, ExcelValue> ExcelHost::RecalculateReadersOf(const std::vector<CellAddress>& entered) {
+    // A cell that nobody read changes nothing: a paste without such references costs no more.
+    std::set<CellAddress> readers;
+    for (const CellAddress& cell : entered) AddReadersOf(cell, readers);
+    if (readers.empty()) return {};
+    std::map<CellAddress, ExcelValue> changed;
+    for (const CellAddress& cell : entered) changed[cell] = book_.Cell(cell);
+    const std::map<CellAddress, ExcelValue> asEntered = changed;
+    RecalculateDependents(changed, true);
+    // An entered cell is told again only when a cell below it changed it.
+    for (const auto& [cell, value] : asEntered)
+        if (changed.at(cell) == value) changed.erase(cell);
+    return changed;
+}
+
 ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
     auto it = formulas_.find(cell);
     if (it == formulas_.end()) return book_.Cell(cell);
     rtd_.BeginCell(cell);
-    references_.erase(cell);
+    ForgetReads(cell);
+    it->second.calculated = ++calculations_;
     ExcelValue value;
     std::string why;
     if (!it->second.readable) {
@@ -559,38 +612,77 @@ std::string ExcelHost::EvaluationError(const CellAddress& cell) const {
     return it == reasons_.end() ? std::string() : it->second;
 }
 
-void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed) {
-    auto refersToChanged = [&](const CellAddress& cell) {
-        auto refs = references_.find(cell);
-        if (refs == references_.end()) return false;
-        for (const FormulaNode& reference : refs->second) {
-            const IDSHEET sheet = reference.sheet.empty() ? cell.sheet : book_.SheetId(reference.sheet);
-            for (const auto& [other, value] : changed)
-                if (other.sheet == sheet && other.row >= reference.area.firstRow &&
-                    other.row <= reference.area.lastRow && other.column >= reference.area.firstColumn &&
-                    other.column <= reference.area.lastColumn)
-                    return true;
-        }
-        return false;
+bool ExcelHost::Covers(IDSHEET sheet, const CellArea& area, const CellAddress& other) {
+    return other.sheet == sheet && other.row >= area.firstRow && other.row <= area.lastRow &&
+           other.column >= area.firstColumn && other.column <= area.lastColumn;
+}
+
+void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed, bool justEntered) {
+    if (reads_.empty() || changed.empty()) return;
+    std::set<CellAddress> readers;
+    auto readersOf = [&](const CellAddress& cell) -> const std::set<CellAddress>& {
+        readers.clear();
+        AddReadersOf(cell, readers);
+        // A cell that reads itself is a circle of its own: its change does not call for it again.
+        readers.erase(cell);
+        return readers;
     };
-    // In the order of the cells, as often as a pass changes something (a cell may refer to a
-    // later one), but never more passes than there are formulas: a circle of references ends.
-    // Only a cell that reads references can depend on another: a pass looks at those alone
-    // (taken before it, as recalculating a cell renews its references).
-    std::vector<CellAddress> referring;
-    for (std::size_t pass = 0; pass < formulas_.size() && !changed.empty(); ++pass) {
-        bool more = false;
-        referring.clear();
-        for (const auto& [cell, references] : references_) referring.push_back(cell);
-        for (const CellAddress& cell : referring) {
-            if (!refersToChanged(cell)) continue;
+    // The cells a change can reach, through the cells that read them.
+    std::set<CellAddress> reached;
+    std::vector<CellAddress> toFollow;
+    for (const auto& [cell, value] : changed) toFollow.push_back(cell);
+    while (!toFollow.empty()) {
+        const CellAddress cell = toFollow.back();
+        toFollow.pop_back();
+        for (const CellAddress& reader : readersOf(cell))
+            if (reached.insert(reader).second) toFollow.push_back(reader);
+    }
+    if (reached.empty()) return;
+    // As Excel does: each reached cell once, after the reached cells it reads, and only when one
+    // of them changed. The cells of a circle of references never come free of each other: the
+    // first of them goes next, so that a circle ends after one calculation of each.
+    std::map<CellAddress, int> waitingFor;
+    for (const CellAddress& cell : reached)
+        for (const CellAddress& reader : readersOf(cell))
+            if (reached.count(reader)) ++waitingFor[reader];
+    // An entered cell's readers that were calculated after it read what it holds now.
+    auto calculated = [&](const CellAddress& cell) {
+        auto formula = formulas_.find(cell);
+        return formula == formulas_.end() ? 0 : formula->second.calculated;
+    };
+    std::set<CellAddress> due;
+    for (const auto& [cell, value] : changed)
+        for (const CellAddress& reader : readersOf(cell))
+            if (!justEntered || calculated(reader) < calculated(cell)) due.insert(reader);
+    std::set<CellAddress> ready;
+    for (const CellAddress& cell : reached)
+        if (!waitingFor.count(cell)) ready.insert(cell);
+    std::set<CellAddress> done;
+    while (done.size() < reached.size()) {
+        if (ready.empty()) {
+            for (const CellAddress& cell : reached)
+                if (!done.count(cell)) {
+                    ready.insert(cell);
+                    break;
+                }
+        }
+        const CellAddress cell = *ready.begin();
+        ready.erase(ready.begin());
+        if (!done.insert(cell).second) continue;
+        bool cellChanged = false;
+        if (due.count(cell)) {
             const ExcelValue before = book_.Cell(cell);
             const ExcelValue after = Recalculate(cell);
-            if (before == after || (changed.count(cell) && changed[cell] == after)) continue;
-            changed[cell] = after;
-            more = true;
+            if (!(before == after)) {
+                changed[cell] = after;
+                cellChanged = true;
+            }
         }
-        if (!more) break;
+        for (const CellAddress& reader : readersOf(cell)) {
+            if (!reached.count(reader) || done.count(reader)) continue;
+            if (cellChanged) due.insert(reader);
+            if (--waitingFor[reader] == 0) ready.insert(reader);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 // as Excel drives an add-in from its main thread. RTD servers may notify from any thread.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -130,6 +131,10 @@ class JOV_EXCEL_API ExcelHost {
     // Enters a formula into a cell and calculates it; the cell keeps the value. A formula is a
     // call of a registered or built-in function, a value, a reference, or arithmetic of them.
     ExcelValue Evaluate(const CellAddress& cell, const std::string& formula);
+    // After cells were entered, as Excel recalculates after an entry or a paste: the cells
+    // calculated before them that read them (a formula typed above the cells it reads), and the
+    // cells that read those, are calculated again. Those whose value changed, with their values.
+    std::map<CellAddress, ExcelValue> RecalculateReadersOf(const std::vector<CellAddress>& entered);
     // Calculates a cell again from its formula.
     ExcelValue Recalculate(const CellAddress& cell);
     // Why the cell's last calculation answered an error, when the host knows (a formula it cannot
@@ -191,8 +196,20 @@ class JOV_EXCEL_API ExcelHost {
     ExcelValue CallRegistered(const CellAddress& cell, void* entryPoint, const std::string& typeText,
                               const std::vector<ExcelValue>& arguments);
     // As Excel recalculates the cells that refer to changed ones: adds the dependents whose
-    // value changed to `changed`.
-    void RecalculateDependents(std::map<CellAddress, ExcelValue>& changed);
+    // value changed to `changed`. Cells just entered call only for their readers that were
+    // calculated before them.
+    void RecalculateDependents(std::map<CellAddress, ExcelValue>& changed, bool justEntered = false);
+    // What a cell's calculation read: a cell or a block of a sheet.
+    struct CellRead {
+        IDSHEET sheet = 0;
+        CellArea area;
+    };
+    void NoteRead(const CellAddress& reader, const CellRead& read);
+    // Before a cell is calculated again: what its last calculation read.
+    void ForgetReads(const CellAddress& reader);
+    // Adds the cells whose last calculation read `cell`.
+    void AddReadersOf(const CellAddress& cell, std::set<CellAddress>& readers) const;
+    static bool Covers(IDSHEET sheet, const CellArea& area, const CellAddress& other);
     // Reads what an entry point returned and frees it by its ownership bits.
     ExcelValue TakeResult(void* result, bool excel12Form, const CellAddress* cell);
     int CallIntExport(const char* name);
@@ -235,10 +252,18 @@ class JOV_EXCEL_API ExcelHost {
         ParsedFormula parsed;
         bool readable = false;
         std::string parseError;
+        // When it was last calculated, counted in calculations of the host.
+        std::uint64_t calculated = 0;
     };
+    std::uint64_t calculations_ = 0;
     std::map<CellAddress, CellFormula> formulas_;
-    // The references each cell's last calculation read, and the reasons of error answers.
-    std::map<CellAddress, std::vector<FormulaNode>> references_;
+    // What each cell's last calculation read, and the other way round: the readers of each one
+    // cell, and the cells that read a block. A change reaches the cells that read it without a
+    // look at every formula, and an entry that no cell read costs nothing more.
+    std::map<CellAddress, std::vector<CellRead>> reads_;
+    std::map<CellAddress, std::set<CellAddress>> readersOfCell_;
+    std::set<CellAddress> blockReaders_;
+    // The reasons of error answers.
     std::map<CellAddress, std::string> reasons_;
     CallbackScript script_;
     bool recordCalls_ = true;

@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "                [--watch [--ribbon]] [FORMULA...]\n"
     "  Evaluates worksheet formulas such as =jovPrice(\"AAPL\",\"EODHD\") through the add-in library.\n"
     "  Formulas come from the command line, or one per line from standard input. Each goes into the\n"
-    "  next cell of column A of Sheet1 (A1, A2, ...); later formulas may refer to earlier cells.\n"
+    "  next cell of column A of Sheet1 (A1, A2, ...); a formula may refer to any other cell.\n"
     "  Besides the add-in's functions a formula takes numbers, \"texts\", TRUE and FALSE, DATE(y,m,d),\n"
     "  TODAY(), + - * / and parentheses, and references to cells (A1, B2): "
     "=jovhClose(\"IBM\",A1-1,\"YAHOO\").\n"
@@ -545,9 +545,19 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         if (const std::string why = host.EvaluationError(cell); !why.empty())
             err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
     };
+    // The cells entered since the last recalculation: as after a paste in Excel, the cells above
+    // them that read them are calculated again once, not at each line.
+    std::vector<CellAddress> entered;
+    auto recalculateReaders = [&] {
+        if (entered.empty()) return;
+        const std::map<CellAddress, ExcelValue> changed = host.RecalculateReadersOf(entered);
+        entered.clear();
+        if (watch) PrintCells(changed, out);
+    };
     auto evaluate = [&](const std::string& formula, bool labelled) {
         CellAddress cell = host.CellAt(row++, 0);
         host.Evaluate(cell, formula);
+        entered.push_back(cell);
         if (watch) {
             explain(cell);
             print(cell, labelled);
@@ -581,6 +591,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         if (!formulas.empty()) {
             const bool labelled = severalCells(formulas);
             for (const std::string& formula : formulas) enter(formula, labelled);
+            recalculateReaders();
             out.flush();
         } else {
             // Every line first, so that the number of cells is known; a stop request ends the wait.
@@ -591,6 +602,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             if (!stop.load())
                 for (const bool labelled = severalCells(lines); const std::string& line : lines)
                     enter(line, labelled);
+            recalculateReaders();
             FinishInputReader(std::move(input));
         }
     } else {
@@ -600,6 +612,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         auto enterChunked = [&](const std::string& line, bool labelled) {
             enter(line, labelled);
             if (!chunks.Entered()) return;
+            recalculateReaders();
             out.flush();
             rtdWatch.Step(std::chrono::milliseconds(0));
             chunks.Begin();
@@ -607,6 +620,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         chunks.Begin();
         for (const bool labelled = severalCells(formulas); const std::string& formula : formulas)
             enterChunked(formula, labelled);
+        recalculateReaders();
         out.flush();
         // Formulas and commands are taken as they come while the sheet is watched: standard
         // input may stay open (a terminal, a pipe kept by another program), and the questions of
@@ -624,6 +638,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                 chunks.Begin();
                 while (std::optional<std::string> line = input->TakeOne(std::chrono::milliseconds(0), ended))
                     if (!IsBlank(*line)) enterChunked(*line, given > 0);
+                recalculateReaders();
                 out.flush();
                 if (ended) inputOpen = false;
             };

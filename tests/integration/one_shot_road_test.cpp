@@ -96,6 +96,14 @@ TEST_F(OneShotHistoryRoadTest, DatesArithmeticAndReferencesFeedTheFormula) {
     EXPECT_EQ(run.out, "A1\t45352\nA2\t45353\nA3\t188.2\n") << Diagnosis(run);
 }
 
+// As in Excel, a formula may read a cell typed below it: A1 takes the date once A2 is entered,
+// not the empty cell's 0, and the close is asked for that date.
+TEST_F(OneShotHistoryRoadTest, AFormulaReadsTheDateTypedBelowIt) {
+    const jov::test::ProgramRun run = OneShot({"=A2", "=DATE(2024,3,1)", "=jovhClose(\"IBM\",A1,\"YAHOO\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "A1\t45352\nA2\t45352\nA3\t188.2\n") << Diagnosis(run);
+}
+
 TEST_F(OneShotHistoryRoadTest, AnIndicatorIsPrintedOnceComputed) {
     // Closes 1 to 30: the 3-bar average of the newest bar is 29.
     const jov::test::ProgramRun run = OneShot({"=jovxhSMA(\"TEST\",-1,3,\"YAHOO\")"});

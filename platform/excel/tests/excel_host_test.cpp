@@ -195,6 +195,48 @@ TEST_F(ExcelHostTest, EvaluatesArithmeticDatesAndReferencesAsExcelDoes) {
     EXPECT_EQ(Eval(42, "=TestAdd(A42-1,0)").DisplayText(), "45352");
 }
 
+// A formula typed above the cells it reads shows their values once they are entered, as in
+// Excel, and so do the cells that read it; a block's cells count one by one.
+TEST_F(ExcelHostTest, AFormulaAboveTheCellsItReadsFollowsThemWhenTheyAreEntered) {
+    Load();
+    auto cell = [&](int row, int column) { return host_->CellAt(row, column); };
+    auto enter = [&](int row, int column, const std::string& formula) {
+        host_->Evaluate(cell(row, column), formula);
+        return host_->RecalculateReadersOf({cell(row, column)});
+    };
+    using Dependents = std::map<CellAddress, ExcelValue>;
+    // A1 reads A2 before it holds anything; A3 reads both.
+    EXPECT_EQ(Eval(0, "=A2*2").DisplayText(), "0");
+    EXPECT_EQ(enter(1, 0, "=TestAdd(2,3)"), (Dependents{{cell(0, 0), ExcelValue::Number(10)}}));
+    EXPECT_EQ(enter(2, 0, "=A1+A2"), Dependents{});
+    EXPECT_EQ(host_->Book().Cell(cell(2, 0)), ExcelValue::Number(15));
+    // A chain typed bottom up: each entry reaches every cell above that reads it.
+    EXPECT_EQ(enter(0, 2, "=C2+1"), Dependents{});
+    EXPECT_EQ(enter(1, 2, "=C3+1"), (Dependents{{cell(0, 2), ExcelValue::Number(2)}}));
+    EXPECT_EQ(enter(2, 2, "=40"),
+              (Dependents{{cell(0, 2), ExcelValue::Number(42)}, {cell(1, 2), ExcelValue::Number(41)}}));
+    // A block waits for each of its cells; a cell nobody read changes nothing.
+    EXPECT_EQ(enter(0, 4, "=TestEcho(E2:E3)"), Dependents{});
+    EXPECT_EQ(enter(1, 4, "=7").count(cell(0, 4)), 1u);
+    EXPECT_EQ(enter(2, 4, "=8").count(cell(0, 4)), 1u);
+    EXPECT_EQ(enter(5, 5, "=9"), Dependents{});
+    // A paste is calculated again once after its last cell; the cells that read cells entered
+    // before them are not; a circle of references ends.
+    auto paste = [&](int column, const std::vector<std::string>& formulas) {
+        std::vector<CellAddress> cells;
+        for (const std::string& formula : formulas) {
+            cells.push_back(cell(static_cast<int>(cells.size()), column));
+            host_->Evaluate(cells.back(), formula);
+        }
+        return host_->RecalculateReadersOf(cells);
+    };
+    EXPECT_EQ(paste(6, {"=G3+G2", "=G3*2", "=1"}),
+              (Dependents{{cell(0, 6), ExcelValue::Number(3)}, {cell(1, 6), ExcelValue::Number(2)}}));
+    EXPECT_EQ(paste(7, {"=1", "=H1+1", "=H2+H1"}), Dependents{});
+    EXPECT_EQ(host_->Book().Cell(cell(2, 7)), ExcelValue::Number(3));
+    EXPECT_LE(paste(8, {"=I2+1", "=I1+1", "=I3"}).size(), 2u);
+}
+
 TEST_F(ExcelHostTest, TodayIsTheLocalDayOfTheSettableClock) {
     Load();
     using namespace std::chrono;

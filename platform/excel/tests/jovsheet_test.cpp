@@ -355,6 +355,17 @@ TEST_F(WatchInputTest, ALineThatArrivesIsEnteredAtOnce) {
     EXPECT_NE(out.find("A11\t42\n"), std::string::npos) << out;
 }
 
+// A formula typed above the cell it reads shows that cell's value once it is entered.
+TEST_F(WatchInputTest, AFormulaAboveTheCellItReadsIsPrintedAgainWhenThatCellIsEntered) {
+    // The third line's answer tells that the two before it were entered.
+    Write("=A2*2\n=TestAdd(2,3)\n" + Formula(0));
+    ASSERT_TRUE(WaitAnswered(1));
+    const std::string out = Finish();
+    // The first cell is printed before a second one is known, so without its address.
+    EXPECT_EQ(out.find("0\nA2\t5\n"), 0u) << out;
+    EXPECT_NE(out.find("A1\t10\n"), std::string::npos) << out;
+}
+
 // The values of a large paste's first cells are printed before its last cells are entered.
 TEST_F(WatchInputTest, AnswersArePrintedBetweenTheChunksOfALargePaste) {
     constexpr int kCells = 300;
