@@ -460,10 +460,16 @@ ExcelValue ExcelHost::ReferenceValue(const FormulaNode& node, const CellAddress&
     return ExcelValue::Reference(sheet, {node.area});
 }
 
+std::optional<CellAddress> ExcelHost::OneCellOf(const CellRead& read) {
+    if (read.area.firstRow != read.area.lastRow || read.area.firstColumn != read.area.lastColumn)
+        return std::nullopt;
+    return CellAddress{read.sheet, read.area.firstRow, read.area.firstColumn};
+}
+
 void ExcelHost::NoteRead(const CellAddress& reader, const CellRead& read) {
     reads_[reader].push_back(read);
-    if (read.area.firstRow == read.area.lastRow && read.area.firstColumn == read.area.lastColumn)
-        readersOfCell_[{read.sheet, read.area.firstRow, read.area.firstColumn}].insert(reader);
+    if (const std::optional<CellAddress> cell = OneCellOf(read))
+        readersOfCell_[*cell].insert(reader);
     else
         blockReaders_.insert(reader);
 }
@@ -472,9 +478,9 @@ void ExcelHost::ForgetReads(const CellAddress& reader) {
     auto reads = reads_.find(reader);
     if (reads == reads_.end()) return;
     for (const CellRead& read : reads->second) {
-        if (read.area.firstRow != read.area.lastRow || read.area.firstColumn != read.area.lastColumn)
-            continue;
-        auto readers = readersOfCell_.find({read.sheet, read.area.firstRow, read.area.firstColumn});
+        const std::optional<CellAddress> cell = OneCellOf(read);
+        if (!cell) continue;
+        auto readers = readersOfCell_.find(*cell);
         if (readers == readersOfCell_.end()) continue;
         readers->second.erase(reader);
         if (readers->second.empty()) readersOfCell_.erase(readers);
@@ -619,22 +625,28 @@ bool ExcelHost::Covers(IDSHEET sheet, const CellArea& area, const CellAddress& o
 
 void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed, bool justEntered) {
     if (reads_.empty() || changed.empty()) return;
-    std::set<CellAddress> readers;
-    auto readersOf = [&](const CellAddress& cell) -> const std::set<CellAddress>& {
-        readers.clear();
-        AddReadersOf(cell, readers);
-        // A cell that reads itself is a circle of its own: its change does not call for it again.
-        readers.erase(cell);
-        return readers;
+    // The readers of each cell a change can reach, found once: the order below counts on one
+    // view of them, though calculating a cell renews what it reads. A cell that reads itself is
+    // a circle of its own: its change does not call for it again.
+    std::map<CellAddress, std::vector<CellAddress>> readersOf;
+    std::set<CellAddress> found;
+    auto follow = [&](const CellAddress& cell) -> const std::vector<CellAddress>& {
+        auto [entry, added] = readersOf.try_emplace(cell);
+        if (added) {
+            found.clear();
+            AddReadersOf(cell, found);
+            found.erase(cell);
+            entry->second.assign(found.begin(), found.end());
+        }
+        return entry->second;
     };
-    // The cells a change can reach, through the cells that read them.
     std::set<CellAddress> reached;
     std::vector<CellAddress> toFollow;
     for (const auto& [cell, value] : changed) toFollow.push_back(cell);
     while (!toFollow.empty()) {
         const CellAddress cell = toFollow.back();
         toFollow.pop_back();
-        for (const CellAddress& reader : readersOf(cell))
+        for (const CellAddress& reader : follow(cell))
             if (reached.insert(reader).second) toFollow.push_back(reader);
     }
     if (reached.empty()) return;
@@ -643,7 +655,7 @@ void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed
     // first of them goes next, so that a circle ends after one calculation of each.
     std::map<CellAddress, int> waitingFor;
     for (const CellAddress& cell : reached)
-        for (const CellAddress& reader : readersOf(cell))
+        for (const CellAddress& reader : readersOf.at(cell))
             if (reached.count(reader)) ++waitingFor[reader];
     // An entered cell's readers that were calculated after it read what it holds now.
     auto calculated = [&](const CellAddress& cell) {
@@ -652,7 +664,7 @@ void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed
     };
     std::set<CellAddress> due;
     for (const auto& [cell, value] : changed)
-        for (const CellAddress& reader : readersOf(cell))
+        for (const CellAddress& reader : readersOf.at(cell))
             if (!justEntered || calculated(reader) < calculated(cell)) due.insert(reader);
     std::set<CellAddress> ready;
     for (const CellAddress& cell : reached)
@@ -678,7 +690,7 @@ void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed
                 cellChanged = true;
             }
         }
-        for (const CellAddress& reader : readersOf(cell)) {
+        for (const CellAddress& reader : readersOf.at(cell)) {
             if (!reached.count(reader) || done.count(reader)) continue;
             if (cellChanged) due.insert(reader);
             if (--waitingFor[reader] == 0) ready.insert(reader);

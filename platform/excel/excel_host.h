@@ -204,6 +204,8 @@ class JOV_EXCEL_API ExcelHost {
         IDSHEET sheet = 0;
         CellArea area;
     };
+    // The cell a read names when it names one cell, not a block.
+    static std::optional<CellAddress> OneCellOf(const CellRead& read);
     void NoteRead(const CellAddress& reader, const CellRead& read);
     // Before a cell is calculated again: what its last calculation read.
     void ForgetReads(const CellAddress& reader);
