@@ -1,6 +1,7 @@
 #include "common/client/request_array.h"
 
 #include "common/catalogue/request_kind.h"
+#include "common/client/engine_ids.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
@@ -526,4 +527,12 @@ void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
     if (!answer) return;
     VariantInit(answer);
     if (const VARIANT* cell = PeekCell(1, row)) VariantCopy(answer, cell);
+}
+
+void AnswerEngineNotRunning(CRequestArray& request) {
+    for (LONG row = 1; row <= request.GetRowCount(); ++row) request.SetAnswerText(row, kEngineNotRunningText);
+}
+
+bool IsEngineNotRunningAnswer(const CRequestArray& request, LONG row) {
+    return request.GetCellType(1, row) == VT_BSTR && request.GetCellText(1, row) == kEngineNotRunningText;
 }

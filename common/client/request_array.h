@@ -204,6 +204,12 @@ inline constexpr const wchar_t* kNoAnswerYetText = L"#jov";
 // The text a client shows in place of a value for a status (empty for 0, and for 205 on fields
 // that show no "#Fetch").
 CString GetStatusText(SHORT status, LONG fieldId);
+// Answers every item row of a request that no engine will answer, the engine being on its way
+// out: with the text clients show while no engine runs, not the zeros the rows were built with,
+// which read as a price or a count of 0.
+void AnswerEngineNotRunning(CRequestArray& request);
+// Whether the row was answered so: no engine answered it.
+bool IsEngineNotRunningAnswer(const CRequestArray& request, LONG row);
 // Whether a status says that the value is on its way (the provider's first answer, a fetch or a
 // search for older bars, a computation, a source that is starting), so that asking again later
 // will bring it; any other status but 0 is final: there is no value.

@@ -5,6 +5,7 @@
 #include "engine/brokers/portfolio_handler.h"
 #include "engine/database/rec_hist_data.h"
 #include "engine/database/rec_hist_symbol.h"
+#include "engine/gui/global_doc_access.h"
 #include "engine/gui/grids/grid_portfolio.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
@@ -20,19 +21,13 @@
 
 namespace {
 
-CGlobalDoc* RunningDoc() {
-    CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
-    return doc && !doc->IsStopping() ? doc : nullptr;
-}
-
 // The brokers in the order the account command begins them.
 constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
 
 }  // namespace
 
 std::vector<double> StoredDailyCloses(const CString& source, const CString& symbol, std::size_t count) {
-    CGlobalDoc* doc = RunningDoc();
+    CGlobalDoc* doc = GetRunningDoc();
     auto* thread = doc ? dynamic_cast<CHistoricThread*>(doc->m_pHistoric) : nullptr;
     CHistoricals* historicals = thread ? thread->GetHistoricalsForSource(source) : nullptr;
     if (!historicals) return {};
@@ -61,10 +56,11 @@ void InstallBrokerAccounts(CHiddenFrame* frame) {
 
     CPortfolioRoutes routes;
     routes.route = [](CRequestArray& request) {
-        if (CGlobalDoc* doc = RunningDoc()) doc->RouteRequest(request);
+        if (CGlobalDoc* doc = GetRunningDoc()) doc->RouteRequest(request);
     };
     routes.dayQuote = [](CRequestArray& request) {
-        if (CGlobalDoc* doc = RunningDoc(); doc && doc->m_pDayQuote) doc->m_pDayQuote->HandleRequest(request);
+        if (CGlobalDoc* doc = GetRunningDoc(); doc && doc->m_pDayQuote)
+            doc->m_pDayQuote->HandleRequest(request);
     };
     routes.holder = &FindAccountHolder;
     routes.defaultSource = []() -> std::int32_t {

@@ -102,9 +102,7 @@ bool DeleteOptionOn(const CGlobalOptions* options) {
 int OnCrashCallback(int) {
     auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp());
     if (app && app->m_pCrashSnapshot) {
-        CGlobalOptions* options = GetGlobalOptions();
-        FillCrashStatusSnapshot(*app->m_pCrashSnapshot, options ? options->GetGlobalDoc() : nullptr,
-                                app->m_pGuiThread);
+        FillCrashStatusSnapshot(*app->m_pCrashSnapshot, GetGlobalDocument(), app->m_pGuiThread);
     }
     return 1;
 }
@@ -260,8 +258,7 @@ BOOL CjovEng1App::InitInstance() {
     // Quotes that record intraday data keep their tick rings in the intraday store; its
     // managers ask for live quotes through the global document.
     RegisterIntradayStore([](CRequestArray& request) {
-        CGlobalOptions* global = GetGlobalOptions();
-        if (CGlobalDoc* doc = global ? global->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
+        if (CGlobalDoc* doc = GetGlobalDocument()) doc->RouteRequest(request);
     });
     RegisterProviderSources();
     // The brokers' account holders, the portfolio handler and the account command.

@@ -110,7 +110,7 @@ short CjovEng1Doc::GetMiscInfo(BSTR* key, BSTR* text, double* value) {
         reply = L"OK";
         number = static_cast<double>(GetCurrentThreadId());
     } else if (name == L"isdataready") {
-        CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+        CGlobalDoc* doc = GetGlobalDocument();
         if (doc && doc->IsDataReady()) reply = L"TRUE";
     }
     ReplaceBstr(text, reply);
@@ -132,21 +132,25 @@ void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
         case kRequestManySymbols:
         case kRequestManyHistorySymbols:
         case kRequestManyHistoryStamps:
-            if (CGlobalOptions* options = GetGlobalOptions())
-                if (CGlobalDoc* doc = options->GetGlobalDoc()) {
-                    const auto route = [doc](CRequestArray& one) { doc->RouteRequest(one); };
-                    if (request.GetRequestCode() == kRequestManyHistoryStamps)
-                        AnswerManyHistoryStamps(request, route);
-                    else
-                        AnswerManySymbols(request, route,
-                                          request.GetRequestCode() == kRequestManySymbols
-                                              ? kRequestQuoteSnapshot
-                                              : kRequestHistoricFields);
-                }
+            if (CGlobalDoc* doc = GetGlobalDocument()) {
+                const auto route = [doc](CRequestArray& one) { doc->RouteRequest(one); };
+                if (request.GetRequestCode() == kRequestManyHistoryStamps)
+                    AnswerManyHistoryStamps(request, route);
+                else
+                    AnswerManySymbols(request, route,
+                                      request.GetRequestCode() == kRequestManySymbols
+                                          ? kRequestQuoteSnapshot
+                                          : kRequestHistoricFields);
+            } else if (request.GetRequestCode() != kRequestManyHistoryStamps) {
+                // (A stamps answer holds counters of pending work, which no cell shows.)
+                AnswerEngineNotRunning(request);
+            }
             break;
         default:
-            if (CGlobalOptions* options = GetGlobalOptions())
-                if (CGlobalDoc* doc = options->GetGlobalDoc()) doc->RouteRequest(request);
+            if (CGlobalDoc* doc = GetGlobalDocument())
+                doc->RouteRequest(request);
+            else
+                AnswerEngineNotRunning(request);
             break;
     }
 }

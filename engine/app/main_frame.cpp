@@ -109,7 +109,7 @@ void CMainFrame::OnUpdateApplicationLook(CCmdUI* pCmdUI) { pCmdUI->SetRadio(m_nA
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (CEngineGlobals* globals = GetEngineGlobals(); globals && message == globals->GetNorgateMessageId()) {
         CGlobalOptions* options = GetGlobalOptions();
-        CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+        CGlobalDoc* doc = GetGlobalDocument();
         if (options && options->GetLongOption(kNorgateDisabled) == 0 && doc && doc->m_pNorgate &&
             (lParam == 1 || lParam == 10))
             doc->m_pNorgate->RequestForcedReload();

@@ -4,11 +4,6 @@
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 
-CGlobalDoc* GetGlobalDocument() {
-    CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetGlobalDoc() : nullptr;
-}
-
 CGlobalDoc* GetRunningDoc() {
     CGlobalDoc* doc = GetGlobalDocument();
     return doc && !doc->IsStopping() ? doc : nullptr;

@@ -5,9 +5,7 @@
 class CDayQuoteThread;
 class CGlobalDoc;
 
-// The document, or null before it exists and after it went.
-CGlobalDoc* GetGlobalDocument();
-// The same, but null too while it stops (its workers may be going).
+// The document (GetGlobalDocument), but null while it stops too (its workers may be going).
 CGlobalDoc* GetRunningDoc();
 // The document's day-quote worker, or null (no document, or no day quotes run).
 CDayQuoteThread* GetDayQuoteThread(const CGlobalDoc* doc);

@@ -42,8 +42,7 @@ void CTrayIcon2::Show(UINT icon, const CString& tip) {
 
 CString CTrayIcon2::HistoricText() const {
     if (m_nHistoricUpToDate == 1) return L"Historic: Up To Date";
-    CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    CGlobalDoc* doc = GetGlobalDocument();
     int updated = 0, toUpdate = 0;
     if (doc && !doc->IsStopping() && doc->m_pHistoric &&
         doc->m_pHistoric->GetUpdateProgress(updated, toUpdate)) {

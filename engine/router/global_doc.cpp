@@ -104,7 +104,10 @@ void CGlobalDoc::RouteRequest(CRequestArray& request) {
     // Counted in before the stopping flag is read, so that a stop that has seen no request in
     // progress knows that none can still reach a worker.
     CallGuard guard(*this);
-    if (!guard.Admitted()) return;
+    if (!guard.Admitted()) {
+        AnswerEngineNotRunning(request);
+        return;
+    }
     const int kind = GetRequestKind(request.GetFieldId(1));
     switch (kind) {
         case 1:

@@ -5,9 +5,9 @@
 // the worker that answers it, and stops everything in order when the GUI thread ends.
 //
 // Requests are answered in the calling thread (the application thread for automation clients,
-// the GUI thread for the engine's own windows). Once stopping has begun the router answers
-// nothing more, and the thread objects are deleted only after the requests in progress have
-// left them.
+// the GUI thread for the engine's own windows). Once stopping has begun no worker is asked any
+// more (each item row is answered that no engine runs), and the thread objects are deleted
+// only after the requests in progress have left them.
 
 #include <atomic>
 #include <memory>

@@ -75,6 +75,10 @@ void SetGlobalOptions(CGlobalOptions* options) {
     }
 }
 CGlobalOptions* GetGlobalOptions() { return gOptions.load(); }
+CGlobalDoc* GetGlobalDocument() {
+    const CGlobalOptions* options = gOptions.load();
+    return options ? options->GetGlobalDoc() : nullptr;
+}
 double GetDoubleOption(std::int32_t id) {
     CGlobalOptions* options = gOptions.load();
     return options ? options->GetDoubleOption(id) : -1.0;

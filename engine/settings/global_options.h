@@ -240,5 +240,8 @@ class CGlobalOptions : public CGlobalOptionsDB {
 // accessors act on it.
 void SetGlobalOptions(CGlobalOptions* options);
 CGlobalOptions* GetGlobalOptions();
+// The engine's global document, through its options: null before the start-up made it and once
+// the engine's end deleted it.
+CGlobalDoc* GetGlobalDocument();
 double GetDoubleOption(std::int32_t id);
 bool SetDoubleOption(std::int32_t id, double value);

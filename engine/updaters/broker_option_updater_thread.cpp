@@ -24,11 +24,6 @@ bool HasSourceNamed(const wchar_t* name) {
     return options && options->GetHistoricSourceList().HasSource(name);
 }
 
-CGlobalDoc* GlobalDoc() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetGlobalDoc() : nullptr;
-}
-
 }  // namespace
 
 struct CBrokerOptionUpdaterThread::ChainCopy {
@@ -93,7 +88,7 @@ void CBrokerOptionUpdaterThread::RunJobs() {
 bool CBrokerOptionUpdaterThread::HasHistoricSource() const { return HasSourceNamed(traits_.sourceName); }
 
 void CBrokerOptionUpdaterThread::WakeAfterSignIn() const {
-    CGlobalDoc* doc = GlobalDoc();
+    CGlobalDoc* doc = GetGlobalDocument();
     // A stopping document deletes its workers as they end: their pointers are not to be used.
     if (!doc || doc->IsStopping()) return;
     if (doc->m_pDayQuote) doc->m_pDayQuote->WakeStreamThreads(traits_.daySourceId);

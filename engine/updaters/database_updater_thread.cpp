@@ -25,11 +25,6 @@ bool CrashReportingOn() {
     return options && options->GetLongOption(jov::net::kOptionEnableCrashReporting) == 1;
 }
 
-CGlobalDoc* GlobalDoc() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetGlobalDoc() : nullptr;
-}
-
 }  // namespace
 
 CDatabaseUpdaterThread::CDatabaseUpdaterThread(const char* debuggerName, std::int32_t historicSourceId)
@@ -149,7 +144,7 @@ void CDatabaseUpdaterThread::DrainQueue() {
         Post(kMsgSourceChanged, static_cast<WPARAM>(historicSourceId_), 0);
         // The historical side picks up the symbol's new data on its next pass.
         if (!IsEngineShuttingDown())
-            if (CGlobalDoc* doc = GlobalDoc()) doc->QueueHistoricSymbol(historicSourceId_, symbol);
+            if (CGlobalDoc* doc = GetGlobalDocument()) doc->QueueHistoricSymbol(historicSourceId_, symbol);
     }
     if (leftByStop) OnQueueLeftByStop();
     if (IsEngineShuttingDown() || queueNotEmpty_.load(std::memory_order_acquire)) return;
@@ -157,7 +152,7 @@ void CDatabaseUpdaterThread::DrainQueue() {
     if (!IdleNoticeAllowed() || !idleNoticePending_) return;
     // "Up To Date" waits while the historical side still has work of this source, the symbols
     // handed to it above included; a later pass gives the notice once it is done.
-    CGlobalDoc* doc = GlobalDoc();
+    CGlobalDoc* doc = GetGlobalDocument();
     if (doc && doc->GetHistoricPendingWork(historicSourceId_) > 0) return;
     idleNoticePending_ = false;
     Post(kMsgProgress, 0, 1);

@@ -334,6 +334,37 @@ TEST_F(EngineDocumentTest, OtherRequestsGoThroughTheRouter) {
     EXPECT_EQ(history.GetStatus(), kStatusHistoricNotReady);
 }
 
+// An engine on its way out asks no worker: every item row says that no engine runs, where the
+// zeros the rows were built with read as a price of 0 to the cells that asked.
+TEST_F(EngineDocumentTest, AnEngineThatStopsAnswersThatItDoesNotRunNotZeros) {
+    CjovEng1Doc* doc = NewDocument();
+    auto expectNotRunning = [&](const char* when) {
+        CRequestArray quote;
+        quote.SetRowCount(2);
+        quote.CreateHeader(kRequestField, L"IBM", 0, 0);
+        quote.AddRow(100, 0);
+        quote.AddRow(10000, 0);
+        Send(doc, quote);
+        CRequestArray many;
+        many.SetRowCount(2);
+        many.CreateHeader(kRequestManySymbols, L"", 16, 0);
+        for (const wchar_t* symbol : {L"IBM", L"MSFT"})
+            many.SetCellText(kManySymbolsSymbolCell, many.AddRow(100, 0), symbol);
+        Send(doc, many);
+        for (CRequestArray* request : {&quote, &many}) {
+            EXPECT_EQ(request->GetStatus(), 0) << when;
+            for (LONG row = 1; row <= 2; ++row)
+                EXPECT_EQ(request->GetCellText(1, row), CString(kEngineNotRunningText))
+                    << when << ", request " << request->GetRequestCode() << ", row " << row;
+        }
+    };
+    globalDoc_.m_bStopping = true;
+    expectNotRunning("stopping");
+    globalDoc_.m_bStopping = false;
+    options_->SetGlobalDoc(nullptr);
+    expectNotRunning("the router deleted");
+}
+
 TEST_F(EngineDocumentTest, ExitItemIsEnabledOnlyWhenEveryClientSignedOffOrForced) {
     auto* engineTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CjovEng1Doc), nullptr, nullptr);
     app_.AddDocTemplate(engineTemplate);

@@ -52,8 +52,7 @@ CProviderGridServices CProviderGridServices::FromEngine() {
         return options ? options->GetHistoricSourceList().GetSourceId(name) : -1;
     };
     services.routeRequest = [](CRequestArray& request) {
-        const CGlobalOptions* options = GetGlobalOptions();
-        if (CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
+        if (CGlobalDoc* doc = GetGlobalDocument()) doc->RouteRequest(request);
     };
     services.useLargerFont = [] {
         const CGlobalOptions* options = GetGlobalOptions();

@@ -4,6 +4,7 @@
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/single_lock.h"
 
 namespace {

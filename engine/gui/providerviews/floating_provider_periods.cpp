@@ -6,6 +6,7 @@
 #include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/providers/fmp/threads/fmp_thread.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 
 CEODHDPeriodGrids::CEODHDPeriodGrids(const CProviderGridServices& services)
     : m_gridDay(CGridEODHDPeriod::kEODHD, services),

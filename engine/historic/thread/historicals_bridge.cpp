@@ -14,8 +14,7 @@
 namespace {
 
 INorgateWorker* NorgateWorker() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    CGlobalDoc* doc = GetGlobalDocument();
     return doc ? doc->m_pNorgate : nullptr;
 }
 

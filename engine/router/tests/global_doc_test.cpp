@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "common/client/engine_ids.h"
 #include "common/client/request_array.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_item.h"
@@ -316,9 +317,11 @@ TEST_F(GlobalDocTest, StopAsksEveryWorkerInOrderSetsTheFlagsAndDeletesThem) {
     EXPECT_EQ(doc_->m_pHistoric, nullptr);
     EXPECT_EQ(doc_->m_pSchwab, nullptr);
     EXPECT_EQ(doc_->GetAbandonedWorkerCount(), 0);
-    // Once stopping, the router answers nothing.
+    // Once stopping, no worker is asked; the row says that no engine runs, not a price of 0.
     auto request = Request(100);
-    EXPECT_EQ(Route(*request), CString(L"status 0"));
+    EXPECT_EQ(Route(*request), CString(kEngineNotRunningText));
+    EXPECT_EQ(request->GetStatus(), 0);
+    EXPECT_TRUE(gJournal.Take().empty());
 }
 
 TEST_F(GlobalDocTest, AWorkerThatNeverEndsIsLoggedAndLeftSoTheStopEnds) {

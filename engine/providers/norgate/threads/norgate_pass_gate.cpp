@@ -11,8 +11,7 @@ constexpr std::int32_t kNorgateAuSource = 1016;
 constexpr std::int32_t kNorgateAuIndexSource = 1020;
 
 bool NorgateTableOpen(std::int32_t sourceId) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    const CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    const CGlobalDoc* doc = GetGlobalDocument();
     return doc && doc->IsNorgateTableOpen(sourceId);
 }
 
