@@ -82,7 +82,9 @@ bool CScriptRequests::Send(CRequestArray& request) {
     // A script that has gone takes no answer: its call stops waiting on the engine, so that this
     // process, which serves that script alone, can end.
     const jov::com::CallsEndWithTheirCaller endWithTheScript;
-    return m_pEngine && request.GetArray() && m_pEngine->GetGroupInfo(request);
+    if (!m_pEngine || !request.GetArray() || !m_pEngine->GetGroupInfo(request)) return false;
+    // An engine on its way out answers that no engine runs: no answer, as when none runs.
+    return !IsEngineNotRunningAnswer(request, 1);
 }
 
 short CScriptRequests::ResultOfStatus(SHORT status) {

@@ -14,6 +14,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/catalogue/fx.h"
 #include "common/client/engine_driver.h"
+#include "common/client/engine_ids.h"
 #include "common/name_index/field_name_index.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_runtime.h"
@@ -370,6 +371,16 @@ TEST_F(ScriptRequestsTest, NoAnswerIsNotYetWithAnEmptyValue) {
     EXPECT_EQ(kNotYet, requests_->AAII(L"AAPL", L"LastPrice", 0, 0, &value, &text));
     ASSERT_EQ(2u, boxes_.size()) << "each raised error is shown once";
     EXPECT_EQ(CString(L"the recording engine refuses"), boxes_[0]);
+    // An engine on its way out answers that it does not run.
+    engine_->RaiseErrors(false);
+    engine_->AnswerText(kEngineNotRunningText);
+    value = 5;
+    EXPECT_EQ(kNotYet, requests_->DayValue(L"jovPrice", L"AAPL", 0, L"EODHD", &value));
+    EXPECT_EQ(0.0, value);
+    EXPECT_EQ(kNotYet, requests_->DayString(L"jovName", L"AAPL", L"EODHD", &text));
+    EXPECT_EQ(0u, SysStringLen(text));
+    EXPECT_EQ(kNotYet, requests_->AAII(L"AAPL", L"LastPrice", 0, 0, &value, &text));
+    EXPECT_EQ(0u, SysStringLen(text));
     SysFreeString(text);
 }
 

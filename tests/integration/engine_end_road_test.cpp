@@ -1,6 +1,7 @@
 // Engines that hang or end, as users meet them: watched cells while the engine is stopped and
-// continued, a stop signal to an engine that serves ten thousand live topics to three watching
-// sheets, and a second one-shot call right after the first, whose engine is on its way out.
+// continued, a stop signal to an engine whose cell waits for its price, a stop signal to an
+// engine that serves ten thousand live topics to three watching sheets, and a second one-shot
+// call right after the first, whose engine is on its way out.
 // Every program is a real process; the provider is a fake EODHD on 127.0.0.1.
 
 #include <signal.h>
@@ -150,6 +151,23 @@ TEST_F(EngineEndRoadTest, StoppedEngineShowsNotRunningAndContinuedEngineBringsTh
     engine_->Signal(SIGCONT);
     EXPECT_TRUE(watch.WaitUntilAll({"A1", "A2"}, "191.5", seconds(30))) << watch.Transcript();
     EXPECT_TRUE(watch.TextsOtherThan({"#jov", "Busy...", "190.25", "191.5", kEngineNotRunning}).empty())
+        << watch.Transcript();
+}
+
+// SIGTERM while a watched cell waits for its first price (the provider holds its answer): on
+// its way out the engine answers that it does not run, and the cell says so; it never shows a
+// price of 0.
+TEST_F(EngineEndRoadTest, ACellWaitingForItsPriceWhenTheEngineEndsShowsNotRunningNeverZero) {
+    provider_.HoldNextAnswer(seconds(20));
+    StartEngine("engine.out");
+    SheetWatch& watch = Watch({PriceFormula("AAPL")});
+    ASSERT_TRUE(watch.WaitUntil("A1", "Busy...", seconds(30))) << watch.Transcript();
+    engine_->Signal(SIGTERM);
+    EXPECT_NE(engine_->WaitForExit(seconds(60)), -1) << jov::test::ReadTextFile(engineOutput_);
+    engine_.reset();
+    EXPECT_TRUE(watch.WaitUntil("A1", kEngineNotRunning, seconds(10))) << watch.Transcript();
+    // An engine the bridge starts again afterwards may bring the price.
+    EXPECT_TRUE(watch.TextsOtherThan({"#jov", "Busy...", kEngineNotRunning, "190.25"}).empty())
         << watch.Transcript();
 }
 
