@@ -220,7 +220,9 @@ class SettingsCommand {
                                 ? catalog_.WhyNotASetting(
                                       static_cast<std::int32_t>(std::wcstol(digits.GetString(), nullptr, 10)))
                                 : CString();
-        err_ << "jovsettings: " << (why.IsEmpty() ? "no setting has the id or name " + name : Narrow(why))
+        const std::string unknown =
+            name.empty() ? "no setting has an empty id or name" : "no setting has the id or name " + name;
+        err_ << "jovsettings: " << (why.IsEmpty() ? unknown : Narrow(why))
              << " (jovsettings list shows them all); nothing was changed\n";
         return nullptr;
     }

@@ -215,6 +215,8 @@ TEST_F(SettingsCommandTest, RefusesWithAReasonAndWritesNothing) {
         {{"set-secret", "254"}, "is a number: give it with set"},
         {{"set-secret", "261"}, "no value came on standard input"},
         {{"get", "nothing"}, "no setting has the id or name nothing"},
+        {{"get", ""}, "no setting has an empty id or name (jovsettings list"},
+        {{"set", "", "1"}, "no setting has an empty id or name (jovsettings list"},
     };
     hooks_.readSecret = [](const std::string&) { return std::optional<std::string>("\n"); };
     hooks_.tellEngine = [this](std::int32_t id) {
