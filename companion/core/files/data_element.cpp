@@ -109,9 +109,6 @@ constexpr const wchar_t* kLegacyYahooSources[] = {L"YAHOO-ECN", L"YAHOO-EU", L"Y
                                                   L"MSN",       L"GOOGLE",   L"YAHOO-INT"};
 constexpr const wchar_t* kYahoo = L"YAHOO";
 
-// The longest plain decimal read without ParseNumber; far from a double's range either way.
-constexpr std::size_t kLongestPlainDecimal = 64;
-
 // Powers of ten a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -124,6 +121,8 @@ constexpr int kExactDigits = 15;
 // file's text, which is what ParseNumber does with it after making a wide text of it; every
 // other form goes to ParseNumber. A decimal of few digits is its digits as a whole number over a
 // power of ten: both are exact, and the one division rounds once, correctly, as from_chars does.
+// The writer's form is read at any length: a huge number (a date of 1e300) is written with
+// hundreds of digits, more than ParseNumber reads, and read back as 0 it was lost at the next save.
 // A missing attribute and "0" are answered by ReadNumber.
 double ReadOtherNumber(const char* text) {
     const bool negative = *text == '-';
@@ -143,8 +142,7 @@ double ReadOtherNumber(const char* text) {
             break;
         }
     }
-    const bool plain = *end == '\0' && count > 0 && decimals != 0 &&
-                       static_cast<std::size_t>(end - text) <= kLongestPlainDecimal;
+    const bool plain = *end == '\0' && count > 0 && decimals != 0;
     if (!plain) return ParseNumber(CString(text));
     double number = 0.0;
     if (count > kExactDigits) {

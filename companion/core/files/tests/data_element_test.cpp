@@ -225,6 +225,23 @@ TEST_F(RowAttributes, NumbersReadAsParseNumberReadsThem) {
     }
 }
 
+// What the writer gives a huge number (hundreds of digits) is read back as that number.
+TEST_F(RowAttributes, TheWrittenFormOfAHugeNumberReadsBackAsIt) {
+    const struct {
+        const char* attribute;
+        LONG fieldId;
+        double number;
+    } cases[] = {{"Date", rows::kPurchaseDate, 4.5e303},
+                 {"Quantity", rows::kQuantity, -1.25e280},
+                 {"Quantity", rows::kQuantity, 1e200}};
+    for (const auto& c : cases) {
+        const std::wstring written = FormatNumberTrimmed(c.number).str();
+        SCOPED_TRACE(written.size());
+        const std::string digits(written.begin(), written.end());  // the form holds ASCII only
+        EXPECT_EQ(Shown(Row(std::string(c.attribute) + "=\"" + digits + "\""), c.fieldId), c.number);
+    }
+}
+
 TEST_F(RowAttributes, NamesInAnyOrderAndCaseTheFirstOfTwoCountsUnknownNamesAreIgnored) {
     const struct {
         const char* attributes;
