@@ -51,7 +51,7 @@ struct Database {
         std::vector<jov::test::DbfRow> companies, prices;
         std::vector<jov::test::DbfColumnDef> columns{{"COMPANY_ID", 'C', 8}};
         for (int m = 1; m <= kRows; ++m) {
-            char name[16];
+            char name[32];  // room for any int the format could be given
             std::snprintf(name, sizeof name, "PRICE_M%03d", m);
             columns.push_back({name, 'C', 12});
         }

@@ -59,7 +59,7 @@ struct BenchDatabase {
 std::string DateText(std::int32_t day) {
     // Day numbers as FMP's dates: the bench only needs distinct, ordered dates.
     const std::int32_t y = 1900 + day / 372, m = 1 + day % 372 / 31, d = 1 + day % 31;
-    char text[16];
+    char text[40];  // room for any int the format could be given
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return text;
 }
