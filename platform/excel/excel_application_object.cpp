@@ -1,5 +1,6 @@
 #include "platform/excel/excel_application_object.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -299,7 +300,7 @@ bool ComAddinHost::Start(const std::wstring& progId) {
     connect->OnConnection(&application_, 0, nullptr, nullptr);
     // Excel 2010 and later load the ribbon between the connection and the start-up's end.
     IRibbonExtensibility* extensibility = nullptr;
-    if (std::stod(host_.GetOptions().excelVersion) >= 14 &&
+    if (std::strtod(host_.GetOptions().excelVersion.c_str(), nullptr) >= 14 &&
         connect->QueryInterface(IID_IRibbonExtensibility, reinterpret_cast<void**>(&extensibility)) == S_OK) {
         BSTR xml = nullptr;
         if (extensibility->GetCustomUI(L"Microsoft.Excel.Workbook", &xml) == S_OK && xml) {

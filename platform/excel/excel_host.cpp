@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/excel/entry_point_call.h"
 #include "platform/excel/message_hook.h"
@@ -549,6 +550,7 @@ ExcelValue ExcelHost::EvaluateCall(const FormulaNode& call, const CellAddress& c
     const std::string typeText = registration->typeText;
     for (const FormulaNode& operand : call.operands) arguments.push_back(EvaluateNode(operand, cell, why));
     ExcelValue result = CallRegistered(cell, entryPoint, typeText, arguments);
+    if (isPendingAnswer_ && isPendingAnswer_(result)) calculationGotPending_ = true;
     if (result.Is(ValueKind::kError) && result.code == xlerrValue &&
         arguments.size() > ArgumentCount(typeText))
         KeepReason(why, "too many arguments for " + call.name);
@@ -592,6 +594,8 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
     rtd_.BeginCell(cell);
     ForgetReads(cell);
     it->second.calculated = ++calculations_;
+    // A call may have the host calculate another cell; each calculation notes its own calls.
+    const bool outerGotPending = std::exchange(calculationGotPending_, false);
     ExcelValue value;
     std::string why;
     if (!it->second.readable) {
@@ -605,6 +609,10 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
         if (value.Is(ValueKind::kMissing) || value.Is(ValueKind::kNil)) value = ExcelValue::Number(0);
     }
     rtd_.EndCell(cell);
+    if (std::exchange(calculationGotPending_, outerGotPending))
+        pendingCells_.insert(cell);
+    else
+        pendingCells_.erase(cell);
     if (value.Is(ValueKind::kError) && !why.empty())
         reasons_[cell] = why;
     else

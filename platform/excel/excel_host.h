@@ -140,6 +140,14 @@ class JOV_EXCEL_API ExcelHost {
     // Why the cell's last calculation answered an error, when the host knows (a formula it cannot
     // read, an unknown function, a text in arithmetic, ...); empty otherwise.
     std::string EvaluationError(const CellAddress& cell) const;
+    // Which answers of the add-in's functions are still to come (what a cell shows until the
+    // engine answers); none by default. A cell that got one from a call is pending even when
+    // arithmetic on it shows an error in its place.
+    void SetPendingAnswer(std::function<bool(const ExcelValue&)> isPending) {
+        isPendingAnswer_ = std::move(isPending);
+    }
+    // A call of the cell's last calculation answered a value still to come.
+    bool IsPending(const CellAddress& cell) const { return pendingCells_.count(cell) != 0; }
     Workbook& Book() { return book_; }
     // Excel's message loop, one round: every message waiting in the host thread's queue is shown
     // to the hooks on the loop (add-ins watch for their registered messages there). The number
@@ -267,6 +275,10 @@ class JOV_EXCEL_API ExcelHost {
     std::set<CellAddress> blockReaders_;
     // The reasons of error answers.
     std::map<CellAddress, std::string> reasons_;
+    std::function<bool(const ExcelValue&)> isPendingAnswer_;
+    std::set<CellAddress> pendingCells_;
+    // Whether a call of the calculation under way answered a value still to come.
+    bool calculationGotPending_ = false;
     CallbackScript script_;
     bool recordCalls_ = true;
     std::vector<CallbackCall> calls_;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -46,8 +47,9 @@ constexpr const char* kUsage =
     "  TODAY(), + - * / and parentheses, and references to cells (A1, B2): "
     "=jovhClose(\"IBM\",A1-1,\"YAHOO\").\n"
     "  Without --watch jovsheet waits until no cell shows #jov, Busy..., #Fetch, #JOVCALC or #Init\n"
-    "  (the engine's answer is still to come), then prints the cells and ends: exit status 0 when\n"
-    "  every cell has its answer, 1 when the time-out came first (the cells print as they stand).\n"
+    "  and no function in a cell answers one (the engine's answer is still to come), then prints\n"
+    "  the cells and ends: exit status 0 when every cell has its answer, 1 when the time-out came\n"
+    "  first (the cells print as they stand).\n"
     "  One value is printed alone, several each beside its cell address.\n"
     "  example: jovsheet '=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")'\n"
     "           prints AAPL  240119C00150000[SMART,OPT,USD]\n"
@@ -117,13 +119,49 @@ void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& ou
     out.flush();
 }
 
+// Tells on standard error why a cell shows its error. A cell whose error stands only for an
+// answer still to come (arithmetic on "#jov" shows #VALUE! until the price is in) is no mistake of
+// its formula: it is told, if it still shows an error, once that answer came.
+class ErrorExplainer {
+  public:
+    ErrorExplainer(const ExcelHost& host, std::ostream& err) : host_(host), err_(err) {}
+    void Explain(const CellAddress& cell) {
+        if (host_.EvaluationError(cell).empty()) return;
+        // Only cells with an error wait: a paste of many quotes, all pending, costs nothing here.
+        if (host_.IsPending(cell))
+            waiting_.insert(cell);
+        else
+            Tell(cell);
+    }
+    // The cells held back whose answers came.
+    void ExplainAnswered() {
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (host_.IsPending(*it)) {
+                ++it;
+                continue;
+            }
+            Tell(*it);
+            it = waiting_.erase(it);
+        }
+    }
+
+  private:
+    void Tell(const CellAddress& cell) {
+        if (const std::string why = host_.EvaluationError(cell); !why.empty())
+            err_ << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
+    }
+    const ExcelHost& host_;
+    std::ostream& err_;
+    std::set<CellAddress> waiting_;
+};
+
 // The watch: takes the values RTD servers bring (printing the cells they change when it prints),
 // and now and then asks the servers whether they still run (the cells of one that went away
 // change to #N/A).
 class RtdWatch {
   public:
-    RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err, bool print)
-        : host_(host), out_(out), err_(err), print_(print) {
+    RtdWatch(ExcelHost& host, ErrorExplainer& explainer, std::ostream& out, std::ostream& err, bool print)
+        : host_(host), explainer_(explainer), out_(out), err_(err), print_(print) {
         // A server that notifies from a thread of its own ends the apartment's wait too.
         if (const int wakeFd = OwnApartmentWakeFd(); wakeFd >= 0)
             host_.Rtd().SetUpdateWake([wakeFd] { jov::com::net::Signal(wakeFd); });
@@ -176,11 +214,14 @@ class RtdWatch {
         return current && current->IsOwnerThread() ? jov::com::Apartment::ThreadWakeFd() : -1;
     }
     void Take(const std::map<CellAddress, ExcelValue>& changed) {
-        if (print_) PrintCells(changed, out_);
+        if (!print_) return;
+        PrintCells(changed, out_);
+        explainer_.ExplainAnswered();
     }
 
     static constexpr std::chrono::seconds kHeartbeatInterval{1};
     ExcelHost& host_;
+    ErrorExplainer& explainer_;
     std::ostream& out_;
     std::ostream& err_;
     bool print_;
@@ -383,23 +424,40 @@ void FinishInputReader(std::unique_ptr<RunningInput> input) {
 
 namespace {
 
-// Reads "--timeout" 's value: a number of seconds above 0.
-bool ReadSeconds(const char* text, double& seconds) {
+// Reads an option's value that is a number and nothing else.
+bool ReadWholeNumber(const char* text, double& number) {
     char* end = nullptr;
-    seconds = std::strtod(text, &end);
-    return end != text && *end == '\0' && seconds > 0 && seconds < 1e7;
+    number = std::strtod(text, &end);
+    return end != text && *end == '\0';
 }
 
-// Waits until no cell of the sheet shows a pending text, the time is up or a stop is asked for;
-// true when every cell has its answer.
+// Reads "--timeout" 's value: a number of seconds above 0.
+bool ReadSeconds(const char* text, double& seconds) {
+    return ReadWholeNumber(text, seconds) && seconds > 0 && seconds < 1e7;
+}
+
+// Reads "--excel-version" 's value: a version number such as 16.0 or 11.0.
+bool IsExcelVersion(const char* text) {
+    double version = 0;
+    return ReadWholeNumber(text, version) && version >= 1 && version < 100;
+}
+
 // How often a pending cell that no RTD topic updates is calculated again while jovsheet waits.
 constexpr std::chrono::milliseconds kDirectRecalculationInterval{250};
 
+// A cell shows a pending text, or a call in it answered one (`=jovPrice(...)*2` shows #VALUE!
+// until the price comes).
+bool IsPendingCell(ExcelHost& host, const CellAddress& cell) {
+    return host.IsPending(cell) || IsPendingText(host.Book().Cell(cell).DisplayText());
+}
+
+// Waits until no cell of the sheet is pending, the time is up or a stop is asked for; true when
+// every cell has its answer.
 bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
                     std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& stop) {
     auto answered = [&] {
         for (int row = 0; row < cells; ++row)
-            if (IsPendingText(host.Book().Cell(host.CellAt(row, 0)).DisplayText())) return false;
+            if (IsPendingCell(host, host.CellAt(row, 0))) return false;
         return true;
     };
     // A pending cell without an RTD topic (a call answered straight from the engine) gets no
@@ -407,8 +465,7 @@ bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
     auto recalculateDirectCells = [&] {
         for (int row = 0; row < cells; ++row) {
             const CellAddress cell = host.CellAt(row, 0);
-            if (IsPendingText(host.Book().Cell(cell).DisplayText()) && !host.Rtd().HasTopics(cell))
-                host.Recalculate(cell);
+            if (IsPendingCell(host, cell) && !host.Rtd().HasTopics(cell)) host.Recalculate(cell);
         }
     };
     auto nextRecalculation = std::chrono::steady_clock::now() + kDirectRecalculationInterval;
@@ -469,6 +526,11 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         } else if (arg == "--excel-version") {
             const char* v = value("--excel-version");
             if (!v) return 2;
+            if (!IsExcelVersion(v)) {
+                err << "jovsheet: --excel-version takes a version number such as 16.0 or 11.0, not " << v
+                    << "\n";
+                return 2;
+            }
             options.excelVersion = v;
         } else if (arg == "--timeout") {
             const char* v = value("--timeout");
@@ -507,6 +569,11 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     // Nobody reads the add-in's callbacks back here: recording them would grow with every
     // formula and every live update for as long as the sheet runs.
     host.SetRecordCalls(false);
+    // A run that ends once all is answered waits also on a cell whose arithmetic shows #VALUE!
+    // only because a call in it is still to answer.
+    host.SetPendingAnswer([](const ExcelValue& value) {
+        return value.Is(ValueKind::kText) && IsPendingText(value.TextUtf8());
+    });
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
     ComAddinHost comAddins(host);
@@ -528,7 +595,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             err << "jovsheet: --ribbon: the add-in gives no ribbon here; :commands lists its commands\n";
     }
 
-    RtdWatch rtdWatch(host, out, err, watch);
+    ErrorExplainer explainer(host, err);
+    RtdWatch rtdWatch(host, explainer, out, err, watch);
     if (onDesktop) rtdWatch.ServedByLoop();
     SheetCommands commands(comAddins.Application(), comAddins.Ribbon(), out, err);
     int row = 0;
@@ -541,10 +609,6 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     };
     // A value stands beside its cell address once there is more than one cell to tell apart.
     // The watch prints a cell at once; a single evaluation prints them all once they answered.
-    auto explain = [&](const CellAddress& cell) {
-        if (const std::string why = host.EvaluationError(cell); !why.empty())
-            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
-    };
     // The cells entered since the last recalculation: as after a paste in Excel, the cells above
     // them that read them are calculated again once, not at each line.
     std::vector<CellAddress> entered;
@@ -559,7 +623,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         host.Evaluate(cell, formula);
         entered.push_back(cell);
         if (watch) {
-            explain(cell);
+            explainer.Explain(cell);
             print(cell, labelled);
         }
         // What was posted to the host meanwhile goes through its message hooks, as Excel's
@@ -672,7 +736,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         const bool answered = WaitForAnswers(host, rtdWatch, row, deadline, stop);
         // The reasons of the errors the cells end with (an error on the way, such as arithmetic
         // on a cell still pending, is not one).
-        for (int cell = 0; cell < row; ++cell) explain(host.CellAt(cell, 0));
+        for (int cell = 0; cell < row; ++cell) explainer.Explain(host.CellAt(cell, 0));
         for (int cell = 0; cell < row; ++cell) print(host.CellAt(cell, 0), row > 1);
         out.flush();
         if (!answered && !stop.load()) {

@@ -181,6 +181,14 @@ TEST_F(OneShotEodhdRoadTest, AQuotePrintsThePriceOnceTheProviderAnswered) {
     EXPECT_EQ(run.out, "190.25\n") << Diagnosis(run);
 }
 
+// Arithmetic on the quote shows #VALUE! until the provider answered: the run waits past it.
+TEST_F(OneShotEodhdRoadTest, ArithmeticOnAQuotePrintsOnceThePriceCame) {
+    const jov::test::ProgramRun run = OneShot({"=jovPrice(\"AAPL\",\"EODHD\")*2"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "380.5\n") << Diagnosis(run);
+    EXPECT_EQ(run.err, "") << Diagnosis(run);
+}
+
 TEST_F(OneShotEodhdRoadTest, AFundamentalWaitsForTheUpdatedDatabase) {
     // The latest quarter's total assets: the statement is fetched with the symbol's fundamentals
     // and stored by the updater.

@@ -62,7 +62,20 @@ class ExcelHostTest : public ::testing::Test {
     ExcelValue Eval(int row, const std::string& formula) {
         return host_->Evaluate(host_->CellAt(row, 0), formula);
     }
+    // Every RTD server the host starts (for `progId`; any when it is empty) is a FakeRtdServer
+    // that notes its disconnections in disconnected_; server_ is the last one started.
+    void ServeFakeRtd(const std::wstring& progId = L"") {
+        host_->SetRtdServerFactory([this, progId](const std::wstring& asked) -> std::unique_ptr<RtdServer> {
+            if (!progId.empty() && asked != progId) return nullptr;
+            auto made = std::make_unique<FakeRtdServer>(&disconnected_);
+            server_ = made.get();
+            return made;
+        });
+    }
 
+    // Declared before the host: its servers report to it until they end.
+    std::vector<long> disconnected_;
+    FakeRtdServer* server_ = nullptr;
     std::unique_ptr<ExcelHost> host_;
 };
 
@@ -282,60 +295,47 @@ TEST_F(ExcelHostTest, VolatilityFollowsTheCallsOfTheCell) {
 
 TEST_F(ExcelHostTest, RtdConnectsRefreshesAndDisconnects) {
     Load();
-    std::vector<long> disconnected;
-    FakeRtdServer* server = nullptr;
-    host_->SetRtdServerFactory([&](const std::wstring& progId) -> std::unique_ptr<RtdServer> {
-        if (progId != L"Fake.Server") return nullptr;
-        auto made = std::make_unique<FakeRtdServer>(&disconnected);
-        server = made.get();
-        return made;
-    });
+    ServeFakeRtd(L"Fake.Server");
     EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")"), ExcelValue::TextUtf8("first"));
     EXPECT_EQ(Eval(1, "=TestRtd(\"Unknown.Server\", \"T1\")").DisplayText(), "#N/A");
-    ASSERT_NE(server, nullptr);
+    ASSERT_NE(server_, nullptr);
     EXPECT_FALSE(host_->WaitForRtdUpdate(std::chrono::milliseconds(0)));
-    server->Notify();
+    server_->Notify();
     ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
     auto changed = host_->RefreshRtd();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed.begin()->second, ExcelValue::Number(42.5));
     // The cell now asks for another topic: the first one is let go.
     Eval(0, "=TestRtd(\"Fake.Server\", \"T2\")");
-    EXPECT_EQ(disconnected, std::vector<long>{1});
+    EXPECT_EQ(disconnected_, std::vector<long>{1});
     EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
     EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
-    host_.reset();  // its servers report to `disconnected` until they end
+    host_.reset();  // its servers report to `disconnected_` until they end
 }
 
 // A topic two cells share stays connected while one of them still uses it, and a refresh
 // reaches exactly the cells of the topics that changed.
 TEST_F(ExcelHostTest, SharedTopicsStayUntilTheirLastCellLetsGo) {
     Load();
-    std::vector<long> disconnected;
-    FakeRtdServer* server = nullptr;
-    host_->SetRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
-        auto made = std::make_unique<FakeRtdServer>(&disconnected);
-        server = made.get();
-        return made;
-    });
+    ServeFakeRtd();
     Eval(0, "=TestRtd(\"Fake.Server\", \"Shared\")");
     Eval(1, "=TestRtd(\"Fake.Server\", \"Shared\")");
     Eval(2, "=TestRtd(\"Fake.Server\", \"Own\")");
     EXPECT_EQ(host_->Rtd().TopicCount(), 2u);
     Eval(0, "=TestAdd(1, 1)");
-    EXPECT_TRUE(disconnected.empty());
+    EXPECT_TRUE(disconnected_.empty());
     Eval(1, "=TestAdd(1, 1)");
-    EXPECT_EQ(disconnected, std::vector<long>{1});
+    EXPECT_EQ(disconnected_, std::vector<long>{1});
     EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
 
-    ASSERT_NE(server, nullptr);
-    server->Notify();
+    ASSERT_NE(server_, nullptr);
+    server_->Notify();
     ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
     auto changed = host_->RefreshRtd();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed.begin()->first, host_->CellAt(2, 0));
     EXPECT_EQ(changed.begin()->second, ExcelValue::Number(42.5));
-    host_.reset();  // its servers report to `disconnected` until they end
+    host_.reset();  // its servers report to `disconnected_` until they end
 }
 
 // A server that no longer answers the heartbeat is dropped: its cells show #N/A instead of the
@@ -430,24 +430,43 @@ TEST_F(ExcelHostTest, UnloadClosesTheAddin) {
 // recalculates the dependents of a changed cell.
 TEST_F(ExcelHostTest, CellsThatReferToAnRtdCellFollowIt) {
     Load();
-    std::vector<long> disconnected;
-    FakeRtdServer* server = nullptr;
-    host_->SetRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
-        auto made = std::make_unique<FakeRtdServer>(&disconnected);
-        server = made.get();
-        return made;
-    });
+    ServeFakeRtd();
     EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")"), ExcelValue::TextUtf8("first"));
     EXPECT_EQ(Eval(1, "=A1*2").DisplayText(), "#VALUE!");
     EXPECT_EQ(Eval(2, "=A2+1").DisplayText(), "#VALUE!");
     EXPECT_EQ(Eval(3, "=5").DisplayText(), "5");
-    ASSERT_NE(server, nullptr);
-    server->Notify();
+    ASSERT_NE(server_, nullptr);
+    server_->Notify();
     ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
     const auto changed = host_->RefreshRtd();
     ASSERT_EQ(changed.size(), 3u);
     EXPECT_EQ(changed.at(host_->CellAt(1, 0)), ExcelValue::Number(85));
     EXPECT_EQ(changed.at(host_->CellAt(2, 0)), ExcelValue::Number(86));
+    host_.reset();
+}
+
+// Arithmetic on an answer still to come shows #VALUE!; the cell is told pending until the call
+// answers, so that a run waiting for the answers does not end on that error.
+TEST_F(ExcelHostTest, ACellIsPendingWhileACallInItAnswersAValueStillToCome) {
+    Load();
+    ServeFakeRtd();
+    host_->SetPendingAnswer([](const ExcelValue& value) { return value == ExcelValue::TextUtf8("first"); });
+    const CellAddress a1 = host_->CellAt(0, 0), a2 = host_->CellAt(1, 0), a3 = host_->CellAt(2, 0);
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")*2").DisplayText(), "#VALUE!");
+    EXPECT_EQ(Eval(1, "=A1+1").DisplayText(), "#VALUE!");
+    EXPECT_EQ(Eval(2, "=TestAdd(1,2)").DisplayText(), "3");
+    EXPECT_TRUE(host_->IsPending(a1));
+    EXPECT_FALSE(host_->IsPending(a2)) << "it reads a pending cell but calls nothing";
+    EXPECT_FALSE(host_->IsPending(a3));
+    ASSERT_NE(server_, nullptr);
+    server_->Notify();
+    ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
+    host_->RefreshRtd();
+    EXPECT_EQ(host_->Book().Cell(a1), ExcelValue::Number(85));
+    EXPECT_FALSE(host_->IsPending(a1));
+    // The same call answering "first" again makes the cell pending again.
+    Eval(0, "=TestRtd(\"Fake.Server\", \"T2\")");
+    EXPECT_TRUE(host_->IsPending(a1));
     host_.reset();
 }
 

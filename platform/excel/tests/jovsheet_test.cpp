@@ -109,6 +109,12 @@ TEST(JovsheetTest, UsageAndLoadFailures) {
     EXPECT_EQ(Jovsheet({"--help"}).code, 0);
     EXPECT_EQ(Jovsheet({"--bogus"}).code, 2);
     EXPECT_EQ(Jovsheet({"--addin"}).code, 2);
+    for (const char* bad : {"x", "", "16.0.1", "0"}) {
+        SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "--excel-version", bad, "=TestAdd(1,2)"});
+        EXPECT_EQ(run.code, 2) << bad;
+        EXPECT_NE(run.err.find("--excel-version takes a version number"), std::string::npos)
+            << bad << run.err;
+    }
     SheetRun missing = Jovsheet({"--addin", "/nonexistent/libjov2.so", "=x()"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot load"), std::string::npos);
@@ -194,16 +200,30 @@ TEST_F(OneShotTest, WaitsUntilEveryCellHasItsAnswer) {
     EXPECT_EQ(run.err, "") << "the arithmetic on the pending cell is no error of the answer";
 }
 
+// Arithmetic on an answer still to come shows #VALUE! until it comes: that is no answer yet.
+TEST_F(OneShotTest, WaitsForACallInArithmeticToAnswer) {
+    Answer(std::chrono::milliseconds(300));
+    SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "=5", "=TestRtd(\"Late.Server\", \"T\")*2",
+                             "=TestRtd(\"Late.Server\", \"U\")-A1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "A1\t5\nA2\t84\nA3\t37\n");
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(OneShotTest, EndsWithTheCellsAsTheyStandAfterItsTimeOut) {
     Answer(std::chrono::milliseconds(-1));
-    const auto start = std::chrono::steady_clock::now();
-    SheetRun run =
-        Jovsheet({"--addin", TEST_XLL_PATH, "--timeout", "0.3", "=TestRtd(\"Late.Server\", \"T\")"});
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "#jov\n");
-    EXPECT_NE(run.err.find("no answer within 0.3 s"), std::string::npos) << run.err;
-    EXPECT_GE(took, std::chrono::milliseconds(300));
+    for (const auto& [formula, shown] : {std::pair{"=TestRtd(\"Late.Server\", \"T\")", "#jov\n"},
+                                         std::pair{"=TestRtd(\"Late.Server\", \"T\")*2", "#VALUE!\n"}}) {
+        const auto start = std::chrono::steady_clock::now();
+        SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "--timeout", "0.3", formula});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.code, 1) << formula;
+        EXPECT_EQ(run.out, shown);
+        EXPECT_NE(run.err.find("no answer within 0.3 s"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("is not a number"), std::string::npos)
+            << "still to come, no error: " << run.err;
+        EXPECT_GE(took, std::chrono::milliseconds(300)) << formula;
+    }
 }
 
 TEST_F(OneShotTest, ATimeOutMustBeSecondsAboveZero) {
@@ -364,6 +384,19 @@ TEST_F(WatchInputTest, AFormulaAboveTheCellItReadsIsPrintedAgainWhenThatCellIsEn
     // The first cell is printed before a second one is known, so without its address.
     EXPECT_EQ(out.find("0\nA2\t5\n"), 0u) << out;
     EXPECT_NE(out.find("A1\t10\n"), std::string::npos) << out;
+}
+
+// Arithmetic on an answer still to come is no mistake of the formula: the watch tells why a cell
+// shows its error once the answer is in, and only if it still shows one.
+TEST_F(WatchInputTest, TellsWhyACellShowsItsErrorOnceItsAnswerCame) {
+    Write(
+        "=TestRtd(\"Prompt.Server\",\"T0\")*2\n=TestJoin(TestRtd(\"Prompt.Server\",\"T1\"),\"x\")+1\n=1/0\n");
+    ASSERT_TRUE(WaitAnswered(2));
+    const std::string out = Finish();
+    EXPECT_NE(out.find("A1\t84\n"), std::string::npos) << out;
+    EXPECT_EQ(err_.str(),
+              "jovsheet: A3: division by zero\n"
+              "jovsheet: A2: the text \"42|x\" is not a number\n");
 }
 
 // The values of a large paste's first cells are printed before its last cells are entered.
