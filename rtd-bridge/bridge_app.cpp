@@ -167,7 +167,7 @@ bool Cjov2BridgeApp::StartServing(IRTDUpdateEvent* callback) {
         }
         m_pDataThread->ResumeThread();
         m_pDataThread->WaitForStore(kStoreWaitMs);
-        m_pEngine->Connect();
+        m_shared.ConnectEngine(*m_pEngine);
         m_shared.engineStarted.store(true);
     }
     return true;
@@ -197,10 +197,11 @@ void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL
 // The application's own engine client signs on when Excel starts the server; the data thread's
 // probe notices an engine that goes away or stops answering later.
 bool Cjov2BridgeApp::EngineReachable() const {
-    // The data thread's probe knows best once it has run; before, the application's sign-on.
+    // The data thread's probe knows best once it has run; before, the application's sign-on,
+    // which may have found an engine that is still starting.
     const int probe = m_shared.engineProbe.load();
     if (probe >= 0) return probe == 1;
-    return m_pEngine && m_pEngine->IsConnected();
+    return (m_pEngine && m_pEngine->IsConnected()) || m_shared.EngineMayStillAnswer();
 }
 
 void Cjov2BridgeApp::CollectChanges(LONG* topicCount, SAFEARRAY** array) {

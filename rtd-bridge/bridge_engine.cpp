@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "common/client/engine_driver.h"
+#include "platform/com/hresults.h"
+#include "platform/win/tick_count.h"
 
 namespace {
 
@@ -18,17 +20,22 @@ class CBridgeEngineDriver final : public CBridgeEngine {
         // then, not on every tick of every thread.
         const auto now = std::chrono::steady_clock::now();
         if (now < m_nextAttempt) return false;
+        bool connected = false;
         if (m_driver.GetLinkCount() > 0) {
             // The engine went away: look for a new one, without starting one.
             m_nextAttempt = now + std::chrono::milliseconds(kReattachPauseMs);
-            return m_driver.Reattach();
+            connected = m_driver.Reattach();
+        } else {
+            // The bridge's threads connect at once; activation starts one engine between them.
+            connected = m_driver.Connect(&m_owner);
+            if (!connected)
+                m_nextAttempt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs);
         }
-        // The bridge's threads connect at once; activation starts one engine between them.
-        if (m_driver.Connect(&m_owner)) return true;
-        m_nextAttempt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs);
-        return false;
+        NoteSignOn(connected);
+        return connected;
     }
     int GetLinkCount() const override { return m_driver.GetLinkCount(); }
+    unsigned long long UnansweredSinceTick() const override { return m_unansweredSince; }
     // An engine that announced its exit is let go of as one that died: a new one is looked for.
     bool IsConnected() const override { return m_driver.IsConnected() && !m_driver.IsEngineGone(); }
     short PassMessage(long code, const CString& text, CString& text2, double& value) override {
@@ -41,6 +48,18 @@ class CBridgeEngineDriver final : public CBridgeEngine {
     }
 
   private:
+    // A sign-on that timed out found an engine that had not answered for a whole sign-on call;
+    // it has been silent since that call at least, until some sign-on succeeds or finds none.
+    void NoteSignOn(bool connected) {
+        if (connected || m_driver.LastSignOnFailure() != RPC_E_TIMEOUT)
+            m_unansweredSince = 0;
+        else if (!m_unansweredSince) {
+            const unsigned long long now = GetTickCount64();
+            m_unansweredSince =
+                now > CJOVEngineDriver::kSignOnCallMs ? now - CJOVEngineDriver::kSignOnCallMs : 1;
+        }
+    }
+
     static constexpr int kReattachPauseMs = 1000;
     // A failed first connection may have tried to start the engine: a longer pause.
     static constexpr int kConnectPauseMs = 2000;
@@ -54,6 +73,7 @@ class CBridgeEngineDriver final : public CBridgeEngine {
     };
     EventOwner m_owner;
     std::chrono::steady_clock::time_point m_nextAttempt{};
+    unsigned long long m_unansweredSince = 0;
     CJOVEngineDriver m_driver;
 };
 

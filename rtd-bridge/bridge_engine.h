@@ -24,6 +24,9 @@ class CBridgeEngine : public CRTDEngineLink {
     virtual bool IsEngineGone() const = 0;
     // Counts the links to an engine made so far: a new one asks for a new sign-on.
     virtual int GetLinkCount() const { return IsConnected() ? 1 : 0; }
+    // 0, or since when (GetTickCount64) the engine that the last failed Connect found has left
+    // its sign-on unanswered: it runs, and may only be slow to start.
+    virtual unsigned long long UnansweredSinceTick() const { return 0; }
 
     void SetConnectionNumber(int number) override { m_nConnection = number; }
     int GetConnectionNumber() const { return m_nConnection; }

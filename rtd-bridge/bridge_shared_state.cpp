@@ -3,6 +3,7 @@
 #include "common/client/request_array.h"
 #include "common/client/settings_counter_request.h"
 #include "platform/win/messages.h"
+#include "platform/win/tick_count.h"
 #include "rtd-bridge/bridge_engine.h"
 #include "rtd-bridge/bridge_ids.h"
 
@@ -29,4 +30,23 @@ bool CBridgeCounters::Fetch(CBridgeEngine& engine) {
 void CBridgeSharedState::WakeDataThread() const {
     if (const DWORD dataThread = dataThreadId.load())
         ::PostThreadMessage(dataThread, kBridgeWakeMessage, 0, 0);
+}
+
+bool CBridgeSharedState::ConnectEngine(CBridgeEngine& engine) {
+    if (engine.Connect()) return true;
+    if (const unsigned long long since = engine.UnansweredSinceTick()) {
+        unsigned long long none = 0;
+        engineUnansweredSince.compare_exchange_strong(none, since);
+    }
+    return false;
+}
+
+bool CBridgeSharedState::EngineMayStillAnswer() const {
+    const unsigned long long since = engineUnansweredSince.load();
+    return since && GetTickCount64() - since < static_cast<unsigned long long>(kEngineSilenceMs);
+}
+
+bool CBridgeSharedState::EngineSilentTooLong() const {
+    const unsigned long long since = engineUnansweredSince.load();
+    return since && GetTickCount64() - since >= static_cast<unsigned long long>(kEngineSilenceMs);
 }

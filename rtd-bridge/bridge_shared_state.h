@@ -53,6 +53,10 @@ class CBridgeCounters {
 };
 
 struct CBridgeSharedState {
+    // An engine that leaves the bridge's calls unanswered this long counts as not running (as a
+    // window counts as not responding after five seconds).
+    static constexpr int kEngineSilenceMs = 4000;
+
     CGlobalOptionsLite* options = nullptr;
     // The client name every engine client of the process signs on with.
     CString clientName;
@@ -76,4 +80,19 @@ struct CBridgeSharedState {
     // The data thread's last probe of the engine: 1 answered, 0 unanswered after the engine had
     // been reached, -1 before either.
     std::atomic<int> engineProbe{-1};
+
+    // Connects one of the bridge's engine clients. An engine found that leaves the sign-on
+    // unanswered is noted: until it answers, its silence counts from then.
+    bool ConnectEngine(CBridgeEngine& engine);
+    // An engine has been found that has not answered yet, and not for kEngineSilenceMs: it may
+    // be starting, and a topic that waits for data waits for it.
+    bool EngineMayStillAnswer() const;
+    // The engine found has not answered for kEngineSilenceMs: it counts as not running.
+    bool EngineSilentTooLong() const;
+    // The engine answered: its silence, if any, has ended.
+    void NoteEngineAnswered() { engineUnansweredSince.store(0); }
+
+  private:
+    // 0, or since when (GetTickCount64) the engine that some thread found has not answered.
+    std::atomic<unsigned long long> engineUnansweredSince{0};
 };

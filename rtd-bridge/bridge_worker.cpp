@@ -120,11 +120,18 @@ void CBridgeWorker::EnsureEngine() {
 
 bool CBridgeWorker::Stopping() const { return m_slots.IsStopRequested() || m_shared.stop.load(); }
 
+bool CBridgeWorker::EngineMayStillAnswer() const {
+    if (m_shared.engineProbe.load() == 0) return false;
+    return m_shared.EngineMayStillAnswer() ||
+           (m_engine && !m_engine->IsConnected() && m_engine->UnansweredSinceTick() != 0);
+}
+
 bool CBridgeWorker::Tick() {
     if (m_bBusy) return false;
     BusyScope busy(m_bBusy);
     EnsureEngine();
-    if (!m_engine->IsConnected() && !Stopping() && m_shared.engineStarted.load()) m_engine->Connect();
+    if (!m_engine->IsConnected() && !Stopping() && m_shared.engineStarted.load())
+        m_shared.ConnectEngine(*m_engine);
     const int handle = m_shared.engineHandle.load();
     // A new link (an engine started again) needs a sign-on of its own.
     if (m_engine->GetLinkCount() != m_nLinkSignedOn) {
@@ -847,8 +854,8 @@ void CBridgeWorker::SendAndRoute(CRequestArray& request, bool symbolRequest) {
     // Unanswered, the answer cells still hold the zeros the rows were built with: the topics
     // show that no engine answers instead, never those zeros and never their old values.
     if (!answered) {
-        if (!m_shared.engineStarted.load()) return;
-        for (LONG row = 1; row <= rows; ++row) request.SetAnswerText(row, kEngineNotRunningText);
+        if (!m_shared.engineStarted.load() || EngineMayStillAnswer()) return;
+        AnswerEngineNotRunning(request);
     }
     for (LONG row = 1; row <= rows; ++row) {
         if (symbolRequest && Stopping()) break;

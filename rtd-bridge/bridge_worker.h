@@ -150,6 +150,9 @@ class CBridgeWorker {
                   std::int64_t& key) const;
     void DeleteTopic(CTopicInfo* topic);
     bool Stopping() const;
+    // The engine was found but has not answered yet (it may be starting), and the bridge does
+    // not count it as not running: an unanswered request leaves its topics waiting.
+    bool EngineMayStillAnswer() const;
 
     CRTDDataThreadBase& m_slots;
     CBridgeSharedState& m_shared;

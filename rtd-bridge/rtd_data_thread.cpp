@@ -129,7 +129,8 @@ bool CRTDDataThread::OnTick() {
     if (m_bBusy) return false;
     BusyScope busy(m_bBusy);
     if (!m_pEngine) m_pEngine = MakeBridgeEngine();
-    if (!m_pEngine->IsConnected() && !m_bStop.load() && m_shared.engineStarted.load()) m_pEngine->Connect();
+    if (!m_pEngine->IsConnected() && !m_bStop.load() && m_shared.engineStarted.load())
+        m_shared.ConnectEngine(*m_pEngine);
     const int handle = m_shared.engineHandle.load();
     if (m_pEngine->GetLinkCount() != m_nLinkSignedOn) m_bSignedOn = false;
     if (!m_bSignedOn && handle > 0 && m_pEngine->IsConnected()) {
@@ -209,10 +210,14 @@ bool CRTDDataThread::ReadCounters() {
 
 void CRTDDataThread::NoteEngineAnswer(bool answered) {
     // Before this thread first reached an engine, the application's start-up says whether one
-    // runs; after, an unanswered probe means the engine went or stopped.
+    // runs; after, an unanswered probe means the engine went or stopped. An engine that was
+    // found but has never answered (one slow to start) is waited for as long as one that stops
+    // answering later.
     const bool linked = m_pEngine && m_pEngine->GetLinkCount() > 0;
-    if (answered || linked) m_shared.engineProbe.store(answered ? 1 : 0);
-    m_pStore->SetEngineSilent(!answered && linked);
+    if (answered) m_shared.NoteEngineAnswered();
+    const bool silent = !answered && (linked || m_shared.EngineSilentTooLong());
+    if (answered || silent) m_shared.engineProbe.store(answered ? 1 : 0);
+    m_pStore->SetEngineSilent(silent);
 }
 
 bool CRTDDataThread::HasWork() {

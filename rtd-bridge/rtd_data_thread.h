@@ -24,9 +24,8 @@ class CRTDDataThread : public CWinThread {
     static constexpr int kFallbackTicks = 40;
     // How long the thread's exit waits for each worker.
     static constexpr unsigned kWorkerStopWaitMs = 10000;
-    // An engine that leaves the probe unanswered this long counts as not running (as a window
-    // counts as not responding after five seconds).
-    static constexpr int kEngineSilenceMs = 4000;
+    // An engine that leaves the probe unanswered this long counts as not running.
+    static constexpr int kEngineSilenceMs = CBridgeSharedState::kEngineSilenceMs;
 
     // appThreadId: where message 111 goes.
     CRTDDataThread(CBridgeSharedState& shared, DWORD appThreadId);

@@ -173,13 +173,16 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
         }
     }
-    if (attached && !Advise()) {
-        failure = E_FAIL;
-        DropLink();
-        attached = false;
+    if (attached) {
+        if (const HRESULT advised = Advise(); FAILED(advised)) {
+            failure = advised;
+            DropLink();
+            attached = false;
+        }
     }
     if (!attached) {
         if (failure == S_OK) failure = E_FAIL;
+        m_lastSignOnFailure = failure;
         if (reportFailure && CReachFailureReport::IsNews(failure)) {
             CString text;
             text.Format(L"JOVD Unable to create -> %x\n", static_cast<unsigned>(failure));
@@ -188,6 +191,7 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
         return false;
     }
     CReachFailureReport::NoteReached();
+    m_lastSignOnFailure = S_OK;
     m_bConnected = true;
     m_bEngineGone = false;
     m_bLinkLost = false;
@@ -196,21 +200,24 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
 }
 
 // Subscribes the sink to the engine's events; a client that hears no events would miss the
-// engine's exit, so a refusal fails the sign-on.
-bool CJOVEngineDriver::Advise() {
+// engine's exit, so a refusal fails the sign-on. S_OK, or why the subscription failed.
+HRESULT CJOVEngineDriver::Advise() {
     if (!m_pSink) m_pSink = new CSinkForJOVEng1(this);
     IConnectionPointContainer* container = nullptr;
-    if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) ==
-            S_OK &&
-        container) {
+    HRESULT hr =
+        m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    if (hr == S_OK && container) {
         IConnectionPoint* point = nullptr;
-        if (container->FindConnectionPoint(IID_IJOVEventNotifySink, &point) == S_OK && point) {
-            if (point->Advise(m_pSink->GetInterface(), &m_dwCookie) == S_OK) m_bAdvised = true;
+        hr = container->FindConnectionPoint(IID_IJOVEventNotifySink, &point);
+        if (hr == S_OK && point) {
+            hr = point->Advise(m_pSink->GetInterface(), &m_dwCookie);
+            if (hr == S_OK) m_bAdvised = true;
             point->Release();
         }
         container->Release();
     }
-    return m_bAdvised;
+    if (m_bAdvised) return S_OK;
+    return FAILED(hr) ? hr : E_FAIL;
 }
 
 // Lets go of the engine without calling it when the link is known to be lost: a dead engine has

@@ -92,6 +92,9 @@ class CJOVEngineDriver : public COleDispatchDriver {
     int GetLinkCount() const { return m_nLinks; }
     int GetConnectionNumber() const { return m_nConnection; }
     void SetConnectionNumber(int number) { m_nConnection = number; }
+    // Why the last sign-on failed; S_OK after one that succeeded. RPC_E_TIMEOUT: an engine was
+    // found but left a call unanswered for kSignOnCallMs, as one that is still starting does.
+    HRESULT LastSignOnFailure() const { return m_lastSignOnFailure; }
 
   private:
     friend class CSinkForJOVEng1;
@@ -101,7 +104,7 @@ class CJOVEngineDriver : public COleDispatchDriver {
     // A call failed without an answer: is the link broken (the engine died or does not respond)?
     void NoteCallFailure(HRESULT hr);
     bool Attach(bool mayStart, bool reportFailure);
-    bool Advise();
+    HRESULT Advise();
     void DropLink();
     short CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2,
                         double& value);
@@ -116,5 +119,6 @@ class CJOVEngineDriver : public COleDispatchDriver {
     int m_nConnection = 0;
     int m_nLinks = 0;
     int m_nConnectAttempts = 0;
+    HRESULT m_lastSignOnFailure = S_OK;
     ErrorReporter m_errorReporter;
 };

@@ -90,24 +90,14 @@ TEST_F(DataThreadTest, AnEngineThatStopsAnsweringTurnsEveryTopicToNotRunning) {
     CProbedEngine* probed = engine.get();
     thread->SetEngine(std::move(engine));
     CRTDTopicStore* store = thread->Store();
-    for (int topic : {7, 8}) {
-        SAFEARRAY* strings = jov::rtdtest::TopicStrings({L"100", topic == 7 ? L"AAPL" : L"MSFT", L"EODHD"});
-        VARIANT_BOOL fresh = VARIANT_TRUE;
-        VARIANT value;
-        VariantInit(&value);
-        store->ConnectTopic(topic, strings, &fresh, &value);
-        VariantClear(&value);
-        SafeArrayDestroy(strings);
-    }
+    for (int topic : {7, 8})
+        jov::rtdtest::ConnectTopic(*store, topic, {L"100", topic == 7 ? L"AAPL" : L"MSFT", L"EODHD"}, true);
     EXPECT_FALSE(thread->HasWork()) << "the engine answers: nothing waits";
     EXPECT_EQ(shared.engineProbe.load(), 1);
     probed->answering = false;
     EXPECT_TRUE(thread->HasWork()) << "the silence is delivered at once";
     EXPECT_EQ(shared.engineProbe.load(), 0);
-    int count = 0;
-    SAFEARRAY* array = nullptr;
-    store->CollectChanges(&count, &array);
-    const auto delivered = jov::rtdtest::ReadAnswer(array, count);
+    const auto delivered = jov::rtdtest::CollectChanges(*store);
     ASSERT_EQ(delivered.size(), 2u);
     for (const auto& column : delivered) EXPECT_EQ(column.text, std::wstring(kEngineNotRunningText));
     EXPECT_FALSE(thread->HasWork()) << "told once";

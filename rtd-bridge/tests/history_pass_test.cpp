@@ -98,21 +98,10 @@ class HistoryPassTest : public ::testing::Test {
 
     // A stored close of IBM (or another field of its history), as a cell asks it.
     void ConnectClose(int topicId, LONG date, int field = 10000) {
-        SAFEARRAY* strings =
-            jov::rtdtest::TopicStrings({std::to_wstring(field), L"IBM", L"YAHOO", std::to_wstring(date)});
-        VARIANT_BOOL fresh = VARIANT_FALSE;
-        VARIANT value;
-        VariantInit(&value);
-        store->ConnectTopic(topicId, strings, &fresh, &value);
-        VariantClear(&value);
-        SafeArrayDestroy(strings);
+        jov::rtdtest::ConnectTopic(*store, topicId,
+                                   {std::to_wstring(field), L"IBM", L"YAHOO", std::to_wstring(date)});
     }
-    std::vector<jov::rtdtest::Delivered> Refresh() {
-        int count = 0;
-        SAFEARRAY* array = nullptr;
-        store->CollectChanges(&count, &array);
-        return jov::rtdtest::ReadAnswer(array, count);
-    }
+    std::vector<jov::rtdtest::Delivered> Refresh() { return jov::rtdtest::CollectChanges(*store); }
 
     CGlobalOptionsLite options;
     CBridgeSharedState shared;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -136,24 +137,27 @@ bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinute
 
 int MarketHoursTimeServerPort() { return MarketHoursTimeServer().Port(); }
 
+std::string EnvironmentOf(pid_t pid, const std::string& name) {
+    const std::string environment = ReadTextFile("/proc/" + std::to_string(pid) + "/environ");
+    const std::string wanted = name + "=";
+    for (std::size_t at = 0; at < environment.size();) {
+        const std::size_t end = std::min(environment.find('\0', at), environment.size());
+        if (environment.compare(at, wanted.size(), wanted) == 0)
+            return environment.substr(at + wanted.size(), end - at - wanted.size());
+        at = end + 1;
+    }
+    return {};
+}
+
 pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& home) {
-    const std::string wanted = "JOV_HOME=" + home.string();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::string comm = ReadTextFile(entry.path() / "comm");
         if (comm.substr(0, comm.find('\n')) != name) continue;
-        const std::string environment = ReadTextFile(entry.path() / "environ");
-        std::size_t at = 0;
-        while (at < environment.size()) {
-            const std::size_t end = environment.find('\0', at);
-            if (environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, wanted) ==
-                0)
-                return static_cast<pid_t>(std::stol(pid));
-            if (end == std::string::npos) break;
-            at = end + 1;
-        }
+        const pid_t found = static_cast<pid_t>(std::stol(pid));
+        if (EnvironmentOf(found, "JOV_HOME") == home.string()) return found;
     }
     return 0;
 }

@@ -67,6 +67,9 @@ bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path
 // Ends an engine a test left running (SIGKILL) and waits for it to be gone.
 void EndEngine(pid_t pid);
 
+// The value of a variable in the environment of a running process; empty when it has none.
+std::string EnvironmentOf(pid_t pid, const std::string& name);
+
 // The process of a program that COM started for this test: its name and the test's home in its
 // environment; 0 when none runs.
 pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& home);

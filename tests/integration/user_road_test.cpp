@@ -15,8 +15,10 @@
 #include <string>
 #include <thread>
 
+#include "common/client/engine_ids.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
+#include "platform/com/local_socket.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
@@ -55,6 +57,24 @@ bool ProcessStopped(pid_t pid) {
         ++threads;
     }
     return threads > 0;
+}
+
+// Stops a server that COM is starting once it listens where its client waits for it (the socket
+// its launcher named, whose name the client removes once it has connected), so that the
+// client's first call finds it silent. A stop that came before it listened is let go of for a
+// moment and taken again.
+bool StopOnceItListensForItsClient(pid_t server) {
+    // "<class> <socket>"
+    std::string launch = jov::test::EnvironmentOf(server, "JOV_COM_LAUNCH");
+    launch.erase(0, launch.find(' ') == std::string::npos ? launch.size() : launch.find(' ') + 1);
+    std::error_code ec;
+    for (int tries = 0; tries < 20000; ++tries) {
+        if (kill(server, SIGSTOP) != 0) return false;
+        if (launch.empty() || std::filesystem::exists(launch, ec)) return true;
+        kill(server, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return false;
 }
 
 class UserRoadTest : public ::testing::Test {
@@ -306,6 +326,38 @@ TEST_F(UserRoadTest, FirstLineOfAPlainCallIsTheCellValue) {
     EXPECT_EQ(call.ReadLine(seconds(30)), "190.25") << call.ErrorSoFar();
     EXPECT_EQ(call.WaitForExit(seconds(30)) >> 8, 0) << call.ErrorSoFar();
     EXPECT_EQ(call.OutputSoFar().find("Crash Reporting"), std::string::npos) << call.OutputSoFar();
+}
+
+// An engine that COM has just started and that is slow to answer its first calls (a loaded
+// machine): the plain call waits for it and prints the price, not that no engine runs. The
+// engine is held from the moment it offers its class until the bridge has given up signing on,
+// which is far shorter than an engine may stay silent before it counts as not running.
+TEST_F(UserRoadTest, AnEngineSlowToAnswerItsFirstCallsIsWaitedFor) {
+    StartEngine();
+    engine_->Signal(SIGTERM);
+    ASSERT_NE(engine_->WaitForExit(seconds(30)), -1);
+    const std::filesystem::path offered = jov::com::net::ClassSocketPath(CLSID_jovEng1Document);
+    ASSERT_FALSE(offered.empty());
+    const std::filesystem::path bridgeLog = home_ / "data" / "jov2Bridge.log";
+    ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
+    pid_t started = 0;
+    ASSERT_TRUE(
+        jov::test::WaitFor([&] { return (started = ProcessOfThisHome("jovEng1", home_)) > 0; }, seconds(60)))
+        << call.ErrorSoFar();
+    std::error_code ec;
+    const auto limit = std::chrono::steady_clock::now() + seconds(60);
+    while (!std::filesystem::exists(offered, ec) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_TRUE(StopOnceItListensForItsClient(started));
+    const bool bridgeGaveUp = jov::test::WaitFor(
+        [&] { return jov::test::ReadTextFile(bridgeLog).find("JOVD Unable to create") != std::string::npos; },
+        seconds(30));
+    kill(started, SIGCONT);
+    ASSERT_TRUE(bridgeGaveUp) << "the bridge's sign-on waited for the held engine";
+    EXPECT_EQ(call.ReadLine(seconds(60)), "190.25")
+        << call.ErrorSoFar() << jov::test::ReadTextFile(bridgeLog);
+    EXPECT_EQ(call.WaitForExit(seconds(30)) >> 8, 0) << call.ErrorSoFar();
+    jov::test::EndEngine(started);
 }
 
 // A key EODHD does not take (its answer 401): the watched cell says the source does not serve it
