@@ -490,6 +490,22 @@ void ExcelHost::ForgetReads(const CellAddress& reader) {
     reads_.erase(reads);
 }
 
+bool ExcelHost::ReadsAPendingCell(const CellAddress& reader) const {
+    auto reads = reads_.find(reader);
+    if (reads == reads_.end() || pendingCells_.empty()) return false;
+    const auto isPendingOther = [&](const CellAddress& cell) { return cell != reader && IsPending(cell); };
+    for (const CellRead& read : reads->second) {
+        if (const std::optional<CellAddress> cell = OneCellOf(read)) {
+            if (isPendingOther(*cell)) return true;
+            continue;
+        }
+        // A block: the pending cells are few beside the cells a block may hold.
+        for (const CellAddress& pending : pendingCells_)
+            if (pending != reader && Covers(read.sheet, read.area, pending)) return true;
+    }
+    return false;
+}
+
 void ExcelHost::AddReadersOf(const CellAddress& cell, std::set<CellAddress>& readers) const {
     if (auto single = readersOfCell_.find(cell); single != readersOfCell_.end())
         readers.insert(single->second.begin(), single->second.end());
@@ -609,7 +625,9 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
         if (value.Is(ValueKind::kMissing) || value.Is(ValueKind::kNil)) value = ExcelValue::Number(0);
     }
     rtd_.EndCell(cell);
-    if (std::exchange(calculationGotPending_, outerGotPending))
+    // A cell that reads one still to answer waits with it (`=A1*2` shows #VALUE! while A1 shows
+    // "#jov"); dependents are calculated after what they read, so this reaches down a chain.
+    if (std::exchange(calculationGotPending_, outerGotPending) || ReadsAPendingCell(cell))
         pendingCells_.insert(cell);
     else
         pendingCells_.erase(cell);

@@ -142,11 +142,12 @@ class JOV_EXCEL_API ExcelHost {
     std::string EvaluationError(const CellAddress& cell) const;
     // Which answers of the add-in's functions are still to come (what a cell shows until the
     // engine answers); none by default. A cell that got one from a call is pending even when
-    // arithmetic on it shows an error in its place.
+    // arithmetic on it shows an error in its place, and so is a cell that reads a pending cell.
     void SetPendingAnswer(std::function<bool(const ExcelValue&)> isPending) {
         isPendingAnswer_ = std::move(isPending);
     }
-    // A call of the cell's last calculation answered a value still to come.
+    // A call of the cell's last calculation answered a value still to come, or it read a cell
+    // that was pending.
     bool IsPending(const CellAddress& cell) const { return pendingCells_.count(cell) != 0; }
     Workbook& Book() { return book_; }
     // Excel's message loop, one round: every message waiting in the host thread's queue is shown
@@ -220,6 +221,8 @@ class JOV_EXCEL_API ExcelHost {
     // Adds the cells whose last calculation read `cell`.
     void AddReadersOf(const CellAddress& cell, std::set<CellAddress>& readers) const;
     static bool Covers(IDSHEET sheet, const CellArea& area, const CellAddress& other);
+    // Whether the reader's last calculation read a pending cell other than itself.
+    bool ReadsAPendingCell(const CellAddress& reader) const;
     // Reads what an entry point returned and frees it by its ownership bits.
     ExcelValue TakeResult(void* result, bool excel12Form, const CellAddress* cell);
     int CallIntExport(const char* name);

@@ -446,7 +446,8 @@ TEST_F(ExcelHostTest, CellsThatReferToAnRtdCellFollowIt) {
 }
 
 // Arithmetic on an answer still to come shows #VALUE!; the cell is told pending until the call
-// answers, so that a run waiting for the answers does not end on that error.
+// answers, so that a run waiting for the answers does not end on that error, and so are the cells
+// that read it, down a chain, and only they.
 TEST_F(ExcelHostTest, ACellIsPendingWhileACallInItAnswersAValueStillToCome) {
     Load();
     ServeFakeRtd();
@@ -455,15 +456,22 @@ TEST_F(ExcelHostTest, ACellIsPendingWhileACallInItAnswersAValueStillToCome) {
     EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")*2").DisplayText(), "#VALUE!");
     EXPECT_EQ(Eval(1, "=A1+1").DisplayText(), "#VALUE!");
     EXPECT_EQ(Eval(2, "=TestAdd(1,2)").DisplayText(), "3");
+    const CellAddress a4 = host_->CellAt(3, 0), a5 = host_->CellAt(4, 0);
+    EXPECT_EQ(Eval(3, "=A2*A3").DisplayText(), "#VALUE!");
+    EXPECT_EQ(Eval(4, "=A4+A5").DisplayText(), "#VALUE!");
     EXPECT_TRUE(host_->IsPending(a1));
-    EXPECT_FALSE(host_->IsPending(a2)) << "it reads a pending cell but calls nothing";
+    EXPECT_TRUE(host_->IsPending(a2)) << "it reads a pending cell";
     EXPECT_FALSE(host_->IsPending(a3));
+    EXPECT_TRUE(host_->IsPending(a4)) << "it reads a cell that reads a pending one";
+    EXPECT_TRUE(host_->IsPending(a5));
     ASSERT_NE(server_, nullptr);
     server_->Notify();
     ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
     host_->RefreshRtd();
     EXPECT_EQ(host_->Book().Cell(a1), ExcelValue::Number(85));
-    EXPECT_FALSE(host_->IsPending(a1));
+    EXPECT_EQ(host_->Book().Cell(a4), ExcelValue::Number(258));
+    // A cell that reads itself is not held pending by its own last state.
+    for (const CellAddress& cell : {a1, a2, a4, a5}) EXPECT_FALSE(host_->IsPending(cell));
     // The same call answering "first" again makes the cell pending again.
     Eval(0, "=TestRtd(\"Fake.Server\", \"T2\")");
     EXPECT_TRUE(host_->IsPending(a1));

@@ -234,8 +234,8 @@ TEST_F(OneShotTest, ATimeOutMustBeSecondsAboveZero) {
     }
 }
 
-// An RTD server whose topics' first answers come with the next refresh, told of at once; it
-// notes, in order, the topics connected and Excel's heartbeats.
+// An RTD server whose topics' first answers come with the next refresh, told of at once (or
+// when the test says, for held topics); it notes, in order, the topics connected and Excel's heartbeats.
 class PromptRtdServer : public RtdServer {
   public:
     struct Log {
@@ -243,6 +243,8 @@ class PromptRtdServer : public RtdServer {
         std::condition_variable changed;
         std::vector<std::string> events;  // "connect" and "heartbeat", in order
         std::size_t answered = 0;
+        // Told of held topics' answers by the test: they come with the refresh that follows.
+        RtdUpdateEvent* callback = nullptr;
         // Waits up to 10 s until `count` events of the kind were noted.
         bool WaitFor(const std::string& kind, std::size_t count) {
             std::unique_lock<std::mutex> lock(mutex);
@@ -254,12 +256,15 @@ class PromptRtdServer : public RtdServer {
     explicit PromptRtdServer(Log& log) : log_(log) {}
     long ServerStart(RtdUpdateEvent* callback) override {
         callback_ = callback;
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        log_.callback = callback;
         return 1;
     }
-    ExcelValue ConnectData(long topicId, const std::vector<std::wstring>&, bool&) override {
+    // A topic whose name begins with H is held: its answer waits until the test tells of it.
+    ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& strings, bool&) override {
         waiting_.push_back(topicId);
         Note("connect");
-        callback_->UpdateNotify();
+        if (strings.empty() || strings.back().rfind(L"H", 0) != 0) callback_->UpdateNotify();
         return ExcelValue::TextUtf8("#jov");
     }
     std::vector<std::pair<long, ExcelValue>> RefreshData() override {
@@ -386,14 +391,26 @@ TEST_F(WatchInputTest, AFormulaAboveTheCellItReadsIsPrintedAgainWhenThatCellIsEn
     EXPECT_NE(out.find("A1\t10\n"), std::string::npos) << out;
 }
 
-// Arithmetic on an answer still to come is no mistake of the formula: the watch tells why a cell
-// shows its error once the answer is in, and only if it still shows one.
+// Arithmetic on an answer still to come is no mistake of the formula, in the cell that calls for
+// it or in one that reads that cell: the watch tells why a cell shows its error once the answer
+// is in, and only if it still shows one.
 TEST_F(WatchInputTest, TellsWhyACellShowsItsErrorOnceItsAnswerCame) {
+    // A4's answer is held until every line is entered; the last line's answer tells that they are.
     Write(
-        "=TestRtd(\"Prompt.Server\",\"T0\")*2\n=TestJoin(TestRtd(\"Prompt.Server\",\"T1\"),\"x\")+1\n=1/0\n");
-    ASSERT_TRUE(WaitAnswered(2));
+        "=TestRtd(\"Prompt.Server\",\"T0\")*2\n=TestJoin(TestRtd(\"Prompt.Server\",\"T1\"),\"x\")+1\n=1/0\n"
+        "=TestRtd(\"Prompt.Server\",\"H2\")\n=A4*2\n=A5+1\n" +
+        Formula(3));
+    ASSERT_TRUE(WaitAnswered(3));
+    {
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        ASSERT_NE(log_.callback, nullptr);
+        log_.callback->UpdateNotify();
+    }
+    ASSERT_TRUE(WaitAnswered(4));
     const std::string out = Finish();
     EXPECT_NE(out.find("A1\t84\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("A5\t84\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("A6\t85\n"), std::string::npos) << out;
     EXPECT_EQ(err_.str(),
               "jovsheet: A3: division by zero\n"
               "jovsheet: A2: the text \"42|x\" is not a number\n");
