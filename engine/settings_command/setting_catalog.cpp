@@ -14,6 +14,7 @@
 #include "common/settings/source_ids.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_table.h"
+#include "engine/settings/setting_effect.h"
 #include "platform/win/text_convert.h"
 
 namespace jov::settings {
@@ -261,6 +262,24 @@ CString AbsoluteFolder(const CString& typed) {
     return CString(jov::WideFromUtf8(absolute.lexically_normal().string()).c_str());
 }
 
+// A provider's address is joined to its request paths as it stands: where the engine's own
+// address ends with a slash the paths follow it without one, elsewhere they begin with one. An
+// address typed the other way (https://eodhd.com for https://eodhd.com/) made every request's
+// address wrong, and the cells waited for ever; it is stored ending as the engine's own does.
+CString AddressEndingAsTheDefault(const SettingEntry& entry, const CString& typed) {
+    if (typed.IsEmpty() || entry.defaultValue.IsEmpty() || !jov::options::IsProviderAddress(entry.id))
+        return typed;
+    const bool wantsSlash = entry.defaultValue[entry.defaultValue.GetLength() - 1] == L'/';
+    CString address = typed;
+    if (wantsSlash) {
+        if (address[address.GetLength() - 1] != L'/') address += L'/';
+    } else {
+        while (!address.IsEmpty() && address[address.GetLength() - 1] == L'/')
+            address.Truncate(address.GetLength() - 1);
+    }
+    return address.IsEmpty() ? typed : address;
+}
+
 }  // namespace
 
 std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const CString& typed, CString& why) {
@@ -308,7 +327,8 @@ std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const C
         case Kind::kProtected:
             break;
     }
-    const CString value = entry.kind == Kind::kFolder ? AbsoluteFolder(typed) : typed;
+    const CString value =
+        entry.kind == Kind::kFolder ? AbsoluteFolder(typed) : AddressEndingAsTheDefault(entry, typed);
     if (value.GetLength() > CRegistryKey::kMaxWrittenCharacters)
         return refuse(label + L" takes at most 2540 characters");
     if (HoldsControlCharacter(value))

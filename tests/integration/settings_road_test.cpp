@@ -59,12 +59,12 @@ class SettingsRoadTest : public ::testing::Test {
         return Run(JOVSETTINGS_PROGRAM, arguments, input);
     }
     // The settings of a fresh home, every one typed at the terminal: the time server, EODHD's
-    // address and key.
+    // address (as users often type an address, without the final slash its paths follow) and key.
     void ConfigureFromTheTerminal() {
         for (const std::vector<std::string>& set :
              {std::vector<std::string>{"set", "TIMESERVERS", "127.0.0.1"},
               {"set", "902", std::to_string(jov::test::MarketHoursTimeServerPort())},
-              {"set", "904", first_.BaseUrl() + "/"}}) {
+              {"set", "904", first_.BaseUrl()}}) {
             const jov::test::ProgramRun run = Settings(set);
             ASSERT_TRUE(run.Ended(0)) << set[1] << ": " << run.err;
         }

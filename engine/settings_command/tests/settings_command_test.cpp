@@ -157,6 +157,37 @@ TEST_F(SettingsCommandTest, ARelativeFolderIsStoredAsTheFolderOfTheCommandsDirec
     EXPECT_EQ(Engine()->GetStringOption(22), CString(std::wstring(folder.begin(), folder.end()).c_str()));
 }
 
+// A provider's address is stored ending as the engine's own address does, since the request paths
+// are joined to it as they stand: EODHD's paths follow its address without a slash, Yahoo's
+// begin with one. An address with no address of the engine's own is stored as typed.
+TEST_F(SettingsCommandTest, AProviderAddressIsStoredEndingAsTheEnginesOwnAddressDoes) {
+    const struct {
+        const char* id;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"904", "http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+        {"904", "http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+        {"940", "https://tiingo.example/api", "https://tiingo.example/api/"},
+        {"907", "https://query.example/", "https://query.example"},
+        {"907", "https://query.example", "https://query.example"},
+        {"975", "api.broker.example//", "api.broker.example"},
+        {"920", "http://own.example/", "http://own.example/"},
+        {"920", "http://own.example", "http://own.example"},
+        {"909", "/etc/ssl/bundle/", "/etc/ssl/bundle/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.typed);
+        const CommandRun run = Jovsettings({"set", c.id, c.typed});
+        EXPECT_EQ(run.code, 0) << run.err;
+        const std::string shown = std::string(" = ") + c.stored;
+        EXPECT_TRUE(run.out.find(shown + "\n") != std::string::npos ||
+                    run.out.find(shown + " (unchanged)\n") != std::string::npos)
+            << run.out;
+        EXPECT_EQ(jov::Utf8FromWide(Engine()->GetStringOption(std::stoi(c.id)).GetString()), c.stored);
+    }
+}
+
 // A folder unset is read where the engine reads it when it was never set (the data folders
 // below the data root, the AAII folders at the AAII program's), and the command says so.
 TEST_F(SettingsCommandTest, AnUnsetFolderIsReadAtItsDefaultPlaceAgain) {
