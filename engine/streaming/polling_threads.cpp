@@ -161,8 +161,10 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
     // once, when no request is out any more (PumpTransfers), and raise no change counter.
     auto done = [this, completion = std::move(completion), held](CjovCurlSingle& request) {
         const std::uint32_t changesBefore = QuoteChangesNotedOnThisThread();
+        // An error left for the completion to take: the request failed, or was not tried.
+        const bool answered = request.m_szErrorBuffer[0] == 0;
         completion(request);
-        for (CQuote2* quote : held) ReleaseQuote(quote);
+        for (CQuote2* quote : held) asked_.Release(quote, answered);
         // Once the provider has been out (or its certificate refused) past its bound, quotes that
         // wait say so.
         if (request.IsPeerUnreachable())
@@ -216,6 +218,11 @@ void CPollingQuoteThread::RunPass() {
                 resting.push_back(quote->GetSymbol());
         }
     }
+    // The quotes whose last request failed go first, so that the requests a provider drops are
+    // not those of the same batch at every cycle.
+    if (asked_.AnyWaiting())
+        std::stable_partition(chosen.begin(), chosen.end(),
+                              [this](CQuote2* quote) { return asked_.Waits(quote); });
     TellResting(resting);
     if (any) {
         updateInterval.forced = false;

@@ -5,6 +5,10 @@
 // costs no allocation per quote. The entries at zero are dropped once they outnumber the
 // quotes the poller has by far and none is held.
 //
+// A quote whose last request failed (no answer came) is marked as waiting until a request for it
+// is answered: the poller asks the waiting quotes first, so that a provider that takes only so
+// many requests at once, and drops the last of a cycle, leaves no batch behind for ever.
+//
 // The holds belong to one thread, the poller's.
 
 #include <cstddef>
@@ -15,15 +19,25 @@ class CQuote2;
 class CQuoteHolds {
   public:
     void Hold(CQuote2* quote);
-    // Lets one hold of the quote go; a quote not held is left as it is.
+    // Lets one hold of the quote go; a quote not held is left as it is. With `answered`, the
+    // hold's request ended: whether it brought an answer ends or begins the quote's wait.
     void Release(CQuote2* quote);
+    void Release(CQuote2* quote, bool answered);
     bool IsHeld(CQuote2* quote) const;
     bool AnyHeld() const { return held_ > 0; }
+    // Whether the quote's last request failed, and whether any quote's did.
+    bool Waits(CQuote2* quote) const;
+    bool AnyWaiting() const { return waiting_ > 0; }
     // Drops the entries at zero when none is held and they are far more than `quotes`.
     void Trim(size_t quotes);
     void Clear();
 
   private:
-    std::unordered_map<CQuote2*, unsigned> counts_;
-    size_t held_ = 0;  // the quotes whose count is above zero
+    struct Entry {
+        unsigned holds = 0;
+        bool waits = false;
+    };
+    std::unordered_map<CQuote2*, Entry> counts_;
+    size_t held_ = 0;     // the quotes whose count is above zero
+    size_t waiting_ = 0;  // the quotes that wait
 };

@@ -49,4 +49,35 @@ TEST(QuoteHolds, TrimmingNeverLetsAHeldQuoteGo) {
     EXPECT_FALSE(holds.IsHeld(QuoteAt(6)));
 }
 
+// A quote whose request failed waits until one of its requests is answered; a hold let go
+// without an outcome (a request that never started) leaves the mark as it was.
+TEST(QuoteHolds, AQuoteWaitsFromAFailedRequestUntilAnAnsweredOne) {
+    CQuoteHolds holds;
+    for (std::size_t n = 1; n <= 3; ++n) holds.Hold(QuoteAt(n));
+    holds.Release(QuoteAt(1), false);
+    holds.Release(QuoteAt(2), true);
+    holds.Release(QuoteAt(3));
+    EXPECT_TRUE(holds.AnyWaiting());
+    EXPECT_TRUE(holds.Waits(QuoteAt(1)));
+    EXPECT_FALSE(holds.Waits(QuoteAt(2)));
+    EXPECT_FALSE(holds.Waits(QuoteAt(3)));
+    EXPECT_FALSE(holds.IsHeld(QuoteAt(1)));
+    holds.Release(QuoteAt(1), true);  // not held: no outcome to take
+    EXPECT_TRUE(holds.Waits(QuoteAt(1)));
+    holds.Hold(QuoteAt(1));
+    holds.Release(QuoteAt(1));
+    EXPECT_TRUE(holds.Waits(QuoteAt(1))) << "a request that never started answers nothing";
+    holds.Hold(QuoteAt(1));
+    holds.Release(QuoteAt(1), false);  // failed again: still one waiting quote
+    EXPECT_TRUE(holds.Waits(QuoteAt(1)));
+    holds.Hold(QuoteAt(1));
+    holds.Release(QuoteAt(1), true);
+    EXPECT_FALSE(holds.Waits(QuoteAt(1)));
+    EXPECT_FALSE(holds.AnyWaiting());
+    holds.Hold(QuoteAt(2));
+    holds.Release(QuoteAt(2), false);
+    holds.Clear();
+    EXPECT_FALSE(holds.AnyWaiting());
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 // The EODHD streaming thread against a fake EODHD server: requests answered "Busy..." and then
 // with the provider's values, batches of 25, symbol encoding, refusals and limits.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/unreadable_value_log.h"
 #include "engine/net/net_settings.h"
@@ -298,6 +301,63 @@ TEST_F(EodhdStreamTest, AStalledBatchHoldsNoOtherBatch) {
     options->SetLongOption(42, 0);
     while (Ask(L"S00", kEodhd, {100})->Answer(1).d != 77 && GetTickCount64() < deadline) Sleep(5);
     EXPECT_DOUBLE_EQ(77, Ask(L"S00", kEodhd, {100})->Answer(1).d) << "asked again after its bound";
+    unsetenv("JOV_TEST_POLL_SECONDS");
+}
+
+// The symbols a real-time request asks for: the one in its path and those of its "s" list.
+std::vector<std::string> AskedSymbols(const std::string& target) {
+    const std::string prefix = "/api/real-time/";
+    std::vector<std::string> symbols{target.substr(prefix.size(), target.find('?') - prefix.size())};
+    const std::size_t list = target.find("&s=");
+    if (list == std::string::npos) return symbols;
+    std::string rest = target.substr(list + 3, target.find('&', list + 3) - list - 3);
+    for (std::size_t at = 0; at <= rest.size();) {
+        const std::size_t comma = std::min(rest.find(',', at), rest.size());
+        symbols.push_back(rest.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return symbols;
+}
+
+// A provider whose front end takes one request at a time and drops one that comes right after
+// another (a limit of its own, or a server too busy to take the connection): the batch that came
+// second is dropped in every cycle. Its quotes are asked first in the next cycle, so that every
+// quote gets its price, not those of the first batch alone for ever.
+TEST_F(EodhdStreamTest, AQuoteWhoseRequestFailedIsAskedFirstInTheNextCycle) {
+    setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+    options->SetLongOption(42, 1);  // paused: both batches start together with the wake below
+    std::vector<CString> symbols;
+    for (int i = 0; i < 26; ++i) {
+        CString symbol;
+        symbol.Format(L"S%02d", i);
+        symbols.push_back(symbol);
+        Ask(symbol, kEodhd, {100});
+    }
+    std::mutex mutex;
+    auto lastServed = std::chrono::steady_clock::now() - std::chrono::hours(1);
+    server.SetFallback([&](const jov::test::HttpRequestSeen& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastServed < std::chrono::milliseconds(300)) {
+            HttpAnswer dropped;
+            dropped.dropWithoutAnswer = true;
+            return dropped;
+        }
+        lastServed = now;
+        std::vector<std::pair<std::string, double>> prices;
+        for (const std::string& code : AskedSymbols(request.target)) prices.emplace_back(code, 77);
+        return HttpAnswer::Text(200, CsvAnswer(prices));
+    });
+    options->SetLongOption(42, 0);
+    quotes.WakeStreamThreads(kEodhd);
+    auto unpriced = [&] {
+        int count = 0;
+        for (const CString& symbol : symbols) count += Ask(symbol, kEodhd, {100})->Answer(1).d != 77;
+        return count;
+    };
+    const ULONGLONG deadline = GetTickCount64() + 8000;
+    while (unpriced() > 0 && GetTickCount64() < deadline) Sleep(20);
+    EXPECT_EQ(0, unpriced()) << server.RequestCount() << " requests";
     unsetenv("JOV_TEST_POLL_SECONDS");
 }
 
