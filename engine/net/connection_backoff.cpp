@@ -180,7 +180,8 @@ CConnectionBackoff& ConnectionBackoffOf(const std::string& peer, BackoffProfile 
 }
 
 std::string PeerOfUrl(const std::string& url, unsigned portOverride) {
-    std::string scheme = "http";
+    // An address without its scheme is asked over TLS.
+    std::string scheme = "https";
     std::size_t at = url.find("://");
     std::size_t hostStart = 0;
     if (at != std::string::npos) {

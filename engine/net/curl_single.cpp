@@ -136,6 +136,9 @@ bool CjovCurlSingle::Open(const CString& name, const CString& baseUrl, bool noti
     curl_easy_setopt(m_pCurl, CURLOPT_WRITEFUNCTION, &CjovCurlSingle::CurlWriteCallback);
     curl_easy_setopt(m_pCurl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_pCurl, CURLOPT_NOSIGNAL, 1L);
+    // An address typed without its scheme (eodhd.com/) goes over TLS: libcurl would guess plain
+    // HTTP and send the key that the request's query carries in the clear.
+    curl_easy_setopt(m_pCurl, CURLOPT_DEFAULT_PROTOCOL, "https");
     // TLS: the peer's chain and its host name are always verified.
     curl_easy_setopt(m_pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -84,8 +84,9 @@ void SetListenerRedirectPages(const ListenerRedirectPages& pages) {
 
 bool ProbeListenerPort(CjovCurlSingle& request, std::int32_t port) {
     // The listener binds to the loopback address; probing the same address cannot reach
-    // another program's IPv6 listener on the port.
-    if (!request.Open(L"PortProbe", CString(L"127.0.0.1:") + CString(std::to_wstring(port)), false, true))
+    // another program's IPv6 listener on the port. It speaks plain HTTP.
+    if (!request.Open(L"PortProbe", CString(L"http://127.0.0.1:") + CString(std::to_wstring(port)), false,
+                      true))
         return false;
     if (!request.Perform(L"?test=jov", L"", false)) return false;
     request.OnComplete();

@@ -258,6 +258,8 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.List());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // An address without its scheme goes over TLS, never in the clear (libcurl would guess HTTP).
+    curl_easy_setopt(curl, CURLOPT_DEFAULT_PROTOCOL, "https");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(CWebGrabBody::kBlockSize));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);

@@ -20,6 +20,7 @@
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/provider_answers.h"
+#include "tests/support/peers/test_certificates.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -204,6 +205,29 @@ TEST_F(SettingsRoadTest, SettingsWrittenAtOnceFromSeveralTerminalsAreAllTakenAnd
         const int value = std::atoi(stays.c_str());
         EXPECT_TRUE(value >= 2 && value < 2 + kWriters) << stays;
     }
+}
+
+// An address typed without its scheme (eodhd.com) carries the key in the query of every request:
+// the engine asks it over TLS, so a server that speaks plain HTTP there never sees the key, and
+// one that speaks TLS answers the quote.
+TEST_F(SettingsRoadTest, AnAddressTypedWithoutItsSchemeIsAskedOverTlsNeverInTheClear) {
+    jov::test::FakeHttpServer secure(jov::test::FakeHttpServer::Scheme::Https);
+    secure.Route("/api/real-time/AAPL.US",
+                 HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
+    ConfigureFromTheTerminal();
+    ASSERT_TRUE(Settings({"set", "CABUNDLE", jov::test::TestPki().caFile.string()}).Ended(0));
+
+    ASSERT_TRUE(Settings({"set", "904", "127.0.0.1:" + std::to_string(first_.Port())}).Ended(0));
+    const jov::test::ProgramRun plain =
+        Run(JOVSHEET_PROGRAM, {"--timeout", "4", "=jovPrice(\"AAPL\",\"EODHD\")"}, "", 60s);
+    EXPECT_TRUE(plain.Ended(1)) << plain.out << plain.err;
+    EXPECT_FALSE(first_.SawTargetContaining(kKey)) << "the key went in the clear";
+
+    ASSERT_TRUE(Settings({"set", "904", "localhost:" + std::to_string(secure.Port())}).Ended(0));
+    const jov::test::ProgramRun quote = Run(JOVSHEET_PROGRAM, {"=jovPrice(\"AAPL\",\"EODHD\")"}, "", 120s);
+    EXPECT_TRUE(quote.Ended(0)) << quote.out << quote.err << EngineLog();
+    EXPECT_EQ(quote.out, "190.25\n") << quote.err << EngineLog();
+    EXPECT_TRUE(secure.SawTargetContaining(std::string("api_token=") + kKey));
 }
 
 TEST_F(SettingsRoadTest, ARunningEngineTakesANewHostAndSaysWhenAKeyWaitsForItsRestart) {

@@ -140,7 +140,8 @@ TEST_F(ConnectionBackoffTest, PeersOfUrlsAreSchemeHostAndPort) {
         {"wss://ws.example.com/ws/us", 0, "wss://ws.example.com:443"},
         {"https://user:secret@host.example:8443/p", 0, "https://host.example:8443"},
         {"http://[::1]:81/x", 0, "http://[::1]:81"},
-        {"api/quote", 0, "http://api:80"},
+        {"api/quote", 0, "https://api:443"},
+        {"eodhd.com/api/eod/X", 0, "https://eodhd.com:443"},
         {"", 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(jov::net::PeerOfUrl(c.url, c.port), c.peer) << c.url;

@@ -421,6 +421,27 @@ TEST_F(CurlSingleTest, TlsVerifiesTheChainAndTheHostName) {
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
+// A provider's address typed without its scheme (eodhd.com/) carries the key in the query of every
+// request: it is asked over TLS, never in the clear.
+TEST_F(CurlSingleTest, AnAddressWithoutItsSchemeIsAskedOverTlsNeverInTheClear) {
+    FakeHttpServer plain;
+    plain.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, "plain"));
+    CjovCurlSingle toPlain;
+    ASSERT_TRUE(
+        toPlain.Open(L"plain", CString("127.0.0.1:" + std::to_string(plain.Port()) + "/"), false, true));
+    EXPECT_FALSE(RunRequest(toPlain, L"api/real-time/AAPL.US?api_token=SECRET"));
+    EXPECT_FALSE(plain.SawTargetContaining("SECRET"));
+    EXPECT_EQ(toPlain.ResponseLength(), 0);
+
+    FakeHttpServer secure(FakeHttpServer::Scheme::Https);
+    secure.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, "secure"));
+    CjovCurlSingle toSecure;
+    ASSERT_TRUE(
+        toSecure.Open(L"tls", CString("localhost:" + std::to_string(secure.Port()) + "/"), false, true));
+    ASSERT_TRUE(RunRequest(toSecure, L"api/real-time/AAPL.US?api_token=SECRET"));
+    EXPECT_EQ(toSecure.ResponseView(), "secure");
+}
+
 // Where the trusted roots come from: the CA-bundle setting in the options store, else
 // SSL_CERT_FILE (or CURL_CA_BUNDLE for libcurl), else the system store; a refused certificate
 // says which host and why.
