@@ -4,19 +4,19 @@ void CQuoteHolds::Hold(CQuote2* quote) {
     if (counts_[quote].holds++ == 0) ++held_;
 }
 
-void CQuoteHolds::Release(CQuote2* quote) {
+CQuoteHolds::Entry* CQuoteHolds::LetOneHoldGo(CQuote2* quote) {
     auto found = counts_.find(quote);
-    if (found == counts_.end() || found->second.holds == 0) return;
+    if (found == counts_.end() || found->second.holds == 0) return nullptr;
     if (--found->second.holds == 0) --held_;
+    return &found->second;
 }
 
+void CQuoteHolds::Release(CQuote2* quote) { LetOneHoldGo(quote); }
+
 void CQuoteHolds::Release(CQuote2* quote, bool answered) {
-    auto found = counts_.find(quote);
-    if (found == counts_.end() || found->second.holds == 0) return;
-    Entry& entry = found->second;
-    if (--entry.holds == 0) --held_;
-    if (entry.waits == !answered) return;
-    entry.waits = !answered;
+    Entry* entry = LetOneHoldGo(quote);
+    if (!entry || entry->waits == !answered) return;
+    entry->waits = !answered;
     answered ? --waiting_ : ++waiting_;
 }
 

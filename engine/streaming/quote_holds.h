@@ -37,6 +37,8 @@ class CQuoteHolds {
         unsigned holds = 0;
         bool waits = false;
     };
+    // Lets one hold of the quote go: its entry, or null when the quote was not held.
+    Entry* LetOneHoldGo(CQuote2* quote);
     std::unordered_map<CQuote2*, Entry> counts_;
     size_t held_ = 0;     // the quotes whose count is above zero
     size_t waiting_ = 0;  // the quotes that wait

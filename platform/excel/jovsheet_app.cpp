@@ -425,7 +425,7 @@ void FinishInputReader(std::unique_ptr<RunningInput> input) {
 namespace {
 
 // Reads an option's value that is a number and nothing else.
-bool ReadWholeNumber(const char* text, double& number) {
+bool ReadNumberAlone(const char* text, double& number) {
     char* end = nullptr;
     number = std::strtod(text, &end);
     return end != text && *end == '\0';
@@ -433,13 +433,13 @@ bool ReadWholeNumber(const char* text, double& number) {
 
 // Reads "--timeout" 's value: a number of seconds above 0.
 bool ReadSeconds(const char* text, double& seconds) {
-    return ReadWholeNumber(text, seconds) && seconds > 0 && seconds < 1e7;
+    return ReadNumberAlone(text, seconds) && seconds > 0 && seconds < 1e7;
 }
 
 // Reads "--excel-version" 's value: a version number such as 16.0 or 11.0.
 bool IsExcelVersion(const char* text) {
     double version = 0;
-    return ReadWholeNumber(text, version) && version >= 1 && version < 100;
+    return ReadNumberAlone(text, version) && version >= 1 && version < 100;
 }
 
 // How often a pending cell that no RTD topic updates is calculated again while jovsheet waits.
