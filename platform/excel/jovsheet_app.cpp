@@ -308,8 +308,11 @@ class InputReader {
             if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(std::move(line));
-            Arrived();
+            // Only a line that finds nothing waiting wakes the taker: one that finds lines is
+            // taken with them, so that a large paste costs a wake-up per batch, not per line.
+            const bool nothingWaited = arrivedLines_.empty();
+            arrivedLines_.push_back(std::move(line));
+            if (nothingWaited) Arrived();
         }
         std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
@@ -323,23 +326,23 @@ class InputReader {
     }
     // Appends the lines that came (waiting up to `wait` for one); false once the input has
     // ended and every line was taken.
+    // Take and TakeOne are called by one thread, the taker.
     bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        arrived_.wait_for(lock, wait, [this] { return ended_ || !lines_.empty(); });
-        for (std::string& line : lines_)
+        bool ended = false;
+        if (taken_.empty()) ended = TakeArrived(wait);
+        for (std::string& line : taken_)
             if (!IsBlank(line)) lines.push_back(std::move(line));
-        lines_.clear();
-        return !ended_;
+        taken_.clear();
+        return !ended;
     }
     // The next line, waiting up to `wait` for one; nothing when none came. `ended` tells when
     // the input has ended and every line was taken.
     std::optional<std::string> TakeOne(std::chrono::milliseconds wait, bool& ended) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        arrived_.wait_for(lock, wait, [this] { return ended_ || !lines_.empty(); });
-        ended = ended_ && lines_.empty();
-        if (lines_.empty()) return std::nullopt;
-        std::string line = std::move(lines_.front());
-        lines_.pop_front();
+        ended = false;
+        if (taken_.empty()) ended = TakeArrived(wait);
+        if (taken_.empty()) return std::nullopt;
+        std::string line = std::move(taken_.front());
+        taken_.pop_front();
         return line;
     }
     bool Ended() {
@@ -353,12 +356,23 @@ class InputReader {
         arrived_.notify_all();
         if (wake_) wake_();
     }
+    // Moves every line that arrived to the taker's own queue (waiting up to `wait` for one);
+    // true when the input has ended and no line is left to take. The lock is taken once for
+    // all the lines, not once a line.
+    bool TakeArrived(std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait_for(lock, wait, [this] { return ended_ || !arrivedLines_.empty(); });
+        taken_.swap(arrivedLines_);
+        return ended_ && taken_.empty();
+    }
 
     std::istream& in_;
     std::mutex mutex_;
     std::condition_variable arrived_;
-    // Taken from the front one at a time: a large paste must not be moved up line by line.
-    std::deque<std::string> lines_;
+    std::deque<std::string> arrivedLines_;
+    // The taker's lines, taken from the front one at a time (a large paste must not be moved up
+    // line by line); only the taker's thread touches them.
+    std::deque<std::string> taken_;
     bool ended_ = false;
     std::function<void()> wake_;
 };
