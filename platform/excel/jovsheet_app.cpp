@@ -324,9 +324,10 @@ class InputReader {
         std::lock_guard<std::mutex> lock(mutex_);
         wake_ = std::move(wake);
     }
+    // Take and TakeOne are called by one thread, the taker.
+    //
     // Appends the lines that came (waiting up to `wait` for one); false once the input has
     // ended and every line was taken.
-    // Take and TakeOne are called by one thread, the taker.
     bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) {
         bool ended = false;
         if (taken_.empty()) ended = TakeArrived(wait);
