@@ -175,10 +175,14 @@ bool CFMPHistoricSimple::SendOnce(const CString& path, int logId) {
     }
     CopyResponseToAnsiString();
     ClassifyAnswer();
-    // A refusal whose body is not one of FMP's known answers is no data, whatever it holds: it
-    // is told (a refused key by its setting, never the key) and never cached as the answer. A
-    // 404 is an answer about the thing asked (no history of the symbol), not a refusal to tell.
-    if (transferred && lastClass == kFMPAnswerUsable && IsRefusedAnswer()) {
+    // A refusal whose body is not one of FMP's known answers is no data, whatever it holds or
+    // when it holds nothing (an empty 503 is a server's failure, not FMP's empty reply): it is
+    // told (a refused key by its setting, never the key) and never cached as the answer. A 404
+    // is an answer about the thing asked (no history of the symbol), not a refusal to tell; an
+    // empty one stays FMP's empty reply.
+    const bool plainAnswer =
+        lastClass == kFMPAnswerUsable || (lastClass == kFMPAnswerEmpty && m_nResponseCode != 404);
+    if (transferred && plainAnswer && IsRefusedAnswer()) {
         lastClass = kFMPAnswerRefusedStatus;
         if (m_nResponseCode != 404) TellIfRefused(logId, kOptionKey);
     }

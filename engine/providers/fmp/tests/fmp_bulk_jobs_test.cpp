@@ -161,6 +161,7 @@ TEST_F(FMPBulkJobsTest, AFailedDayIsAskedForAgainWhileAnsweredOnesAreNot) {
     dropped.dropWithoutAnswer = true;
     const Case cases[] = {{"dropped", dropped, false},
                           {"error page", HttpAnswer::Text(502, "502 Bad Gateway"), false},
+                          {"server error without a body", HttpAnswer::Text(503, ""), false},
                           {"empty reply", HttpAnswer::Text(200, ""), true},
                           {"no rows", HttpAnswer::Text(200, "[]"), true}};
     options.SetLongOption(318, 1);

@@ -200,6 +200,29 @@ TEST_F(FMPUpdaterTest, AnUnreadableListFileLeavesItsLedgerRowUnwritten) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLS'"), 1);
 }
 
+TEST_F(FMPUpdaterTest, AListRefusedWithoutABodyIsToldAndAskedAgainNotCalledUpToDate) {
+    otherRoutes = [](const jov::test::HttpRequestSeen& request) -> std::optional<HttpAnswer> {
+        if (request.target.find("/api/v3/stock/list?") != std::string::npos) return HttpAnswer::Text(503, "");
+        return std::nullopt;
+    };
+    OpenAndPass();
+    const CString log = Log(18);
+    EXPECT_EQ(Occurrences(log, L"Request failed (HTTP 503)"), 1) << log.ToUtf8();
+    // The failure is the list's last word: the next list follows.
+    const int failed = log.Find(L"Request failed (HTTP 503)");
+    const int nextList = log.Find(L"Retrieve Symbols (Index)", failed);
+    ASSERT_GT(nextList, failed) << log.ToUtf8();
+    EXPECT_LT(log.Mid(failed, nextList - failed).Find(L"Symbols Up To Date"), 0) << log.ToUtf8();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLS'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLSIndex'"), 1);
+    // The next start asks for that list alone.
+    otherRoutes = nullptr;
+    Restart();
+    OpenAndPass();
+    EXPECT_EQ(RequestedKinds(), std::vector<int>{10});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLS'"), 1);
+}
+
 TEST_F(FMPUpdaterTest, ShutdownEndsTheProfileWaitsAtOnce) {
     SetShutdownWaitObserver([this](std::chrono::milliseconds wait) {
         waits.push_back(wait);
