@@ -108,14 +108,17 @@ bool CEODHDHistoricSimple::OnDatedListAnswer(const CDataRequestKind& kind, const
     DecodeResponseUtf8(m_strResponseText);
     m_bResponseTextFilled = true;
     const CString& text = m_strResponseText;
-    if (text.IsEmpty()) return true;
-    if (text.GetLength() < 70) {
-        if (text.Find(L"Forbidden") >= 0) {
-            AddStatusLine(kRealTimeLog, L"Calendar Data Feed: No Access");
-            refusedFlag = true;
-        } else if (text.Find(L"[]") >= 0) {
-            WriteCacheFile(kind, key);
-        }
+    const bool shortAnswer = text.GetLength() < 70;
+    if (shortAnswer && text.Find(L"Forbidden") >= 0) {
+        AddStatusLine(kRealTimeLog, L"Calendar Data Feed: No Access");
+        refusedFlag = true;
+        return true;
+    }
+    // Any other refusal, short or without a body (a server's empty 503), is told and stores
+    // nothing; a short 404 stays what it was, an empty list when it says "[]".
+    if (shortAnswer) {
+        if (m_nResponseCode != 404 && TellRefusedAnswer(kRealTimeLog)) return true;
+        if (text.Find(L"[]") >= 0) WriteCacheFile(kind, key);
         return true;
     }
     if (IsErrorPage(text) || TellRefusedAnswer(kRealTimeLog)) return true;
@@ -141,6 +144,10 @@ bool CEODHDHistoricSimple::OnSymbolListAnswer(const CDataRequestKind& kind, cons
     if (m_strResponseText.Find(L"Forbidden") >= 0) {
         AddStatusLine(kRealTimeLog, exchangeCode + L": No Symbol Access");
         if (exchangeCode == L"BOND") GetEODHDRequestCatalog().BondSymbolsRefused = true;
+    } else if (m_nResponseCode != 404 && TellRefusedAnswer(kRealTimeLog)) {
+        // A short refusal, or one without a body (a server's empty 503), is told like a long one
+        // and stores nothing; a short 404 stays what it was, an empty list when it says "[]".
+        return true;
     }
     if (ResponseView() == "[]") WriteCacheFile(kind, L"");
     return true;

@@ -210,6 +210,29 @@ TEST_F(EODHDUpdaterTest, SymbolListsOncePerDayAndExchangeListEveryFiveDays) {
     EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 3u);
 }
 
+TEST_F(EODHDUpdaterTest, ASymbolListRefusedWithAShortBodyOrNoneIsToldAndAskedAgain) {
+    for (const char* body : {"", "Service Unavailable"}) {
+        GetStatusLog(16)->Clear();
+        server.Route("/api/exchange-symbol-list/US", HttpAnswer::Text(503, body));
+        AdvanceDays(0);
+        updater = std::make_unique<CEODHDThread>();
+        const size_t asked = Requests("/api/exchange-symbol-list/US");
+        OpenAndPass();
+        const CString log = Log(16);
+        EXPECT_EQ(Occurrences(log, L"Request failed (HTTP 503)"), 1) << body << "\n" << log.ToUtf8();
+        EXPECT_EQ(Occurrences(log, L"Symbols Up To Date"), 0) << body << "\n" << log.ToUtf8();
+        EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), asked + 1) << body;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode = 'EXCH_US'"), 0) << body;
+    }
+    // The list stayed due: the next start on the same day asks for it again and loads it.
+    server.Route("/api/exchange-symbol-list/US", HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
+    AdvanceDays(0);
+    updater = std::make_unique<CEODHDThread>();
+    OpenAndPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 3u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode = 'EXCH_US'"), 1);
+}
+
 TEST_F(EODHDUpdaterTest, SymbolListWrittenTodayIsLoadedWithoutRequest) {
     WriteCache("Symbols/EODHD__Exchange_US.json",
                R"([{"Code":"ZZZ","Name":"Zed Corp"},{"Code":"NON","Name":""}])");
@@ -413,6 +436,16 @@ TEST_F(EODHDBulkTest, FailedDownloadWithoutFileIsAskedAgainAtTheNextStart) {
     });
     OpenAndPass();
     EXPECT_EQ(BulkRequests(), 5u);
+    Restart();
+    EXPECT_EQ(BulkRequests(), 10u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+}
+
+TEST_F(EODHDBulkTest, ADayRefusedWithoutABodyIsToldAndAskedAgainAtTheNextStart) {
+    AnswerBulk([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(503, ""); });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_GE(Occurrences(Log(16), L"Request failed (HTTP 503)"), 1) << Log(16).ToUtf8();
     Restart();
     EXPECT_EQ(BulkRequests(), 10u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);

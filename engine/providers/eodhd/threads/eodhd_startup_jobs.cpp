@@ -92,6 +92,7 @@ void CEODHDThread::UpdateExchangeSymbols() {
     CJournalOffScope journal(tables_->Database());
     const std::int32_t today = Today();
     int added = 0, updated = 0, processed = 0;
+    bool listMissing = false;
     for (CEODHDDataExchange* exchange : GetEODHDRequestCatalog().GetExchangeList()) {
         if (IsStopRequested()) break;
         Post(kMsgProgress, 0, 0);
@@ -117,13 +118,16 @@ void CEODHDThread::UpdateExchangeSymbols() {
         if (OpenEODHDDataFile(fileName, L"", kind.m_strName, age)) {
             LoadExchangeSymbols(*exchange, added, updated, processed);
             MarkUpToDate(kind.m_strKey, today);
+        } else {
+            listMissing = true;
         }
     }
     if (added + updated > 0) {
         CString line;
         line.Format(L"Symbols Loaded (Add %d, Update %d, Processed %d Records)", added, updated, processed);
         AddStatusLine(kProgressLog, line);
-    } else {
+    } else if (!listMissing) {
+        // A list that did not come stays due and is not up to date; its failure was told.
         AddStatusLine(kProgressLog, L"Symbols Up To Date");
     }
 }
