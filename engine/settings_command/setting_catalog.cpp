@@ -280,6 +280,18 @@ CString AddressEndingAsTheDefault(const SettingEntry& entry, const CString& type
     return address.IsEmpty() ? typed : address;
 }
 
+// Whether a provider's address names a scheme the engine can ask: libcurl would take ftp://,
+// file:// or a typo such as htps:// as typed, and every request of the provider would fail. A
+// host alone is asked over TLS. The streams' client takes the web schemes as well as ws and wss.
+bool NamesAnAskableScheme(const SettingEntry& entry, const CString& typed) {
+    if (!jov::options::IsProviderAddress(entry.id)) return true;
+    const int end = typed.Find(L"://");
+    if (end < 0) return true;
+    CString scheme = typed.Left(end);
+    scheme.MakeLower();
+    return scheme == L"https" || scheme == L"http" || scheme == L"wss" || scheme == L"ws";
+}
+
 }  // namespace
 
 std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const CString& typed, CString& why) {
@@ -327,6 +339,9 @@ std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const C
         case Kind::kProtected:
             break;
     }
+    if (!NamesAnAskableScheme(entry, typed))
+        return refuse(label + L" takes an address that begins https:// or http:// (wss:// or ws:// for a " +
+                      L"stream), or a host alone, not \"" + typed + L"\"");
     const CString value =
         entry.kind == Kind::kFolder ? AbsoluteFolder(typed) : AddressEndingAsTheDefault(entry, typed);
     if (value.GetLength() > CRegistryKey::kMaxWrittenCharacters)

@@ -174,6 +174,8 @@ TEST_F(SettingsCommandTest, AProviderAddressIsStoredEndingAsTheEnginesOwnAddress
         {"975", "api.broker.example//", "api.broker.example"},
         {"920", "http://own.example/", "http://own.example/"},
         {"920", "http://own.example", "http://own.example"},
+        {"945", "WSS://ws.stream.example", "WSS://ws.stream.example"},
+        {"941", "https://stream.example", "https://stream.example"},
         {"909", "/etc/ssl/bundle/", "/etc/ssl/bundle/"},
     };
     for (const auto& c : cases) {
@@ -239,6 +241,12 @@ TEST_F(SettingsCommandTest, RefusesWithAReasonAndWritesNothing) {
         {{"set", "904", "http://a\tb/"}, "without control characters"},
         {{"set", "22", "/data/\x7f"}, "without control characters"},
         {{"set", "904", "http://a/\nb"}, "without control characters"},
+        // A provider's address in a scheme no request can take.
+        {{"set", "904", "ftp://eodhd.example/"},
+         "904 EODHDAPIHOST takes an address that begins https:// or http:// (wss:// or ws:// for a stream), "
+         "or a host alone, not \"ftp://eodhd.example/\""},
+        {{"set", "907", "htps://query.example"}, "not \"htps://query.example\""},
+        {{"set", "945", "file:///etc/passwd"}, "takes an address that begins"},
         {{"set", "19", "NOSUCHSOURCE"}, "takes a quote source name"},
         {{"set", "35", "EODHD2"}, "takes a history source name"},
         {{"set", "437", "soon"}, "takes a number"},
