@@ -76,7 +76,14 @@ void CTiingoHistoricSimple::MarkNotFound() {
 }
 
 bool CTiingoHistoricSimple::ClassifyOtherAnswer(bool limitFlag, bool notFoundFlag) {
-    if (!ResponseBytes()) return false;
+    // A refused request (a token Tiingo does not take, a server fault, with a body or without)
+    // says nothing of the symbol: told, and the download fails to be asked again. Tiingo's 404
+    // is its not-found.
+    const bool refused = m_nResponseCode != 404 && IsRefusedAnswer();
+    if (!ResponseBytes()) {
+        if (refused) TellIfRefused(kHistoricLog, kOptionTiingoToken);
+        return false;
+    }
     if (IsRateLimitAnswer(ResponseView())) {
         CString text;
         DecodeResponseUtf8(text);
@@ -84,9 +91,7 @@ bool CTiingoHistoricSimple::ClassifyOtherAnswer(bool limitFlag, bool notFoundFla
         if (limitFlag && barSet) barSet->LimitReached = true;
         return false;
     }
-    // A refused request (a token Tiingo does not take, a server fault) says nothing of the
-    // symbol: told, and the download fails to be asked again. Tiingo's 404 is its not-found.
-    if (m_nResponseCode != 404 && TellIfRefused(kHistoricLog, kOptionTiingoToken)) return false;
+    if (refused && TellIfRefused(kHistoricLog, kOptionTiingoToken)) return false;
     if (notFoundFlag) MarkNotFound();
     return true;
 }

@@ -117,9 +117,11 @@ TEST_F(TiingoClientTest, ARefusalFailsTheDownloadAndIsNoMissingTicker) {
         const char* told;
     } cases[] = {{401, R"({"detail":"Invalid token."})",
                   "Request failed (HTTP 401): the API key (setting 203) was not accepted"},
-                 {503, "Service Unavailable", "Request failed (HTTP 503)"}};
+                 {503, "Service Unavailable", "Request failed (HTTP 503)"},
+                 {503, "", "Request failed (HTTP 503)"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        GetStatusLog(1025)->Clear();
         for (const char* path :
              {"/tiingo/daily/SPY", "/tiingo/daily/SPY/prices", "/tiingo/corporate-actions/SPY/distributions",
               "/tiingo/corporate-actions/SPY/splits"})
