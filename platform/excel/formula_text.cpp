@@ -57,7 +57,7 @@ class Reader {
         Take('=');
         if (AtEnd()) return Fail("the formula is empty");
         if (!Expression(root)) return false;
-        if (!AtEnd()) return Fail(std::string("unexpected ") + Peek() + " after the formula");
+        if (!AtEnd()) return Fail("unexpected " + CharacterAt(pos_) + " after the formula");
         return true;
     }
     const std::string& Error() const { return error_; }
@@ -78,6 +78,13 @@ class Reader {
     }
     void SkipBlanks() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    }
+    // The character that starts at `at`, whole: a message names a character beyond ASCII (a
+    // quotation mark copied from a document, say) as typed, not by the first byte of its UTF-8.
+    std::string CharacterAt(std::size_t at) const {
+        std::size_t end = std::min(at + 1, text_.size());
+        while (end < text_.size() && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) ++end;
+        return text_.substr(at, end - at);
     }
     bool Fail(std::string why) {
         if (error_.empty()) error_ = std::move(why);
@@ -240,7 +247,7 @@ class Reader {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && IsWordCharacter(text_[pos_])) ++pos_;
         std::string word = text_.substr(start, pos_ - start);
-        if (word.empty()) return Fail(std::string("unexpected ") + text_[pos_]);
+        if (word.empty()) return Fail("unexpected " + CharacterAt(pos_));
         if (Take('!')) return Reference(word, node);
         if (Peek() == '(') {
             ++pos_;

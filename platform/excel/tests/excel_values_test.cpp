@@ -106,6 +106,11 @@ TEST(FormulaText, RefusesWhatIsNoFormulaWithItsReason) {
         {"=1 2", "unexpected 2"},
         {"=0x1F", "bad number"},
         {"=2*/3", "unexpected /"},
+        // A character beyond ASCII is named whole (quotes copied from a document, say).
+        {"=jovPrice(\xe2\x80\x9c"
+         "AAPL\xe2\x80\x9d)",
+         "unexpected \xe2\x80\x9c"},
+        {"=1 \xc3\xa9", "unexpected \xc3\xa9 after the formula"},
     };
     for (const auto& c : cases) {
         ParsedFormula f;
