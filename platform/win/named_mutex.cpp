@@ -116,6 +116,9 @@ DWORD ErrorFromErrno(int e) {
             return ERROR_NOT_ENOUGH_MEMORY;
         case ENAMETOOLONG:
             return ERROR_INVALID_NAME;
+        case ENOSPC:
+        case EDQUOT:
+            return ERROR_DISK_FULL;
         default:
             return ERROR_INVALID_HANDLE;
     }
@@ -142,7 +145,12 @@ Mappings& ProcessMappings() {
 }
 
 SharedMutex* MapShared(int fd) {
-    if (::ftruncate(fd, sizeof(SharedMutex)) != 0) return nullptr;
+    // The file's block is allocated, not only its length set: on a full disk a mapping of a file
+    // without its block kills the process with SIGBUS at its first touch.
+    if (const int failed = ::posix_fallocate(fd, 0, sizeof(SharedMutex)); failed != 0) {
+        errno = failed;
+        return nullptr;
+    }
     void* p = ::mmap(nullptr, sizeof(SharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     return p == MAP_FAILED ? nullptr : static_cast<SharedMutex*>(p);
 }

@@ -1,8 +1,14 @@
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -266,6 +272,51 @@ TEST(NamedMutexTest, ProcessThatDiesReleasesTheMutexAndTheName) {
     EXPECT_EQ(OnOtherThread([&] { return WaitForSingleObject(again, 0); }), WAIT_TIMEOUT)
         << "initial ownership was granted";
     EXPECT_TRUE(again.Unlock());
+}
+
+// In a child of its own: a mount namespace with a small file system mounted at `folder`, as the
+// user's own. False when this machine allows neither a namespace nor the mount.
+bool MountSmallFileSystem(const std::filesystem::path& folder) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+// A disk with no room left: the mutex file cannot have its one block. The mutex is refused with
+// ERROR_DISK_FULL; the process went on to touch the mapping and died of SIGBUS.
+TEST(NamedMutexTest, AFullDiskRefusesTheMutexAndKillsNothing) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("jov-full-disk-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    constexpr int kNoNamespace = 77;
+    pid_t child = Fork([&] {
+        if (!MountSmallFileSystem(folder)) return kNoNamespace;
+        std::filesystem::create_directories(folder / "run");
+        {
+            std::ofstream filler(folder / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        setenv("JOV_HOME", folder.c_str(), 1);
+        CMutex mutex(FALSE, L"{jov-test} on a full disk");
+        const DWORD error = GetLastError();
+        return !mutex.m_hObject && error == ERROR_DISK_FULL ? 0 : 100 + static_cast<int>(error % 100);
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the child died of signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no mount namespace on this machine";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(NamedMutexTest, NamesAreDistinctAndWaitAlone) {
