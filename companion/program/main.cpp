@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
 
     const jov::ui::ToolkitStart toolkit = jov::ui::StartToolkit();
     if (toolkit != jov::ui::ToolkitStart::Started) {
-        std::wcerr << L"jovCompanion: " << jov::ui::DescribeToolkitStart(toolkit) << L"\n";
+        // The program is its windows: without them it has nothing to do.
+        std::wcerr << L"jovCompanion: " << jov::ui::DescribeToolkitStart(toolkit)
+                   << L": the portfolio program needs a display and ends.\n";
         return 2;
     }
     jov::companion::UseCompanionResources();

@@ -55,7 +55,12 @@ BOOL CGuiThread::InitInstance() {
     // The toolkit takes this thread as its own: the windows live here, other threads post.
     const jov::ui::ToolkitStart toolkit = jov::ui::StartToolkit();
     m_bToolkit = toolkit == jov::ui::ToolkitStart::Started;
-    if (!m_bToolkit) AddStatusLine(kMainStatusLog, jov::ui::DescribeToolkitStart(toolkit));
+    if (!m_bToolkit) {
+        CString line = jov::ui::DescribeToolkitStart(toolkit);
+        line += toolkit == jov::ui::ToolkitStart::AlreadyRunning ? L": no windows on this one."
+                                                                 : L": the engine runs without windows.";
+        AddStatusLine(kMainStatusLog, line);
+    }
     auto* frame = new CHiddenFrame(this);
     if (!frame->LoadFrame()) {
         delete frame;

@@ -111,15 +111,15 @@ const wchar_t* DescribeToolkitStart(ToolkitStart result) {
         case ToolkitStart::Started:
             return L"";
         case ToolkitStart::AlreadyRunning:
-            return L"The GUI toolkit already runs on another thread: no windows on this one.";
+            return L"The GUI toolkit already runs on another thread";
         case ToolkitStart::NoDisplay:
-            return L"No display (DISPLAY is not set): the engine runs without windows.";
+            return L"No display (DISPLAY is not set)";
         case ToolkitStart::DisplayFailed:
-            return L"The display does not open: the engine runs without windows.";
+            return L"The display does not open";
         case ToolkitStart::InitFailed:
-            return L"The GUI toolkit did not start: the engine runs without windows.";
+            return L"The GUI toolkit did not start";
         case ToolkitStart::LibraryMissing:
-            return L"The GUI library libjovui.so does not load: the engine runs without windows.";
+            return L"The GUI library libjovui.so does not load";
     }
     return L"";
 }

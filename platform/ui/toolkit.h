@@ -27,7 +27,7 @@ void StopToolkit();
 bool ToolkitRunning();
 // True on the toolkit's thread while it runs.
 bool OnToolkitThread();
-// A status line for a start that did not give a toolkit (empty for Started).
+// Why a start gave no toolkit, without what the program then does (empty for Started).
 const wchar_t* DescribeToolkitStart(ToolkitStart result);
 
 // The message loop of the toolkit's thread: one GLib loop serves both the toolkit's events and

@@ -5,10 +5,13 @@
 
 #include "tests/integration/companion_program_road_test.h"
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,6 +32,25 @@ TEST_F(CompanionProgramRoadTest, OneInstanceRunsAndASecondStartEndsAtOnce) {
     EXPECT_EQ(jov::test::ReadTextFile(home_ / "second.out"), "");
     EXPECT_EQ(desktop_.FindWindow("Untitled - jovCompanion", 2s), frame) << "the first is left as it was";
     EXPECT_EQ(companion_->WaitForExit(100ms), -1) << "still running";
+}
+
+TEST_F(CompanionProgramRoadTest, WithoutADisplayItSaysWhyAndEnds) {
+    const char* given = std::getenv("DISPLAY");
+    const std::string display = given ? given : "";
+    unsetenv("DISPLAY");
+    second_ = Start({}, "no_display.out");
+    setenv("DISPLAY", display.c_str(), 1);
+    const int status = second_->WaitForExit(10s);
+    second_.reset();
+    ASSERT_TRUE(status >= 0 && WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string told = jov::test::ReadTextFile(home_ / "no_display.out");
+    EXPECT_NE(
+        told.find("jovCompanion: No display (DISPLAY is not set): the portfolio program needs a display "
+                  "and ends.\n"),
+        std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("engine"), std::string::npos) << told;
 }
 
 TEST_F(CompanionProgramRoadTest, APortfolioOnTheCommandLineIsValuedWithTheEnginesPrice) {
