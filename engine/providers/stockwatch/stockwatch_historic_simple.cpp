@@ -16,6 +16,7 @@
 namespace {
 
 constexpr UINT kMsgProgress = 0x0400 + 4;  // 1028
+constexpr std::int32_t kOptionPassword = 104;
 constexpr std::int32_t kOptionRetrieveStatus = 106;
 constexpr const char* kLimitText = "usage limit has been exceeded";
 constexpr const char* kWebPageText = "<!DOCTYPE HTML>";
@@ -67,7 +68,11 @@ bool CStockwatchHistoricSimple::SaveReply(const CString& name) {
     savedPath.Empty();
     const std::string_view reply = ResponseView();
     bool saved = false;
-    if (reply.empty()) {
+    if (IsRefusedAnswer()) {
+        // A server's error page (a 503 while Stockwatch is busy) is no day file: kept, it would be
+        // recorded as the day's data and the day never asked for again.
+        Log(RefusedAnswerText(m_nResponseCode, kOptionPassword));
+    } else if (reply.empty()) {
         saved = false;
     } else if (reply.size() < static_cast<size_t>(kShortestData)) {
         if (reply.find(kLimitText) != std::string_view::npos) {

@@ -20,7 +20,8 @@ class CStockwatchHistoricSimple : public CjovCurlSingle {
     bool RequestMarketDay(std::int32_t day);
     // Judges the reply and writes it as the file of that name in the exchange's folder: true
     // when the file was written (the saved path names it). A refusal (the daily limit or a web
-    // page in place of data) sets the daily-limit switch (106) and writes nothing.
+    // page in place of data) sets the daily-limit switch (106) and writes nothing; an HTTP error
+    // status is told and writes nothing, so that the day is asked for again.
     bool SaveReply(const CString& fileName);
 
     CString loginId;

@@ -189,6 +189,41 @@ TEST_F(StockwatchConnectionTest, AReplyThatNeverSavesIsTriedThreeTimes) {
     EXPECT_EQ(options.GetLongOption(106), 0);
 }
 
+// A server's error page for a day (a busy Stockwatch's 503) is told and kept nowhere: neither the
+// file nor its record, so that the next run asks for the day again; it is no sign of a bad login.
+TEST_F(StockwatchConnectionTest, ARefusedDayIsToldKeptNowhereAndAskedAgainAtTheNextRun) {
+    options.SetLongOption(102, 1);  // Z
+    const std::string errorPage =
+        "<!DOCTYPE HTML>\r\n<html><head><title>503 Service Unavailable</title></head>\r\n"
+        "<body><h1>Service Unavailable</h1><p>The server is busy; try again later.</p></body></html>\r\n";
+    server.SetFallback([&](const HttpRequestSeen& request) {
+        const std::string date = QueryValue(request.target, "date");
+        seen.push_back(date);
+        if (date == "20240104") return HttpAnswer::Text(503, errorPage, {{"Content-Type", "text/html"}});
+        return HttpAnswer::Text(
+            200, DayReply("Z", date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2)));
+    });
+    EXPECT_TRUE(LoadMarketDays(1007));
+    const CString log = Log(1007);
+    EXPECT_NE(log.Find(L"Request failed (HTTP 503)"), -1) << log.ToUtf8();
+    EXPECT_EQ(log.Find(L"Problem with ID"), -1) << log.ToUtf8();
+    EXPECT_EQ(options.GetLongOption(106), 0);
+    const auto folder = jov::test::TestHome() / "stockwatch" / "Z";
+    EXPECT_FALSE(std::filesystem::exists(folder / "SWZ2024-01-04.csv"));
+    EXPECT_FALSE(manager->HasStatusRow(L"SWZ2024-01-04.csv"));
+    EXPECT_TRUE(manager->HasStatusRow(L"SWZ2024-01-05.csv"));
+
+    seen.clear();
+    server.SetFallback([&](const HttpRequestSeen& request) {
+        seen.push_back(QueryValue(request.target, "date"));
+        return HttpAnswer::Text(200, DayReply("Z", "2024-01-04"));
+    });
+    EXPECT_TRUE(LoadMarketDays(1007));
+    EXPECT_EQ(seen, std::vector<std::string>{"20240104"});
+    EXPECT_TRUE(manager->HasStatusRow(L"SWZ2024-01-04.csv"));
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"ABC", 10000, kFriday - 1), 1.6);
+}
+
 TEST_F(StockwatchConnectionTest, WithoutSettingsNothingIsAsked) {
     options.SetLongOption(105, 0);
     options.SetLongOption(99, 1);
