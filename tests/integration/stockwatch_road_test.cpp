@@ -107,6 +107,8 @@ TEST_F(StockwatchRoadTest, TheDailyFormulasShowTheExchangesDayFiles) {
         {R"(=jovhClose("RY",-1,"STOCKWATCH-C"))", "134.85"},
         {R"(=jovhHigh("RY",-2,"STOCKWATCH-C"))", "134.4"},
         {R"(=jovhNoOfTrades("RY",-2,"STOCKWATCH-C"))", "26544"},
+        // A symbol that no day file holds has no data; it is no symbol limit.
+        {R"(=jovhClose("NOTLISTED",-1,"STOCKWATCH"))", "#N/A"},
     });
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch"});
     ASSERT_TRUE(watch.Started());
@@ -130,6 +132,7 @@ TEST_F(StockwatchRoadTest, TheDailyFormulasShowTheExchangesDayFiles) {
         kept += entry.path().filename().string().rfind("SWZ", 0) == 0;
     EXPECT_EQ(kept, 2u);
     EXPECT_EQ(EngineLog().find(kPassword), std::string::npos);
+    EXPECT_EQ(EngineLog().find("SYMBOL LIMIT"), std::string::npos);
 }
 
 }  // namespace

@@ -1052,6 +1052,12 @@ bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info,
     }
     std::unique_ptr<R> symbol = FindSymbol(info.GetSymbol(), firstLetter, allowed);
     if (!symbol) {
+        if (fixedListMode_) {
+            // A symbol that the market-day files do not hold is no symbol limit: it has no data
+            // once they are loaded, and waits until then, as a direct request is answered.
+            info.SetSymbolStatus(listComplete_ ? 5 : 6);
+            return false;
+        }
         info.SetSymbolStatus(allowed ? 3 : 9);
         if (!allowed) {
             CString line;

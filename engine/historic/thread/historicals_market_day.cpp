@@ -52,6 +52,8 @@ bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
         }
     }
     marketDayDone_ = true;
+    // The day files are all the symbols such a source has: one they did not hold now has no data.
+    database_->SetListComplete(true);
     CString line;
     line.Format(L"Up to date (%d)", GetStoredCount());
     Log(line);

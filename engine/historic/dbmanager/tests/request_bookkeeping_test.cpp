@@ -160,6 +160,32 @@ TEST_F(BookkeepingTest, ASymbolRefusedByTheLimitAnswersStatus9Later) {
     }
 }
 
+// A source whose symbols are those of its market-day files adds none: a symbol that the files do
+// not hold waits for them and then has no data, as a direct request is answered; no symbol limit.
+TEST_F(BookkeepingTest, AFixedListSymbolNotHeldWaitsForTheListThenHasNoData) {
+    CHistDBManager fixed(settings_);
+    fixed.SetFixedListMode(true);
+    fixed.Init(1007);
+    CHistSymbolInfoList list(1007);
+    list.SetManager(&fixed);
+    fixed.SetSymbolInfoList(&list);
+    for (const bool complete : {false, true}) {
+        fixed.SetListComplete(complete);
+        list.AddFromRequest(L'D', *Request(L"XYZ", kClose, -1));
+        EXPECT_FALSE(list.RequeueAll());
+        auto queued = Request(L"XYZ", kClose, -1);
+        list.AddFromRequest(L'D', *queued);
+        auto direct = Request(L"XYZ", kClose, -1);
+        fixed.AnswerRequest(L'D', *direct);
+        const SHORT expected = complete ? 5 : 6;
+        EXPECT_EQ(queued->GetStatus(), expected) << complete;
+        EXPECT_EQ(direct->GetStatus(), expected) << complete;
+    }
+    EXPECT_EQ(fixed.FindSymbol(L"XYZ", L'D', false), nullptr);
+    EXPECT_EQ(Occurrences(LogOf(1007), L"SYMBOL LIMIT"), 0) << LogOf(1007).ToUtf8();
+    fixed.SetSymbolInfoList(nullptr);
+}
+
 // A symbol kept only for undated fields is fetched all the same, its latest bar at least, as an
 // answer at once would have it fetched.
 TEST_F(BookkeepingTest, AnUndatedRequestHasItsNewSymbolFetched) {
