@@ -1,6 +1,7 @@
 #include "engine/core/status_item.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
@@ -28,8 +29,10 @@ void CStatusItem::AddLine(const CString& text, bool dropRepeat) {
     const CString stamped = TimeStamp() + text;
     CString line = stamped + L"\r\n";
     if (echoToStdout.load()) {
-        std::fputs(jov::Utf8FromWide((TimeStamp() + echoPrefix + text).GetString()).c_str(), stdout);
-        std::fputc('\n', stdout);
+        // One write for the line and its end: the logs of other sources write from their own
+        // threads, and a line end written apart let their text run into this line.
+        const std::string echoed = jov::Utf8FromWide((TimeStamp() + echoPrefix + text).GetString()) + '\n';
+        std::fputs(echoed.c_str(), stdout);
         std::fflush(stdout);
     }
     pendingCharacters_ += line.GetLength();

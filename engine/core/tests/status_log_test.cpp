@@ -114,6 +114,37 @@ TEST_F(StatusLog, EchoedLogsWriteAcceptedLinesToStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "14:05:09 Initialize new connection (1)\n");
 }
 
+// The logs of two sources written at once by their threads: each echoed line stays whole on the
+// terminal, never one line's text run into another's.
+TEST_F(StatusLog, EchoedLinesOfTwoThreadsAtOnceStayWhole) {
+    CStatusItem first, second;
+    for (CStatusItem* log : {&first, &second}) log->echoToStdout = true;
+    first.echoPrefix = L"NORGATE-FUTURES history: ";
+    second.echoPrefix = L"STOCKWATCH history: ";
+    constexpr int kLines = 2000;
+    testing::internal::CaptureStdout();
+    const auto write = [](CStatusItem& log, const wchar_t* text) {
+        for (int i = 0; i < kLines; ++i) log.AddLine(text, false);
+    };
+    std::thread one(write, std::ref(first), L"Connecting Norgate Database");
+    std::thread two(write, std::ref(second), L"Step 1: Download Data");
+    one.join();
+    two.join();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::set<std::string> whole = {"14:05:09 NORGATE-FUTURES history: Connecting Norgate Database",
+                                         "14:05:09 STOCKWATCH history: Step 1: Download Data"};
+    int lines = 0;
+    for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = out.substr(start, end - start);
+        ++lines;
+        if (!whole.count(line)) {
+            ADD_FAILURE() << "a broken line: " << line;
+            break;
+        }
+    }
+    EXPECT_EQ(lines, 2 * kLines);
+}
+
 TEST_F(StatusLog, DropsARepeatOfTheLastAcceptedText) {
     struct Case {
         std::vector<const wchar_t*> texts;
