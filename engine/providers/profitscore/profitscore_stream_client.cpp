@@ -10,12 +10,15 @@
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
 #include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 
 namespace {
 
 // Points of today count once New York's session has closed and the value is settled.
 constexpr double kSettledTimeOfDay = 16.5 / 24.0;
+constexpr int kBadRequestStatus = 400;
+constexpr int kNotFoundStatus = 404;
 
 bool IsStreamId(const CString& symbol) {
     for (int i = 0; i < symbol.GetLength(); ++i)
@@ -92,6 +95,14 @@ bool CMedTechAnalytics::ProcessStreamResponse(int periodKind) {
         ReportError(kSourceId);
         Close();
         m_nState = kStateIdle;
+    }
+    // A refusal (the key not accepted, a busy or failing service) says nothing of the symbol:
+    // read as an empty stream, the symbol would have no data until the engine started again.
+    // A bad request and a missing stream keep their meaning.
+    if (!transportFailed && m_nResponseCode != kBadRequestStatus && m_nResponseCode != kNotFoundStatus &&
+        TellIfRefused(kSourceId, jov::options::ids::kProfitScoreApiKey)) {
+        ClearResponse();
+        return false;
     }
     streamInfo_ = std::make_unique<CProfitScoreStreamInfo>();
     const std::string body(ResponseView());

@@ -144,6 +144,31 @@ TEST_F(ProfitScoreClientTest, AnswersThatMarkTheSymbolOrFail) {
     EXPECT_NE(std::string::npos, Log().find("Data Error"));
 }
 
+// A refusal fails the fetch, so that the symbol is asked again, and is told; it marks no symbol.
+TEST_F(ProfitScoreClientTest, ARefusalFailsTheFetchAndMarksNoSymbol) {
+    struct Case {
+        int status;
+        std::string body;
+        std::string told;
+    };
+    const Case cases[] = {
+        {503, R"({"detail":"Service temporarily unavailable"})", "Request failed (HTTP 503)"},
+        {503, "", "Request failed (HTTP 503)"},
+        {429, R"({"detail":"Too many requests"})", "Request failed (HTTP 429)"},
+        {401, R"({"detail":"Invalid API key."})", "Request failed (HTTP 401): the API key (setting 942)"},
+    };
+    for (const Case& c : cases) {
+        GetStatusLog(1030)->Clear();
+        server.Route(kPath, HttpAnswer::Text(c.status, c.body, {{"Content-Type", "application/json"}}));
+        EXPECT_FALSE(Fetch(1, L"IBM", 45000)) << c.status;
+        ASSERT_NE(bars, nullptr);
+        EXPECT_FALSE(bars->InvalidSymbol) << c.status;
+        EXPECT_NE(std::string::npos, Log().find(c.told)) << Log();
+        EXPECT_EQ(std::string::npos, Log().find("Symbol Not Found")) << Log();
+        EXPECT_EQ(std::string::npos, Log().find(kKey));
+    }
+}
+
 TEST_F(ProfitScoreClientTest, UnreachableServiceIsAFailureNotAnUnknownSymbol) {
     CMedTechAnalytics client;
     ASSERT_TRUE(client.Open(L"http://127.0.0.1:1", Wide(kKey)));
