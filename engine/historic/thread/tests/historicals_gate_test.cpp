@@ -373,6 +373,37 @@ TEST_F(SourceGateTest, YahooPausesThreeMinutesAfterItsLimitAndThenGoesOn) {
     EXPECT_GE(LogOf(1001).Find(L"Processing..."), 0) << LogOf(1001).ToUtf8();
 }
 
+// ProfitScore asks nothing while the engine's last provider request failed, but tries once a
+// minute: its own failure is one that says so, and only a request that succeeds says otherwise.
+TEST_F(SourceGateTest, ProfitScoreTriesOnceAMinuteWhileTheConnectionLooksDown) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    auto source = Source(L"5", 1030);
+    AddWork(*source, L"IBM");
+    const auto processedSince = [](const CString& log, int from) {
+        return log.Mid(from).Find(L"Process") >= 0;
+    };
+    options_.SetLongOption(43, 1);
+    EXPECT_FALSE(source->RunPass());
+    EXPECT_GE(LogOf(1030).Find(L"No Connection"), 0);
+    jov::Clock::Advance(std::chrono::seconds(59));
+    int from = LogOf(1030).GetLength();
+    EXPECT_FALSE(source->RunPass());
+    EXPECT_FALSE(processedSince(LogOf(1030), from)) << LogOf(1030).ToUtf8();
+
+    jov::Clock::Advance(std::chrono::seconds(1));
+    from = LogOf(1030).GetLength();
+    EXPECT_TRUE(source->RunPass()) << "a minute on, one pass tries";
+    EXPECT_TRUE(processedSince(LogOf(1030), from)) << LogOf(1030).ToUtf8();
+    EXPECT_FALSE(source->RunPass()) << "and the next waits a minute again";
+    jov::Clock::Advance(std::chrono::seconds(60));
+    EXPECT_TRUE(source->RunPass());
+
+    options_.SetLongOption(43, 0);
+    EXPECT_TRUE(source->RunPass());
+    options_.SetLongOption(43, 1);
+    EXPECT_FALSE(source->RunPass()) << "a new failure waits its minute from the start";
+}
+
 // What a request answers before any fetch when the source lacks its token or switch (13), or
 // asks for a period the source has not (3); kTaken: neither, the source answers it itself.
 TEST_F(SourceGateTest, ARequestNeedsTheSourcesTokenOrSwitchAndAPeriodItHas) {

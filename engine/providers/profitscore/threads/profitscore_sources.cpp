@@ -4,15 +4,12 @@
 
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/historic_source_profile.h"
-#include "engine/historic/thread/setting_pass_gate.h"
 #include "engine/providers/profitscore/threads/data_connection_profitscore.h"
+#include "engine/providers/profitscore/threads/profitscore_pass_gate.h"
 
 namespace {
 
 constexpr int kProfitScoreHistorySource = 1030;
-
-// 1 while the connection to ProfitScore has failed.
-constexpr std::int32_t kOptionProfitScoreFailed = 43;
 
 }  // namespace
 
@@ -21,7 +18,5 @@ void RegisterProfitScoreSources() {
                                &MakeHistoricConnection<CDataConnectionProfitScoreHistoric>);
     RegisterHistoricSourceProfile(
         kProfitScoreHistorySource,
-        {.gate =
-             [] { return std::make_unique<CSettingPassGate>(kOptionProfitScoreFailed, 1, L"No Connection"); },
-         .inFlightLimit = 5});
+        {.gate = [] { return std::make_unique<CProfitScorePassGate>(); }, .inFlightLimit = 5});
 }
