@@ -38,10 +38,13 @@ FormulaNode OperatorNode(FormulaNode::Kind kind, std::vector<FormulaNode> operan
 constexpr std::size_t kMaxFormulaCharacters = 8192;
 constexpr int kMaxNestingLevels = 64;
 
+// A byte that continues a UTF-8 character begun before it.
+bool ContinuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Characters as Excel counts them, not the bytes of their UTF-8.
 std::size_t CharacterCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !ContinuesACharacter(c); }));
 }
 
 // A recursive-descent reader of one formula; each operation reads one part of the grammar and
@@ -83,7 +86,7 @@ class Reader {
     // quotation mark copied from a document, say) as typed, not by the first byte of its UTF-8.
     std::string CharacterAt(std::size_t at) const {
         std::size_t end = std::min(at + 1, text_.size());
-        while (end < text_.size() && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) ++end;
+        while (end < text_.size() && ContinuesACharacter(text_[end])) ++end;
         return text_.substr(at, end - at);
     }
     bool Fail(std::string why) {

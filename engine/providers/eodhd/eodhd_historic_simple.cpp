@@ -114,10 +114,8 @@ bool CEODHDHistoricSimple::OnDatedListAnswer(const CDataRequestKind& kind, const
         refusedFlag = true;
         return true;
     }
-    // Any other refusal, short or without a body (a server's empty 503), is told and stores
-    // nothing; a short 404 stays what it was, an empty list when it says "[]".
     if (shortAnswer) {
-        if (m_nResponseCode != 404 && TellRefusedAnswer(kRealTimeLog)) return true;
+        if (TellShortRefusal()) return true;
         if (text.Find(L"[]") >= 0) WriteCacheFile(kind, key);
         return true;
     }
@@ -129,6 +127,12 @@ bool CEODHDHistoricSimple::OnDatedListAnswer(const CDataRequestKind& kind, const
 }
 
 bool CEODHDHistoricSimple::TellRefusedAnswer(int logId) const { return TellIfRefused(logId, kOptionToken); }
+
+bool CEODHDHistoricSimple::TellShortRefusal() const {
+    // A short refusal, or one without a body (a server's empty 503), is told like a long one and
+    // stores nothing; a short 404 stays what it was, an empty list when it says "[]".
+    return m_nResponseCode != 404 && TellRefusedAnswer(kRealTimeLog);
+}
 
 bool CEODHDHistoricSimple::OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode) {
     FinishTransfer(kRealTimeLog);
@@ -144,9 +148,7 @@ bool CEODHDHistoricSimple::OnSymbolListAnswer(const CDataRequestKind& kind, cons
     if (m_strResponseText.Find(L"Forbidden") >= 0) {
         AddStatusLine(kRealTimeLog, exchangeCode + L": No Symbol Access");
         if (exchangeCode == L"BOND") GetEODHDRequestCatalog().BondSymbolsRefused = true;
-    } else if (m_nResponseCode != 404 && TellRefusedAnswer(kRealTimeLog)) {
-        // A short refusal, or one without a body (a server's empty 503), is told like a long one
-        // and stores nothing; a short 404 stays what it was, an empty list when it says "[]".
+    } else if (TellShortRefusal()) {
         return true;
     }
     if (ResponseView() == "[]") WriteCacheFile(kind, L"");

@@ -50,6 +50,8 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     bool OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode);
     // TellIfRefused with the EODHD key's setting.
     bool TellRefusedAnswer(int logId) const;
+    // For a short answer of a list: TellRefusedAnswer on the real-time log unless it is a 404.
+    bool TellShortRefusal() const;
 
     // History of one symbol (history download): period type 1 daily, 2 weekly, 3 monthly or 7
     // intraday between two day numbers; requestStartDay is the request record's start day
