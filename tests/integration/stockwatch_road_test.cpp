@@ -109,6 +109,9 @@ TEST_F(StockwatchRoadTest, TheDailyFormulasShowTheExchangesDayFiles) {
         {R"(=jovhNoOfTrades("RY",-2,"STOCKWATCH-C"))", "26544"},
         // A symbol that no day file holds has no data; it is no symbol limit.
         {R"(=jovhClose("NOTLISTED",-1,"STOCKWATCH"))", "#N/A"},
+        // The day files are all the history there is: a day before them is out of range.
+        {R"(=jovhClose("IBM",-3,"STOCKWATCH"))", "#RANGE"},
+        {R"(=jovhClose("IBM",45000,"STOCKWATCH"))", "#RANGE"},
     });
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch"});
     ASSERT_TRUE(watch.Started());

@@ -780,7 +780,7 @@ std::int32_t CHistDBManager::StoreStockwatchBars(const CString& text, const CStr
     if (!symbol) return 0;
     if (symbol->Exchange().GetText() != exchange) symbol->Exchange().SetIfDifferent(exchange);
     StoreBarSet(bars, *symbol, L'D');
-    const bool result = symbol->SetPeriodDates(1, bars.FirstDay, bars.LastDay, 0);
+    const bool result = symbol->SetPeriodDates(1, bars.FirstDay, bars.LastDay, bars.Complete ? 1 : 0);
     symbol->FlagForProcessing(L'D', R::kIdle, false);
     StoreSymbol(*symbol);
     index_->CountUpdate(symbol->GetSymbol());

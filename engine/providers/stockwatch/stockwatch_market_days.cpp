@@ -71,6 +71,9 @@ void CStockWatchMarketDays::StoreAll(CHistDBManager& database) {
         bars.symbol = symbol;
         bars.Kind = L'D';
         bars.sourceId = sourceId_;
+        // A market-day source never asks for a symbol's older history: what the day files hold is
+        // all of it, so a date or depth before it is out of range, not awaited.
+        bars.Complete = true;
         for (const CStockWatchDataMember& member : days) {
             auto bar = std::make_unique<CHistoricBar>();
             bar->Set(member.day, member.open, member.high, member.low, member.close, member.volume,
