@@ -227,7 +227,20 @@ void CMedTechAnalytics::ReadStreamPoints(CJsonItem& points, int periodKind) {
         bar->Set(date, point.value, point.value, point.value, point.value, 0.0, 0, 0.0);
         if (bar->day <= 0) return;
         bar->AlignDateToPeriod(periodKind);
-        if (IsDayFinal(bar->day)) barSet->AddBar(std::move(bar));
+        if (!IsDayFinal(bar->day)) return;
+        // The points of one week or month (monthly bars are made from the daily stream) make one
+        // bar: its first value opens it and its last closes it. Added as it stands, a later point
+        // of the period was dropped, and the month's close was its first day's value.
+        const auto& held = barSet->Bars();
+        if ((IsWeeklyKind(periodKind) || IsMonthlyKind(periodKind)) && !held.empty() &&
+            held.back()->day == bar->day) {
+            CHistoricBar& period = *held.back();
+            period.high = std::max(period.high, point.value);
+            period.low = std::min(period.low, point.value);
+            period.close = point.value;
+            return;
+        }
+        barSet->AddBar(std::move(bar));
     });
 }
 

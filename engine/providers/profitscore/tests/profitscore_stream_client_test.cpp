@@ -204,4 +204,24 @@ TEST_F(ProfitScoreClientTest, TodayCountsFromHalfPastFourAndWeeklyPointsMoveToMo
     EXPECT_EQ(static_cast<std::int32_t>(ParseDateText(L"2024-03-11", L"")), bars->Bars().front()->day);
 }
 
+// Monthly bars come from the daily stream: each month's points make one bar, opened by its first
+// value and closed by its last, with the highest and lowest between.
+TEST_F(ProfitScoreClientTest, AMonthsDailyPointsMakeOneBarClosedByItsLastValue) {
+    const std::string points = Point("2024-01-30", 7) + "," + Point("2024-01-31", 8) + "," +
+                               Point("2024-02-01", 10) + "," + Point("2024-02-02", 14) + "," +
+                               Point("2024-02-05", 9) + "," + Point("2024-02-06", 12);
+    server.Route(kPath, HttpAnswer::Text(200, Stream(points)));
+    ASSERT_TRUE(Fetch(3, L"IBM", 45000));
+    ASSERT_EQ(2, bars->BarCount());
+    const CHistoricBar& january = *bars->Bars().front();
+    const CHistoricBar& february = *bars->Bars().back();
+    EXPECT_EQ(static_cast<std::int32_t>(ParseDateText(L"2024-01-01", L"")), january.day);
+    EXPECT_DOUBLE_EQ(january.close, 8);
+    EXPECT_EQ(static_cast<std::int32_t>(ParseDateText(L"2024-02-01", L"")), february.day);
+    EXPECT_DOUBLE_EQ(february.open, 10);
+    EXPECT_DOUBLE_EQ(february.high, 14);
+    EXPECT_DOUBLE_EQ(february.low, 9);
+    EXPECT_DOUBLE_EQ(february.close, 12);
+}
+
 }  // namespace
