@@ -66,13 +66,15 @@ bool CStockwatchHistoricSimple::RequestMarketDay(std::int32_t day) {
 bool CStockwatchHistoricSimple::SaveReply(const CString& name) {
     fileName = name;
     savedPath.Empty();
+    // A server's error page (a 503 while Stockwatch is busy) is no day file: kept, it would be
+    // recorded as the day's data and the day never asked for again.
+    if (TellIfRefused(sourceId, kOptionPassword)) {
+        ClearResponse();
+        return false;
+    }
     const std::string_view reply = ResponseView();
     bool saved = false;
-    if (IsRefusedAnswer()) {
-        // A server's error page (a 503 while Stockwatch is busy) is no day file: kept, it would be
-        // recorded as the day's data and the day never asked for again.
-        Log(RefusedAnswerText(m_nResponseCode, kOptionPassword));
-    } else if (reply.empty()) {
+    if (reply.empty()) {
         saved = false;
     } else if (reply.size() < static_cast<size_t>(kShortestData)) {
         if (reply.find(kLimitText) != std::string_view::npos) {
