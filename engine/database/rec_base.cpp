@@ -158,6 +158,14 @@ bool CVDBRecBase::GoToSelectionItem(std::int32_t index) {
     return true;
 }
 
+bool CVDBRecBase::GoToSelectionItemLocked(std::int32_t index) {
+    const bool lockedHere = !IsLockHeld();
+    if (lockedHere) LockTable();
+    const bool found = GoToSelectionItem(index);
+    if (lockedHere) UnlockTable();
+    return found;
+}
+
 bool CVDBRecBase::GoToSelectionItemFromEnd(std::int32_t n) {
     if (!selection_) return false;
     return selection_->SetPosition(selection_->Count() + n + 1);

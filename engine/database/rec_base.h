@@ -55,6 +55,10 @@ class CVDBRecBase {
     bool FindByKeyAndNumber(const CString& key, std::int32_t n);
 
     bool GoToSelectionItem(std::int32_t index);
+    // The same, for a record that may not hold the table lock: the table has one current row for
+    // all its records, so moving it and reading it are one step under the lock (taken here and let
+    // go again when the record did not hold it).
+    bool GoToSelectionItemLocked(std::int32_t index);
     bool GoToSelectionItemFromEnd(std::int32_t n);
     bool GoToItem(std::int32_t n);
 

@@ -20,13 +20,8 @@ std::int32_t CVDBRecordGridCursor::GetRowCount() const {
 
 bool CVDBRecordGridCursor::SeekRow(std::int32_t row) {
     if (row < 0 || row >= GetRowCount()) return false;
-    // The updaters write the table meanwhile: the row is read under the database lock, which a
-    // caller may already hold.
-    const bool locked = !record_->IsLockHeld();
-    if (locked) record_->LockTable();
-    const bool found = record_->GoToSelectionItem(row);
-    if (locked) record_->UnlockTable();
-    return found;
+    // The updaters write the table meanwhile.
+    return record_->GoToSelectionItemLocked(row);
 }
 
 CString CVDBRecordGridCursor::GetText(std::int32_t field) {

@@ -131,12 +131,8 @@ class CHistBarsGridCursor : public IGridCursor {
     }
     bool SeekRow(std::int32_t row) override {
         if (row < 0 || row >= GetRowCount()) return false;
-        // The historic thread writes bars meanwhile: the row is loaded under the database lock.
-        const bool locked = !record_.IsLockHeld();
-        if (locked) record_.LockTable();
-        const bool found = record_.GoToSelectionItem(row);
-        if (locked) record_.UnlockTable();
-        return found;
+        // The historic thread writes bars meanwhile.
+        return record_.GoToSelectionItemLocked(row);
     }
     CString GetText(std::int32_t /*field*/) override { return CString(); }
     double GetNumber(std::int32_t catalogueId) override {

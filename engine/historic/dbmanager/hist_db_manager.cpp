@@ -435,7 +435,8 @@ std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t&
     bool recalculate = false;
     std::unique_ptr<HistoricSymbolState> work;
     for (std::int32_t item = 0;; ++item) {
-        if (item > 0 && !record.GoToSelectionItem(item)) return nullptr;
+        // Stores and answers on other threads move the table meanwhile.
+        if (item > 0 && !record.GoToSelectionItemLocked(item)) return nullptr;
         record.RememberLoadedStates();
         work = record.TakeNextWork(recalculate);
         if (work || recalculate) break;

@@ -69,6 +69,21 @@ class ManagerTest : public ::testing::Test {
         return DailyBars(symbol, first, closes);
     }
 
+    // "S000", "S001", ...: the i-th of many symbols a test asks for.
+    static CString SymbolNumber(int i) {
+        CString text;
+        text.Format(L"S%03d", i);
+        return text;
+    }
+
+    // Hands out every symbol the source's passes find due; how many there were.
+    static int HandOutAll(CHistDBManager& manager) {
+        int count = 0;
+        std::int32_t number = 0;
+        while (manager.NextDueSymbol(number)) ++count;
+        return count;
+    }
+
     static CString LogOf(int source) {
         CString text;
         GetStatusLog(source)->GetText(text);
