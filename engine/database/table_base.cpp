@@ -94,7 +94,10 @@ std::optional<CVDBTableBase::RecId> CVDBTableBase::AddRecord(CVDBRecBase* record
     try {
         currentRecId_ = Table().AddRecord();
         return currentRecId_;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A row refused (a full disk) is told with the database's reason: its caller only
+        // learns that nothing was added.
+        jov::database::LogFrameworkFailure("add record", error);
         return std::nullopt;
     }
 }

@@ -402,14 +402,28 @@ std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbolForRequest(CRequest
     return nullptr;
 }
 
-void CHistDBManager::StoreSymbol(CVDBRecHistSymbol& symbol) {
+bool CHistDBManager::StoreSymbol(CVDBRecHistSymbol& symbol) {
     const bool isNew = symbol.Values().IsNewRecord();
     symbol.UpdatePeriodLists(*index_, false);
     symbol.LockTable();
     symbol.MergeStoredState();
-    symbol.StoreIfChanged();
+    const bool stored = symbol.StoreIfChanged();
     symbol.UnlockTable();
-    if (isNew && !symbol.Values().IsNewRecord()) {
+    if (isNew && symbol.Values().IsNewRecord()) {
+        // The database refused the new row (its disk full, say). The index forgets the symbol
+        // again: held there without a row, it would be taken for stored, no pass would find it
+        // and what waits on it would wait for good. The next request adds it again.
+        index_->RemoveSymbol(symbol.GetSymbol());
+        if (refused_.Note(symbol.GetSymbol())) {
+            CString line;
+            line.Format(L"%c %s Not Added, the database could not store it - asked again at the next request",
+                        symbol.GetPeriodLetter(), symbol.GetSymbol().GetString());
+            Log(line);
+        }
+        return false;
+    }
+    if (isNew) {
+        refused_.Forget(symbol.GetSymbol());
         // The index learnt the symbol before it had a row: enter it again with its row id.
         const std::int32_t updates = index_->GetUpdateCount(symbol.GetSymbol());
         index_->RemoveSymbol(symbol.GetSymbol());
@@ -417,6 +431,7 @@ void CHistDBManager::StoreSymbol(CVDBRecHistSymbol& symbol) {
         for (std::int32_t i = 1; i < updates; ++i) index_->CountUpdate(symbol.GetSymbol());
         symbol.UpdatePeriodLists(*index_, true);
     }
+    return stored;
 }
 
 std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t& symbolNumber) {

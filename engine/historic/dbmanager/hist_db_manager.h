@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/historic/dbmanager/refused_symbols.h"
 #include "engine/settings/data_folders.h"
 #include "platform/win/cstring.h"
 
@@ -203,7 +204,8 @@ class CHistDBManager {
     bool AddingAllowed() const;
     void Log(const CString& text) const;
     // Stores the record's changes over the stored row and keeps the index's lists in step.
-    void StoreSymbol(CVDBRecHistSymbol& symbol);
+    // False when the row could not be stored; a new symbol refused so is no longer in the index.
+    bool StoreSymbol(CVDBRecHistSymbol& symbol);
     // The names the retrieval brought (each only when given) and Tradier's data-kind statuses.
     void StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     // Merges the provider block's, Tradier's and the common corporate actions.
@@ -223,6 +225,7 @@ class CHistDBManager {
     std::unique_ptr<CSymbolPeriodCache> cache_;
     std::unique_ptr<CCalcRegistry> registry_;
     std::recursive_mutex openLock_;
+    CRefusedSymbols refused_;
     std::unique_ptr<CVDBDatabase> database_;
     std::unique_ptr<CVDBTableSymbols> symbols_;
     std::unique_ptr<CVDBTableHistData> day_;
