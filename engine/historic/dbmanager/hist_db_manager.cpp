@@ -1098,7 +1098,10 @@ bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info,
             periodRequest->AnswerFromDatabase(*tables_, *symbol, flagA, flagB, settings_.catalog, cached) ||
             added;
     }
-    if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
+    // Refused, the symbol's row or its new flags are stored again at the client's next request
+    // of it, instead of its requests waiting on a retrieval that no pass would make.
+    const bool refused = symbol->HasUnsavedChanges() && !StoreSymbol(*symbol);
+    info.SetStoreRefused(refused);
     return added;
 }
 

@@ -312,7 +312,7 @@ bool CHistoricalsJOV2SymbolInfo::RegisterRequest(wchar_t letter, CRequestArray& 
         return false;
     }
     CHistoricalsRequest* periodRequest = GetOrCreatePeriodRequest(letter, RowDate(request, 1) != 0);
-    if (!periodRequest->RegisterRows(request, catalog)) return false;
+    if (!periodRequest->RegisterRows(request, catalog) && !storeRefused_) return false;
     needsProcessing_ = true;
     return true;
 }

@@ -127,6 +127,9 @@ class CHistoricalsJOV2SymbolInfo {
     CHistoricalsRequest* GetOrCreatePeriodRequest(wchar_t letter, bool firstRowHasDate);
     // Raises every period request's pass counter.
     void RaisePassCounters();
+    // The database refused to store what the last answer pass changed (a full disk): the next
+    // request of the symbol queues it again even when its rows are registered already.
+    void SetStoreRefused(bool refused) { storeRefused_ = refused; }
     // A refresh of the symbol asked for by the user: raises the counters and tells the GUI
     // window that the source's data changed.
     void RefreshDataCalls();
@@ -160,4 +163,5 @@ class CHistoricalsJOV2SymbolInfo {
     bool needsProcessing_ = true;
     std::int32_t requestCount_ = 0;
     std::int32_t symbolStatus_ = -1;
+    bool storeRefused_ = false;
 };

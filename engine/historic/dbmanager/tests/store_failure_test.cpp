@@ -63,5 +63,24 @@ TEST_F(StoreFailureTest, SymbolsAskedWhileTheDiskIsFullAreFetchedOnceThereIsRoom
     EXPECT_EQ(HandOutAll(), kSymbols - fitted) << "every symbol refused is asked once there is room";
 }
 
+// A stored symbol asked for older bars while the database refuses every write: the flag that
+// would fetch them is not stored, and once writes are taken again the next request stores it.
+TEST_F(StoreFailureTest, AFlagTheDatabaseRefusedIsStoredAtTheNextRequest) {
+    list_->AddFromRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    list_->ProcessPending(false, true);
+    ASSERT_EQ(HandOutAll(), 1);
+    ASSERT_TRUE(manager_->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 2, {101.5, 102.5, 103.25})));
+    Database().Execute("PRAGMA query_only = 1");
+    auto older = [&] {
+        list_->AddFromRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024 - 100));
+        list_->ProcessPending(false, true);
+    };
+    older();
+    EXPECT_EQ(HandOutAll(), 0) << "nothing stored, nothing to hand out";
+    Database().Execute("PRAGMA query_only = 0");
+    older();
+    EXPECT_EQ(HandOutAll(), 1) << "the older bars are fetched once the flag could be stored";
+}
+
 }  // namespace
 }  // namespace jov::historic::test
