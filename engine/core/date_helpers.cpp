@@ -333,6 +333,11 @@ int FirstDayOfMonth(int serialDay) {
     return first < 0 ? 0 : first;
 }
 
+bool IsWeekendDay(int serialDay) {
+    const weekday day{kOleEpoch + days(serialDay)};
+    return day == Saturday || day == Sunday;
+}
+
 int MondayOfWeek(int serialDay) {
     const weekday day{kOleEpoch + days(serialDay)};
     const int sinceMonday = static_cast<int>((day - Monday).count());

@@ -62,6 +62,8 @@ class CLocalNowHold {
 // week); the day itself counts. A result before day 0 is 0.
 int FirstDayOfMonth(int day);
 int MondayOfWeek(int day);
+// True for a Saturday or a Sunday.
+bool IsWeekendDay(int day);
 
 // The serial date of a calendar date and time of day; 0.0 when it does not exist (day 0,
 // 31 April, hour 24, a year outside 100 to 9999).

@@ -556,6 +556,7 @@ void CVDBRecHistSymbol::CheckUpToDate(wchar_t letter, std::int32_t sourceLast, s
     const std::int32_t today = Today();
     if (sourceLast < 1) {
         IsAvailable(today);
+        if (q == 0) FetchDayCompletedSinceUpdate();
     } else if (sourceLast > Long(q, kLastDate)) {
         if (!(sourceLast < today - 10 && sourceStatus == kNorgateStaleExpected)) IsAvailable(today);
     } else if (sourceFirst > 0) {
@@ -591,6 +592,24 @@ void CVDBRecHistSymbol::CheckUpToDate(wchar_t letter, std::int32_t sourceLast, s
         default:
             break;
     }
+}
+
+void CVDBRecHistSymbol::FetchDayCompletedSinceUpdate() {
+    // The availability check takes any update made on a day as telling that a bar missing for
+    // that day is a holiday; an update made while the day still traded cannot tell that. Such a
+    // day is fetched once it has closed, so the daily rollover, which falls late on that same
+    // day where the local clock is the exchange's, brings the day that ended. The retrieval's
+    // update time then lies after the close: the day is asked once.
+    if (State(0) != kIdle || Long(0, kResult) == 2 || Long(0, kStoredLast) == 0) return;
+    const double exchangeNow = jov::historic::ExchangeNow();
+    const auto day = static_cast<std::int32_t>(std::floor(exchangeNow));
+    const double updated = updateTime_[0].GetDouble();
+    if (updated <= 0 || Long(0, kStoredLast) >= day || IsWeekendDay(day) ||
+        !jov::historic::IsDayCompleteAt(exchangeNow, day, sourceId_))
+        return;
+    const double updatedOnExchangeClock = updated - (jov::historic::LocalNow() - exchangeNow);
+    if (jov::historic::IsDayCompleteAt(updatedOnExchangeClock, day, sourceId_)) return;
+    FlagForProcessing(L'D', kPriority, false);
 }
 
 void CVDBRecHistSymbol::LoadSelectedRow() {

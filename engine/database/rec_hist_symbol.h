@@ -142,6 +142,9 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     int PeriodOfDepthLetter(wchar_t letter) const;
     void BringInStep(CHistSymbolIndex& index, int period) const;
     void LoadSelectedRow();
+    // Flags the daily bars once more when the market day that just ended is missing and the last
+    // update came while that day still traded.
+    void FetchDayCompletedSinceUpdate();
 
     std::int32_t sourceId_;
     wchar_t periodLetter_ = 0;
