@@ -607,8 +607,7 @@ void CVDBRecHistSymbol::FetchDayCompletedSinceUpdate() {
     if (updated <= 0 || Long(0, kStoredLast) >= day || IsWeekendDay(day) ||
         !jov::historic::IsDayCompleteAt(exchangeNow, day, sourceId_))
         return;
-    const double updatedOnExchangeClock = updated - (jov::historic::LocalNow() - exchangeNow);
-    if (jov::historic::IsDayCompleteAt(updatedOnExchangeClock, day, sourceId_)) return;
+    if (jov::historic::IsDayCompleteAt(jov::historic::ExchangeTimeOfLocal(updated), day, sourceId_)) return;
     FlagForProcessing(L'D', kPriority, false);
 }
 

@@ -43,10 +43,12 @@ double LocalNow() { return GetLocalNow(); }
 
 std::int32_t TodayDayNumber() { return static_cast<std::int32_t>(std::floor(GetLocalNow())); }
 
-double ExchangeNow() {
+double ExchangeTimeOfLocal(double localTime) {
     const IHistoricSettings* settings = g_settings.load();
-    return GetLocalNow() - (settings ? settings->LocalMinusExchange() : 0.0);
+    return localTime - (settings ? settings->LocalMinusExchange() : 0.0);
 }
+
+double ExchangeNow() { return ExchangeTimeOfLocal(GetLocalNow()); }
 
 bool IsDayComplete(std::int32_t day, std::int32_t sourceId) {
     return IsDayCompleteAt(ExchangeNow(), day, sourceId);

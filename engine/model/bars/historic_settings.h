@@ -70,7 +70,9 @@ bool IsPremiumDataSource(std::int32_t sourceId);
 // Whole local day number of today, and local now (platform clock).
 std::int32_t TodayDayNumber();
 double LocalNow();
-// Exchange now: local now less the exchange's offset from local time.
+// A local date-time on the exchange's clock: less the exchange's offset from local time.
+double ExchangeTimeOfLocal(double localTime);
+// Exchange now: local now on the exchange's clock.
 double ExchangeNow();
 
 }  // namespace jov::historic
