@@ -36,6 +36,23 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
+CString CHotkeyHandler::StartFailureText(int result) {
+    switch (result) {
+        case kKeyNotRegistered:
+            // The display does not say which program holds the chord; a second engine on the
+            // same desktop is the usual one.
+            return L"Global hot keys: another program on this desktop (another jovEng1?) holds one of "
+                   L"them; this run has no hot keys.";
+        case kNoWindowClass:
+            return L"Global hot keys: the display could not be opened for them; this run has no hot keys.";
+        default:
+            break;
+    }
+    CString line;
+    line.Format(L"Global hot keys did not start (result %d); this run has no hot keys.", result);
+    return line;
+}
+
 // What the owner and the listener thread share; it lives as long as either holds it, so a
 // listener left running after a stop never meets freed memory.
 struct CHotkeyHandler::Listener {
@@ -144,11 +161,7 @@ void CHotkeyHandler::Start() {
     if (AfxBeginThread(&CHotkeyHandler::ThreadProc, shared)) {
         m_listener->ready.Lock();
         m_nResult = m_listener->result.load();
-        if (m_nResult != kRunning) {
-            CString line;
-            line.Format(L"Global hot keys did not start (result %d).", m_nResult);
-            AddStatusLine(kMainStatusLog, line);
-        }
+        if (m_nResult != kRunning) AddStatusLine(kMainStatusLog, StartFailureText(m_nResult));
         m_bRunning = true;
     } else {
         delete shared;

@@ -52,6 +52,7 @@ class EngineDesktopTest : public ::testing::Test {
         ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
         settings.SetStringValue(L"TIMESERVERS", L" ");
         ASSERT_TRUE(jov::test::TurnSchwabOff());
+        BeforeEngineStarts();
         engine_ = SpawnEngine(output_);
         ASSERT_GT(engine_, 0);
         ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << Output();
@@ -62,6 +63,7 @@ class EngineDesktopTest : public ::testing::Test {
             waitpid(engine_, nullptr, 0);
         }
     }
+    virtual void BeforeEngineStarts() {}
     std::string Output() const { return ReadTextFile(output_); }
     // Waits (bounded) for the engine to end; its exit status goes to `status`.
     bool WaitForEnd(std::chrono::milliseconds limit, int& status) {
@@ -123,6 +125,24 @@ TEST_F(EngineDesktopTest, ExitInTheTrayMenuEndsTheEngine) {
     ASSERT_TRUE(WaitForEnd(20s, status)) << "Exit in the tray menu ends the engine\n" << Output();
     EXPECT_TRUE(WIFEXITED(status)) << Output();
     EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
+}
+
+// Another program on the desktop holds the chord of the account hot key before the engine starts.
+class EngineDesktopKeyHeldTest : public EngineDesktopTest {
+  protected:
+    void BeforeEngineStarts() override { ASSERT_TRUE(desktop_.GrabChordAsOtherClient("z")); }
+};
+
+TEST_F(EngineDesktopKeyHeldTest, AHotKeyHeldByAnotherProgramIsToldAndTheEngineRunsOn) {
+    ASSERT_TRUE(WaitFor([&] { return Output().find("Global hot keys") != std::string::npos; }, 10s))
+        << Output();
+    EXPECT_NE(Output().find("Global hot keys: another program on this desktop (another jovEng1?) holds one "
+                            "of them; this run has no hot keys."),
+              std::string::npos)
+        << Output();
+    // None of the chords is held for the run, and the icon still serves.
+    EXPECT_TRUE(desktop_.GrabChordAsOtherClient("q"));
+    EXPECT_NE(OpenTrayMenu(), 0u) << Output();
 }
 
 }  // namespace
