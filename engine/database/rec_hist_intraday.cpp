@@ -87,8 +87,10 @@ void CVDBRecHistIntraday::Load() {
 
 void CVDBRecHistIntraday::LoadBlob(const KitValue& blob) {
     day_.reset();
+    storedBlock_.clear();
     const auto* bytes = std::get_if<jov::database::kit::Blob>(&blob.Get());
     if (!bytes || bytes->empty()) return;
+    storedBlock_.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     auto day = std::make_unique<CIntradayDay>(0);
     const CDayBlockResult result = LoadIntradayDayBlock(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), *day);
@@ -103,13 +105,26 @@ void CVDBRecHistIntraday::LoadBlob(const KitValue& blob) {
 }
 
 bool CVDBRecHistIntraday::StoreDay(const CIntradayDay& day, bool update) {
+    if (day.closedBars <= 0) return false;
+    return StoreBlock(day.day, SaveIntradayDayBlock(day), update);
+}
+
+CVDBRecHistIntraday::DayWrite CVDBRecHistIntraday::ReplaceDay(const CIntradayDay& day) {
+    if (day.closedBars <= 0) return DayWrite::kNotWritten;
+    std::string block = SaveIntradayDayBlock(day);
+    if (block == storedBlock_) return DayWrite::kUnchanged;
+    if (!StoreBlock(day.day, block, true)) return DayWrite::kNotWritten;
+    storedBlock_ = std::move(block);
+    return DayWrite::kReplaced;
+}
+
+bool CVDBRecHistIntraday::StoreBlock(std::int32_t dayNumber, const std::string& block, bool update) {
     CVDBTableBase* table = GetTable();
-    if (!table || !table->GetKitTable() || day.closedBars <= 0) return false;
-    const std::string block = SaveIntradayDayBlock(day);
+    if (!table || !table->GetKitTable()) return false;
     return jov::database::GuardedCall("store intraday day", false, [&] {
         jov::database::kit::KitTable& kit = *table->GetKitTable();
         kit.SetBlank();
-        kit.PutValue("fldAB", KitValue(RowKey(symbolNumber_, day.day)));
+        kit.PutValue("fldAB", KitValue(RowKey(symbolNumber_, dayNumber)));
         kit.PutValue("fld_Blob", KitValue(jov::database::kit::Blob(block.begin(), block.end())));
         if (update && GetRecId() > 0) {
             if (!table->GoToRecord(this)) return false;
@@ -145,7 +160,9 @@ void CVDBRecHistIntraday::MergeDays(const std::vector<std::unique_ptr<CIntradayD
                 if (row < rowCount) GoToSelectionItem(row);
                 advanceDay = true;
             } else if (incoming.day == rowDay) {
-                if (StoreDay(stored, true)) ++counts.changed;
+                // A day sent again as it is stored is no change: fetching a stored quarter again
+                // must not read as the provider rewriting its history, which asks for everything.
+                if (ReplaceDay(stored) == DayWrite::kReplaced) ++counts.changed;
                 advanceDay = advanceRow = true;
             } else {
                 advanceRow = true;

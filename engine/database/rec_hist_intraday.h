@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/database/rec_base.h"
@@ -47,6 +48,9 @@ class CVDBRecHistIntraday : public CVDBRecBase {
     // Writes a day with completed bars as a new row, or over the current row with `update`.
     // False when nothing was written.
     bool StoreDay(const CIntradayDay& day, bool update);
+    enum class DayWrite { kNotWritten, kUnchanged, kReplaced };
+    // Writes a day with completed bars over the current row unless the row holds it already.
+    DayWrite ReplaceDay(const CIntradayDay& day);
     // Merges a retrieval's days (ascending) into the selected rows; today's and later days are
     // not stored. Releases the lock at the end.
     void MergeDays(const std::vector<std::unique_ptr<CIntradayDay>>& days, CIntradayMergeCounts& counts);
@@ -58,12 +62,15 @@ class CVDBRecHistIntraday : public CVDBRecBase {
 
   private:
     void LoadBlob(const jov::database::kit::KitValue& blob);
+    bool StoreBlock(std::int32_t dayNumber, const std::string& block, bool update);
 
     std::int32_t symbolNumber_ = 0;
     std::int64_t key_ = 0;
     std::int32_t longA_ = 0;
     std::int32_t longB_ = 0;
     std::unique_ptr<CIntradayDay> day_;
+    // The current row's block as stored, to tell a day sent again unchanged.
+    std::string storedBlock_;
     std::int32_t position_ = -1;
     CVDBRecHistSymbol* lockOwner_ = nullptr;
 };

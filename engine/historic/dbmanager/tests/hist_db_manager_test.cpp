@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "common/catalogue/field_catalog.h"
 #include "engine/database/symbol_period_cache.h"
@@ -734,29 +736,66 @@ TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {
 namespace jov::historic::test {
 namespace {
 
-// An intraday retrieval of two days, the last of them today: only the earlier day is stored.
-TEST_F(ManagerTest, IntradayRetrievalStoresItsDaysButToday) {
-    auto manager = MakeManager(1001);
-    {
-        auto ibm = manager->FindSymbol(L"IBM", L'I', true);
-        ASSERT_NE(ibm, nullptr);
-        ibm->StoreIfChanged();
-    }
-    const auto today = static_cast<std::int32_t>(std::floor(jov::Clock::OleNow()));
+std::int32_t Today() { return static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())); }
+
+// The symbol's intraday period kept, so that a retrieval's days are stored for it.
+void KeepIntraday(CHistDBManager& manager, const wchar_t* symbol) {
+    auto record = manager.FindSymbol(symbol, L'I', true);
+    ASSERT_NE(record, nullptr);
+    record->StoreIfChanged();
+}
+
+// An intraday retrieval of bars at 09:30, 09:31 and 09:32 of each day, closing at `closeOf(day)`.
+std::unique_ptr<CHistoricBarSet> IntradaySet(const wchar_t* symbol, const std::vector<std::int32_t>& days,
+                                             const std::function<double(std::int32_t)>& closeOf) {
     auto set = std::make_unique<CHistoricBarSet>();
-    set->symbol = L"IBM";
+    set->symbol = symbol;
     set->Kind = 7;
-    for (std::int32_t day : {today - 1, today}) {
+    for (std::int32_t day : days) {
+        const double close = closeOf(day);
         for (int minute = 570; minute < 573; ++minute) {
             auto bar = std::make_unique<CHistoricBar>();
-            bar->Set(day + minute / 1440.0, 10, 11, 9, 10.5, 100, 1, 0);
+            bar->Set(day + minute / 1440.0, close - 0.5, close + 0.5, close - 1, close, 100, 1, 0);
             set->AddBar(std::move(bar));
         }
     }
     set->AccumulateIntradayVolume();
-    manager->ApplyRetrieval(std::move(set));
+    return set;
+}
+
+// An intraday retrieval of two days, the last of them today: only the earlier day is stored.
+TEST_F(ManagerTest, IntradayRetrievalStoresItsDaysButToday) {
+    auto manager = MakeManager(1001);
+    KeepIntraday(*manager, L"IBM");
+    manager->ApplyRetrieval(IntradaySet(L"IBM", {Today() - 1, Today()}, [](std::int32_t) { return 10.5; }));
     EXPECT_EQ(Occurrences(LogOf(1001), L"I IBM Updated [Retrieved: 2,   Changed: 0,   Added: 1"), 1)
         << LogOf(1001).ToUtf8();
+}
+
+// A provider's intraday quarter fetched again the next day holds the stored days as they are:
+// that is no change to ask everything again for, as several days the provider did rewrite are.
+TEST_F(ManagerTest, IntradayDaysSentAgainUnchangedAreNoChange) {
+    auto manager = MakeManager(1031);
+    KeepIntraday(*manager, L"IBM");
+    std::vector<std::int32_t> days;
+    for (std::int32_t back = 10; back >= 1; --back) days.push_back(Today() - back);
+    const auto quarter = [&](double rewrittenBy, int rewrittenDays) {
+        return IntradaySet(L"IBM", days, [&](std::int32_t day) {
+            return 100.0 + day % 50 + (day >= Today() - rewrittenDays ? rewrittenBy : 0.0);
+        });
+    };
+    manager->ApplyRetrieval(quarter(0, 0));
+    manager->ApplyRetrieval(quarter(0, 0));
+    EXPECT_EQ(Occurrences(LogOf(1031), L"I IBM Updated [Retrieved: 10,   Changed: 0,   Added: 0"), 1)
+        << LogOf(1031).ToUtf8();
+    EXPECT_EQ(Occurrences(LogOf(1031), L"too many changes"), 0);
+    const auto ibm = manager->FindSymbol(L"IBM", L'I', false);
+    EXPECT_EQ(ibm->State(ibm->GetPeriodIndex()), R::kIdle);
+
+    manager->ApplyRetrieval(quarter(0.5, 6));
+    EXPECT_EQ(Occurrences(LogOf(1031), L"I IBM Updated [Retrieved: 10,   Changed: 6,   Added: 0"), 1)
+        << LogOf(1031).ToUtf8();
+    EXPECT_EQ(Occurrences(LogOf(1031), L"****Retrieve All Data, too many changes?****"), 1);
 }
 
 }  // namespace
