@@ -1,5 +1,6 @@
 #include "engine/database/rec_hist_intraday.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/status_log_map.h"
@@ -87,10 +88,8 @@ void CVDBRecHistIntraday::Load() {
 
 void CVDBRecHistIntraday::LoadBlob(const KitValue& blob) {
     day_.reset();
-    storedBlock_.clear();
     const auto* bytes = std::get_if<jov::database::kit::Blob>(&blob.Get());
     if (!bytes || bytes->empty()) return;
-    storedBlock_.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     auto day = std::make_unique<CIntradayDay>(0);
     const CDayBlockResult result = LoadIntradayDayBlock(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), *day);
@@ -111,11 +110,22 @@ bool CVDBRecHistIntraday::StoreDay(const CIntradayDay& day, bool update) {
 
 CVDBRecHistIntraday::DayWrite CVDBRecHistIntraday::ReplaceDay(const CIntradayDay& day) {
     if (day.closedBars <= 0) return DayWrite::kNotWritten;
-    std::string block = SaveIntradayDayBlock(day);
-    if (block == storedBlock_) return DayWrite::kUnchanged;
-    if (!StoreBlock(day.day, block, true)) return DayWrite::kNotWritten;
-    storedBlock_ = std::move(block);
-    return DayWrite::kReplaced;
+    const std::string block = SaveIntradayDayBlock(day);
+    if (CurrentRowHolds(block)) return DayWrite::kUnchanged;
+    return StoreBlock(day.day, block, true) ? DayWrite::kReplaced : DayWrite::kNotWritten;
+}
+
+bool CVDBRecHistIntraday::CurrentRowHolds(const std::string& block) {
+    CVDBTableBase* table = GetTable();
+    if (!table || !table->GetKitTable() || GetRecId() <= 0) return false;
+    return jov::database::GuardedCall("read intraday day", false, [&] {
+        if (!table->GoToRecordToLoad(this)) return false;
+        const KitValue stored = table->GetKitTable()->CurrentValue("fld_Blob");
+        const auto* bytes = std::get_if<jov::database::kit::Blob>(&stored.Get());
+        return bytes && bytes->size() == block.size() &&
+               std::equal(bytes->begin(), bytes->end(), block.begin(),
+                          [](auto stored, char made) { return static_cast<char>(stored) == made; });
+    });
 }
 
 bool CVDBRecHistIntraday::StoreBlock(std::int32_t dayNumber, const std::string& block, bool update) {

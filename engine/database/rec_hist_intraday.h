@@ -63,14 +63,14 @@ class CVDBRecHistIntraday : public CVDBRecBase {
   private:
     void LoadBlob(const jov::database::kit::KitValue& blob);
     bool StoreBlock(std::int32_t dayNumber, const std::string& block, bool update);
+    // Whether the current row's stored block is `block`, byte for byte.
+    bool CurrentRowHolds(const std::string& block);
 
     std::int32_t symbolNumber_ = 0;
     std::int64_t key_ = 0;
     std::int32_t longA_ = 0;
     std::int32_t longB_ = 0;
     std::unique_ptr<CIntradayDay> day_;
-    // The current row's block as stored, to tell a day sent again unchanged.
-    std::string storedBlock_;
     std::int32_t position_ = -1;
     CVDBRecHistSymbol* lockOwner_ = nullptr;
 };
