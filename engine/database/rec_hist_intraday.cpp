@@ -1,7 +1,7 @@
 #include "engine/database/rec_hist_intraday.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
@@ -108,11 +108,10 @@ bool CVDBRecHistIntraday::StoreDay(const CIntradayDay& day, bool update) {
     return StoreBlock(day.day, SaveIntradayDayBlock(day), update);
 }
 
-CVDBRecHistIntraday::DayWrite CVDBRecHistIntraday::ReplaceDay(const CIntradayDay& day) {
-    if (day.closedBars <= 0) return DayWrite::kNotWritten;
+bool CVDBRecHistIntraday::ReplaceDayIfChanged(const CIntradayDay& day) {
+    if (day.closedBars <= 0) return false;
     const std::string block = SaveIntradayDayBlock(day);
-    if (CurrentRowHolds(block)) return DayWrite::kUnchanged;
-    return StoreBlock(day.day, block, true) ? DayWrite::kReplaced : DayWrite::kNotWritten;
+    return !CurrentRowHolds(block) && StoreBlock(day.day, block, true);
 }
 
 bool CVDBRecHistIntraday::CurrentRowHolds(const std::string& block) {
@@ -123,8 +122,7 @@ bool CVDBRecHistIntraday::CurrentRowHolds(const std::string& block) {
         const KitValue stored = table->GetKitTable()->CurrentValue("fld_Blob");
         const auto* bytes = std::get_if<jov::database::kit::Blob>(&stored.Get());
         return bytes && bytes->size() == block.size() &&
-               std::equal(bytes->begin(), bytes->end(), block.begin(),
-                          [](auto stored, char made) { return static_cast<char>(stored) == made; });
+               std::memcmp(bytes->data(), block.data(), block.size()) == 0;
     });
 }
 
@@ -172,7 +170,7 @@ void CVDBRecHistIntraday::MergeDays(const std::vector<std::unique_ptr<CIntradayD
             } else if (incoming.day == rowDay) {
                 // A day sent again as it is stored is no change: fetching a stored quarter again
                 // must not read as the provider rewriting its history, which asks for everything.
-                if (ReplaceDay(stored) == DayWrite::kReplaced) ++counts.changed;
+                if (ReplaceDayIfChanged(stored)) ++counts.changed;
                 advanceDay = advanceRow = true;
             } else {
                 advanceRow = true;

@@ -48,9 +48,9 @@ class CVDBRecHistIntraday : public CVDBRecBase {
     // Writes a day with completed bars as a new row, or over the current row with `update`.
     // False when nothing was written.
     bool StoreDay(const CIntradayDay& day, bool update);
-    enum class DayWrite { kNotWritten, kUnchanged, kReplaced };
-    // Writes a day with completed bars over the current row unless the row holds it already.
-    DayWrite ReplaceDay(const CIntradayDay& day);
+    // Writes a day with completed bars over the current row unless the row holds it already;
+    // true when it was written.
+    bool ReplaceDayIfChanged(const CIntradayDay& day);
     // Merges a retrieval's days (ascending) into the selected rows; today's and later days are
     // not stored. Releases the lock at the end.
     void MergeDays(const std::vector<std::unique_ptr<CIntradayDay>>& days, CIntradayMergeCounts& counts);

@@ -34,16 +34,15 @@ BEGIN_MESSAGE_MAP(CHotkeyListenerWnd, CWnd)
 ON_MESSAGE(kEndListener, OnEnd)
 END_MESSAGE_MAP()
 
-}  // namespace
-
-CString CHotkeyHandler::StartFailureText(int result) {
+// The status line that tells why the hot keys did not start.
+CString StartFailureText(int result) {
     switch (result) {
-        case kKeyNotRegistered:
+        case CHotkeyHandler::kKeyNotRegistered:
             // The display does not say which program holds the chord; a second engine on the
             // same desktop is the usual one.
             return L"Global hot keys: another program on this desktop (another jovEng1?) holds one of "
                    L"them; this run has no hot keys.";
-        case kNoWindowClass:
+        case CHotkeyHandler::kNoWindowClass:
             return L"Global hot keys: the display could not be opened for them; this run has no hot keys.";
         default:
             break;
@@ -52,6 +51,8 @@ CString CHotkeyHandler::StartFailureText(int result) {
     line.Format(L"Global hot keys did not start (result %d); this run has no hot keys.", result);
     return line;
 }
+
+}  // namespace
 
 // What the owner and the listener thread share; it lives as long as either holds it, so a
 // listener left running after a stop never meets freed memory.

@@ -42,8 +42,6 @@ class CHotkeyHandler {
 
     CHotkeyHandler();
     ~CHotkeyHandler();
-    // The status line that tells why the hot keys did not start.
-    static CString StartFailureText(int result);
     CHotkeyHandler(const CHotkeyHandler&) = delete;
     CHotkeyHandler& operator=(const CHotkeyHandler&) = delete;
 
