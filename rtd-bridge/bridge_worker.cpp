@@ -731,7 +731,15 @@ bool CBridgeWorker::ListsToAsk(CRTDDataBySymbol& symbol, const HistoryStamps& st
         stamps.list[kListA] == stored.list[kListA])
         stored.list[kListA] -= 10;  // list A is refreshed together with a changed daily list
     bool forced = false;
-    if (stored.known && stamps.second == stored.second) {
+    // A symbol deleted from the database (the stock manager, jovhDelete from any client) drops
+    // its kept requests with it, so its pass counters start again and may read as they did: its
+    // cells are asked again, so that the engine fetches it anew rather than the cells keeping
+    // the deleted bars' values.
+    const bool deleted =
+        stored.known && stored.second != kUpdateCountNotStored && stamps.second == kUpdateCountNotStored;
+    if (deleted) {
+        forced = true;
+    } else if (stored.known && stamps.second == stored.second) {
         if (m_handles.SymbolAwaitingCount(&symbol) > 0) {
             forced = true;
         } else if (m_slots.ChangeSet().RefreshState().load() != 1) {

@@ -42,6 +42,9 @@ inline constexpr int kManySymbolsRunCell = 13;
 // cell 7; a client falls back to the single-symbol codes when it does not.
 inline constexpr LONG kRequestManyHistoryStamps = 1009;
 inline constexpr int kHistoryStampsUpdateCell = 6;
+// The update count answered for a symbol the source's database does not hold (never fetched, or
+// deleted from it).
+inline constexpr LONG kUpdateCountNotStored = -1;
 inline constexpr int kManyHistoryKnownCell = 7;
 inline constexpr LONG kRequestHistoricFields = 1003;
 inline constexpr LONG kRequestTable = 1500;

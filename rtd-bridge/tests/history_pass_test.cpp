@@ -33,8 +33,6 @@ struct AskedRow {
 class CStoredClosesEngine final : public CBridgeEngine {
   public:
     static double CloseOf(LONG date) { return 100 + date % 37 * 0.25; }
-    // The source's settings counter stands still, as it does while nothing but the sheet changes.
-    static constexpr double kYahooCounter = 7;
 
     bool Connect() override { return true; }
     bool IsConnected() const override { return true; }
@@ -43,10 +41,15 @@ class CStoredClosesEngine final : public CBridgeEngine {
     bool IsEngineGone() const override { return false; }
     bool GetGroupInfo(CRequestArray& request) override {
         if (request.GetRequestCode() == kRequestSettingsCounters) {
-            request.SetAnswerNumber(CBridgeCounters::kFirstHistoricRow + 1, kYahooCounter);
+            request.SetAnswerNumber(CBridgeCounters::kFirstHistoricRow + 1, yahooCounter);
             return true;
         }
         if (request.GetRequestCode() == kRequestManyHistoryStamps) {
+            // Pass counters of 0, as for a symbol answered only from what was stored before.
+            for (LONG row = 1; request.GetFieldId(row) != -1; ++row) {
+                for (int cell = 1; cell <= 5; ++cell) request.SetCellInt(cell, row, 0);
+                request.SetCellInt(kHistoryStampsUpdateCell, row, updateCount);
+            }
             request.SetCellInt(kManyHistoryKnownCell, 0, kRequestManyHistoryStamps);
             return true;
         }
@@ -66,6 +69,11 @@ class CStoredClosesEngine final : public CBridgeEngine {
         return true;
     }
 
+    // The source's settings counter stands still, as it does while nothing but the sheet changes;
+    // the engine raises it when the source's data changed.
+    double yahooCounter = 7;
+    // The symbol's update count in the source's database.
+    LONG updateCount = 1;
     std::vector<std::vector<LONG>> asked;
     std::vector<std::vector<AskedRow>> rows;
     LONG waitingDate = 0;
@@ -165,6 +173,24 @@ TEST_F(HistoryPassTest, PassForTheWaitingTopicsAsksTheUnansweredOnesInTheOrderOf
     worker->Tick();
     worker->Tick();
     EXPECT_EQ(engine->rows.size(), 3u) << "once every topic is answered, nothing is asked";
+}
+
+// A symbol deleted from the engine's database (the stock manager, jovhDelete from another
+// client) loses its kept requests, so its pass counters start again and read as they did; the
+// engine tells that the source's data changed. The next pass asks its cells again, which has the
+// engine fetch it anew.
+TEST_F(HistoryPassTest, ASymbolDeletedFromTheDatabaseIsAskedAgain) {
+    ConnectClose(1, 45001);
+    worker->Tick();
+    worker->Tick();
+    ASSERT_EQ(engine->asked.size(), 1u) << "answered, and nothing changed since: asked once";
+
+    engine->updateCount = kUpdateCountNotStored;
+    engine->yahooCounter += 1;
+    ASSERT_TRUE(shared.counters.Fetch(*engine));  // as the data thread does on its tick
+    worker->Tick();
+    ASSERT_EQ(engine->asked.size(), 2u) << "the deleted symbol's close is asked again";
+    EXPECT_EQ(engine->asked[1], std::vector<LONG>{45001});
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
+#include "platform/win/text_convert.h"
 #include "tests/integration/engine_harness.h"
+#include "tests/integration/pending_earnings.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
@@ -217,6 +219,69 @@ TEST_F(HistoryRoadTest, IndicatorColumnsAreStoredWithTheBars) {
     const std::string logs = jov::test::ReadTextFile(home_ / "engine.out") +
                              jov::test::ReadTextFile(home_ / "data" / "jovEng1.log");
     for (const std::string& answer : answers) EXPECT_TRUE(Shows(output, answer)) << answer << output << logs;
+}
+
+// The history of a symbol on EODHD, which the engine asks of the technical endpoint
+// (split-adjusted daily bars, CSV): three days of a recent week, by the machine's clock.
+class EodhdHistoryRoadTest : public HistoryRoadTest {
+  protected:
+    static constexpr const char* kTechnicalPath = "/api/technical/MSFT.US";
+
+    void SetUp() override {
+        HistoryRoadTest::SetUp();
+        // The Wednesday at least a week back (OLE day 0 is a Saturday).
+        wednesday_ = jov::test::PendingEarnings::Today() - 7;
+        while (wednesday_ % 7 != 4) --wednesday_;
+        CGlobalOptions options;
+        options.Initialize();
+        options.SetStringOption(
+            904, CString(jov::WideFromUtf8(server_.BaseUrl() + "/").c_str()));  // the EODHD API host
+        options.SetStringOption(260, L"eodhd-history-key");
+        server_.Route(kTechnicalPath, Bars("410.5"));
+    }
+    // Monday to Wednesday, Wednesday closing as given.
+    HttpAnswer Bars(const std::string& wednesdayClose) const {
+        using jov::test::PendingEarnings;
+        return HttpAnswer::Text(
+            200,
+            "Date,Open,High,Low,Close,Volume\n" + PendingEarnings::IsoDate(wednesday_ - 2) +
+                ",407.99,408.32,405.32,407.72,13183100\n" + PendingEarnings::IsoDate(wednesday_ - 1) +
+                ",408.64,414.2,405.92,413.64,31947300\n" + PendingEarnings::IsoDate(wednesday_) +
+                ",411.27,415.87,410.88," + wednesdayClose + ",17823400\n",
+            {{"Content-Type", "text/csv"}});
+    }
+
+    std::int32_t wednesday_ = 0;
+};
+
+// Another client deletes a symbol's history (a script's jovhDelete; the stock manager does the
+// same on the desktop) while a sheet shows its close, the provider having corrected that close
+// since: the sheet's cell is asked again, the engine fetches the symbol anew and the cell shows
+// the corrected close rather than keep the deleted bar's value. The engine has answered the cell
+// from its database (a restart since the fetch).
+TEST_F(EodhdHistoryRoadTest, ASymbolAnotherClientDeletesIsFetchedAgainForTheOpenSheet) {
+    const std::string close = "=jovhClose(\"MSFT.US\", " + std::to_string(wednesday_) + ", \"EODHD\")";
+    const std::string first = WatchUntil({"A1\t410.5"}, std::chrono::seconds(60), {close});
+    ASSERT_TRUE(Shows(first, "A1\t410.5")) << first << jov::test::ReadTextFile(home_ / "engine.out");
+    EndEngine();
+    server_.Route(kTechnicalPath, Bars("412.25"));
+
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", close});
+    ASSERT_TRUE(watch.WaitForLine("A1\t410.5", std::chrono::seconds(60)))
+        << watch.OutputSoFar() << jov::test::ReadTextFile(home_ / "engine.out");
+    // The engine's start has ended (its clock is set), so that nothing of it tells the sheet's
+    // bridge to ask its cells again.
+    ASSERT_TRUE(jov::test::WaitFor([&] {
+        return jov::test::ReadTextFile(home_ / "engine.out").find("IB history: Historic Update Time set") !=
+               std::string::npos;
+    })) << jov::test::ReadTextFile(home_ / "engine.out");
+    ProgramProcess deleting(JOVSHEET_PROGRAM, {"=jovhDelete(\"MSFT.US\", \"EODHD\")"});
+    const int status = deleting.WaitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << deleting.ErrorSoFar();
+    EXPECT_TRUE(watch.WaitForLine("A1\t412.25", std::chrono::seconds(60)))
+        << watch.OutputSoFar() << jov::test::ReadTextFile(home_ / "engine.out");
+    watch.Signal(SIGTERM);
+    watch.WaitForExit(std::chrono::seconds(10));
 }
 
 // The MetaStock folder setting points at a tree of the test's own; its "US" market holds ABC.

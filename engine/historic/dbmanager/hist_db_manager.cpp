@@ -976,7 +976,7 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
     const std::int32_t code = request.GetRequestCode();
     const CString symbolText = request.GetSymbol();
     if (code == kRequestCodeUpdateCount) {
-        std::int32_t count = -1;
+        std::int32_t count = kUpdateCountNotStored;
         if (fixedListMode_)
             count = GetMarketDayCount();
         else if (index_ && index_->Contains(symbolText))
