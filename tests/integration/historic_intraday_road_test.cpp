@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -58,7 +59,9 @@ struct ServedDays {
 
 // EODHD's answer to an intraday query (Intraday Historical Data API,
 // https://eodhd.com/financial-apis/intraday-historical-data-api, interval=1m, fmt=csv): the
-// first two weekdays from the query's "from" (Unix seconds), as far as they lie before its "to".
+// first two weekdays from the query's "from" (Unix seconds), as far as they lie before its "to"
+// and before today (a quarter begun today has no finished day yet, and the engine stores no bars
+// of a day still trading).
 std::string IntradayAnswer(const std::string& target, ServedDays& served) {
     auto number = [&](const std::string& name, long long otherwise) {
         const std::size_t at = target.find("&" + name + "=");
@@ -66,10 +69,11 @@ std::string IntradayAnswer(const std::string& target, ServedDays& served) {
     };
     const long long from = number("from", 0);
     const long long to = number("to", from + 400 * kSecondsPerDay);
+    const long long today = static_cast<long long>(std::time(nullptr)) / kSecondsPerDay;
     std::string answer = "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n";
     std::lock_guard<std::mutex> guard(served.lock);
     int weekdays = 0;
-    for (long long day = from / kSecondsPerDay; weekdays < 2; ++day) {
+    for (long long day = from / kSecondsPerDay; weekdays < 2 && day < today; ++day) {
         const int weekday = static_cast<int>((day + 4) % 7);  // 1970-01-01 was a Thursday
         if (weekday == 0 || weekday == 6) continue;
         ++weekdays;
@@ -195,12 +199,24 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
         90s))
         << Output();
 
+    // The refresh asks from a few days before today on: the quarter before today's too in the
+    // first days of a quarter. Each quarter is asked once, and the first serves its two days.
+    ASSERT_TRUE(
+        jov::test::WaitFor([&] { return Output().find("I TEST.US Updated") != std::string::npos; }, 60s))
+        << Output();
+    const std::size_t asked = IntradayRequests();
+    EXPECT_LE(asked, 2u) << Output();
+    std::vector<std::string> targets;
+    for (const jov::test::HttpRequestSeen& request : fake_.Requests())
+        if (request.Path() == "/api/intraday/TEST.US") targets.push_back(request.target);
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(std::adjacent_find(targets.begin(), targets.end()), targets.end()) << "no quarter asked twice";
     std::vector<long long> served;
     {
         std::lock_guard<std::mutex> guard(served_.lock);
         served = served_.days;
     }
-    ASSERT_EQ(served.size(), 2u) << Output();
+    ASSERT_GE(served.size(), 2u) << Output();
 
     // Once the bars are stored, a refresh lists their days: the date list's rows copied.
     std::string copied;
@@ -218,7 +234,7 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
         << copied << "\n"
         << Output();
     EXPECT_NE(copied.find(DateText(served.front())), std::string::npos) << copied;
-    EXPECT_EQ(IntradayRequests(), 1u) << "a stored symbol is not asked for again";
+    EXPECT_EQ(IntradayRequests(), asked) << "a stored symbol is not asked for again";
 
     // The chosen day's minute bars in the 1-minute grid: its rows copied.
     std::string bars;
@@ -235,9 +251,9 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
     watch.WriteInput("=jovhiClose(\"" + std::string(kTyped) + "\"," +
                      std::to_string(served.back() + kOleDayOfUnixEpoch) + ",931,1,0,\"EODHD\")\n");
     EXPECT_TRUE(Shown(watch, "A1\t181.75", 60s)) << watch.OutputSoFar() << "\n" << Output();
-    std::string asked;
-    for (const jov::test::HttpRequestSeen& request : fake_.Requests()) asked += request.target + "\n";
-    EXPECT_EQ(IntradayRequests(), 1u) << asked << Output();
+    std::string targetsAsked;
+    for (const jov::test::HttpRequestSeen& request : fake_.Requests()) targetsAsked += request.target + "\n";
+    EXPECT_EQ(IntradayRequests(), asked) << targetsAsked << Output();
 }
 
 }  // namespace
