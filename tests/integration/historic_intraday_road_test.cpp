@@ -129,12 +129,14 @@ class HistoricIntradayRoadTest : public jov::test::DesktopEngineRoadTest {
             options.SetLongOption(kEodhdHistoryOption, 1);
         });
     }
-    std::size_t IntradayRequests() const {
-        std::size_t count = 0;
+    // The targets of the intraday queries the fake was sent, in the order they came.
+    std::vector<std::string> IntradayTargets() const {
+        std::vector<std::string> targets;
         for (const jov::test::HttpRequestSeen& request : fake_.Requests())
-            if (request.Path() == "/api/intraday/TEST.US") ++count;
-        return count;
+            if (request.Path() == "/api/intraday/TEST.US") targets.push_back(request.target);
+        return targets;
     }
+    std::size_t IntradayRequests() const { return IntradayTargets().size(); }
 
     ServedDays served_;
     jov::test::FakeHttpServer fake_;
@@ -206,9 +208,7 @@ TEST_F(HistoricIntradayRoadTest, RefreshFetchesTheSymbolsMinuteBarsOnceAndTheDat
         << Output();
     const std::size_t asked = IntradayRequests();
     EXPECT_LE(asked, 2u) << Output();
-    std::vector<std::string> targets;
-    for (const jov::test::HttpRequestSeen& request : fake_.Requests())
-        if (request.Path() == "/api/intraday/TEST.US") targets.push_back(request.target);
+    std::vector<std::string> targets = IntradayTargets();
     std::sort(targets.begin(), targets.end());
     EXPECT_EQ(std::adjacent_find(targets.begin(), targets.end()), targets.end()) << "no quarter asked twice";
     std::vector<long long> served;
