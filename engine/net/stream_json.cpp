@@ -1,7 +1,5 @@
 #include "engine/net/stream_json.h"
 
-#include <cwchar>
-
 #include "engine/core/json_item.h"
 
 namespace jov::stream {
@@ -9,14 +7,7 @@ namespace jov::stream {
 void ReadNumberOnce(const CJsonItem& member, CStreamNumber& target) {
     if (target.present) return;
     target.present = true;
-    const rapidjson::Value* current = member.Current();
-    if (current && current->IsString()) {
-        bool isNull = false;
-        const CString text = member.GetString(isNull);
-        target.value = text.IsEmpty() || text == L"NaN" ? 0.0 : std::wcstod(text.GetString(), nullptr);
-        return;
-    }
-    target.value = member.GetDouble(target.isNull);
+    target.unreadable = !member.ReadNumber(target.value, target.isNull);
 }
 
 void ReadTextOnce(const CJsonItem& member, CStreamText& target) {

@@ -1,7 +1,8 @@
 #pragma once
 // Readers of the members of websocket messages shared by the provider sessions: a number (a
-// JSON number, or a text of digits; an empty text and "NaN" give 0), a text (tabs become
-// blanks), each only at its first occurrence, and a flag that is true only for JSON true.
+// JSON number, or a number sent as text; null, an empty text and "NaN" give 0; any other value
+// is marked unreadable), a text (tabs become blanks), each only at its first occurrence, and a
+// flag that is true only for JSON true.
 
 #include "engine/net/stream_value.h"
 

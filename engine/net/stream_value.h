@@ -9,6 +9,12 @@ struct CStreamValue {
     T value{};
     bool present = false;
     bool isNull = false;
+    // A number key whose value held no number (a word, true, false, an object, an array): the
+    // value stays 0, and the updates leave their field as it was rather than show a price of 0.
+    bool unreadable = false;
+
+    // Whether the message carried a value the updates may write.
+    bool Carried() const { return present && !unreadable; }
 };
 
 using CStreamNumber = CStreamValue<double>;

@@ -7,7 +7,7 @@
 namespace {
 
 void SetIfPresent(CQuote2& quote, int fieldId, const CStreamNumber& number, bool& changed) {
-    if (number.present) quote.SetValue(fieldId, number.value, changed);
+    if (number.Carried()) quote.SetValue(fieldId, number.value, changed);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ bool CQuote2::UpdateFromTradierStream(const CTradierStreamQuote& event) {
     NoteFirstUpdate();
     bool changed = false;
     auto setIfPresent = [&](int field, const CStreamNumber& number) {
-        if (number.present) SetValue(field, number.value, changed);
+        if (number.Carried()) SetValue(field, number.value, changed);
     };
     auto setTextIfPresent = [&](int field, const CStreamText& text) {
         if (text.present) SetText(field, text.value, changed);
