@@ -1,6 +1,7 @@
 #pragma once
-// One value of a parsed websocket message: the value, whether the message carried its key
-// (present) and whether it was JSON null. Quote updates write a value only where it was sent.
+// One value of a parsed JSON message (a websocket message, a quote item of a REST answer): the
+// value, whether the message carried its key (present) and whether it was JSON null. Quote
+// updates write a value only where it was sent.
 
 #include "platform/win/cstring.h"
 

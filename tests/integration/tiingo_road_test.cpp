@@ -183,6 +183,15 @@ TEST_F(TiingoRoadTest, LivePriceIsBusyThenStreamedAndFollowsTheStream) {
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"SPY\",\"TIINGO2\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t475.5", 60s)) << Diagnosis(watch);
     EXPECT_TRUE(Shows(watch.OutputSoFar(), "A1\tBusy...")) << Diagnosis(watch);
+    // Trades whose price is no number leave the price as it was: the cell shows no other value
+    // (0 for a word, 12 for "12abc") until the next trade.
+    const std::size_t shownBefore = watch.OutputSoFar().size();
+    for (const auto until = std::chrono::steady_clock::now() + 3s;
+         std::chrono::steady_clock::now() < until;) {
+        for (const char* price : {R"("12abc")", R"("abc")", "true", "{}"}) stream_.Broadcast(IexTrade(price));
+        watch.ReadLine(1s);
+    }
+    EXPECT_EQ(watch.OutputSoFar().find("A1\t", shownBefore), std::string::npos) << Diagnosis(watch);
     stream_.Broadcast(IexTrade("476.25"));
     ASSERT_TRUE(WaitForShown(watch, "A1\t476.25", 30s)) << Diagnosis(watch);
     EndWatch(watch);

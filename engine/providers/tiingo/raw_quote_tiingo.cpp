@@ -1,32 +1,12 @@
 #include "engine/providers/tiingo/raw_quote_tiingo.h"
 
 #include "engine/core/json_item.h"
-
-namespace jov::tiingo {
-
-CString WithoutTabs(CString text) {
-    text.Replace(L'\t', L' ');
-    return text;
-}
-
-void ReadNumberOnce(const CJsonItem& item, CTiingoNumber& target) {
-    if (target.present) return;
-    target.value = item.GetDouble(target.isNull);
-    target.present = true;
-}
-
-void ReadTextOnce(const CJsonItem& item, CTiingoText& target) {
-    if (target.present) return;
-    target.value = WithoutTabs(item.GetString(target.isNull));
-    target.present = true;
-}
-
-}  // namespace jov::tiingo
+#include "engine/net/stream_json.h"
 
 namespace {
 
-using jov::tiingo::ReadNumberOnce;
-using jov::tiingo::ReadTextOnce;
+using jov::stream::ReadNumberOnce;
+using jov::stream::ReadTextOnce;
 
 struct NumberMember {
     const wchar_t* name;

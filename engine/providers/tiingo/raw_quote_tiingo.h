@@ -5,16 +5,14 @@
 
 #include <memory>
 
+#include "engine/net/stream_value.h"
 #include "platform/win/cstring.h"
 
 class CJsonItem;
 
+// The same value as the websocket sessions read: present, null, or no number at all.
 template <class T>
-struct CTiingoValue {
-    T value{};
-    bool present = false;
-    bool isNull = false;
-};
+using CTiingoValue = CStreamValue<T>;
 
 using CTiingoNumber = CTiingoValue<double>;
 using CTiingoText = CTiingoValue<CString>;
@@ -53,12 +51,3 @@ class CRawQuoteTiingo {
     CTiingoNumber tradesDone;
     bool isCrypto = false;
 };
-
-// Member readers shared by the Tiingo records: the first occurrence of a member wins, texts have
-// tabs replaced by blanks.
-namespace jov::tiingo {
-void ReadNumberOnce(const CJsonItem& item, CTiingoNumber& target);
-void ReadTextOnce(const CJsonItem& item, CTiingoText& target);
-// Tab characters become blanks.
-CString WithoutTabs(CString text);
-}  // namespace jov::tiingo

@@ -30,7 +30,7 @@ void SetNameAndExchange(CQuote2& quote, bool cryptoOrForex, bool lookUp, bool& c
 }
 
 void SetIfPresent(CQuote2& quote, int fieldId, const CTiingoNumber& number, bool& changed) {
-    if (number.present) quote.SetValue(fieldId, number.value, changed);
+    if (number.Carried()) quote.SetValue(fieldId, number.value, changed);
 }
 
 }  // namespace
@@ -79,11 +79,12 @@ bool CQuote2::UpdateFromTiingo(const CRawQuoteTiingo& item) {
     SetIfPresent(*this, 103, item.high, changed);
     const double last = item.tngoLast.value;
     // The change counts from the previous close, or without one from the open.
-    const CTiingoNumber* reference = item.prevClose.present ? &item.prevClose
-                                     : item.open.present    ? &item.open
-                                                            : nullptr;
-    if (item.prevClose.present) SetValue(114, item.prevClose.value, changed);
-    if (reference) {
+    const CTiingoNumber* reference = item.prevClose.Carried() ? &item.prevClose
+                                     : item.open.Carried()    ? &item.open
+                                                              : nullptr;
+    if (item.prevClose.Carried()) SetValue(114, item.prevClose.value, changed);
+    // A last price that held no number leaves the change as it was, as it leaves the price.
+    if (reference && !item.tngoLast.unreadable) {
         const double base = reference->value;
         const bool both = base != 0 && last != 0;
         SetValue(101, both ? last - base : 0.0, changed);

@@ -2,10 +2,11 @@
 
 #include "engine/core/json_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/net/stream_json.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
 #include "platform/win/clock.h"
 
-using jov::tiingo::ReadTextOnce;
+using jov::stream::ReadTextOnce;
 
 namespace {
 

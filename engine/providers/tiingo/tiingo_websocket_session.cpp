@@ -5,6 +5,7 @@
 
 #include "engine/core/json_document.h"
 #include "engine/core/json_item.h"
+#include "engine/net/stream_json.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/websocket_thread.h"
 #include "engine/providers/tiingo/tiingo_stream_quote.h"
@@ -27,8 +28,8 @@ CString StringOption(std::int32_t id) {
     return options ? options->GetStringOption(id) : CString();
 }
 
-using jov::tiingo::ReadNumberOnce;
-using jov::tiingo::ReadTextOnce;
+using jov::stream::ReadNumberOnce;
+using jov::stream::ReadTextOnce;
 
 // The data array's elements by position, per service.
 void ReadDataArray(const CString& service, CJsonItem& element, CTiingoStreamQuote& quote) {

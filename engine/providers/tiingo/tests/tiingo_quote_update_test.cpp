@@ -67,6 +67,17 @@ TEST_F(TiingoQuoteUpdateTest, ChangeCountsFromThePreviousCloseOrElseTheOpen) {
     EXPECT_EQ(record.GetText(113), CString(L"NASDAQ"));
 }
 
+TEST_F(TiingoQuoteUpdateTest, ALastPriceThatHeldNoNumberLeavesThePriceAndTheChange) {
+    const double open = 8;
+    record.UpdateFromTiingo(Item(10, &open, nullptr));
+    CRawQuoteTiingo garbled = Item(0, &open, nullptr);
+    garbled.tngoLast.unreadable = true;
+    record.UpdateFromTiingo(garbled);
+    EXPECT_DOUBLE_EQ(record.GetValue(100), 10);
+    EXPECT_DOUBLE_EQ(record.GetValue(101), 2);
+    EXPECT_DOUBLE_EQ(record.GetValue(115), 25);
+}
+
 TEST_F(TiingoQuoteUpdateTest, RestItemWritesBidAndTradeTime) {
     CRawQuoteTiingo item;
     item.bidPrice = {9.9, true, false};
