@@ -14,14 +14,12 @@
 #include <variant>
 
 #include "engine/core/json_item.h"
+#include "engine/net/stream_value.h"
 #include "platform/win/cstring.h"
 
+// The same value as the websocket sessions read: present, null, or no number at all.
 template <typename T>
-struct COptionalValue {
-    T value{};
-    bool present = false;
-    bool isNull = false;
-};
+using COptionalValue = CStreamValue<T>;
 
 using COptionalText = COptionalValue<CString>;
 using COptionalDouble = COptionalValue<double>;
@@ -45,7 +43,7 @@ namespace jov::brokers {
 enum class MemberKind {
     Text,        // GetString
     NumberText,  // GetNumberText: identifiers sent as number or string
-    Number,      // GetDouble
+    Number,      // ReadNumber: a value that is no number is marked unreadable
     Integer,     // GetInt
     Flag,        // JsonReadOptionalBool
     Object,      // walked by a nested rule list
@@ -73,9 +71,7 @@ inline void Take(COptionalText& field, MemberKind kind, const CJsonItem& item) {
     field.present = true;
 }
 inline void Take(COptionalDouble& field, MemberKind, const CJsonItem& item) {
-    bool isNull = false;
-    field.value = item.GetDouble(isNull);
-    field.isNull = isNull;
+    field.unreadable = !item.ReadNumber(field.value, field.isNull);
     field.present = true;
 }
 inline void Take(COptionalInt& field, MemberKind, const CJsonItem& item) {

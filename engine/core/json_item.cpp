@@ -187,8 +187,11 @@ double JsonValueDouble(const rapidjson::Value* current, bool& isNull) {
 }
 
 bool CJsonItem::ReadNumber(double& value, bool& isNull) const {
+    return JsonValueReadNumber(Current(), value, isNull);
+}
+
+bool JsonValueReadNumber(const rapidjson::Value* current, double& value, bool& isNull) {
     isNull = false;
-    const rapidjson::Value* current = Current();
     if (!current || current->IsNull()) {
         isNull = true;
         value = 0.0;

@@ -73,5 +73,7 @@ CString WideFromJsonString(const rapidjson::Value& string);
 // The getters' readings of one value, for walks that go over a document's values directly
 // (a null value reads as 0 or an empty text, not null).
 double JsonValueDouble(const rapidjson::Value* value, bool& isNull);
+// CJsonItem::ReadNumber of a value in hand.
+bool JsonValueReadNumber(const rapidjson::Value* value, double& number, bool& isNull);
 int JsonValueInt(const rapidjson::Value* value, bool& isNull);
 CString JsonValueString(const rapidjson::Value* value, bool& isNull);

@@ -67,6 +67,22 @@ TEST_F(TradierRoadTest, AQuoteFormulaFollowsThePolledLastPrice) {
     Start();
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"TRADIER\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t190.5", 60s)) << Diagnosis(watch);
+    // A last price that is no number leaves the price as it was: polls of it show no other value.
+    const auto quotePolls = [&] {
+        std::size_t polls = 0;
+        for (const auto& request : server_.Requests()) polls += request.Path() == "/v1/markets/quotes";
+        return polls;
+    };
+    const std::size_t shownBefore = watch.OutputSoFar().size();
+    SetLast(R"("abc")");
+    // The second poll after the change was asked once the first one's answer was applied.
+    const std::size_t pollsBefore = quotePolls();
+    for (const auto until = std::chrono::steady_clock::now() + 60s;
+         quotePolls() < pollsBefore + 2 && std::chrono::steady_clock::now() < until;)
+        watch.ReadLine(1s);
+    watch.ReadLine(1s);
+    EXPECT_GE(quotePolls(), pollsBefore + 2);
+    EXPECT_EQ(watch.OutputSoFar().find("A1\t", shownBefore), std::string::npos) << Diagnosis(watch);
     SetLast("191.25");
     EXPECT_TRUE(WaitForShown(watch, "A1\t191.25", 60s)) << Diagnosis(watch);
     EndWatch(watch);

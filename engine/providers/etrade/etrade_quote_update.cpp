@@ -6,7 +6,7 @@
 namespace {
 
 void SetIfPresent(CQuote2& quote, int fieldId, const COptionalDouble& value, bool& changed) {
-    if (value.present) quote.SetValue(fieldId, value.value, changed);
+    if (value.Carried()) quote.SetValue(fieldId, value.value, changed);
 }
 
 void SetTextIfPresent(CQuote2& quote, int fieldId, const COptionalText& value, bool& changed) {

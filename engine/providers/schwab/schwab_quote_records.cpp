@@ -106,7 +106,7 @@ class CRuleIndex {
                     if constexpr (std::is_same_v<Field, COptionalText Record::*>)
                         target.value = WithoutTabs(JsonValueString(&value, isNull));
                     else if constexpr (std::is_same_v<Field, COptionalDouble Record::*>)
-                        target.value = JsonValueDouble(&value, isNull);
+                        target.unreadable = !JsonValueReadNumber(&value, target.value, isNull);
                     else
                         target.value = JsonValueInt(&value, isNull);
                     target.isNull = isNull;

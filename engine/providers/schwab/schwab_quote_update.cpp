@@ -15,12 +15,12 @@ constexpr int kR4 = 4;  // prices, changes and ratios keep four decimals
 constexpr int kUnrounded = -1;
 
 void SetNumber(CQuote2& quote, int fieldId, const COptionalDouble& number, int decimals, bool& changed) {
-    if (!number.present) return;
+    if (!number.Carried()) return;
     quote.SetValue(fieldId, decimals >= 0 ? RoundToDecimals(number.value, decimals) : number.value, changed);
 }
 
 void SetMillis(CQuote2& quote, int fieldId, const COptionalDouble& millis, bool& changed) {
-    if (millis.present) quote.SetValue(fieldId, MillisecondsToMarketTime(millis.value), changed);
+    if (millis.Carried()) quote.SetValue(fieldId, MillisecondsToMarketTime(millis.value), changed);
 }
 
 void SetString(CQuote2& quote, int fieldId, const COptionalText& text, bool& changed) {
@@ -93,7 +93,7 @@ bool CQuote2::UpdateFromSchwabCommon(const CRawQuoteSchwabBase& record, bool& ch
     SetNumber(*this, 359, record.mark, kUnrounded, changed);
     SetNumber(*this, 360, record.markChange, kUnrounded, changed);
     SetNumber(*this, 361, record.markPercentChange, kUnrounded, changed);
-    if (record.lastPrice.present && GetValue(102) != 0) {
+    if (record.lastPrice.Carried() && GetValue(102) != 0) {
         // Follows the price; a move of the open alone is no change of the quote.
         bool followChanged = false;
         SetDifference(149, RoundToDecimals(record.lastPrice.value, kR4), GetValue(102), followChanged);

@@ -4,52 +4,57 @@
 bool CQuote2::UpdateFromTradier(const CRawQuoteTradier& quote, bool descriptiveOnly) {
     NoteFirstUpdate();
     bool changed = false;
+    // An absent value writes 0, as every answer is the whole quote; one that held no number
+    // leaves its field as it was.
+    auto setNumber = [&](int field, const COptionalDouble& number) {
+        if (!number.unreadable) SetValue(field, number.value, changed);
+    };
     SetText(112, quote.description.value, changed);
     SetText(113, quote.exch.value, changed);
     SetText(166, quote.type.value, changed);
     if (!descriptiveOnly) {
-        SetValue(100, quote.last.value, changed);
-        SetValue(101, quote.change.value, changed);
-        SetValue(121, quote.lastVolume.value, changed);
-        SetValue(102, quote.open.value, changed);
-        SetValue(103, quote.high.value, changed);
-        SetValue(104, quote.low.value, changed);
-        SetValue(155, quote.close.value, changed);
-        SetValue(107, quote.bid.value, changed);
-        SetValue(108, quote.ask.value, changed);
-        SetValue(115, quote.changePercentage.value, changed);
-        SetValue(109, quote.averageVolume.value, changed);
-        SetValue(105, quote.volume.value, changed);
-        SetValue(312, quote.mid, changed);
+        setNumber(100, quote.last);
+        setNumber(101, quote.change);
+        setNumber(121, quote.lastVolume);
+        setNumber(102, quote.open);
+        setNumber(103, quote.high);
+        setNumber(104, quote.low);
+        setNumber(155, quote.close);
+        setNumber(107, quote.bid);
+        setNumber(108, quote.ask);
+        setNumber(115, quote.changePercentage);
+        setNumber(109, quote.averageVolume);
+        setNumber(105, quote.volume);
+        if (!quote.bid.unreadable && !quote.ask.unreadable) SetValue(312, quote.mid, changed);
         // A trade older than the one held (an answer overtaken by a newer one) keeps the newer time.
         if (quote.tradeTime >= GetValue(106)) SetValue(106, quote.tradeTime, changed);
         SetValue(224, quote.askTime, changed);
         SetValue(223, quote.bidTime, changed);
-        SetValue(114, quote.prevClose.value, changed);
-        SetValue(111, quote.week52High.value, changed);
-        SetValue(110, quote.week52Low.value, changed);
-        SetValue(123, quote.bidSize.value, changed);
+        setNumber(114, quote.prevClose);
+        setNumber(111, quote.week52High);
+        setNumber(110, quote.week52Low);
+        setNumber(123, quote.bidSize);
         SetText(351, quote.bidExch.value, changed);
-        SetValue(122, quote.askSize.value, changed);
+        setNumber(122, quote.askSize);
         SetText(352, quote.askExch.value, changed);
     }
     SetText(183, quote.rootSymbols.value, changed);
     if (quote.greeksSeen) {
         SetText(353, quote.underlying.value, changed);
-        SetValue(141, quote.strike.value, changed);
+        setNumber(141, quote.strike);
         if (!descriptiveOnly) {
-            SetValue(204, quote.delta.value, changed);
-            SetValue(205, quote.gamma.value, changed);
-            SetValue(207, quote.theta.value, changed);
-            SetValue(206, quote.vega.value, changed);
-            SetValue(208, quote.rho.value, changed);
-            SetValue(344, quote.phi.value, changed);
-            SetValue(345, quote.bidIv.value, changed);
-            SetValue(347, quote.midIv.value, changed);
-            SetValue(346, quote.askIv.value, changed);
-            SetValue(348, quote.smvVol.value, changed);
+            setNumber(204, quote.delta);
+            setNumber(205, quote.gamma);
+            setNumber(207, quote.theta);
+            setNumber(206, quote.vega);
+            setNumber(208, quote.rho);
+            setNumber(344, quote.phi);
+            setNumber(345, quote.bidIv);
+            setNumber(347, quote.midIv);
+            setNumber(346, quote.askIv);
+            setNumber(348, quote.smvVol);
             SetValue(349, quote.greeksTime, changed);
-            SetValue(139, quote.openInterest.value, changed);
+            setNumber(139, quote.openInterest);
         }
         SetValue(350, quote.contractSize.value, changed);
         SetValue(156, quote.expiration, changed);

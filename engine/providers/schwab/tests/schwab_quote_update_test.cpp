@@ -50,6 +50,19 @@ TEST_F(SchwabQuoteUpdateTest, EquityRoundsToFourDecimalsAndFollowsTheOpen) {
     EXPECT_FALSE(quote.UpdateFromSchwabEquity(record)) << "the same values again change nothing";
 }
 
+TEST_F(SchwabQuoteUpdateTest, APriceThatIsNoNumberLeavesItsFieldAndTheFollowOfTheOpen) {
+    CQuote2 quote(nullptr, 14);
+    quote.SetSymbol(L"AAPL");
+    Request(quote);
+    quote.UpdateFromSchwabEquity(ReadQuote<CRawQuoteSchwabEquity>(
+        R"({"assetMainType":"EQUITY","symbol":"AAPL","quote":{"openPrice":185,"lastPrice":187.5,"bidPrice":187.4}})"));
+    quote.UpdateFromSchwabEquity(ReadQuote<CRawQuoteSchwabEquity>(
+        R"({"assetMainType":"EQUITY","symbol":"AAPL","quote":{"lastPrice":"abc","bidPrice":{}}})"));
+    EXPECT_DOUBLE_EQ(quote.GetValue(100), 187.5);
+    EXPECT_DOUBLE_EQ(quote.GetValue(107), 187.4);
+    EXPECT_DOUBLE_EQ(quote.GetValue(149), 2.5);
+}
+
 TEST_F(SchwabQuoteUpdateTest, OptionExpiryComesFromTheSymbolWhenADescriptionCame) {
     CQuote2 quote(nullptr, 14);
     quote.SetSymbol(L"AAPL  240119C00150000");
