@@ -22,28 +22,33 @@ bool CQuote2::UpdateFromCoinMarketCap(const CRawQuoteCoinMarketCap& listing) {
     NoteFirstUpdate();
     if (listing.noData) return BlockAsNotFound();
     bool changed = false;
+    // An absent value writes 0, as every listing is the whole record; one that held no number
+    // leaves its field as it was.
+    auto setNumber = [&](int field, const CCoinMarketCapNumber& number) {
+        if (!number.unreadable) SetValue(field, number.value, changed);
+    };
     SetText(112, listing.name.value, changed);
-    SetValue(226, listing.cmcRank.value, changed);
-    SetValue(100, listing.usd.price.value, changed);
-    SetValue(227, listing.usd.volume24h.value, changed);
-    SetValue(228, listing.usd.marketCap.value, changed);
-    SetValue(229, listing.circulatingSupply.value, changed);
-    SetValue(230, listing.totalSupply.value, changed);
-    SetValue(231, listing.maxSupply.value, changed);
-    SetValue(232, listing.usd.percentChange1h.value, changed);
-    SetValue(233, listing.usd.percentChange24h.value, changed);
-    SetValue(234, listing.usd.percentChange7d.value, changed);
-    SetValue(305, listing.usd.percentChange30d.value, changed);
-    SetValue(306, listing.usd.percentChange60d.value, changed);
-    SetValue(307, listing.usd.percentChange90d.value, changed);
-    SetValue(308, listing.usd.marketCapDominance.value, changed);
-    SetValue(309, listing.usd.fullyDilutedMarketCap.value, changed);
-    SetValue(235, listing.btc.price.value, changed);
-    SetValue(313, listing.selfReportedCirculatingSupply.value, changed);
-    SetValue(314, listing.selfReportedMarketCap.value, changed);
-    SetValue(315, listing.usd.volumeChange24h.value, changed);
-    SetValue(342, listing.usd.tvl.value, changed);
-    SetValue(343, listing.tvlRatio.value, changed);
+    setNumber(226, listing.cmcRank);
+    setNumber(100, listing.usd.price);
+    setNumber(227, listing.usd.volume24h);
+    setNumber(228, listing.usd.marketCap);
+    setNumber(229, listing.circulatingSupply);
+    setNumber(230, listing.totalSupply);
+    setNumber(231, listing.maxSupply);
+    setNumber(232, listing.usd.percentChange1h);
+    setNumber(233, listing.usd.percentChange24h);
+    setNumber(234, listing.usd.percentChange7d);
+    setNumber(305, listing.usd.percentChange30d);
+    setNumber(306, listing.usd.percentChange60d);
+    setNumber(307, listing.usd.percentChange90d);
+    setNumber(308, listing.usd.marketCapDominance);
+    setNumber(309, listing.usd.fullyDilutedMarketCap);
+    setNumber(235, listing.btc.price);
+    setNumber(313, listing.selfReportedCirculatingSupply);
+    setNumber(314, listing.selfReportedMarketCap);
+    setNumber(315, listing.usd.volumeChange24h);
+    setNumber(342, listing.usd.tvl);
+    setNumber(343, listing.tvlRatio);
     if (listing.lastUpdated.present) {
         const double tradeTime = ListingTradeTime(listing.lastUpdated.value);
         if (tradeTime > 0) SetValue(106, tradeTime, changed);

@@ -13,7 +13,7 @@ constexpr std::uint32_t kMinimumListingMembers = 6;
 
 void ReadNumber(CJsonItem& item, CCoinMarketCapNumber& number) {
     if (number.present) return;
-    number.value = item.GetDouble(number.isNull);
+    number.unreadable = !item.ReadNumber(number.value, number.isNull);
     number.present = true;
 }
 

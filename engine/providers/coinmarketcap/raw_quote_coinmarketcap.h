@@ -3,21 +3,14 @@
 // USD and BTC quote blocks. Every value records whether its key was read; the first occurrence
 // of a key wins.
 
+#include "engine/net/stream_value.h"
 #include "platform/win/cstring.h"
 
 class CJsonItem;
 
-struct CCoinMarketCapNumber {
-    double value = 0;
-    bool present = false;
-    bool isNull = false;
-};
-
-struct CCoinMarketCapText {
-    CString value;
-    bool present = false;
-    bool isNull = false;
-};
+// The same values as the websocket sessions read: present, null, or no number at all.
+using CCoinMarketCapNumber = CStreamValue<double>;
+using CCoinMarketCapText = CStreamValue<CString>;
 
 // The values a listing prices in one currency; the BTC block leaves the USD-only ones unread.
 struct CCoinMarketCapCurrencyBlock {

@@ -89,6 +89,16 @@ TEST_F(CoinMarketCapUpdateTest, FieldsAndTradeTime) {
     EXPECT_DOUBLE_EQ(0, record.GetValue(100)) << "a missing key writes 0";
 }
 
+TEST_F(CoinMarketCapUpdateTest, AValueThatIsNoNumberLeavesItsField) {
+    record.UpdateFromCoinMarketCap(
+        *Listing(R"("symbol":"ABC","quote":{"USD":{"price":3,"market_cap":300}})"));
+    record.UpdateFromCoinMarketCap(
+        *Listing(R"("symbol":"ABC","quote":{"USD":{"price":"abc","market_cap":true,"volume_24h":"12x"}})"));
+    EXPECT_DOUBLE_EQ(3, record.GetValue(100));
+    EXPECT_DOUBLE_EQ(300, record.GetValue(228));
+    EXPECT_DOUBLE_EQ(0, record.GetValue(227));
+}
+
 TEST_F(CoinMarketCapUpdateTest, EmptyRecordBlocksAtOnce) {
     record.UpdateFromCoinMarketCap(*Listing(R"("symbol":"ABC","quote":{"USD":{"price":3}})"));
     ASSERT_EQ(kQuoteStatusUpdated, record.GetStatus());
