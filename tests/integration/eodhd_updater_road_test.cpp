@@ -14,6 +14,7 @@
 
 #include "engine/settings/option_ids.h"
 #include "tests/integration/com_engine_road_test.h"
+#include "tests/integration/garbled_prices.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/fake_websocket_server.h"
 
@@ -148,14 +149,9 @@ TEST_F(EODHDUpdaterRoadTest, QuoteOnEODHD2MovesWithTheStreamedTrades) {
     ASSERT_TRUE(waitForTrade("101.5")) << Diagnosis(watch);
     // Trades whose price is no number leave the price as it was: the cell shows no other value
     // (0 for a word, 12 for "12abc") until the next trade.
-    const std::size_t shownBefore = watch.OutputSoFar().size();
-    for (const auto until = std::chrono::steady_clock::now() + 3s;
-         std::chrono::steady_clock::now() < until;) {
-        for (const char* price : {R"("12abc")", R"("abc")", "true", "{}"})
-            wss_.Broadcast(std::string(R"({"s":"TEST","p":)") + price + R"(,"q":100,"t":1711963800000})");
-        watch.ReadLine(1s);
-    }
-    EXPECT_EQ(watch.OutputSoFar().find("A1\t", shownBefore), std::string::npos) << Diagnosis(watch);
+    EXPECT_TRUE(jov::test::CellStaysWhileGarbledPricesCome(watch, "A1", 3s, [&](const char* price) {
+        wss_.Broadcast(std::string(R"({"s":"TEST","p":)") + price + R"(,"q":100,"t":1711963800000})");
+    })) << Diagnosis(watch);
     EXPECT_TRUE(waitForTrade("102.25")) << Diagnosis(watch);
     EndWatch(watch);
     bool subscribed = false;

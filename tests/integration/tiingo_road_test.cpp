@@ -23,6 +23,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
+#include "tests/integration/garbled_prices.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/fake_websocket_server.h"
@@ -185,13 +186,9 @@ TEST_F(TiingoRoadTest, LivePriceIsBusyThenStreamedAndFollowsTheStream) {
     EXPECT_TRUE(Shows(watch.OutputSoFar(), "A1\tBusy...")) << Diagnosis(watch);
     // Trades whose price is no number leave the price as it was: the cell shows no other value
     // (0 for a word, 12 for "12abc") until the next trade.
-    const std::size_t shownBefore = watch.OutputSoFar().size();
-    for (const auto until = std::chrono::steady_clock::now() + 3s;
-         std::chrono::steady_clock::now() < until;) {
-        for (const char* price : {R"("12abc")", R"("abc")", "true", "{}"}) stream_.Broadcast(IexTrade(price));
-        watch.ReadLine(1s);
-    }
-    EXPECT_EQ(watch.OutputSoFar().find("A1\t", shownBefore), std::string::npos) << Diagnosis(watch);
+    EXPECT_TRUE(jov::test::CellStaysWhileGarbledPricesCome(watch, "A1", 3s, [&](const char* price) {
+        stream_.Broadcast(IexTrade(price));
+    })) << Diagnosis(watch);
     stream_.Broadcast(IexTrade("476.25"));
     ASSERT_TRUE(WaitForShown(watch, "A1\t476.25", 30s)) << Diagnosis(watch);
     EndWatch(watch);
