@@ -376,6 +376,35 @@ bool IsProtectedFolder(LPCWSTR folder) {
     return IsGuarded(FolderTarget(NativePath(folder)));
 }
 
+namespace {
+
+// Spawn attributes that give a program the signals of a fresh one. This process's threads block
+// the stop signals (one thread waits for them) and ignore broken pipes, and a spawned program
+// would keep both: the IQFeed client could then be stopped neither with SIGTERM nor with Ctrl+C.
+class FreshSignals {
+  public:
+    FreshSignals() {
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~FreshSignals() { posix_spawnattr_destroy(&attributes_); }
+    FreshSignals(const FreshSignals&) = delete;
+    FreshSignals& operator=(const FreshSignals&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+  private:
+    posix_spawnattr_t attributes_;
+};
+
+}  // namespace
+
 bool OpenInBrowser(LPCWSTR urlOrFile) { return OpenInBrowser(urlOrFile, {}); }
 
 bool OpenInBrowser(LPCWSTR urlOrFile, std::function<void(int status)> failed) {
@@ -395,7 +424,8 @@ bool OpenInBrowser(LPCWSTR urlOrFile, std::function<void(int status)> failed) {
     std::string program = opener.string();
     char* argv[] = {program.data(), target.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    const FreshSignals signals;
+    if (posix_spawn(&pid, program.c_str(), nullptr, signals.Get(), argv, environ) != 0) return false;
     // Reaped in the background so that the opener leaves no zombie behind; nobody waits for it.
     std::thread([pid, failed = std::move(failed)] {
         int status = 0;
@@ -418,10 +448,11 @@ pid_t SpawnProgram(const fs::path& program, const std::vector<std::string>& argu
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const FreshSignals signals;
     pid_t pid = 0;
-    const int failed = searchPath
-                           ? posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ)
-                           : posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        searchPath ? posix_spawnp(&pid, words[0].c_str(), &actions, signals.Get(), argv.data(), environ)
+                   : posix_spawn(&pid, words[0].c_str(), &actions, signals.Get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? 0 : pid;
 }

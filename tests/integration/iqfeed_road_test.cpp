@@ -1,7 +1,8 @@
 // IQFeed as a user meets it in jovsheet, with the engine started by COM and a fake local IQFeed
 // client on 127.0.0.1: a live quote that moves with the client's level-1 lines, a symbol the
-// client does not know, an admin connection the client closes, and every formula family against
-// the client's lines as DTN documents them (tests/data/iqfeed).
+// client does not know, an admin connection the client closes, every formula family against the
+// client's lines as DTN documents them (tests/data/iqfeed), and a client the engine started
+// that stops when asked to.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,7 +19,9 @@
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/integration/formula_table.h"
 #include "tests/integration/iqfeed_client_lines.h"
+#include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_iqfeed_client.h"
+#include "tests/support/process_table.h"
 
 namespace {
 
@@ -167,6 +170,36 @@ TEST_F(IQFeedRoadTest, EveryFormulaFamilyShowsTheClientsDocumentedLines) {
     for (const std::string& command : client_.LookupCommands())
         askedDaily |= command.rfind("HDX,IBM,", 0) == 0;
     EXPECT_TRUE(askedDaily);
+}
+
+TEST_F(IQFeedRoadTest, AClientTheEngineStartedStopsWhenAskedTo) {
+    // No client answers: the engine starts the one its launch setting names.
+    const jov::test::ClosedPort nobody;
+    StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+        options.SetStringOption(950, L"sleep 120");
+        CRegKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kIQFeedStartupKey), ERROR_SUCCESS);
+        for (const wchar_t* name : {L"AdminPort", L"LookupPort", L"Level1Port"})
+            key.SetStringValue(name, Wide(std::to_string(nobody.Port())));
+    });
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"MSFT\",\"IQFEED\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\tBusy...", 60s)) << Diagnosis(watch);
+    const pid_t engine = jov::test::RegisteredEnginePid(home_);
+    ASSERT_GT(engine, 0);
+    pid_t client = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while ((client = jov::test::ChildNamed(engine, "sleep")) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_GT(client, 0) << Diagnosis(watch);
+    // The engine's threads block the stop signals; the client it started must not.
+    ASSERT_EQ(kill(client, SIGTERM), 0);
+    bool ended = false;
+    for (int i = 0; i < 200 && !(ended = jov::test::IsGoneOrZombie(client)); ++i)
+        std::this_thread::sleep_for(50ms);
+    if (!ended) kill(client, SIGKILL);
+    EXPECT_TRUE(ended) << "the client took no SIGTERM";
+    EndWatch(watch);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
+#include "tests/support/process_table.h"
 
 namespace jov::test {
 namespace {
@@ -28,14 +29,6 @@ std::vector<std::function<void()>>& Resets() {
 std::filesystem::path& CurrentHome() {
     static std::filesystem::path home;
     return home;
-}
-
-bool IsGoneOrZombie(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
 }
 
 }  // namespace

@@ -2,18 +2,23 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/win/file.h"
 #include "platform/win/folders.h"
+#include "tests/support/process_table.h"
 #include "tests/support/test_home.h"
 
 namespace fs = std::filesystem;
@@ -337,6 +342,86 @@ TEST(FileSystemTest, NewFilesAndFoldersAreTheUsersAlone) {
     EXPECT_EQ(mode(home / "two" / "data.csv"), 0600u);
 
     ::umask(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// The signal mask and ignored signals of a process, from its status file; all ones when unread.
+struct SignalState {
+    unsigned long long blocked = ~0ull, ignored = ~0ull;
+};
+SignalState SignalStateIn(const fs::path& status) {
+    SignalState state;
+    std::ifstream in(status);
+    std::string name, value;
+    while (in >> name) {
+        if (name != "SigBlk:" && name != "SigIgn:") continue;
+        in >> value;
+        (name == "SigBlk:" ? state.blocked : state.ignored) = std::stoull(value, nullptr, 16);
+    }
+    return state;
+}
+
+// The engine's threads block the stop signals (one thread waits for them) and ignore broken
+// pipes; a program it starts (the IQFeed client, the browser's opener) must keep neither, or the
+// client could be stopped neither with SIGTERM nor with Ctrl+C, and the browser would not learn
+// of a reader that went away.
+TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
+    const fs::path bin = Home() / "signals-bin";
+    fs::create_directories(bin);
+    // The opener is a shell script, as xdg-open is; the shell clears the mask it was given but
+    // keeps what was ignored.
+    const fs::path opener = bin / "xdg-open";
+    WriteText(
+        opener,
+        "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > \"$1.part\" && mv \"$1.part\" \"$1\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+
+    const fs::path opened = Home() / "opened-signals";
+    bool startedOk = false, openedOk = false;
+    std::thread([&] {
+        sigset_t stop;
+        sigemptyset(&stop);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+        startedOk = jov::StartProgram("sleep", {"30"});
+        openedOk = jov::OpenInBrowser(Wide(opened));
+    }).join();
+    sigaction(SIGPIPE, &previous, nullptr);
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(startedOk);
+    ASSERT_TRUE(openedOk);
+
+    pid_t client = 0;
+    for (int i = 0; i < 1000 && client == 0; ++i) {
+        client = jov::test::ChildNamed(getpid(), "sleep");
+        if (client == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(client, 0);
+    const SignalState started = SignalStateIn("/proc/" + std::to_string(client) + "/status");
+    EXPECT_EQ(started.blocked, 0u);
+    EXPECT_EQ(started.ignored & (1ull << (SIGPIPE - 1)), 0u);
+    // And so it stops when asked to.
+    ASSERT_EQ(kill(client, SIGTERM), 0);
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = jov::test::IsGoneOrZombie(client);
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended);
+    if (!ended) kill(client, SIGKILL);
+
+    for (int i = 0; i < 1000 && !fs::exists(opened); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(SignalStateIn(opened).ignored & (1ull << (SIGPIPE - 1)), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// What /proc tells of other processes: whether one has ended, and a parent's child by name.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace jov::test {
+
+// True when the process is gone or a zombie waiting to be reaped.
+bool IsGoneOrZombie(pid_t pid);
+// A child of `parent` whose program is named `name` (as its stat line names it); 0 when none
+// runs now.
+pid_t ChildNamed(pid_t parent, const std::string& name);
+
+}  // namespace jov::test
