@@ -378,12 +378,16 @@ bool IsProtectedFolder(LPCWSTR folder) {
 
 namespace {
 
-// Spawn attributes that give a program the signals of a fresh one. This process's threads block
-// the stop signals (one thread waits for them) and ignore broken pipes, and a spawned program
-// would keep both: the IQFeed client could then be stopped neither with SIGTERM nor with Ctrl+C.
-class FreshSignals {
+// What a program started from here begins with: the signals of a fresh program and no
+// descriptor but its standard streams. This process's threads block the stop signals (one thread
+// waits for them) and ignore broken pipes, and libraries here open descriptors without
+// close-on-exec (libcurl's wake-up pairs and connections); a spawned program would keep all of
+// it: the IQFeed client could then be stopped neither with SIGTERM nor with Ctrl+C, and would
+// hold the engine's connections open after the engine ended.
+class FreshStart {
   public:
-    FreshSignals() {
+    // The program's input is /dev/null, or this process's input when inheritInput.
+    explicit FreshStart(bool inheritInput) {
         posix_spawnattr_init(&attributes_);
         sigset_t none;
         sigemptyset(&none);
@@ -393,14 +397,28 @@ class FreshSignals {
         sigaddset(&defaults, SIGPIPE);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_init(&actions_);
+        if (!inheritInput) posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
     }
-    ~FreshSignals() { posix_spawnattr_destroy(&attributes_); }
-    FreshSignals(const FreshSignals&) = delete;
-    FreshSignals& operator=(const FreshSignals&) = delete;
-    const posix_spawnattr_t* Get() const { return &attributes_; }
+    ~FreshStart() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    FreshStart(const FreshStart&) = delete;
+    FreshStart& operator=(const FreshStart&) = delete;
+
+    // The program's pid; 0 when it could not be started.
+    pid_t Spawn(const char* program, char* const argv[], bool searchPath) const {
+        pid_t pid = 0;
+        const int failed = searchPath ? posix_spawnp(&pid, program, &actions_, &attributes_, argv, environ)
+                                      : posix_spawn(&pid, program, &actions_, &attributes_, argv, environ);
+        return failed ? 0 : pid;
+    }
 
   private:
     posix_spawnattr_t attributes_;
+    posix_spawn_file_actions_t actions_;
 };
 
 }  // namespace
@@ -423,9 +441,8 @@ bool OpenInBrowser(LPCWSTR urlOrFile, std::function<void(int status)> failed) {
     if (opener.empty()) return false;
     std::string program = opener.string();
     char* argv[] = {program.data(), target.data(), nullptr};
-    pid_t pid = 0;
-    const FreshSignals signals;
-    if (posix_spawn(&pid, program.c_str(), nullptr, signals.Get(), argv, environ) != 0) return false;
+    const pid_t pid = FreshStart(true).Spawn(program.c_str(), argv, false);
+    if (pid == 0) return false;
     // Reaped in the background so that the opener leaves no zombie behind; nobody waits for it.
     std::thread([pid, failed = std::move(failed)] {
         int status = 0;
@@ -445,16 +462,7 @@ pid_t SpawnProgram(const fs::path& program, const std::vector<std::string>& argu
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const FreshSignals signals;
-    pid_t pid = 0;
-    const int failed =
-        searchPath ? posix_spawnp(&pid, words[0].c_str(), &actions, signals.Get(), argv.data(), environ)
-                   : posix_spawn(&pid, words[0].c_str(), &actions, signals.Get(), argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? 0 : pid;
+    return FreshStart(false).Spawn(words[0].c_str(), argv.data(), searchPath);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(IQFeedRoadTest, EveryFormulaFamilyShowsTheClientsDocumentedLines) {
     EXPECT_TRUE(askedDaily);
 }
 
-TEST_F(IQFeedRoadTest, AClientTheEngineStartedStopsWhenAskedTo) {
+TEST_F(IQFeedRoadTest, AClientTheEngineStartedHoldsNothingOfItAndStopsWhenAskedTo) {
     // No client answers: the engine starts the one its launch setting names.
     const jov::test::ClosedPort nobody;
     StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
@@ -192,7 +192,10 @@ TEST_F(IQFeedRoadTest, AClientTheEngineStartedStopsWhenAskedTo) {
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
     ASSERT_GT(client, 0) << Diagnosis(watch);
-    // The engine's threads block the stop signals; the client it started must not.
+    // The client holds none of the engine's connections (libcurl opens them without
+    // close-on-exec), and the engine's threads block the stop signals, which the client must not.
+    EXPECT_EQ(jov::test::OpenDescriptorLinks(client).find("socket:"), std::string::npos)
+        << jov::test::OpenDescriptorLinks(client);
     ASSERT_EQ(kill(client, SIGTERM), 0);
     bool ended = false;
     for (int i = 0; i < 200 && !(ended = jov::test::IsGoneOrZombie(client)); ++i)

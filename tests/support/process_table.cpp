@@ -46,4 +46,13 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
     return 0;
 }
 
+std::string OpenDescriptorLinks(pid_t pid) {
+    std::string links;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        links += std::filesystem::read_symlink(entry.path(), error).string() + "\n";
+    return links;
+}
+
 }  // namespace jov::test

@@ -1,5 +1,6 @@
 #pragma once
-// What /proc tells of other processes: whether one has ended, and a parent's child by name.
+// What /proc tells of other processes: whether one has ended, a parent's child by name, what one
+// holds open.
 
 #include <sys/types.h>
 
@@ -12,5 +13,7 @@ bool IsGoneOrZombie(pid_t pid);
 // A child of `parent` whose program is named `name` (as its stat line names it); 0 when none
 // runs now.
 pid_t ChildNamed(pid_t parent, const std::string& name);
+// The links of the process's descriptors, a line each ("socket:[123]", "/dev/null", a path).
+std::string OpenDescriptorLinks(pid_t pid);
 
 }  // namespace jov::test

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -365,10 +366,11 @@ SignalState SignalStateIn(const fs::path& status) {
 }
 
 // The engine's threads block the stop signals (one thread waits for them) and ignore broken
-// pipes; a program it starts (the IQFeed client, the browser's opener) must keep neither, or the
-// client could be stopped neither with SIGTERM nor with Ctrl+C, and the browser would not learn
-// of a reader that went away.
-TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
+// pipes, and libcurl opens its descriptors without close-on-exec; a program the engine starts
+// (the IQFeed client, the browser's opener) must keep none of it, or the client could be stopped
+// neither with SIGTERM nor with Ctrl+C and would hold the engine's connections open, and the
+// browser would not learn of a reader that went away.
+TEST(ProgramStartTest, StartedProgramsHaveTheSignalsAndDescriptorsOfAFreshProgram) {
     const fs::path bin = Home() / "signals-bin";
     fs::create_directories(bin);
     // The opener is a shell script, as xdg-open is; the shell clears the mask it was given but
@@ -376,7 +378,8 @@ TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
     const fs::path opener = bin / "xdg-open";
     WriteText(
         opener,
-        "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > \"$1.part\" && mv \"$1.part\" \"$1\"\n");
+        "#!/bin/sh\n{ grep -E '^Sig(Blk|Ign)' /proc/self/status; ls -l /proc/$$/fd; } > \"$1.part\" && mv "
+        "\"$1.part\" \"$1\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
@@ -384,6 +387,11 @@ TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
     }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
+    int inherited[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, inherited), 0);
+    struct stat pair {};
+    ASSERT_EQ(fstat(inherited[0], &pair), 0);
+    const std::string inheritedSocket = "socket:[" + std::to_string(pair.st_ino) + "]";
 
     const fs::path opened = Home() / "opened-signals";
     bool startedOk = false, openedOk = false;
@@ -397,6 +405,8 @@ TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
     }).join();
     sigaction(SIGPIPE, &previous, nullptr);
     setenv("PATH", savedPath.c_str(), 1);
+    close(inherited[0]);
+    close(inherited[1]);
     ASSERT_TRUE(startedOk);
     ASSERT_TRUE(openedOk);
 
@@ -409,6 +419,8 @@ TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
     const SignalState started = SignalStateIn("/proc/" + std::to_string(client) + "/status");
     EXPECT_EQ(started.blocked, 0u);
     EXPECT_EQ(started.ignored & (1ull << (SIGPIPE - 1)), 0u);
+    EXPECT_EQ(jov::test::OpenDescriptorLinks(client).find(inheritedSocket), std::string::npos)
+        << jov::test::OpenDescriptorLinks(client);
     // And so it stops when asked to.
     ASSERT_EQ(kill(client, SIGTERM), 0);
     bool ended = false;
@@ -422,6 +434,7 @@ TEST(ProgramStartTest, StartedProgramsHaveTheSignalsOfAFreshProgram) {
     for (int i = 0; i < 1000 && !fs::exists(opened); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(SignalStateIn(opened).ignored & (1ull << (SIGPIPE - 1)), 0u);
+    EXPECT_EQ(ReadText(opened).find(inheritedSocket), std::string::npos) << ReadText(opened);
 }
 
 }  // namespace
