@@ -72,15 +72,20 @@ void CIQFeedConnectLookup::RequestLists(int kind) {
             return;
     }
     Log(marker);
-    if (!SendCommand(command)) Log(L"A");
+    if (!SendCommand(command)) {
+        Log(L"A");
+        cutOff_ = true;
+    }
 }
 
 void CIQFeedConnectLookup::OnComplete() {
+    const bool transferEnded = TransferEnded();
     CjovCurlSingle::OnComplete();
     m_nConnectionState = m_nConnectionState == kOpenStateFinished ? kOpenStateFinished : kOpenStateReceiving;
     if (TakeError()) {
         ReportError(logId);
         Close();
+        cutOff_ = true;
         return;
     }
     ParseResponseLines([this](const char* bytes, int& position, int count) {
@@ -104,6 +109,7 @@ void CIQFeedConnectLookup::OnComplete() {
         }
         return ParseListLine(bytes, position, count) ? LineOutcome::kConsumed : LineOutcome::kStop;
     });
+    if (transferEnded && !IsFinished()) cutOff_ = true;
 }
 
 bool CIQFeedConnectLookup::ParseListLine(const char* bytes, int& position, int count) {

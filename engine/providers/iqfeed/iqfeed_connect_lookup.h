@@ -25,12 +25,16 @@ class CIQFeedConnectLookup : public CIQFeedSession {
     bool ParseListLine(const char* bytes, int& position, int count);
 
     bool IsFinished() const { return m_nConnectionState == kOpenStateFinished; }
+    // The list will not end here: the request could not be sent, failed, or the client closed
+    // the connection before the end marker (it went away, or was restarted).
+    bool IsCutOff() const { return cutOff_ && !IsFinished(); }
     int ListKindRequested() const { return kind_; }
     const std::vector<IQFeedLookupEntry>& ListedMarkets() const { return listedMarkets_; }
     const std::vector<IQFeedLookupEntry>& SecurityTypes() const { return securityTypes_; }
 
   private:
     int kind_ = kNone;
+    bool cutOff_ = false;
     std::vector<IQFeedLookupEntry> listedMarkets_;
     std::vector<IQFeedLookupEntry> securityTypes_;
 };

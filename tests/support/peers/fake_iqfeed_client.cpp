@@ -1,5 +1,7 @@
 #include "tests/support/peers/fake_iqfeed_client.h"
 
+#include <algorithm>
+
 namespace jov::test {
 
 FakeIQFeedClient::FakeIQFeedClient() : level1_("\n") { Script(); }
@@ -46,6 +48,11 @@ void FakeIQFeedClient::CloseOnHistory(const std::string& command) {
     history_[command] = {"<close>"};
 }
 
+void FakeIQFeedClient::CloseOnceOn(const std::string& command) {
+    std::lock_guard lock(mutex_);
+    closeOnce_.push_back(command);
+}
+
 void FakeIQFeedClient::SetWatchReply(const std::string& symbol, std::vector<std::string> lines) {
     std::lock_guard lock(mutex_);
     watch_[symbol] = std::move(lines);
@@ -74,13 +81,17 @@ std::vector<std::string> FakeIQFeedClient::AnswerLookup(const std::string& line)
     if (line.rfind("POST ", 0) == 0) return {"E,!SYNTAX_ERROR!,"};
     std::lock_guard lock(mutex_);
     lookupCommands_.push_back(line);
+    const std::string command = line.substr(0, line.find(','));
+    if (auto once = std::find(closeOnce_.begin(), closeOnce_.end(), command); once != closeOnce_.end()) {
+        closeOnce_.erase(once);
+        return {"<close>"};
+    }
     if (line == "S,SET PROTOCOL,6.2") return {"S,CURRENT PROTOCOL,6.2"};
     if (line == "SLM")
         return {"1,NYSE,New York Stock Exchange,", "7,NASDAQ,Nasdaq Stock Market,", "!ENDMSG!,"};
     if (line == "SST") return {"1,EQUITY,Equity,", "2,IEOPTION,Index/Equity Option,", "!ENDMSG!,"};
     if (line == "SSC") return {"0100,AGRICULTURAL PRODUCTION-CROPS,", "!ENDMSG!,"};
     if (line == "SNC") return {"111110,Soybean Farming,", "!ENDMSG!,"};
-    const std::string command = line.substr(0, line.find(','));
     auto found = history_.find(command);
     if (found != history_.end()) return found->second;
     return {"E,!SYNTAX_ERROR!,"};

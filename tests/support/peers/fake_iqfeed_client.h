@@ -35,6 +35,9 @@ class FakeIQFeedClient {
     void SetHistoryReply(const std::string& command, std::vector<std::string> lines);
     // The lookup port closes the connection on that command (a reply cut off).
     void CloseOnHistory(const std::string& command);
+    // The lookup port closes the connection the first time that command comes (a reference
+    // list too: "SSC"), and answers it as before afterwards.
+    void CloseOnceOn(const std::string& command);
     // Reply lines sent on the level-1 port when a symbol is watched ("w" + symbol).
     void SetWatchReply(const std::string& symbol, std::vector<std::string> lines);
     // The commands received on the lookup port, without the transport's request lines.
@@ -57,6 +60,7 @@ class FakeIQFeedClient {
     std::string status_ = "Connected";
     std::map<std::string, std::vector<std::string>> history_;
     std::map<std::string, std::vector<std::string>> watch_;
+    std::vector<std::string> closeOnce_;
     std::vector<std::string> lookupCommands_;
 };
 

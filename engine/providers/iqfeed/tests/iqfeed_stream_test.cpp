@@ -185,6 +185,23 @@ TEST_F(IQFeedStreamTest, AnAdminConnectionTheClientClosesIsOpenedAgain) {
     ASSERT_TRUE(WaitFor([&] { return Last(L"MSFT") == 77.25; }));
 }
 
+// The client went away in the middle of the start-up's lists (its lookup and admin connections
+// closed before the list ended) and came back: the list is asked again and the quotes start.
+TEST_F(IQFeedStreamTest, ALookupListTheClientCutOffIsAskedAgain) {
+    client.CloseOnceOn("SSC");
+    Ask(L"MSFT", kIQFeed, {100});
+    ASSERT_TRUE(WaitFor([&] {
+        const auto commands = client.LookupCommands();
+        return std::find(commands.begin(), commands.end(), "SSC") != commands.end();
+    }));
+    client.Admin().CloseAll();
+    ASSERT_TRUE(WaitFor([&] { return client.Level1Bytes().find("wMSFT\n") != std::string::npos; }))
+        << jov::Utf8FromWide(Log(kIQFeed).GetString());
+    EXPECT_EQ(client.LookupCommands(), (std::vector<std::string>{"SLM", "SSC", "SSC", "SNC", "SST"}));
+    client.Level1().BroadcastRaw(IQFeedLine({{1, "MSFT"}, {2, "64.5"}, {62, "C"}}));
+    ASSERT_TRUE(WaitFor([&] { return Last(L"MSFT") == 64.5; }));
+}
+
 TEST_F(IQFeedStreamTest, SymbolsThatWouldAddCommandsAreAnsweredAsUnknown) {
     StartStreaming(L"MSFT");
     Ask(L"A\nwEVIL", kIQFeed, {100});

@@ -220,6 +220,12 @@ void CStreamingThreadIQFeed::AdvanceLookups() {
         Log(L"Initializing ...1");
         return;
     }
+    if (lookup_->IsCutOff()) {
+        // The client went away during the list (or could not be asked): the same list is asked
+        // again on a new connection; the client's port pauses pace the tries.
+        StartLookup(lookup_->ListKindRequested());
+        return;
+    }
     if (!lookup_->IsFinished()) return;
     switch (lookup_->ListKindRequested()) {
         case CIQFeedConnectLookup::kListedMarkets:
