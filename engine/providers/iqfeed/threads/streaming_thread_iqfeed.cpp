@@ -7,6 +7,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/historic/thread/intraday_backfill_bars.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
 #include "engine/providers/iqfeed/iqfeed_connect_historic.h"
@@ -222,8 +223,9 @@ void CStreamingThreadIQFeed::AdvanceLookups() {
     }
     if (lookup_->IsCutOff()) {
         // The client went away during the list (or could not be asked): the same list is asked
-        // again on a new connection; the client's port pauses pace the tries.
-        StartLookup(lookup_->ListKindRequested());
+        // again on a new connection, once a pause of the lookup port allows a try.
+        if (CIQFeedSession::ClientBackoff(GetIQFeedLookupPort()).MayTry())
+            StartLookup(lookup_->ListKindRequested());
         return;
     }
     if (!lookup_->IsFinished()) return;
