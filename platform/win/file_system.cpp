@@ -467,13 +467,15 @@ pid_t SpawnProgram(const fs::path& program, const std::vector<std::string>& argu
 
 }  // namespace
 
-bool StartProgram(const fs::path& program, const std::vector<std::string>& arguments) {
+bool StartProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                  std::function<void()> ended) {
     const pid_t pid = SpawnProgram(program, arguments, true);
     if (pid == 0) return false;
-    std::thread([pid] {
+    std::thread([pid, ended = std::move(ended)] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        if (ended) ended();
     }).detach();
     return true;
 }

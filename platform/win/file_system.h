@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,8 +126,9 @@ JOV_WIN_API bool OpenInBrowser(LPCWSTR urlOrFile);
 JOV_WIN_API int RunProgramToEnd(const std::filesystem::path& program,
                                 const std::vector<std::string>& arguments, int timeoutMs);
 // Starts a program with the arguments (no shell), its standard input /dev/null, without waiting
-// for it (its end is collected in the background). False when it could not be started.
-JOV_WIN_API bool StartProgram(const std::filesystem::path& program,
-                              const std::vector<std::string>& arguments);
+// for it (its end is collected in the background, and `ended` is then called on that thread).
+// False when it could not be started.
+JOV_WIN_API bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                              std::function<void()> ended = {});
 
 }  // namespace jov

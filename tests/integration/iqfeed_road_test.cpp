@@ -172,7 +172,7 @@ TEST_F(IQFeedRoadTest, EveryFormulaFamilyShowsTheClientsDocumentedLines) {
     EXPECT_TRUE(askedDaily);
 }
 
-TEST_F(IQFeedRoadTest, AClientTheEngineStartedHoldsNothingOfItAndStopsWhenAskedTo) {
+TEST_F(IQFeedRoadTest, AClientTheEngineStartedIsStartedOnceHoldsNothingOfItAndStopsWhenAskedTo) {
     // No client answers: the engine starts the one its launch setting names.
     const jov::test::ClosedPort nobody;
     StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
@@ -186,12 +186,17 @@ TEST_F(IQFeedRoadTest, AClientTheEngineStartedHoldsNothingOfItAndStopsWhenAskedT
     ASSERT_TRUE(WaitForShown(watch, "A1\tBusy...", 60s)) << Diagnosis(watch);
     const pid_t engine = jov::test::RegisteredEnginePid(home_);
     ASSERT_GT(engine, 0);
-    pid_t client = 0;
+    std::vector<pid_t> started;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while ((client = jov::test::ChildNamed(engine, "sleep")) == 0 &&
+    while ((started = jov::test::ChildrenNamed(engine, "sleep")).empty() &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
-    ASSERT_GT(client, 0) << Diagnosis(watch);
+    ASSERT_FALSE(started.empty()) << Diagnosis(watch);
+    const pid_t client = started.front();
+    // A client that is still starting (its ports not open yet) is not started a second time,
+    // however many pauses of the unanswered port pass (1, 2 and 4 s, then longer).
+    std::this_thread::sleep_for(9s);
+    EXPECT_EQ(jov::test::ChildrenNamed(engine, "sleep").size(), 1u) << Diagnosis(watch);
     // The client holds none of the engine's connections (libcurl opens them without
     // close-on-exec), and the engine's threads block the stop signals, which the client must not.
     EXPECT_EQ(jov::test::OpenDescriptorLinks(client).find("socket:"), std::string::npos)

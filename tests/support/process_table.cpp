@@ -33,7 +33,8 @@ bool IsGoneOrZombie(pid_t pid) {
     return !ReadStat(pid, stat) || stat.state == 'Z';
 }
 
-pid_t ChildNamed(pid_t parent, const std::string& name) {
+std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name) {
+    std::vector<pid_t> children;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string number = entry.path().filename().string();
@@ -41,9 +42,9 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
         const pid_t pid = static_cast<pid_t>(std::stol(number));
         ProcessStat stat;
         if (ReadStat(pid, stat) && stat.parent == parent && stat.name == name && stat.state != 'Z')
-            return pid;
+            children.push_back(pid);
     }
-    return 0;
+    return children;
 }
 
 std::string OpenDescriptorLinks(pid_t pid) {

@@ -5,14 +5,15 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace jov::test {
 
 // True when the process is gone or a zombie waiting to be reaped.
 bool IsGoneOrZombie(pid_t pid);
-// A child of `parent` whose program is named `name` (as its stat line names it); 0 when none
-// runs now.
-pid_t ChildNamed(pid_t parent, const std::string& name);
+// The children of `parent` whose program is named `name` (as their stat lines name it) that run
+// now, zombies left out.
+std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name);
 // The links of the process's descriptors, a line each ("socket:[123]", "/dev/null", a path).
 std::string OpenDescriptorLinks(pid_t pid);
 

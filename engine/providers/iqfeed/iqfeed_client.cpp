@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <atomic>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     }
     if (inWord) words.push_back(word);
     return words;
+}
+
+// Set from the start of a launch until the reaper saw the started program end.
+std::atomic<bool>& LaunchedClientRuns() {
+    static std::atomic<bool> runs{false};
+    return runs;
 }
 
 }  // namespace
@@ -85,14 +92,20 @@ bool IsIQFeedClientRunning() {
 
 bool LaunchIQFeedClient() {
     const CGlobalOptions* options = GetGlobalOptions();
-    if (!options) return false;
+    if (!options || IsLaunchedIQFeedClientRunning()) return false;
     std::vector<std::string> words =
         SplitCommandLine(jov::Utf8FromWide(options->GetStringOption(kOptionClientLaunch).GetString()));
     if (words.empty()) return false;
     const std::string program = words.front();
     words.erase(words.begin());
-    return jov::StartProgram(program, words);
+    // Marked before the start: a program that ends at once is reaped before StartProgram returns.
+    LaunchedClientRuns() = true;
+    if (jov::StartProgram(program, words, [] { LaunchedClientRuns() = false; })) return true;
+    LaunchedClientRuns() = false;
+    return false;
 }
+
+bool IsLaunchedIQFeedClientRunning() { return LaunchedClientRuns().load(); }
 
 bool IsSafeIQFeedSymbol(const CString& symbol) {
     if (symbol.IsEmpty()) return false;

@@ -21,9 +21,11 @@ int GetIQFeedLevel1Port();
 // "The client runs": its admin port on 127.0.0.1 accepts a connection.
 bool IsIQFeedClientRunning();
 // Starts the client from the launch setting (program and arguments, split like a command line
-// with double quotes, run without a shell). False when the setting is empty or the program
-// could not be started.
+// with double quotes, run without a shell). False when the setting is empty, the program could
+// not be started, or the client it started last still runs.
 bool LaunchIQFeedClient();
+// The client the launch setting started last has not ended: it may still be opening its ports.
+bool IsLaunchedIQFeedClientRunning();
 
 // A long setting of the engine options (0 while there are none).
 std::int32_t IQFeedLongSetting(std::int32_t id);

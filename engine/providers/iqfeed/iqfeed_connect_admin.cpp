@@ -44,8 +44,12 @@ void CIQFeedConnectAdmin::Connect() {
     if (IsIQFeedClientRunning()) {
         say(L"Connect to IQFeed (already running)");
     } else {
-        say(L"Connect to IQFeed (launch IQConnect)");
-        if (LaunchIQFeedClient()) Sleep(4000);
+        // A client started earlier that has not ended is still opening its ports (a slow start,
+        // a sign-in it waits for): it is waited for, not started a second time.
+        if (!IsLaunchedIQFeedClientRunning()) {
+            say(L"Connect to IQFeed (launch IQConnect)");
+            if (LaunchIQFeedClient()) Sleep(4000);
+        }
         state = 2;
     }
     SetRuntimeLong(kOptionConnectionState, state);

@@ -412,7 +412,8 @@ TEST(ProgramStartTest, StartedProgramsHaveTheSignalsAndDescriptorsOfAFreshProgra
 
     pid_t client = 0;
     for (int i = 0; i < 1000 && client == 0; ++i) {
-        client = jov::test::ChildNamed(getpid(), "sleep");
+        const std::vector<pid_t> children = jov::test::ChildrenNamed(getpid(), "sleep");
+        client = children.empty() ? 0 : children.front();
         if (client == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_GT(client, 0);

@@ -1,9 +1,13 @@
 // The admin and lookup sessions against a fake IQFeed client on 127.0.0.1.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"
 #include "engine/providers/iqfeed/iqfeed_helper_functions.h"
@@ -11,6 +15,7 @@
 #include "engine/providers/iqfeed/tests/iqfeed_test_client.h"
 #include "platform/win/message_box.h"
 #include "platform/win/text_convert.h"
+#include "tests/support/process_table.h"
 
 namespace jov::test {
 namespace {
@@ -203,6 +208,28 @@ TEST_F(IQFeedSessionTest, TheClientIsLaunchedFromItsSettingWithoutAShell) {
     EXPECT_TRUE(std::filesystem::exists(target));
     options->SetStringOption(950, L"/nonexistent/IQConnect -product JOV");
     EXPECT_FALSE(LaunchIQFeedClient());
+}
+
+TEST_F(IQFeedSessionTest, AClientStartedEarlierIsNotStartedAgainUntilItEnds) {
+    options->SetStringOption(950, L"sleep 30");
+    ASSERT_TRUE(LaunchIQFeedClient());
+    EXPECT_TRUE(IsLaunchedIQFeedClientRunning());
+    EXPECT_FALSE(LaunchIQFeedClient()) << "still starting: not started a second time";
+    std::vector<pid_t> started;
+    for (int i = 0; i < 500 && started.empty(); ++i) {
+        started = ChildrenNamed(getpid(), "sleep");
+        if (started.empty()) Sleep(10);
+    }
+    ASSERT_EQ(started.size(), 1u);
+    ::kill(started.front(), SIGTERM);
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (IsLaunchedIQFeedClientRunning() && GetTickCount64() < deadline) Sleep(10);
+    EXPECT_FALSE(IsLaunchedIQFeedClientRunning());
+    // Once it ended, the next outage starts it again.
+    ASSERT_TRUE(LaunchIQFeedClient());
+    for (int i = 0; i < 500 && (started = ChildrenNamed(getpid(), "sleep")).empty(); ++i) Sleep(10);
+    for (pid_t pid : started) ::kill(pid, SIGKILL);
+    EXPECT_EQ(started.size(), 1u);
 }
 
 }  // namespace
