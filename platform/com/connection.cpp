@@ -12,6 +12,7 @@
 
 #include "platform/com/io_thread.h"
 #include "platform/com/remote_object.h"
+#include "platform/win/poll_before_sleep.h"
 
 namespace jov::com {
 
@@ -262,7 +263,16 @@ HRESULT Connection::Wait(PendingCall& call) {
                 // only takes a reply that is there already (a peer on the same CPU has often
                 // answered before the caller came back from its send), and the poll is spared.
                 const bool waitOnSocket = othersFd < 0 && UseReadSlice();
-                const bool ok = ReadAvailable(untilEmpty, waitOnSocket);
+                // On a machine with CPUs to spare the peer answers meanwhile on another one: the
+                // reply is looked for a moment before the thread sleeps for it.
+                bool ok = true;
+                const bool looked = win::PollBeforeSleeping([&] {
+                    ok = ReadAvailable(untilEmpty, false);
+                    if (!ok) return true;
+                    std::lock_guard<std::mutex> relock(mutex_);
+                    return call.done;
+                });
+                if (!looked) ok = ReadAvailable(untilEmpty, waitOnSocket);
                 bool done = !ok;
                 if (ok) {
                     std::lock_guard<std::mutex> relock(mutex_);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <unordered_map>
 
+#include "platform/win/poll_before_sleep.h"
 #include "platform/win/thread_id.h"
 #include "platform/win/tick_count.h"
 #include "platform/win/window_table.h"
@@ -26,6 +27,8 @@ struct SentMessage {
 namespace {
 
 constexpr auto kMinimumTimerPeriod = std::chrono::milliseconds(10);
+// Sources ready again within this are one burst of work.
+constexpr auto kBurstGap = std::chrono::microseconds(200);
 
 struct QueueRegistry {
     std::mutex mutex;
@@ -212,7 +215,12 @@ void MessageQueue::PollSources(std::unique_lock<std::mutex>& lock, int timeoutMs
     const int wakeFd = wakeFd_;
     lock.unlock();
     epoll_event events[kBatch];
-    const int count = epoll_wait(readyFd, events, kBatch, timeoutMs);
+    int count = 0;
+    // While calls come in a burst (a source was ready a moment ago), the next one is usually
+    // microseconds away: it is looked for before the thread sleeps.
+    const bool inBurst = timeoutMs != 0 && Clock::now() - lastSourceReady_ < kBurstGap;
+    if (inBurst) PollBeforeSleeping([&] { return (count = epoll_wait(readyFd, events, kBatch, 0)) != 0; });
+    if (count == 0) count = epoll_wait(readyFd, events, kBatch, timeoutMs);
     int ready[kBatch];
     int readyCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -223,6 +231,7 @@ void MessageQueue::PollSources(std::unique_lock<std::mutex>& lock, int timeoutMs
             ready[readyCount++] = events[i].data.fd;
         }
     }
+    if (readyCount > 0) lastSourceReady_ = Clock::now();
     lock.lock();
     polling_ = false;
     for (int i = 0; i < readyCount; ++i) {

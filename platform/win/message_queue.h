@@ -120,6 +120,8 @@ class JOV_WIN_API MessageQueue : public std::enable_shared_from_this<MessageQueu
     int wakeFd_ = -1;       // an eventfd, signalled while the owner cannot see changed_
     bool polling_ = false;  // the owner waits on readyFd_ rather than on changed_
     int drivers_ = 0;       // foreign loops attached; they wait on readyFd_
+    // When the owner last found an outside source ready (owner thread only).
+    Clock::time_point lastSourceReady_{};
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
