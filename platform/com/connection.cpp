@@ -12,7 +12,6 @@
 
 #include "platform/com/io_thread.h"
 #include "platform/com/remote_object.h"
-#include "platform/win/poll_before_sleep.h"
 
 namespace jov::com {
 
@@ -266,7 +265,7 @@ HRESULT Connection::Wait(PendingCall& call) {
                 // On a machine with CPUs to spare the peer answers meanwhile on another one: the
                 // reply is looked for a moment before the thread sleeps for it.
                 bool ok = true;
-                const bool looked = win::PollBeforeSleeping([&] {
+                const bool looked = replyPoll_([&] {
                     ok = ReadAvailable(untilEmpty, false);
                     if (!ok) return true;
                     std::lock_guard<std::mutex> relock(mutex_);

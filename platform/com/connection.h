@@ -32,6 +32,7 @@
 #include "platform/com/local_socket.h"
 #include "platform/com/protocol.h"
 #include "platform/com/wire_format.h"
+#include "platform/win/poll_before_sleep.h"
 
 namespace jov::com {
 
@@ -238,7 +239,8 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     std::vector<PendingCall*> pending_;
     std::vector<int> waiters_;  // wake fds of callers waiting while someone else reads
     bool reading_ = false;
-    bool readSliceSet_ = false;  // by the reader only
+    bool readSliceSet_ = false;       // by the reader only
+    win::PollBeforeSleep replyPoll_;  // by the reader only: its first look for a reply
     bool watched_ = false;
     std::weak_ptr<Apartment> home_;  // the apartment that reads it; none: the I/O thread
     bool used_ = false;

@@ -219,7 +219,7 @@ void MessageQueue::PollSources(std::unique_lock<std::mutex>& lock, int timeoutMs
     // While calls come in a burst (a source was ready a moment ago), the next one is usually
     // microseconds away: it is looked for before the thread sleeps.
     const bool inBurst = timeoutMs != 0 && Clock::now() - lastSourceReady_ < kBurstGap;
-    if (inBurst) PollBeforeSleeping([&] { return (count = epoll_wait(readyFd, events, kBatch, 0)) != 0; });
+    if (inBurst) burstPoll_([&] { return (count = epoll_wait(readyFd, events, kBatch, 0)) != 0; });
     if (count == 0) count = epoll_wait(readyFd, events, kBatch, timeoutMs);
     int ready[kBatch];
     int readyCount = 0;

@@ -13,6 +13,7 @@
 
 #include "platform/win/export.h"
 #include "platform/win/messages.h"
+#include "platform/win/poll_before_sleep.h"
 
 namespace jov::win {
 
@@ -120,8 +121,10 @@ class JOV_WIN_API MessageQueue : public std::enable_shared_from_this<MessageQueu
     int wakeFd_ = -1;       // an eventfd, signalled while the owner cannot see changed_
     bool polling_ = false;  // the owner waits on readyFd_ rather than on changed_
     int drivers_ = 0;       // foreign loops attached; they wait on readyFd_
-    // When the owner last found an outside source ready (owner thread only).
+    // When the owner last found an outside source ready, and its looking for the next one
+    // before it sleeps (owner thread only).
     Clock::time_point lastSourceReady_{};
+    PollBeforeSleep burstPoll_;
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace jov::win {
 namespace {
@@ -34,19 +35,52 @@ bool OnThreadWithCpus(int cpuCount, Body body) {
 TEST(PollBeforeSleepTest, AThreadOnOneCpuSleepsAtOnceWhileOneOnTwoLooksUntilTheAnswerCame) {
     OnThreadWithCpus(1, [] {
         EXPECT_FALSE(MayPollBeforeSleeping());
+        PollBeforeSleep poll;
         int looks = 0;
-        EXPECT_FALSE(PollBeforeSleeping([&] { return ++looks > 0; }));
+        EXPECT_FALSE(poll([&] { return ++looks > 0; }));
         EXPECT_EQ(0, looks) << "polling on one CPU only keeps the peer from answering";
     });
     if (!OnThreadWithCpus(2, [] {
             EXPECT_TRUE(MayPollBeforeSleeping());
+            PollBeforeSleep poll;
             int looks = 0;
-            EXPECT_TRUE(PollBeforeSleeping([&] { return ++looks == 3; }));
+            EXPECT_TRUE(poll([&] { return ++looks == 3; }));
             EXPECT_EQ(3, looks);
             // An answer that does not come: the thread gives up after the poll's time, not before.
             const auto start = std::chrono::steady_clock::now();
-            EXPECT_FALSE(PollBeforeSleeping([] { return false; }));
+            EXPECT_FALSE(poll([] { return false; }));
             EXPECT_GE(std::chrono::steady_clock::now() - start, kPollBeforeSleep);
+        }))
+        GTEST_SKIP() << "this machine gives the test one CPU";
+}
+
+TEST(PollBeforeSleepTest, PollsThatKeepMissingAreSkippedMoreAndMoreUntilOneIsAnswered) {
+    if (!OnThreadWithCpus(2, [] {
+            PollBeforeSleep poll;
+            // Which of the waits polled, while every poll misses.
+            std::vector<int> polled;
+            for (int wait = 0; wait < 200; ++wait) {
+                bool looked = false;
+                poll([&] {
+                    looked = true;
+                    return false;
+                });
+                if (looked) polled.push_back(wait);
+            }
+            // Missed polls skip 2, 4, 8, 16, 32, then 64 waits each.
+            const std::vector<int> expected{0, 3, 8, 17, 34, 67, 132, 197};
+            EXPECT_EQ(expected, polled);
+            // Past the skipped waits an answered poll makes the next wait poll again, and a miss
+            // after it skips 2 waits, not 64.
+            int left = 0;
+            while (!poll([] { return true; })) ASSERT_LT(++left, 64);
+            int looks = 0;
+            EXPECT_TRUE(poll([&] { return ++looks > 0; }));
+            EXPECT_FALSE(poll([] { return false; }));
+            EXPECT_FALSE(poll([&] { return ++looks > 0; }));
+            EXPECT_FALSE(poll([&] { return ++looks > 0; }));
+            EXPECT_TRUE(poll([&] { return ++looks > 0; }));
+            EXPECT_EQ(2, looks);
         }))
         GTEST_SKIP() << "this machine gives the test one CPU";
 }
