@@ -21,7 +21,7 @@ namespace jov::win {
 // answer one call or to make its next one in a burst, short enough that a wait that will be
 // long costs little.
 inline constexpr std::chrono::microseconds kPollBeforeSleep{60};
-// A place whose polls keep missing polls at most once in this many waits.
+// A place whose polls keep missing skips at most this many waits between two polls.
 inline constexpr int kMostWaitsSkipped = 64;
 
 // Whether the calling thread may run on more than one CPU. The affinity can change while the
