@@ -165,21 +165,50 @@ void Connection::Rehome() {
 
 // ---- calls ----
 
-HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody,
-                         FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply) {
-    if (!open_) return kServerUnavailable;
+std::uint32_t Connection::NextCallId() {
     std::uint32_t id = nextCallId_++;
     if (id == 0) id = nextCallId_++;
-    std::vector<std::uint8_t>& frame = SendBuffer();
-    frame.clear();
+    return id;
+}
+
+HRESULT Connection::WriteCallFrame(std::vector<std::uint8_t>& frame, std::uint32_t id, std::uint32_t ipid,
+                                   protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody) {
+    const std::size_t start = frame.size();
     wire::Writer w(frame);
     w.U32(0);
     w.U8(static_cast<std::uint8_t>(FrameKind::Call));
     w.U32(id);
     w.U32(ipid);
     w.U8(static_cast<std::uint8_t>(op));
-    if (HRESULT hr = writeBody(w); FAILED(hr)) return hr;
-    PatchLength(frame);
+    if (HRESULT hr = writeBody(w); FAILED(hr)) {
+        frame.resize(start);
+        return hr;
+    }
+    const std::uint32_t length = static_cast<std::uint32_t>(frame.size() - start - 4);
+    std::memcpy(frame.data() + start, &length, 4);
+    return S_OK;
+}
+
+HRESULT Connection::ReadReply(const PendingCall& call,
+                              FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply) {
+    wire::Reader r(call.reply.data(), call.reply.size());
+    std::int32_t remote = 0;
+    if (!r.I32(remote)) return RPC_E_INVALID_DATAPACKET;
+    return readReply(r, remote);
+}
+
+void Connection::ForgetCall(PendingCall& call) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
+}
+
+HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody,
+                         FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply) {
+    if (!open_) return kServerUnavailable;
+    const std::uint32_t id = NextCallId();
+    std::vector<std::uint8_t>& frame = SendBuffer();
+    frame.clear();
+    if (HRESULT hr = WriteCallFrame(frame, id, ipid, op, writeBody); FAILED(hr)) return hr;
 
     PendingCall call{id, Apartment::ThreadWakeFd(), false, S_OK, {}};
     call.reply.swap(SpareReply());
@@ -200,18 +229,72 @@ HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESUL
         pending_.push_back(&call);
     }
     if (!Send(frame.data(), frame.size())) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
-        }
+        ForgetCall(call);
         Fail();
         return kServerUnavailable;
     }
     if (HRESULT hr = Wait(call); FAILED(hr)) return hr;
-    wire::Reader r(call.reply.data(), call.reply.size());
-    std::int32_t remote = 0;
-    if (!r.I32(remote)) return RPC_E_INVALID_DATAPACKET;
-    return readReply(r, remote);
+    return ReadReply(call, readReply);
+}
+
+// ---- calls sent together ----
+
+Connection::CallBatch::~CallBatch() {
+    if (!connection_) return;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (open_[i]) connection_->ForgetCall(calls_[i]);
+}
+
+HRESULT Connection::AddCall(CallBatch& batch, std::uint32_t ipid, protocol::Op op,
+                            FunctionRef<HRESULT(wire::Writer&)> writeBody) {
+    if (batch.connection_ && batch.connection_.get() != this) return E_INVALIDARG;
+    if (!open_) return kServerUnavailable;
+    const std::uint32_t id = NextCallId();
+    if (HRESULT hr = WriteCallFrame(batch.frames_, id, ipid, op, writeBody); FAILED(hr)) return hr;
+    batch.connection_ = shared_from_this();
+    PendingCall& call =
+        batch.calls_.emplace_back(PendingCall{id, Apartment::ThreadWakeFd(), false, S_OK, {}});
+    batch.open_.push_back(true);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_) {
+        // Failed meanwhile: the call fails when it is finished.
+        call.done = true;
+        call.hr = kServerUnavailable;
+        batch.open_.back() = false;
+        return S_OK;
+    }
+    pending_.push_back(&call);
+    return S_OK;
+}
+
+HRESULT Connection::SendCalls(CallBatch& batch) {
+    if (batch.frames_.empty()) return S_OK;
+    const bool sent = Send(batch.frames_.data(), batch.frames_.size());
+    batch.frames_.clear();
+    if (sent) return S_OK;
+    // The calls are failed by Fail (pending_ holds them), as a single call's are.
+    Fail();
+    return kServerUnavailable;
+}
+
+HRESULT Connection::FinishCall(CallBatch& batch, std::size_t index,
+                               FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply) {
+    if (index >= batch.calls_.size() || batch.connection_.get() != this) return E_INVALIDARG;
+    PendingCall& call = batch.calls_[index];
+    if (batch.open_[index]) {
+        // A call finished before its batch was sent would wait for nothing.
+        if (!batch.frames_.empty()) SendCalls(batch);
+        batch.open_[index] = false;
+        if (HRESULT hr = Wait(call); FAILED(hr)) return hr;
+    } else if (!call.done) {
+        return E_UNEXPECTED;  // finished already
+    }
+    if (FAILED(call.hr)) return call.hr;
+    const HRESULT hr = ReadReply(call, readReply);
+    // Read once: a second FinishCall of the call is refused.
+    call.done = false;
+    std::vector<std::uint8_t>().swap(call.reply);
+    return hr;
 }
 
 HRESULT Connection::Wait(PendingCall& call) {
@@ -327,10 +410,7 @@ HRESULT Connection::Wait(PendingCall& call) {
         // A single-threaded apartment answers calls into its objects while it waits.
         if (runsCalls) apartment->RunPending();
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
-    }
+    ForgetCall(call);
     if (runsCalls) {
         // What the peer sent before its reply (its releases above all) is done before the
         // caller goes on, as it would have been had the reply come later.

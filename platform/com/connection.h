@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -103,6 +104,16 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     // the call time-out.
     HRESULT Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody,
                  FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply);
+    // Calls sent together (see CallBatch): AddCall writes a call into the batch, SendCalls sends
+    // every call added in one write, and FinishCall waits for one call's reply and reads it as
+    // Call does. Replies are matched to their calls, so they are finished in any order; a call
+    // not finished is forgotten with its batch.
+    class CallBatch;
+    HRESULT AddCall(CallBatch& batch, std::uint32_t ipid, protocol::Op op,
+                    FunctionRef<HRESULT(wire::Writer&)> writeBody);
+    HRESULT SendCalls(CallBatch& batch);
+    HRESULT FinishCall(CallBatch& batch, std::size_t index,
+                       FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply);
     // Gives back remote references (one-way).
     void SendRelease(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases);
 
@@ -180,6 +191,13 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     };
 
     Connection(net::UniqueFd fd, Side side);
+    // Writes a call's frame (its length patched) at the end of `frame`.
+    HRESULT WriteCallFrame(std::vector<std::uint8_t>& frame, std::uint32_t id, std::uint32_t ipid,
+                           protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody);
+    std::uint32_t NextCallId();
+    // Reads a reply that came: the callee's HRESULT, then what readReply makes of the rest.
+    static HRESULT ReadReply(const PendingCall& call, FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply);
+    void ForgetCall(PendingCall& call);
     HRESULT Wait(PendingCall& call);
     // The connection whose call the thread runs (RunCall sets it for the call's length).
     static Connection* SwapServedCaller(Connection* caller);
@@ -258,6 +276,25 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     };
     std::unordered_map<IUnknown*, ServerLock> serverLocks_;
     IClassFactory* creationLock_ = nullptr;
+};
+
+// Many calls of one thread on one connection, sent in one write: the peer reads them together,
+// so that they cost one exchange of the two processes instead of one each. Owned by its caller;
+// what it holds stays where it is while calls are pending.
+class JOV_COM_API Connection::CallBatch {
+  public:
+    CallBatch() = default;
+    ~CallBatch();
+    CallBatch(const CallBatch&) = delete;
+    CallBatch& operator=(const CallBatch&) = delete;
+    std::size_t Size() const { return calls_.size(); }
+
+  private:
+    friend class Connection;
+    std::shared_ptr<Connection> connection_;
+    std::vector<std::uint8_t> frames_;  // the calls not sent yet
+    std::deque<PendingCall> calls_;
+    std::vector<bool> open_;  // per call: written, and neither finished nor failed to send
 };
 
 }  // namespace jov::com

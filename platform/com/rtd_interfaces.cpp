@@ -110,15 +110,7 @@ class RtdServerProxy final : public ProxyBase<IRtdServer> {
     }
     HRESULT ConnectData(LONG topic, SAFEARRAY** strings, VARIANT_BOOL* getNewValues, VARIANT* out) override {
         if (!strings || !getNewValues || !out) return E_POINTER;
-        Args<4> a;
-        a[0].vt = VT_I4;
-        a[0].lVal = topic;
-        a[1].vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
-        a[1].pparray = strings;
-        a[2].vt = VT_BOOL | VT_BYREF;
-        a[2].pboolVal = getNewValues;
-        a[3].vt = VT_VARIANT | VT_BYREF;
-        a[3].pvarVal = out;
+        ConnectDataArguments a(topic, strings, getNewValues, out);
         return Call(kConnectData, &a.params);
     }
     HRESULT RefreshData(LONG* count, SAFEARRAY** out) override {

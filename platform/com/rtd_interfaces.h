@@ -43,4 +43,23 @@ inline constexpr DISPID kDisconnect = 12;
 namespace jov::com {
 // Makes both interfaces callable across processes (idempotent).
 JOV_COM_API void RegisterRtdInterfaces();
+
+// ConnectData's arguments as its Invoke takes them (the last argument first) over the caller's
+// storage: the topic id, then the strings, getNewValues and the value, each by reference.
+struct ConnectDataArguments {
+    ConnectDataArguments(LONG topicId, SAFEARRAY** strings, VARIANT_BOOL* getNewValues, VARIANT* value) {
+        args[3].vt = VT_I4;
+        args[3].lVal = topicId;
+        args[2].vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
+        args[2].pparray = strings;
+        args[1].vt = VT_BOOL | VT_BYREF;
+        args[1].pboolVal = getNewValues;
+        args[0].vt = VT_VARIANT | VT_BYREF;
+        args[0].pvarVal = value;
+    }
+    ConnectDataArguments(const ConnectDataArguments&) = delete;
+    ConnectDataArguments& operator=(const ConnectDataArguments&) = delete;
+    VARIANT args[4]{};
+    DISPPARAMS params{args, nullptr, 4, 0};
+};
 }  // namespace jov::com

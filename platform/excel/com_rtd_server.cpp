@@ -1,10 +1,13 @@
 #include "platform/excel/com_rtd_server.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <span>
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/dispatch_call_batch.h"
 #include "platform/com/hresults.h"
 #include "platform/com/rtd_interfaces.h"
 #include "platform/com/safe_array.h"
@@ -113,6 +116,45 @@ class UpdateEvent final : public IRTDUpdateEvent {
     std::atomic<LONG> interval_{15000};
 };
 
+// One ConnectData's storage and arguments: the topic strings made once, in their places in the
+// array (every new topic of a paste passes here), getNewValues and the first value.
+struct ConnectCall {
+    ConnectCall(long topicId, std::span<const std::wstring> topics, bool getNewValues)
+        : strings(MakeStrings(topics)),
+          getNew(getNewValues ? VARIANT_TRUE : VARIANT_FALSE),
+          arguments(topicId, &strings, &getNew, &value) {}
+    ~ConnectCall() {
+        SafeArrayDestroy(strings);
+        VariantClear(&value);
+    }
+    ConnectCall(const ConnectCall&) = delete;
+    ConnectCall& operator=(const ConnectCall&) = delete;
+    // The first value as a cell shows it, given what the call answered.
+    ExcelValue Value(HRESULT hr) const {
+        return hr == S_OK ? FromVariant(value) : ExcelValue::Error(xlerrNA);
+    }
+
+    static SAFEARRAY* MakeStrings(std::span<const std::wstring> topics) {
+        SAFEARRAY* made = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(topics.size()));
+        void* data = nullptr;
+        if (made && SafeArrayAccessData(made, &data) == S_OK) {
+            VARIANT* elements = static_cast<VARIANT*>(data);
+            for (std::size_t i = 0; i < topics.size(); ++i) {
+                elements[i].vt = VT_BSTR;
+                elements[i].bstrVal =
+                    SysAllocStringLen(topics[i].data(), static_cast<UINT>(topics[i].size()));
+            }
+            SafeArrayUnaccessData(made);
+        }
+        return made;
+    }
+
+    SAFEARRAY* strings;
+    VARIANT_BOOL getNew;
+    VARIANT value{};  // VT_EMPTY
+    jov::com::ConnectDataArguments arguments;
+};
+
 class ComRtdServer final : public RtdServer {
   public:
     explicit ComRtdServer(IRtdServer* server) : server_(server) {}
@@ -131,28 +173,27 @@ class ComRtdServer final : public RtdServer {
 
     ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics,
                            bool& getNewValues) override {
-        SAFEARRAY* strings = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(topics.size()));
-        // Each text is made once, in its place in the array: every new topic of a paste
-        // passes here.
-        void* data = nullptr;
-        if (strings && SafeArrayAccessData(strings, &data) == S_OK) {
-            VARIANT* elements = static_cast<VARIANT*>(data);
-            for (std::size_t i = 0; i < topics.size(); ++i) {
-                elements[i].vt = VT_BSTR;
-                elements[i].bstrVal =
-                    SysAllocStringLen(topics[i].data(), static_cast<UINT>(topics[i].size()));
-            }
-            SafeArrayUnaccessData(strings);
+        ConnectCall call(topicId, topics, getNewValues);
+        const HRESULT hr = server_->ConnectData(topicId, &call.strings, &call.getNew, &call.value);
+        getNewValues = call.getNew != VARIANT_FALSE;
+        return call.Value(hr);
+    }
+
+    // A server in another process gets every ConnectData in one write and answers them as it
+    // runs them: a pasted range's topics cost one exchange of the two processes, not one each.
+    std::vector<ExcelValue> ConnectMany(const std::vector<NewTopic>& newTopics) override {
+        auto batch = jov::com::DispatchCallBatch::ForRemote(server_, IID_IRtdServer);
+        if (!batch || newTopics.size() < 2) return RtdServer::ConnectMany(newTopics);
+        std::deque<ConnectCall> calls;
+        for (const NewTopic& topic : newTopics) {
+            ConnectCall& call = calls.emplace_back(topic.topicId, topic.topics, true);
+            batch->Add(jov::com::rtd::kConnectData, DISPATCH_METHOD, &call.arguments.params, nullptr);
         }
-        VARIANT_BOOL getNew = getNewValues ? VARIANT_TRUE : VARIANT_FALSE;
-        VARIANT value;
-        VariantInit(&value);
-        const HRESULT hr = server_->ConnectData(topicId, &strings, &getNew, &value);
-        SafeArrayDestroy(strings);
-        getNewValues = getNew != VARIANT_FALSE;
-        ExcelValue result = hr == S_OK ? FromVariant(value) : ExcelValue::Error(xlerrNA);
-        VariantClear(&value);
-        return result;
+        const std::vector<HRESULT> results = batch->Run();
+        std::vector<ExcelValue> values;
+        values.reserve(newTopics.size());
+        for (std::size_t i = 0; i < newTopics.size(); ++i) values.push_back(calls[i].Value(results[i]));
+        return values;
     }
 
     std::vector<std::pair<long, ExcelValue>> RefreshData() override {

@@ -799,15 +799,23 @@ ExcelValue ExcelHost::TakeResult(void* result, bool excel12Form, const CellAddre
     return value;
 }
 
-std::map<CellAddress, ExcelValue> ExcelHost::RefreshRtd() {
+std::map<CellAddress, ExcelValue> ExcelHost::RecalculateWithDependents(const std::set<CellAddress>& cells) {
     std::map<CellAddress, ExcelValue> changed;
-    for (const CellAddress& cell : rtd_.Refresh()) {
+    for (const CellAddress& cell : cells) {
         ExcelValue before = book_.Cell(cell);
         ExcelValue after = Recalculate(cell);
         if (!(before == after)) changed[cell] = after;
     }
     RecalculateDependents(changed);
     return changed;
+}
+
+std::map<CellAddress, ExcelValue> ExcelHost::ConnectWaitingRtd() {
+    return RecalculateWithDependents(rtd_.ConnectWaiting());
+}
+
+std::map<CellAddress, ExcelValue> ExcelHost::RefreshRtd() {
+    return RecalculateWithDependents(rtd_.Refresh());
 }
 
 std::map<CellAddress, ExcelValue> ExcelHost::CheckRtdServers() {

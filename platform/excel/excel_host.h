@@ -168,6 +168,14 @@ class JOV_EXCEL_API ExcelHost {
     // Takes the servers' new values and recalculates the cells that use them; the cells whose
     // value changed, with their new values.
     std::map<CellAddress, ExcelValue> RefreshRtd();
+    // While many cells are entered at once (a paste): their new RTD topics wait to be connected
+    // together by ConnectWaitingRtd, one exchange with each server instead of one a topic. A
+    // cell that waits (AwaitsRtdConnect) shows its value once they are connected.
+    void SetRtdConnectsWait(bool wait) { rtd_.SetConnectsWait(wait); }
+    bool AwaitsRtdConnect(const CellAddress& cell) const { return rtd_.AwaitsConnect(cell); }
+    // Connects the topics that wait and calculates again the cells that were calculated with
+    // another first value than their topic's; the cells whose value changed, with their values.
+    std::map<CellAddress, ExcelValue> ConnectWaitingRtd();
     // Asks the RTD servers whether they still run: the cells of a server that went away show
     // #N/A, and at the next check are evaluated again, which starts a new server; so are the
     // cells whose server could not be started, once its pause has passed. The cells whose value
@@ -208,6 +216,9 @@ class JOV_EXCEL_API ExcelHost {
     // value changed to `changed`. Cells just entered call only for their readers that were
     // calculated before them.
     void RecalculateDependents(std::map<CellAddress, ExcelValue>& changed, bool justEntered = false);
+    // Calculates the cells again, then the cells that read those that changed; the cells whose
+    // value changed, with their values.
+    std::map<CellAddress, ExcelValue> RecalculateWithDependents(const std::set<CellAddress>& cells);
     // What a cell's calculation read: a cell or a block of a sheet.
     struct CellRead {
         IDSHEET sheet = 0;

@@ -271,19 +271,34 @@ int StartComAddins(ComAddinHost& comAddins, const std::filesystem::path& addin,
 
 // How much of a batch of lines is entered before the values that came meanwhile are printed:
 // a few milliseconds of work, and never many lines, so that the first answers of a large paste
-// show while the rest are entered.
+// show while the rest are entered; a chunk also ends once new values wait. A chunk's new topics
+// are connected together at its end, so the first chunk is small (its servers start answering
+// at once) and each next one twice the last, up to the most.
 class EntryChunks {
   public:
+    // A batch of lines starts.
     void Begin() {
+        lines_ = kFirstLines;
+        Next();
+    }
+    // A line was entered; true when the chunk is full or values wait (the next one starts).
+    bool Entered(bool valuesWait) {
+        if (++entered_ < lines_ && !valuesWait && std::chrono::steady_clock::now() - started_ < kWork)
+            return false;
+        lines_ = std::min(kMostLines, lines_ * 2);
+        Next();
+        return true;
+    }
+
+  private:
+    void Next() {
         entered_ = 0;
         started_ = std::chrono::steady_clock::now();
     }
-    // A line was entered; true when the chunk is full.
-    bool Entered() { return ++entered_ >= kLines || std::chrono::steady_clock::now() - started_ >= kWork; }
-
-  private:
-    static constexpr int kLines = 256;
+    static constexpr int kFirstLines = 4;
+    static constexpr int kMostLines = 256;
     static constexpr std::chrono::milliseconds kWork{5};
+    int lines_ = kFirstLines;
     int entered_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
@@ -627,7 +642,22 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     // The cells entered since the last recalculation: as after a paste in Excel, the cells above
     // them that read them are calculated again once, not at each line.
     std::vector<CellAddress> entered;
+    // Entered cells whose new topics wait to be connected with the others of their batch, and
+    // the cells entered after them: each is printed once that is done, with the value it then
+    // has.
+    std::vector<std::pair<CellAddress, bool>> awaitingPrint;
+    auto connectWaiting = [&] {
+        std::map<CellAddress, ExcelValue> changed = host.ConnectWaitingRtd();
+        for (const auto& [cell, labelled] : awaitingPrint) {
+            changed.erase(cell);
+            explainer.Explain(cell);
+            print(cell, labelled);
+        }
+        awaitingPrint.clear();
+        if (watch) PrintCells(changed, out);
+    };
     auto recalculateReaders = [&] {
+        connectWaiting();
         if (entered.empty()) return;
         const std::map<CellAddress, ExcelValue> changed = host.RecalculateReadersOf(entered);
         entered.clear();
@@ -635,9 +665,16 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     };
     auto evaluate = [&](const std::string& formula, bool labelled) {
         CellAddress cell = host.CellAt(row++, 0);
+        // Lines come in batches (a paste, a list): the batch's new topics are connected
+        // together when it is done (recalculateReaders), not with one exchange each.
+        host.SetRtdConnectsWait(true);
         host.Evaluate(cell, formula);
+        host.SetRtdConnectsWait(false);
         entered.push_back(cell);
-        if (watch) {
+        // The cells after one that waits wait with it: they print in the order they came.
+        if (watch && (!awaitingPrint.empty() || host.AwaitsRtdConnect(cell))) {
+            awaitingPrint.emplace_back(cell, labelled);
+        } else if (watch) {
             explainer.Explain(cell);
             print(cell, labelled);
         }
@@ -690,11 +727,10 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         EntryChunks chunks;
         auto enterChunked = [&](const std::string& line, bool labelled) {
             enter(line, labelled);
-            if (!chunks.Entered()) return;
+            if (!chunks.Entered(host.Rtd().UpdateWaits())) return;
             recalculateReaders();
             out.flush();
             rtdWatch.Step(std::chrono::milliseconds(0));
-            chunks.Begin();
         };
         chunks.Begin();
         for (const bool labelled = severalCells(formulas); const std::string& formula : formulas)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 namespace jov::excel {
@@ -86,8 +87,15 @@ ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& 
         Topic topic;
         topic.id = nextTopicId_++;
         topic.slot = slot;
-        bool getNewValues = true;
-        topic.value = slot->server->ConnectData(topic.id, topics, getNewValues);
+        if (connectsWait_) {
+            topic.waiting = true;
+            topic.value = slot->lastFirstValue;
+            slot->waiting.push_back(topic.id);
+        } else {
+            bool getNewValues = true;
+            topic.value = slot->server->ConnectData(topic.id, topics, getNewValues);
+            slot->lastFirstValue = topic.value;
+        }
         TopicKey made{{progId, server}, key.hash};
         made.parts.insert(made.parts.end(), topics.begin(), topics.end());
         it = topics_.emplace(std::move(made), std::move(topic)).first;
@@ -99,6 +107,49 @@ ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& 
     if (std::find(recalculating_.begin(), recalculating_.end(), cell) != recalculating_.end())
         AddId(subscribedNow_[cell], topic.id);
     return topic.value;
+}
+
+std::set<CellAddress> RtdClient::ConnectWaiting() {
+    std::set<CellAddress> cells;
+    for (auto& [progId, slot] : servers_) {
+        if (!slot || !slot->server || slot->waiting.empty()) continue;
+        std::vector<long> ids;
+        ids.swap(slot->waiting);
+        std::vector<RtdServer::NewTopic> newTopics;
+        std::vector<TopicEntry*> entries;
+        newTopics.reserve(ids.size());
+        entries.reserve(ids.size());
+        for (long id : ids) {
+            // A topic no cell used any more before it was connected went without the server.
+            const auto found = topicsById_.find(id);
+            if (found == topicsById_.end() || !found->second->second.waiting) continue;
+            const std::vector<std::wstring>& parts = found->second->first.parts;
+            newTopics.push_back({id, std::span<const std::wstring>(parts).subspan(2)});
+            entries.push_back(found->second);
+        }
+        if (newTopics.empty()) continue;
+        const std::vector<ExcelValue> values = slot->server->ConnectMany(newTopics);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Topic& topic = entries[i]->second;
+            topic.waiting = false;
+            const ExcelValue value = i < values.size() ? values[i] : ExcelValue::Error(xlerrNA);
+            if (!(value == topic.value)) {
+                topic.value = value;
+                cells.insert(topic.cells.begin(), topic.cells.end());
+            }
+            slot->lastFirstValue = value;
+        }
+    }
+    return cells;
+}
+
+bool RtdClient::AwaitsConnect(const CellAddress& cell) const {
+    const auto held = cellTopics_.find(cell);
+    if (held == cellTopics_.end()) return false;
+    return std::any_of(held->second.begin(), held->second.end(), [this](long id) {
+        const auto found = topicsById_.find(id);
+        return found != topicsById_.end() && found->second->second.waiting;
+    });
 }
 
 // A cell without live topics (most of them) costs no allocation here.
@@ -136,7 +187,7 @@ void RtdClient::EndCell(const CellAddress& cell) {
 
 void RtdClient::DisconnectIfUnused(TopicEntry& topic) {
     if (!topic.second.cells.empty()) return;
-    topic.second.slot->server->DisconnectData(topic.second.id);
+    if (!topic.second.waiting) topic.second.slot->server->DisconnectData(topic.second.id);
     topicsById_.erase(topic.second.id);
     topics_.erase(topics_.find(topic.first));
 }
@@ -172,7 +223,7 @@ std::set<CellAddress> RtdClient::Refresh() {
                 if (slot->server) notified.push_back(slot.get());
             }
     }
-    std::set<CellAddress> cells;
+    std::set<CellAddress> cells = ConnectWaiting();
     for (ServerSlot* slot : notified)
         for (auto& [topicId, value] : slot->server->RefreshData()) {
             auto found = topicsById_.find(topicId);
@@ -228,7 +279,8 @@ std::set<CellAddress> RtdClient::TakeCellsToSubscribeAgain() {
 }
 
 void RtdClient::Shutdown() {
-    for (auto& [key, topic] : topics_) topic.slot->server->DisconnectData(topic.id);
+    for (auto& [key, topic] : topics_)
+        if (!topic.waiting) topic.slot->server->DisconnectData(topic.id);
     topics_.clear();
     topicsById_.clear();
     cellTopics_.clear();

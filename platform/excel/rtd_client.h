@@ -37,6 +37,17 @@ class JOV_EXCEL_API RtdClient {
     ExcelValue Subscribe(const std::wstring& progId, const std::wstring& server,
                          const std::vector<std::wstring>& topics, const CellAddress& cell);
 
+    // While a range is entered (a paste), new topics wait to be connected together instead of
+    // one exchange with their server each: such a topic's cell is calculated with the first value
+    // its server's last new topic had (#N/A before there was one), and ConnectWaiting connects
+    // every topic that waits. What a cell shows is only known after that (see AwaitsConnect).
+    void SetConnectsWait(bool wait) { connectsWait_ = wait; }
+    // Connects the topics that wait, each server's in one exchange; the cells calculated with a
+    // value other than their topic's first one, to be calculated again.
+    std::set<CellAddress> ConnectWaiting();
+    // Whether one of the topics of the cell's last calculation waits to be connected.
+    bool AwaitsConnect(const CellAddress& cell) const;
+
     // Around a cell's recalculation: topics the cell does not subscribe again are released, and
     // topics no cell uses any more are disconnected.
     void BeginCell(const CellAddress& cell);
@@ -45,6 +56,11 @@ class JOV_EXCEL_API RtdClient {
     // Waits until a server has sent UpdateNotify (true), or the time is up or WakeWaiter was
     // called (false).
     bool WaitForUpdate(std::chrono::milliseconds timeout);
+    // Whether a server sent UpdateNotify since the last Refresh (no wait).
+    bool UpdateWaits() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return anyNotified_;
+    }
     // From any thread: the wait under way, or else the next one, ends at once (the host's thread
     // has other work that came).
     void WakeWaiter();
@@ -53,7 +69,8 @@ class JOV_EXCEL_API RtdClient {
     // WaitForUpdate(0) true before it waits again. None when empty.
     void SetUpdateWake(std::function<void()> wake);
     // Asks every server that sent UpdateNotify for its new values; the cells that use a changed
-    // topic, to be recalculated.
+    // topic, to be recalculated (with those of topics that waited to be connected, which are
+    // connected first).
     std::set<CellAddress> Refresh();
 
     // Excel's heartbeat: a server that no longer answers is dropped, so that its cells show #N/A
@@ -86,12 +103,18 @@ class JOV_EXCEL_API RtdClient {
         bool notified = false;  // guarded by the client's mutex
         // Without a server: when the next cell may try to start one.
         std::chrono::steady_clock::time_point retryAt{};
+        // The first value of the server's last new topic: a server answers most new topics
+        // alike (a value still to come), so a topic that waits to be connected is calculated
+        // with it, and its cell is calculated again only when its own first value differs.
+        ExcelValue lastFirstValue = ExcelValue::Error(xlerrNA);
+        std::vector<long> waiting;  // the ids of its topics that wait to be connected
     };
     struct Topic {
         long id = 0;
         ServerSlot* slot = nullptr;
         ExcelValue value;
         std::set<CellAddress> cells;
+        bool waiting = false;  // to be connected (the server does not know it yet)
     };
     // A topic as cells name it: the identifier, the server, then the topic strings. Its hash is
     // made once, when the key is made; a lookup reads the caller's strings in place.
@@ -145,6 +168,7 @@ class JOV_EXCEL_API RtdClient {
     std::vector<CellAddress> recalculating_;  // the cells being recalculated, innermost last
     std::map<CellAddress, TopicIds> subscribedNow_;
     long nextTopicId_ = 1;
+    bool connectsWait_ = false;
 
     std::mutex mutex_;
     std::condition_variable updated_;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,23 @@ class JOV_EXCEL_API RtdServer {
     // the value it returns until its next refresh.
     virtual ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics,
                                    bool& getNewValues) = 0;
+    // The first values of several new topics, in the order asked: as ConnectData once for each
+    // (getNewValues in true, its answer not kept), which is what a server that cannot take them
+    // together does. A server in another process takes them in one exchange.
+    struct NewTopic {
+        long topicId;
+        std::span<const std::wstring> topics;
+    };
+    virtual std::vector<ExcelValue> ConnectMany(const std::vector<NewTopic>& newTopics) {
+        std::vector<ExcelValue> values;
+        values.reserve(newTopics.size());
+        for (const NewTopic& topic : newTopics) {
+            bool getNewValues = true;
+            const std::vector<std::wstring> strings(topic.topics.begin(), topic.topics.end());
+            values.push_back(ConnectData(topic.topicId, strings, getNewValues));
+        }
+        return values;
+    }
     // The topics whose values changed since the last call, with their new values.
     virtual std::vector<std::pair<long, ExcelValue>> RefreshData() = 0;
     virtual void DisconnectData(long topicId) = 0;

@@ -2,11 +2,15 @@
 // callback's IRTDUpdateEvent methods travel as dispatch calls and land on the real interfaces.
 
 #include <atomic>
+#include <deque>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/connection.h"
+#include "platform/com/dispatch_call_batch.h"
 #include "platform/com/remote_object.h"
 #include "platform/com/rtd_interfaces.h"
 #include "platform/com/safe_array.h"
@@ -111,7 +115,26 @@ class CRtdServer : public Unknown<IRtdServer, IID_IRtdServer> {
     std::wstring lastSymbol_;
 };
 
-class CFactory : public IClassFactory {
+// Answers each ConnectData with half its topic id and asks for new values on even topics only;
+// notes the topics in the order they came, and drops its client's connection on `dropAt`.
+class CBatchRtdServer : public CRtdServer {
+  public:
+    HRESULT ConnectData(LONG topic, SAFEARRAY** strings, VARIANT_BOOL* getNew, VARIANT* out) override {
+        if (!out || !strings || !*strings) return E_POINTER;
+        order.push_back(topic);
+        if (topic == dropAt && callback_) jov::com::RemoteObject::From(callback_)->GetConnection().Close();
+        *getNew = topic % 2 == 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        VariantClear(out);
+        out->vt = VT_R8;
+        out->dblVal = topic / 2.0;
+        return S_OK;
+    }
+    std::vector<LONG> order;
+    LONG dropAt = -1;
+};
+
+template <typename Server>
+class CFactoryOf : public IClassFactory {
   public:
     HRESULT QueryInterface(REFIID iid, void** ppv) override {
         if (iid != IID_IUnknown && iid != IID_IClassFactory) return *ppv = nullptr, E_NOINTERFACE;
@@ -125,8 +148,30 @@ class CFactory : public IClassFactory {
         return server.QueryInterface(iid, ppv);
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
-    CRtdServer server;
+    Server server;
 };
+using CFactory = CFactoryOf<CRtdServer>;
+
+// One ConnectData's storage and arguments.
+struct ConnectCall {
+    explicit ConnectCall(LONG topic) : arguments(topic, &strings, &getNew, &value) {}
+    ~ConnectCall() {
+        SafeArrayDestroy(strings);
+        VariantClear(&value);
+    }
+    SAFEARRAY* strings = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    VARIANT_BOOL getNew = VARIANT_TRUE;
+    VARIANT value{};
+    jov::com::ConnectDataArguments arguments;
+};
+
+// The server of the factory that a ServerThread serves, as another process reaches it.
+void CreateRemoteServer(CComPtr<IClassFactory>& classObject, CComPtr<IRtdServer>& server) {
+    ASSERT_EQ(jov::com::ConnectToClassObject(CLSID_RtdTest, IID_IClassFactory,
+                                             reinterpret_cast<void**>(&classObject)),
+              S_OK);
+    ASSERT_EQ(classObject->CreateInstance(nullptr, IID_IRtdServer, reinterpret_cast<void**>(&server)), S_OK);
+}
 
 TEST(RtdInterfaces, ServerAndCallbackMethodsCrossTheConnection) {
     jov::com::RegisterRtdInterfaces();
@@ -135,12 +180,8 @@ TEST(RtdInterfaces, ServerAndCallbackMethodsCrossTheConnection) {
         CFactory factory;
         jov::com::test::ServerThread thread(CLSID_RtdTest, &factory);
         CComPtr<IClassFactory> classObject;
-        ASSERT_EQ(jov::com::ConnectToClassObject(CLSID_RtdTest, IID_IClassFactory,
-                                                 reinterpret_cast<void**>(&classObject)),
-                  S_OK);
         CComPtr<IRtdServer> server;
-        ASSERT_EQ(classObject->CreateInstance(nullptr, IID_IRtdServer, reinterpret_cast<void**>(&server)),
-                  S_OK);
+        ASSERT_NO_FATAL_FAILURE(CreateRemoteServer(classObject, server));
         ASSERT_NE(jov::com::RemoteObject::From(server), nullptr);
         CComPtr<IDispatch> dispatch;
         EXPECT_EQ(server->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
@@ -192,6 +233,68 @@ TEST(RtdInterfaces, ServerAndCallbackMethodsCrossTheConnection) {
         EXPECT_EQ(callback.disconnected, 1);
         server.Release();
         dispatch.Release();
+        classObject.Release();
+    }
+    CoUninitialize();
+}
+
+// Calls sent together reach the server in their order and come back each with its own answer,
+// more of them than one write takes; when the server's process drops the connection in the middle,
+// the calls answered before stand and the rest fail at once.
+TEST(RtdInterfaces, ConnectDataCallsSentTogetherAnswerEachInTurn) {
+    jov::com::RegisterRtdInterfaces();
+    CoInitialize(nullptr);
+    {
+        CFactoryOf<CBatchRtdServer> factory;
+        jov::com::test::ServerThread thread(CLSID_RtdTest, &factory);
+        CComPtr<IClassFactory> classObject;
+        CComPtr<IRtdServer> server;
+        ASSERT_NO_FATAL_FAILURE(CreateRemoteServer(classObject, server));
+        EXPECT_EQ(jov::com::DispatchCallBatch::ForRemote(&factory.server, IID_IRtdServer), nullptr)
+            << "an object of this process is called directly";
+        auto batch = jov::com::DispatchCallBatch::ForRemote(server, IID_IRtdServer);
+        ASSERT_NE(batch, nullptr);
+        CUpdateEvent callback;
+        LONG started = 0;
+        ASSERT_EQ(server->ServerStart(&callback, &started), S_OK);
+
+        constexpr LONG kCalls = 1300;  // more than one write's worth
+        std::deque<ConnectCall> calls;
+        for (LONG topic = 1; topic <= kCalls; ++topic)
+            batch->Add(jov::com::rtd::kConnectData, DISPATCH_METHOD,
+                       &calls.emplace_back(topic).arguments.params, nullptr);
+        std::vector<HRESULT> results = batch->Run();
+        ASSERT_EQ(results.size(), static_cast<std::size_t>(kCalls));
+        EXPECT_EQ(batch->Size(), 0u);
+        std::vector<LONG> expectedOrder;
+        for (LONG topic = 1; topic <= kCalls; ++topic) {
+            const ConnectCall& call = calls[topic - 1];
+            ASSERT_EQ(results[topic - 1], S_OK) << topic;
+            ASSERT_EQ(call.value.vt, VT_R8) << topic;
+            EXPECT_EQ(call.value.dblVal, topic / 2.0);
+            EXPECT_EQ(call.getNew, topic % 2 == 0 ? VARIANT_TRUE : VARIANT_FALSE) << topic;
+            expectedOrder.push_back(topic);
+        }
+        EXPECT_EQ(factory.server.order, expectedOrder);
+
+        factory.server.dropAt = 1310;
+        calls.clear();
+        for (LONG topic = 1301; topic <= 1320; ++topic)
+            batch->Add(jov::com::rtd::kConnectData, DISPATCH_METHOD,
+                       &calls.emplace_back(topic).arguments.params, nullptr);
+        results = batch->Run();
+        ASSERT_EQ(results.size(), 20u);
+        for (LONG topic = 1301; topic < 1310; ++topic) {
+            EXPECT_EQ(results[topic - 1301], S_OK) << topic;
+            EXPECT_EQ(calls[topic - 1301].value.dblVal, topic / 2.0);
+        }
+        for (LONG topic = 1310; topic <= 1320; ++topic) EXPECT_TRUE(FAILED(results[topic - 1301])) << topic;
+        // Nothing more goes out on a connection that ended.
+        batch->Add(jov::com::rtd::kConnectData, DISPATCH_METHOD, &calls.emplace_back(1321).arguments.params,
+                   nullptr);
+        EXPECT_EQ(batch->Run(), std::vector<HRESULT>{HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE)});
+        batch.reset();
+        server.Release();
         classObject.Release();
     }
     CoUninitialize();

@@ -25,9 +25,19 @@ class FakeRtdServer : public RtdServer {
         callback_ = callback;
         return 1;
     }
+    // A topic that begins with N starts with its length, any other with "first".
     ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics, bool&) override {
         topics_[topicId] = topics.front();
+        ++connected;
+        if (topics.front().starts_with(L"N"))
+            return ExcelValue::Number(static_cast<double>(topics.front().size()));
         return ExcelValue::TextUtf8("first");
+    }
+    std::vector<ExcelValue> ConnectMany(const std::vector<NewTopic>& newTopics) override {
+        std::vector<std::wstring> asked;
+        for (const NewTopic& topic : newTopics) asked.push_back(topic.topics.front());
+        connectedTogether.push_back(asked);
+        return RtdServer::ConnectMany(newTopics);
     }
     std::vector<std::pair<long, ExcelValue>> RefreshData() override {
         std::vector<std::pair<long, ExcelValue>> values;
@@ -42,6 +52,9 @@ class FakeRtdServer : public RtdServer {
     bool Heartbeat() override { return alive; }
     void Notify() { callback_->UpdateNotify(); }
     bool alive = true;
+    int connected = 0;
+    // The first topic string of each ConnectMany's topics.
+    std::vector<std::vector<std::wstring>> connectedTogether;
 
   private:
     RtdUpdateEvent* callback_ = nullptr;
@@ -311,6 +324,63 @@ TEST_F(ExcelHostTest, RtdConnectsRefreshesAndDisconnects) {
     EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
     EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
     host_.reset();  // its servers report to `disconnected_` until they end
+}
+
+// Cells entered together (a paste) connect their new topics together once they are all in:
+// until then they are calculated with the first value the server's last new topic had, and only
+// the cells whose own first value differs are calculated again; a topic let go before it was
+// connected never reaches the server, and a refresh connects what still waits first.
+TEST_F(ExcelHostTest, TopicsEnteredTogetherAreConnectedTogether) {
+    Load();
+    ServeFakeRtd();
+    const auto cell = [this](int row) { return host_->CellAt(row, 0); };
+    host_->SetRtdConnectsWait(true);
+    Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")");
+    Eval(1, "=TestRtd(\"Fake.Server\", \"N12\")");
+    Eval(2, "=A2*2");
+    Eval(3, "=TestRtd(\"Fake.Server\", \"T1\")");
+    ASSERT_NE(server_, nullptr);
+    EXPECT_EQ(server_->connected, 0);
+    EXPECT_TRUE(host_->AwaitsRtdConnect(cell(0)));
+    EXPECT_TRUE(host_->AwaitsRtdConnect(cell(3)));
+    EXPECT_FALSE(host_->AwaitsRtdConnect(cell(2)));
+    EXPECT_EQ(host_->Book().Cell(cell(0)).DisplayText(), "#N/A");  // no first value seen yet
+
+    auto changed = host_->ConnectWaitingRtd();
+    using Topics = std::vector<std::vector<std::wstring>>;
+    EXPECT_EQ(server_->connectedTogether, (Topics{{L"T1", L"N12"}}));
+    EXPECT_EQ(changed.size(), 4u);
+    EXPECT_EQ(changed.at(cell(0)), ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(changed.at(cell(1)), ExcelValue::Number(3));
+    EXPECT_EQ(changed.at(cell(2)), ExcelValue::Number(6));
+    EXPECT_EQ(changed.at(cell(3)), ExcelValue::TextUtf8("first"));
+    EXPECT_FALSE(host_->AwaitsRtdConnect(cell(0)));
+
+    // Calculated with 3 (the last first value): N34 starts with it too, T9 does not.
+    Eval(4, "=TestRtd(\"Fake.Server\", \"N34\")");
+    Eval(5, "=TestRtd(\"Fake.Server\", \"T9\")");
+    Eval(6, "=TestRtd(\"Fake.Server\", \"Gone\")");
+    Eval(6, "=TestAdd(1, 1)");
+    changed = host_->ConnectWaitingRtd();
+    EXPECT_EQ(server_->connectedTogether.back(), (std::vector<std::wstring>{L"N34", L"T9"}));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.at(cell(5)), ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(host_->Book().Cell(cell(4)), ExcelValue::Number(3));
+    EXPECT_TRUE(disconnected_.empty()) << "a topic the server never knew is not disconnected";
+    EXPECT_TRUE(host_->ConnectWaitingRtd().empty());
+    EXPECT_EQ(server_->connectedTogether.size(), 2u);
+
+    Eval(7, "=TestRtd(\"Fake.Server\", \"Late\")");
+    host_->SetRtdConnectsWait(false);
+    server_->Notify();
+    ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
+    changed = host_->RefreshRtd();
+    EXPECT_EQ(server_->connectedTogether.back(), std::vector<std::wstring>{L"Late"});
+    EXPECT_EQ(changed.at(cell(7)), ExcelValue::Number(42.5));
+    // Entered alone, a topic is connected at once.
+    EXPECT_EQ(Eval(8, "=TestRtd(\"Fake.Server\", \"N1\")"), ExcelValue::Number(2));
+    EXPECT_EQ(server_->connectedTogether.size(), 3u);
+    host_.reset();
 }
 
 // A topic two cells share stays connected while one of them still uses it, and a refresh
