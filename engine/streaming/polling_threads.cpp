@@ -118,8 +118,10 @@ bool CPollingQuoteThread::TellRefusal(int responseCode, std::int32_t keyOption) 
         NoteKeyRefused(false);
         return false;
     }
-    if (responseCode == CjovCurlSingle::kKeyRefusedStatus) NoteKeyRefused(true);
+    // The reason is in the log before a quote says it is refused: whoever sees the refusal and
+    // looks at the log finds why.
     AddStatusLine(sourceId, CjovCurlSingle::RefusedAnswerText(responseCode, keyOption));
+    if (responseCode == CjovCurlSingle::kKeyRefusedStatus) NoteKeyRefused(true);
     return true;
 }
 

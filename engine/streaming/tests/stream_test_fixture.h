@@ -75,6 +75,16 @@ class PollingStreamTest : public ::testing::Test {
         return request;
     }
 
+    // Waits until `done` holds (false when the time is up): a stream's notice of a serving change
+    // comes before its cycle has read the answer and logged it, so a test that waits for the
+    // quote or the log itself does not race the cycle.
+    template <typename Done>
+    static bool WaitUntil(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        for (const auto until = std::chrono::steady_clock::now() + timeout; !done(); Sleep(5))
+            if (std::chrono::steady_clock::now() >= until) return false;
+        return true;
+    }
+
     // Waits for a message of that kind (and wParam) at the notification window.
     bool WaitForNotification(UINT message, WPARAM wParam,
                              std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

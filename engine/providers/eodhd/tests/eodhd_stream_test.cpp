@@ -201,9 +201,7 @@ TEST_F(EodhdStreamTest, ARefusedKeyIsToldUntilAKeyIsTaken) {
     server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(401, R"({"message":"Unauthenticated."})"));
     Ask(L"AAPL", kEodhd, {100});
     ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         Ask(L"AAPL", kEodhd, {100})->GetStatus() == kStatusBusy && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(L"AAPL", kEodhd, {100})->GetStatus() != kStatusBusy; }));
     EXPECT_EQ(kStatusSourceNotSubscribed, Ask(L"AAPL", kEodhd, {100})->GetStatus());
     EXPECT_GE(Log(kEodhd).Find(L"Request failed (HTTP 401): the API key (setting 260) was not accepted"), 0)
         << Log(kEodhd).ToUtf8();
@@ -212,10 +210,9 @@ TEST_F(EodhdStreamTest, ARefusedKeyIsToldUntilAKeyIsTaken) {
 
     options->SetStringOption(260, L"eodhd-other-key");
     ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 190.25}}), 2));
-    auto answered = Ask(L"AAPL", kEodhd, {100});
-    EXPECT_EQ(kStatusOk, answered->GetStatus());
-    EXPECT_DOUBLE_EQ(190.25, answered->Answer(1).d);
-    EXPECT_GE(Log(kEodhd).Find(L"Connection OK"), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(L"AAPL", kEodhd, {100})->GetStatus() == kStatusOk; }));
+    EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+    EXPECT_TRUE(WaitUntil([] { return Log(kEodhd).Find(L"Connection OK") >= 0; }));
 }
 
 // A server error is no working connection either; the quote keeps waiting for the next poll.

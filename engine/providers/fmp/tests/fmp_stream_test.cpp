@@ -183,9 +183,7 @@ TEST_F(FmpStreamTest, ARefusedKeyIsToldUntilAKeyIsTaken) {
                      401, R"({ "Error Message": "Invalid API KEY. Feel free to create a Free API Key." })"));
     Ask(L"AAPL", kFmp, {100});
     ASSERT_TRUE(server.WaitForRequests(1, 10s));
-    for (auto until = std::chrono::steady_clock::now() + 10s;
-         Ask(L"AAPL", kFmp, {100})->GetStatus() == kStatusBusy && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(L"AAPL", kFmp, {100})->GetStatus() != kStatusBusy; }));
     EXPECT_EQ(kStatusSourceNotSubscribed, Ask(L"AAPL", kFmp, {100})->GetStatus());
     EXPECT_GE(Log(kFmp).Find(L"Request failed (HTTP 401): the API key (setting 261) was not accepted"), 0)
         << Log(kFmp).ToUtf8();
@@ -196,11 +194,9 @@ TEST_F(FmpStreamTest, ARefusedKeyIsToldUntilAKeyIsTaken) {
     DrainNotifications();
     quotes.WakeStreamThreads(kFmp);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
-    for (auto until = std::chrono::steady_clock::now() + 10s;
-         Ask(L"AAPL", kFmp, {100})->GetStatus() != kStatusOk && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(L"AAPL", kFmp, {100})->GetStatus() == kStatusOk; }));
     EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
-    EXPECT_GE(Log(kFmp).Find(L"Connection OK"), 0);
+    EXPECT_TRUE(WaitUntil([] { return Log(kFmp).Find(L"Connection OK") >= 0; }));
 }
 
 }  // namespace
