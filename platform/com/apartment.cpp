@@ -156,6 +156,12 @@ void Apartment::Deliver(IncomingWork&& work) {
     if (post) post();
 }
 
+bool Apartment::NextWorkIsCallOf(const Connection& connection) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !inbox_.empty() && inbox_.front().kind == IncomingWork::Kind::Call &&
+           inbox_.front().connection.get() == &connection;
+}
+
 void Apartment::RunPending() {
     for (;;) {
         IncomingWork work;

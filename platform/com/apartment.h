@@ -66,6 +66,8 @@ class JOV_COM_API Apartment {
 
     // From any thread. The owner runs it from its message loop or while it waits.
     void Deliver(IncomingWork&& work);
+    // Whether the next work to run is a call that came over the connection.
+    bool NextWorkIsCallOf(const Connection& connection) const;
     // On the owner thread: runs waiting work, one item at a time, until none is left.
     void RunPending();
     // On the owner thread: waits up to timeoutMs for work and runs it; false on time-out.

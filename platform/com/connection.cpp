@@ -250,7 +250,14 @@ HRESULT Connection::AddCall(CallBatch& batch, std::uint32_t ipid, protocol::Op o
     if (batch.connection_ && batch.connection_.get() != this) return E_INVALIDARG;
     if (!open_) return kServerUnavailable;
     const std::uint32_t id = NextCallId();
+    const std::size_t previous = batch.lastFrameAt_;
+    const std::size_t at = batch.frames_.size();
     if (HRESULT hr = WriteCallFrame(batch.frames_, id, ipid, op, writeBody); FAILED(hr)) return hr;
+    // The call before it in the same write has more after it: the peer may hold its reply for
+    // theirs (the last call of a write is a plain one, so the held replies go with its own).
+    if (previous != CallBatch::kNoFrame)
+        batch.frames_[previous + 4] = static_cast<std::uint8_t>(FrameKind::CallWithMore);
+    batch.lastFrameAt_ = at;
     batch.connection_ = shared_from_this();
     PendingCall& call =
         batch.calls_.emplace_back(PendingCall{id, Apartment::ThreadWakeFd(), false, S_OK, {}});
@@ -271,6 +278,7 @@ HRESULT Connection::SendCalls(CallBatch& batch) {
     if (batch.frames_.empty()) return S_OK;
     const bool sent = Send(batch.frames_.data(), batch.frames_.size());
     batch.frames_.clear();
+    batch.lastFrameAt_ = CallBatch::kNoFrame;
     if (sent) return S_OK;
     // The calls are failed by Fail (pending_ holds them), as a single call's are.
     Fail();
@@ -467,16 +475,49 @@ void Connection::OnReadable() {
         IoThread::Instance().Rearm(*this);  // one-shot there; an apartment's watch stays armed
 }
 
+bool Connection::SendReply(const std::vector<std::uint8_t>& frame, bool moreCallsFollow) {
+    if (moreCallsFollow) {
+        // Held only while the next call of the same write is already here to be run by this
+        // thread: its reply (or the last call's) takes this one along, and a held reply never
+        // waits for the peer or for I/O.
+        const std::shared_ptr<Apartment> apartment = Apartment::Current();
+        if (apartment && apartment->NextWorkIsCallOf(*this)) {
+            std::lock_guard<std::mutex> lock(writeMutex_);
+            if (!open_) return false;
+            if (heldReplyCount_ < kMaxHeldReplies) {
+                heldReplies_.insert(heldReplies_.end(), frame.begin(), frame.end());
+                ++heldReplyCount_;
+                return true;
+            }
+        }
+    }
+    return Send(frame.data(), frame.size());
+}
+
 bool Connection::Send(const std::uint8_t* frame, std::size_t size) {
     bool waitWritable = false;
     {
         std::lock_guard<std::mutex> lock(writeMutex_);
         if (!open_) return false;
+        // Replies held for the calls after them go first, in one write with this frame.
+        struct ClearHeld {
+            Connection& c;
+            ~ClearHeld() {
+                c.heldReplies_.clear();
+                c.heldReplyCount_ = 0;
+            }
+        } clearHeld{*this};
+        if (!heldReplies_.empty()) {
+            if (size > 0) heldReplies_.insert(heldReplies_.end(), frame, frame + size);
+            frame = heldReplies_.data();
+            size = heldReplies_.size();
+        }
         if (outQueue_.empty()) {
             // The usual case: the socket takes the whole frame at once.
             while (size > 0) {
                 const ssize_t n = send(fd_.Get(), frame, size, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n > 0) {
+                    writes_.fetch_add(1, std::memory_order_relaxed);
                     frame += n;
                     size -= static_cast<std::size_t>(n);
                 } else if (n < 0 && errno == EINTR) {
@@ -511,6 +552,7 @@ bool Connection::FlushQueue() {
             }
             return true;
         }
+        writes_.fetch_add(1, std::memory_order_relaxed);
         outSent_ += static_cast<std::size_t>(n);
     }
     // All written: a large queue's room goes back.
@@ -677,12 +719,14 @@ bool Connection::HandleFrame(const std::uint8_t* payload, std::size_t size) {
             if (wake >= 0 && wake != Apartment::ThreadWakeFd()) net::Signal(wake);
             return true;
         }
-        case FrameKind::Call: {
+        case FrameKind::Call:
+        case FrameKind::CallWithMore: {
             std::uint32_t ipid = 0;
             std::uint8_t op = 0;
             if (!r.U32(callId) || !r.U32(ipid) || !r.U8(op)) return false;
             if (ipid == protocol::kBootstrapIpid) {
-                if (side_ != Side::Server || op != static_cast<std::uint8_t>(Op::Bootstrap)) {
+                if (side_ != Side::Server || op != static_cast<std::uint8_t>(Op::Bootstrap) ||
+                    static_cast<FrameKind>(kind) != FrameKind::Call) {
                     Reply(callId, E_ACCESSDENIED, nullptr);
                     return true;
                 }
@@ -834,7 +878,11 @@ void Connection::Fail() {
     }
 }
 
-void Connection::Close() { Fail(); }
+void Connection::Close() {
+    // Replies held for the calls after them were answered: they go before the end.
+    Send(nullptr, 0);
+    Fail();
+}
 
 void Connection::MaybeCloseIdle() {
     bool idle;

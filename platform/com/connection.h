@@ -96,6 +96,8 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     bool IsOpen() const { return open_.load(); }
     pid_t PeerPid() const { return peerPid_; }
     int Fd() const { return fd_.Get(); }
+    // How many writes to the socket the connection made (each one a read or more of the peer).
+    std::uint64_t WriteCount() const { return writes_.load(std::memory_order_relaxed); }
 
     // Calls the peer and waits: writeBody writes the call's body, readReply reads the reply
     // given the callee's HRESULT (its result is the call's). When the connection fails first:
@@ -207,6 +209,10 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     // by the I/O thread as the peer reads. False when the peer is gone or lets too much pile up.
     bool Send(const std::uint8_t* frame, std::size_t size);
     bool WriteFrame(const std::vector<std::uint8_t>& frame) { return Send(frame.data(), frame.size()); }
+    // A call's reply: one whose call came with more calls after it in the same write may be held
+    // to go out with theirs (one write for many replies instead of one each), as long as the
+    // next of them waits in this thread's apartment; any other frame sent takes it along.
+    bool SendReply(const std::vector<std::uint8_t>& frame, bool moreCallsFollow);
     // With writeMutex_ held: writes queued bytes until the socket is full; false on failure.
     bool FlushQueue();
     // With the reader role: reads what the socket holds (with untilEmpty, until it says it is
@@ -249,6 +255,12 @@ class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_
     std::mutex writeMutex_;               // the outgoing queue
     std::vector<std::uint8_t> outQueue_;  // frames the socket did not take yet
     std::size_t outSent_ = 0;             // of outQueue_, written already
+    std::atomic<std::uint64_t> writes_{0};
+    // Replies held for the calls that came after them (see SendReply), at most kMaxHeldReplies:
+    // the peer still gets its replies in steps while it waits for many.
+    static constexpr std::size_t kMaxHeldReplies = 64;
+    std::vector<std::uint8_t> heldReplies_;
+    std::size_t heldReplyCount_ = 0;
 
     // Milliseconds on the steady clock of the last byte of an unfinished frame; 0: none.
     std::atomic<long long> unfinishedSince_{0};
@@ -293,6 +305,8 @@ class JOV_COM_API Connection::CallBatch {
     friend class Connection;
     std::shared_ptr<Connection> connection_;
     std::vector<std::uint8_t> frames_;  // the calls not sent yet
+    static constexpr std::size_t kNoFrame = static_cast<std::size_t>(-1);
+    std::size_t lastFrameAt_ = kNoFrame;  // in frames_, where the last call starts
     std::deque<PendingCall> calls_;
     std::vector<bool> open_;  // per call: written, and neither finished nor failed to send
 };

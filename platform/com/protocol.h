@@ -2,6 +2,8 @@
 // The frames of a local-server connection. Every frame is a 32-bit payload length and the
 // payload; the payload starts with its kind:
 //   Call     u32 call id, u32 target interface id (0: the bootstrap object), u8 operation, body
+//   CallWithMore  a Call written together with more calls after it (see Connection::CallBatch):
+//            its reply may wait to go out with theirs
 //   Reply    u32 call id, i32 HRESULT, body (when the operation has one)
 //   Release  u32 count, then count x (u32 interface id, u32 references): one-way
 // Interface ids (ipids) name interfaces exported by the frame's receiver for Call and Release.
@@ -14,11 +16,11 @@
 namespace jov::com::protocol {
 
 inline constexpr std::uint32_t kMagic = 0x4D4F434A;  // "JCOM"
-inline constexpr std::uint16_t kVersion = 1;
+inline constexpr std::uint16_t kVersion = 2;
 inline constexpr std::uint32_t kMaxFrame = 64u << 20;
 inline constexpr std::uint32_t kBootstrapIpid = 0;
 
-enum class FrameKind : std::uint8_t { Call = 1, Reply = 2, Release = 3 };
+enum class FrameKind : std::uint8_t { Call = 1, Reply = 2, Release = 3, CallWithMore = 4 };
 
 enum class Op : std::uint8_t {
     // Bootstrap object (ipid 0): u32 magic, u16 version, u8 target, then the class id or name.

@@ -102,6 +102,7 @@ void Connection::RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone) {
         ~ServedCaller() { SwapServedCaller(previous); }
     } served{SwapServedCaller(this)};
     const Op op = static_cast<Op>(opByte);
+    const bool moreCallsFollow = static_cast<FrameKind>(kind) == FrameKind::CallWithMore;
     HRESULT hr = S_OK;
 
     switch (op) {
@@ -185,7 +186,7 @@ void Connection::RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone) {
             SysFreeString(excep.bstrHelpFile);
             w.U32(argErr);
             VariantClear(&result);
-            if (!WriteFrame(reply.Finish(hr, enc))) Fail();
+            if (!SendReply(reply.Finish(hr, enc), moreCallsFollow)) Fail();
             itf->Release();
             return;
         }

@@ -263,7 +263,12 @@ TEST(RtdInterfaces, ConnectDataCallsSentTogetherAnswerEachInTurn) {
         for (LONG topic = 1; topic <= kCalls; ++topic)
             batch->Add(jov::com::rtd::kConnectData, DISPATCH_METHOD,
                        &calls.emplace_back(topic).arguments.params, nullptr);
+        jov::com::Connection& serverSide =
+            jov::com::RemoteObject::From(factory.server.callback_)->GetConnection();
+        const std::uint64_t writesBefore = serverSide.WriteCount();
         std::vector<HRESULT> results = batch->Run();
+        // The replies of calls that came together go out together, not in a write each.
+        EXPECT_LT(serverSide.WriteCount() - writesBefore, static_cast<std::uint64_t>(kCalls / 4));
         ASSERT_EQ(results.size(), static_cast<std::size_t>(kCalls));
         EXPECT_EQ(batch->Size(), 0u);
         std::vector<LONG> expectedOrder;
