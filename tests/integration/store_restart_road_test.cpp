@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 #include <random>
 #include <string>
@@ -85,13 +84,20 @@ class StoreRestartRoadTest : public jov::test::ComEngineRoadTest {
         return jov::test::SheetNumber(jov::test::DailyChart::Close(bar));
     }
 
-    // Kills the engine COM started and waits until it is gone.
+    // Kills the engine COM started and waits until it is gone. The pid file is left alone: the
+    // bridge may start the next engine as soon as this one is gone, and that engine's start
+    // writes its own pid there, at once or when the next round's watch asks.
     void KillEngine() {
-        const pid_t engine = jov::test::RegisteredEnginePid(home_);
-        ASSERT_GT(engine, 0);
+        pid_t engine = 0;
+        ASSERT_TRUE(jov::test::WaitFor([&] {
+            engine = jov::test::RegisteredEnginePid(home_);
+            return engine > 0 && engine != killed_;
+        })) << "no engine started after "
+            << killed_ << "\n"
+            << EngineLog();
         kill(engine, SIGKILL);
-        ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
-        std::filesystem::remove(home_ / "engine.pid");
+        ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); })) << engine;
+        killed_ = engine;
     }
     bool StoreEnded(const std::string& symbol) const {
         return EngineLog().find("D " + symbol + " Updated") != std::string::npos;
@@ -101,6 +107,7 @@ class StoreRestartRoadTest : public jov::test::ComEngineRoadTest {
     jov::test::DailyChart chart_;
     std::mutex mutex_;
     std::vector<std::string> served_;
+    pid_t killed_ = 0;  // the engine killed last
 };
 
 TEST_F(StoreRestartRoadTest, EveryRestartAfterAKillDuringAStoreAnswersEveryClose) {
