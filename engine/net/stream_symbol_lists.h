@@ -8,6 +8,7 @@
 #include <atomic>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/win/cstring.h"
 #include "platform/win/mutex.h"
@@ -40,8 +41,9 @@ class CStreamSymbolLists {
     std::list<CString> m_freeList;
     CStreamSymbolGroup m_groups[kGroupCount];
     std::unordered_map<CString, CQuote2*> m_quoteMap;
-    // The attached records in attach order; kept only when m_bKeepOrdered is set.
-    std::list<CQuote2*> m_attachedQuotes;
+    // The attached records in attach order; kept only when m_bKeepOrdered is set. Contiguous:
+    // a poller at rest reads it whole once a cycle.
+    std::vector<CQuote2*> m_attachedQuotes;
     CMutex m_mutex;
     // A worksheet asked the source for account data: keeps a stream connected without symbols.
     std::atomic<bool> m_bAccountEvents{false};

@@ -26,7 +26,7 @@ const CKeptQuoteBatch* CKeptQuoteBatches::Next(const std::vector<CQuote2*>& quot
     batch->path = pathOf(made);
     batch->first = std::move(made.first);
     batch->others = std::move(made.others);
-    batch->quotes = std::make_shared<const std::map<CString, CQuote2*>>(std::move(made.quotes));
+    batch->asked = std::make_shared<const CAskedQuotes>(std::move(made.quotes), records_);
     if (index_ < batches_.size())
         batches_[index_] = std::move(batch);
     else

@@ -2,18 +2,18 @@
 // CKeptQuoteBatches: the batches of a poller's last cycle, kept for the next one. At rest the
 // attached quotes and their order do not change between cycles, and neither do the batches
 // made of them: a batch whose records, in order and with the same symbols, are those of the
-// kept batch at its place is given again, its symbol list, request path and symbol map as they
-// were, without a new encoding or allocation. Any other batch is made anew and kept in its
+// kept batch at its place is given again, its symbol list, request path and asked records as
+// they were, without a new encoding or allocation. Any other batch is made anew and kept in its
 // place. The records themselves are chosen afresh every cycle (NextBatchRecords), so a quote
 // that left or became unknown leaves its batch as before.
 //
 // The batches belong to one thread, the poller's.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/streaming/asked_quotes.h"
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/cstring.h"
 
@@ -26,7 +26,7 @@ struct CKeptQuoteBatch {
     CString others;
     CString path;  // the request path made of the batch
     // Shared with the requests out for the batch, which read their answers with it.
-    std::shared_ptr<const std::map<CString, CQuote2*>> quotes;
+    std::shared_ptr<const CAskedQuotes> asked;
 };
 
 class CKeptQuoteBatches {

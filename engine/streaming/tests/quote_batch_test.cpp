@@ -120,7 +120,7 @@ TEST(QuoteBatch, KeptBatchesAreGivenAgainOnlyWhileTheirRecordsAndSymbolsStand) {
             EXPECT_EQ(batches[i].first->first, now.first) << change.what;
             EXPECT_EQ(batches[i].first->others, now.others) << change.what;
             EXPECT_EQ(batches[i].first->path, now.first + L"?s=" + now.others) << change.what;
-            EXPECT_EQ(*batches[i].first->quotes, now.quotes) << change.what;
+            EXPECT_EQ(batches[i].first->asked->BySymbol(), now.quotes) << change.what;
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
 
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -66,9 +65,9 @@ bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes)
         client->symbol = batch->first;
         client->extraSymbols = batch->others;
         client->lastPath = batch->path;
-        // One map of the batch, which its answer reads: not a copy for each of its holders.
-        std::shared_ptr<const std::map<CString, CQuote2*>> answered = batch->quotes;
-        StartBatchRequest(std::move(client), batch->path, *answered,
+        // One set of the batch's records, which its answer reads: not a copy for each holder.
+        std::shared_ptr<const CAskedQuotes> answered = batch->asked;
+        StartBatchRequest(std::move(client), batch->path, answered->BySymbol(),
                           [this, answered](CjovCurlSingle& request) { OnBatchAnswer(request, *answered); });
     }
 }
@@ -82,7 +81,7 @@ void CStreamingThreadEODHD::DropPending() {
     batches_.Clear();
 }
 
-void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const std::map<CString, CQuote2*>& batch) {
+void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch) {
     auto& client = static_cast<CEODHDHistoricSimple&>(request);
     // Nearly used up, the minute's requests hold the next cycle back instead of this thread.
     const std::chrono::milliseconds pause = client.rateLimit.Read(client.m_headerLines);
@@ -95,21 +94,22 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const std::ma
     }
     // EODHD answers one symbol it does not cover with 404 "Ticker Not Found.", where a batch of
     // several has its row of "NA": the request was served, and the quote is not found either way.
-    const bool loneUnknownTicker = IsLoneUnknownTicker(client.m_nResponseCode, client.ResponseView(), batch);
+    const bool loneUnknownTicker =
+        IsLoneUnknownTicker(client.m_nResponseCode, client.ResponseView(), batch.BySymbol());
     // A refusal's body is still read: it is where a daily-limit or Forbidden answer is told.
     if (loneUnknownTicker || !TellRefusal(client.m_nResponseCode, kOptionApiKey)) {
         AddStatusLine(sourceId, L"Connection OK");
         NoteRequestSucceeded();
     }
     if (loneUnknownTicker) {
-        const auto& [symbol, quote] = *batch.begin();
+        const auto& [symbol, quote] = *batch.BySymbol().begin();
         quote->UpdateFromEODHD(CEODHDRealTimeRow(symbol + L",NA"));
         return;
     }
     ReadAnswer(client.ResponseView(), batch);
 }
 
-void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const std::map<CString, CQuote2*>& batch) {
+void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes& batch) {
     if (body.empty()) return;
     if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) return;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
@@ -124,9 +124,9 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const std::map<CSt
         SetNotServing(kNotSubscribed);
     }
     // Lines after the column heading; text after the last line feed is not a whole line.
-    // The rows come in the order the symbols were asked in, which is mostly the batch's own: the
-    // quote after the last one found is tried before a search.
-    auto next = batch.end();
+    // The rows come in the order the symbols were asked in: the quote after the last one found
+    // is tried before a search.
+    size_t next = 0;
     size_t end = body.find('\n');
     while (end != std::string_view::npos) {
         const size_t start = end + 1;
@@ -135,10 +135,9 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const std::map<CSt
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
         const CEODHDRealTimeRow row(line);
-        auto found = next != batch.end() && next->first == row.code ? next : batch.find(row.code);
-        if (found == batch.end()) continue;
-        next = std::next(found);
-        found->second->UpdateFromEODHD(row);
+        CQuote2* quote = batch.Find(line.substr(0, line.find(',')), row.code, next);
+        if (!quote) continue;
+        quote->UpdateFromEODHD(row);
         if (row.badColumn == 0 && row.impossibleColumn == 0) continue;
         const CString lineText(jov::WideFromUtf8(line));
         CString where;

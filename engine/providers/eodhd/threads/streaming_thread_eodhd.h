@@ -27,9 +27,9 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
 
   private:
     // The end of one real-time request: the transfer's outcome, then its answer.
-    void OnBatchAnswer(CjovCurlSingle& request, const std::map<CString, CQuote2*>& batch);
+    void OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch);
     // Applies one real-time answer to the quotes of its batch.
-    void ReadAnswer(std::string_view body, const std::map<CString, CQuote2*>& batch);
+    void ReadAnswer(std::string_view body, const CAskedQuotes& batch);
 
     // Kept from cycle to cycle: at rest every cycle asks the same batches as the last.
     CEODHDRequestPool requests_;

@@ -1,0 +1,39 @@
+#include "engine/streaming/asked_quotes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/quotes/quote2.h"
+#include "platform/win/text_convert.h"
+
+CAskedQuotes::CAskedQuotes(std::map<CString, CQuote2*> bySymbol, const std::vector<CQuote2*>& inOrder)
+    : bySymbol_(std::move(bySymbol)) {
+    if (bySymbol_.size() != inOrder.size()) return;
+    inOrder_ = inOrder;
+    codeEnds_.reserve(inOrder_.size());
+    for (const CQuote2* quote : inOrder_) {
+        const CString& symbol = quote->GetSymbol();
+        codes_ += jov::Utf8FromWide(std::wstring_view(symbol.GetString(), symbol.GetLength()));
+        codeEnds_.push_back(static_cast<std::uint32_t>(codes_.size()));
+    }
+}
+
+bool CAskedQuotes::CodeAt(std::size_t position, std::string_view codeUtf8) const {
+    const std::size_t start = position == 0 ? 0 : codeEnds_[position - 1];
+    return std::string_view(codes_).substr(start, codeEnds_[position] - start) == codeUtf8;
+}
+
+CQuote2* CAskedQuotes::Find(std::string_view codeUtf8, const CString& code, std::size_t& position) const {
+    // A carriage return in the code is dropped where the row is read: such a code is compared as
+    // read, never by its bytes.
+    if (!inOrder_.empty() && codeUtf8.find('\r') == std::string_view::npos) {
+        if (position < inOrder_.size() && CodeAt(position, codeUtf8)) return inOrder_[position++];
+        for (std::size_t at = 0; at < inOrder_.size(); ++at)
+            if (at != position && CodeAt(at, codeUtf8)) {
+                position = at + 1;
+                return inOrder_[at];
+            }
+    }
+    const auto found = bySymbol_.find(code);
+    return found == bySymbol_.end() ? nullptr : found->second;
+}
