@@ -7,9 +7,8 @@
 #include "platform/win/text_convert.h"
 
 CAskedQuotes::CAskedQuotes(std::map<CString, CQuote2*> bySymbol, const std::vector<CQuote2*>& inOrder)
-    : bySymbol_(std::move(bySymbol)) {
-    if (bySymbol_.size() != inOrder.size()) return;
-    inOrder_ = inOrder;
+    : bySymbol_(std::move(bySymbol)), inOrder_(inOrder) {
+    if (bySymbol_.size() != inOrder_.size()) return;
     codeEnds_.reserve(inOrder_.size());
     for (const CQuote2* quote : inOrder_) {
         const CString& symbol = quote->GetSymbol();
@@ -26,7 +25,7 @@ bool CAskedQuotes::CodeAt(std::size_t position, std::string_view codeUtf8) const
 CQuote2* CAskedQuotes::Find(std::string_view codeUtf8, const CString& code, std::size_t& position) const {
     // A carriage return in the code is dropped where the row is read: such a code is compared as
     // read, never by its bytes.
-    if (!inOrder_.empty() && codeUtf8.find('\r') == std::string_view::npos) {
+    if (!codeEnds_.empty() && codeUtf8.find('\r') == std::string_view::npos) {
         if (position < inOrder_.size() && CodeAt(position, codeUtf8)) return inOrder_[position++];
         for (std::size_t at = 0; at < inOrder_.size(); ++at)
             if (at != position && CodeAt(at, codeUtf8)) {

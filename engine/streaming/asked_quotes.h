@@ -23,6 +23,8 @@ class CAskedQuotes {
     CAskedQuotes(std::map<CString, CQuote2*> bySymbol, const std::vector<CQuote2*>& inOrder);
 
     const std::map<CString, CQuote2*>& BySymbol() const { return bySymbol_; }
+    // Every record of the batch, in the order asked.
+    const std::vector<CQuote2*>& Records() const { return inOrder_; }
 
     // The record of a row: `codeUtf8` is the row's code as the answer holds it, `code` the same
     // as read. The record at `position` is tried first, then every other by the code's bytes,
@@ -35,8 +37,9 @@ class CAskedQuotes {
     bool CodeAt(std::size_t position, std::string_view codeUtf8) const;
 
     std::map<CString, CQuote2*> bySymbol_;
-    // Empty when two records share a symbol: the map then says which one a row is for.
     std::vector<CQuote2*> inOrder_;
-    std::string codes_;                    // every symbol's UTF-8, one after the other
-    std::vector<std::uint32_t> codeEnds_;  // where each symbol's bytes end in codes_
+    // Every symbol's UTF-8, one after the other, and where each ends; empty when two records
+    // share a symbol: the map then says which one a row is for.
+    std::string codes_;
+    std::vector<std::uint32_t> codeEnds_;
 };

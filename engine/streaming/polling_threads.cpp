@@ -153,12 +153,17 @@ void CPollingQuoteThread::ReleaseQuote(CQuote2* quote) { asked_.Release(quote); 
 bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
                                             const std::map<CString, CQuote2*>& batch,
                                             CTransferSet::Completion completion) {
-    request->SetTransferBound(updateInterval.TransferBound());
-    HoldQuotes(batch);
     // The request keeps the records it holds, not a copy of the batch with its symbols.
-    std::vector<CQuote2*> held;
-    held.reserve(batch.size());
-    for (const auto& [symbol, quote] : batch) held.push_back(quote);
+    auto held = std::make_shared<std::vector<CQuote2*>>();
+    held->reserve(batch.size());
+    for (const auto& [symbol, quote] : batch) held->push_back(quote);
+    return StartBatchRequest(std::move(request), path, std::move(held), std::move(completion));
+}
+
+bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
+                                            HeldQuotes held, CTransferSet::Completion completion) {
+    request->SetTransferBound(updateInterval.TransferBound());
+    for (CQuote2* quote : *held) asked_.Hold(quote);
     // An answer that changed quotes is told at once; the answers that changed nothing are told
     // once, when no request is out any more (PumpTransfers), and raise no change counter.
     auto done = [this, completion = std::move(completion), held](CjovCurlSingle& request) {
@@ -166,7 +171,7 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
         // An error left for the completion to take: the request failed, or was not tried.
         const bool answered = request.m_szErrorBuffer[0] == 0;
         completion(request);
-        for (CQuote2* quote : held) asked_.Release(quote, answered);
+        for (CQuote2* quote : *held) asked_.Release(quote, answered);
         // Once the provider has been out (or its certificate refused) past its bound, quotes that
         // wait say so.
         if (request.IsPeerUnreachable())
@@ -179,7 +184,8 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
             unchangedToTell_ = true;
     };
     const bool started = transfers_.Start(std::move(request), path, std::move(done));
-    if (!started) ReleaseQuotes(batch);
+    if (!started)
+        for (CQuote2* quote : *held) ReleaseQuote(quote);
     return started;
 }
 

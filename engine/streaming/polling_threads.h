@@ -62,8 +62,12 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     // true when it completed (not cut short by a stop).
     virtual bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) = 0;
 
+    // The records a request holds, shared with what its answer is read with.
+    using HeldQuotes = std::shared_ptr<const std::vector<CQuote2*>>;
     // Starts one request of a cycle (opened; the transfer bound is set here). The quotes of the
     // batch count as asked until `completion` has run. False when the request refused it.
+    bool StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path, HeldQuotes held,
+                           CTransferSet::Completion completion);
     bool StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
                            const std::map<CString, CQuote2*>& batch, CTransferSet::Completion completion);
     // The quotes count as asked (not asked again, not freed) until released, once per hold.

@@ -67,7 +67,8 @@ bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes)
         client->lastPath = batch->path;
         // One set of the batch's records, which its answer reads: not a copy for each holder.
         std::shared_ptr<const CAskedQuotes> answered = batch->asked;
-        StartBatchRequest(std::move(client), batch->path, answered->BySymbol(),
+        HeldQuotes held(answered, &answered->Records());
+        StartBatchRequest(std::move(client), batch->path, std::move(held),
                           [this, answered](CjovCurlSingle& request) { OnBatchAnswer(request, *answered); });
     }
 }
