@@ -1,6 +1,5 @@
 #include "engine/streaming/asked_quotes.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/quotes/quote2.h"

@@ -71,15 +71,7 @@ TEST_F(AskedQuotesTest, ACodeReadOtherwiseThanItsBytesIsFoundAsRead) {
 
 TEST_F(AskedQuotesTest, RecordsSharingASymbolAreFoundAsTheMapHoldsThem) {
     // Two records of one symbol: the map keeps the last, and every row finds that one.
-    std::map<CString, CQuote2*> bySymbol;
-    std::vector<CQuote2*> inOrder;
-    for (int i = 0; i < 2; ++i) {
-        records_.push_back(std::make_unique<CQuote2>(nullptr, 16));
-        records_.back()->SetSymbol(L"AAPL.US");
-        bySymbol[L"AAPL.US"] = records_.back().get();
-        inOrder.push_back(records_.back().get());
-    }
-    const CAskedQuotes batch(std::move(bySymbol), inOrder);
+    const CAskedQuotes batch = Batch({L"AAPL.US", L"AAPL.US"});
     std::size_t position = 0;
     EXPECT_EQ(batch.Find("AAPL.US", L"AAPL.US", position), records_[1].get());
     EXPECT_EQ(batch.Find("AAPL.US", L"AAPL.US", position), records_[1].get());
