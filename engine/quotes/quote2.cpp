@@ -86,8 +86,18 @@ void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double
     }
 }
 
+namespace {
+std::uint64_t NextQuoteIdentity() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
 CQuote2::CQuote2(std::atomic<std::int32_t>* counters, int sourceId)
-    : layout_(&CQuoteLayout::ForSource(sourceId)), sourceId_(sourceId), counters_(counters) {
+    : layout_(&CQuoteLayout::ForSource(sourceId)),
+      sourceId_(sourceId),
+      identity_(NextQuoteIdentity()),
+      counters_(counters) {
     if (layout_->SlotCount() > 0)
         values_ = std::make_unique<double[]>(static_cast<size_t>(layout_->SlotCount()));
     if (counters_) {
@@ -130,6 +140,7 @@ bool CQuote2::IsTextEmpty(int fieldId) const {
 
 void CQuote2::SetSymbol(const CString& text) {
     symbol_ = text;
+    identity_.store(NextQuoteIdentity(), std::memory_order_release);
     bool changed = false;
     if (sourceId_ == 8) {
         ContractTextParts parts = SplitContractText(text);

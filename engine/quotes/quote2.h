@@ -129,6 +129,9 @@ class CQuote2 {
     // Identity.
     void SetSymbol(const CString& text);
     const CString& GetSymbol() const { return symbol_; }
+    // A number no other record of this run had, renewed when the symbol is set: a record made
+    // where a freed one lay, or given another symbol, is not taken for the record that was.
+    std::uint64_t GetIdentity() const { return identity_.load(std::memory_order_acquire); }
     int GetSourceId() const { return sourceId_; }
     const CQuoteLayout& GetLayout() const { return *layout_; }
     int GetStatus() const { return status_.load(std::memory_order_acquire); }
@@ -152,6 +155,21 @@ class CQuote2 {
     // Whether the text field is empty (true for an id without one), without copying it.
     bool IsTextEmpty(int fieldId) const;
     bool HasTextField(int fieldId) const { return TextIndex(fieldId) >= 0; }
+
+    // Asks the processor to fetch what an update of the record reads while other work runs (it
+    // never waits): an answer that updates thousands of records in a row would otherwise wait on
+    // memory for each. The record's own words first; its values once those have come, by a
+    // later call, since where the values lie is one of those words.
+    void PrefetchRecord() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+    void PrefetchValues() const {
+        // The slots every provider's update writes come first in every layout.
+        const char* values = reinterpret_cast<const char*>(values_.get());
+        if (!values) return;
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(values + 64 * line);
+    }
 
     // Update steps shared by every provider update. SetValue runs dozens of times per update:
     // it is inline.
@@ -400,34 +418,37 @@ class CQuote2 {
     std::unique_ptr<double[]> values_;
     int sourceId_;
     std::atomic<int> status_{kQuoteStatusNew};
-    CString texts_[kTextFieldCount];
+    // What every update reads or writes lies here, beside the status: a poll of thousands of
+    // records touches as few cache lines of each as it can.
     std::atomic<std::int32_t> firstUpdateSeen_{0};
+    std::atomic<std::uint64_t> identity_;
+    std::atomic<bool> requested_{false};
+    // A request has read the last-update time (field 135): its stamps are changes from then on.
+    std::atomic<bool> lastUpdateAsked_{false};
+    // Whether intradayArray_ is set and whether any extra history exists, written under their
+    // locks: an update of a record without them (nearly all) skips those locks.
+    std::atomic<bool> hasIntradayArray_{false};
+    std::atomic<bool> hasExtraHistory_{false};
+    std::atomic<bool> hasViews_{false};
+    std::atomic<BYTE> historyRequested_{0};
+    // The version of the EODHD symbol lists that did not name the symbol (0: not looked up);
+    // only the EODHD update, on its one thread, reads and writes it.
+    std::uint64_t nameMissingInLists_ = 0;
+    // Guards the texts, the pseudo history, the extra histories, the view list and the
+    // notification time: the parts of the record that are not single words.
+    mutable std::mutex lock_;
+    CString texts_[kTextFieldCount];
     std::atomic<std::int32_t>* counters_;
     std::unique_ptr<CPseudoHistory> pseudoHistory_;
     std::unique_ptr<CQuote2ExtraHistory> defaultPrice_, defaultBid_, defaultAsk_;
     std::map<long, std::unique_ptr<CQuote2ExtraHistory>> priceByThreshold_, bidByThreshold_, askByThreshold_;
     const CFieldCatalog* catalog_ = nullptr;
-    std::atomic<bool> requested_{false};
-    // A request has read the last-update time (field 135): its stamps are changes from then on.
-    std::atomic<bool> lastUpdateAsked_{false};
-    // The version of the EODHD symbol lists that did not name the symbol (0: not looked up);
-    // only the EODHD update, on its one thread, reads and writes it.
-    std::uint64_t nameMissingInLists_ = 0;
     double lastAlertTime_ = 0;
     std::unique_ptr<IQuoteIntradayArray> intradayArray_;  // under intradayLock_
-    // Whether intradayArray_ is set and whether any extra history exists, written under their
-    // locks: an update of a record without them (nearly all) skips those locks.
-    std::atomic<bool> hasIntradayArray_{false};
-    std::atomic<bool> hasExtraHistory_{false};
     std::list<CAttachedView> attachedViews_;
-    std::atomic<bool> hasViews_{false};
-    std::atomic<BYTE> historyRequested_{0};
     std::atomic<std::int32_t> historyBackfillPosted_{0};
     std::atomic<IQuoteIntradayHistory*> intradayManager_{nullptr};
 
-    // Guards the texts, the pseudo history, the extra histories, the view list and the
-    // notification time: the parts of the record that are not single words.
-    mutable std::mutex lock_;
     // Guards the intraday array's existence and every call into it: a window may switch the
     // array off while the updating thread adds a tick or a backfill is appended.
     mutable std::mutex intradayLock_;

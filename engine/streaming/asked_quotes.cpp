@@ -21,6 +21,12 @@ bool CAskedQuotes::CodeAt(std::size_t position, std::string_view codeUtf8) const
     return std::string_view(codes_).substr(start, codeEnds_[position] - start) == codeUtf8;
 }
 
+void CAskedQuotes::Prefetch(std::size_t position) const {
+    // Two rows ahead: reading one row takes less than memory takes to answer.
+    if (position + 3 < inOrder_.size()) inOrder_[position + 3]->PrefetchRecord();
+    if (position + 2 < inOrder_.size()) inOrder_[position + 2]->PrefetchValues();
+}
+
 CQuote2* CAskedQuotes::Find(std::string_view codeUtf8, const CString& code, std::size_t& position) const {
     // A carriage return in the code is dropped where the row is read: such a code is compared as
     // read, never by its bytes.

@@ -6,7 +6,7 @@ bool CKeptQuoteBatches::Holds(const CKeptQuoteBatch& batch, const std::vector<CQ
     if (batch.records != records) return false;
     // A record freed and another made at its address may carry another symbol.
     for (size_t i = 0; i < records.size(); ++i)
-        if (records[i]->GetSymbol() != batch.symbols[i]) return false;
+        if (records[i]->GetIdentity() != batch.identities[i]) return false;
     return true;
 }
 
@@ -21,8 +21,8 @@ const CKeptQuoteBatch* CKeptQuoteBatches::Next(const std::vector<CQuote2*>& quot
     CQuoteBatch made = MakeQuoteBatch(records_, keepSlash);
     auto batch = std::make_unique<CKeptQuoteBatch>();
     batch->records = records_;
-    batch->symbols.reserve(records_.size());
-    for (CQuote2* quote : records_) batch->symbols.push_back(quote->GetSymbol());
+    batch->identities.reserve(records_.size());
+    for (CQuote2* quote : records_) batch->identities.push_back(quote->GetIdentity());
     batch->path = pathOf(made);
     batch->first = std::move(made.first);
     batch->others = std::move(made.others);

@@ -9,6 +9,7 @@
 //
 // The batches belong to one thread, the poller's.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,9 +21,9 @@
 class CQuote2;
 
 struct CKeptQuoteBatch {
-    std::vector<CQuote2*> records;  // in the order of the walk
-    std::vector<CString> symbols;   // each record's symbol when the batch was made
-    CString first;                  // as CQuoteBatch
+    std::vector<CQuote2*> records;          // in the order of the walk
+    std::vector<std::uint64_t> identities;  // each record's identity when the batch was made
+    CString first;                          // as CQuoteBatch
     CString others;
     CString path;  // the request path made of the batch
     // Shared with the requests out for the batch, which read their answers with it.

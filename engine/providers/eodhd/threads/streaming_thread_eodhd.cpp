@@ -135,6 +135,7 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
         if (end == std::string_view::npos) break;
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
+        batch.Prefetch(next);
         const CEODHDRealTimeRow row(line);
         CQuote2* quote = batch.Find(line.substr(0, line.find(',')), row.code, next);
         if (!quote) continue;
