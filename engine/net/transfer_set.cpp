@@ -17,6 +17,7 @@ bool CTransferSet::Start(std::unique_ptr<CjovCurlSingle> request, const CString&
     if (!entry.request->FailedBeforeTransfer()) {
         if (curl_multi_add_handle(multi_, entry.request->EasyHandle()) != CURLM_OK) return false;
         entry.inMulti = true;
+        entry.easy = entry.request->EasyHandle();
     }
     entries_.push_back(std::move(entry));
     // libcurl keeps a few idle connections per transfer still added, and the last transfers of
@@ -30,10 +31,13 @@ bool CTransferSet::Start(std::unique_ptr<CjovCurlSingle> request, const CString&
 }
 
 void CTransferSet::Finish(size_t index, CURLcode result) {
+    // The entries' order tells nothing: the last takes the place of the one that ended, so that a
+    // round of hundreds of transfers does not move the others along for each.
     Entry entry = std::move(entries_[index]);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index + 1 < entries_.size()) entries_[index] = std::move(entries_.back());
+    entries_.pop_back();
     if (entry.inMulti) {
-        curl_multi_remove_handle(multi_, entry.request->EasyHandle());
+        curl_multi_remove_handle(multi_, entry.easy);
         entry.request->NoteOutcome(result);
     }
     // libcurl leaves its message in the handle's error buffer; a failure without one still
@@ -78,9 +82,7 @@ size_t CTransferSet::Pump(int waitMilliseconds) {
         }
     };
     for (const auto& [handle, result] : ended)
-        finishWhere(
-            [handle = handle](const Entry& e) { return e.inMulti && e.request->EasyHandle() == handle; },
-            result);
+        finishWhere([handle = handle](const Entry& e) { return e.inMulti && e.easy == handle; }, result);
     for (const CjovCurlSingle* request : failedEarly)
         finishWhere([request](const Entry& e) { return e.request.get() == request; }, CURLE_OK);
     pumping_ = false;

@@ -50,6 +50,9 @@ class CTransferSet {
         std::unique_ptr<CjovCurlSingle> request;
         Completion completion;
         bool inMulti = false;
+        // The request's libcurl handle while it runs in the multi handle: the ended transfers
+        // are matched here, not through each request.
+        CURL* easy = nullptr;
     };
     // Ends the entry's transfer for its owner and drops it.
     void Finish(size_t index, CURLcode result);
