@@ -1,6 +1,8 @@
 #include "engine/providers/eodhd/eodhd_rate_limit.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "common/helpers/number_text.h"
 #include "engine/core/shutdown_wait.h"
@@ -12,18 +14,20 @@ constexpr int kHistoricalLog = 1031;  // EODHD historical
 constexpr std::chrono::milliseconds kPause{15000};
 
 // The value after ": " of a header line that holds the name; false when it does not.
-bool HeaderValue(const CString& line, const wchar_t* name, int& value) {
-    // Header names are case-insensitive (HTTP/2 sends them in lower case).
-    CString lower = line;
-    lower.MakeLower();
-    CString lowerName = name;
-    lowerName.MakeLower();
-    const int at = lower.Find(lowerName);
-    if (at < 0) return false;
-    CString text = line.Mid(at + static_cast<int>(wcslen(name)));
-    text.Remove(L'\r');
-    text.Remove(L'\n');
-    value = static_cast<int>(ReadLeadingDouble(text.GetString()));
+bool HeaderValue(const CString& line, std::wstring_view name, int& value) {
+    // Header names are case-insensitive (HTTP/2 sends them in lower case); they are ASCII, and
+    // every answer's lines are searched without a lowered copy of each.
+    const auto fold = [](wchar_t c) {
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    };
+    const std::wstring_view text(line.GetString(), static_cast<size_t>(line.GetLength()));
+    const auto at = std::search(text.begin(), text.end(), name.begin(), name.end(),
+                                [&](wchar_t a, wchar_t b) { return fold(a) == fold(b); });
+    if (at == text.end()) return false;
+    CString rest = line.Mid(static_cast<int>(at - text.begin() + static_cast<std::ptrdiff_t>(name.size())));
+    rest.Remove(L'\r');
+    rest.Remove(L'\n');
+    value = static_cast<int>(ReadLeadingDouble(rest.GetString()));
     return true;
 }
 

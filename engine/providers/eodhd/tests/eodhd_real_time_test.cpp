@@ -167,6 +167,11 @@ TEST_F(RateLimitTest, PlentyLeftOrNoLimitLinesMeanNoPause) {
     limit.Check(lower);
     EXPECT_EQ((std::vector<std::chrono::milliseconds>{15000ms, 15000ms}), waits);
     EXPECT_GE(Log().Find(L"Minute API Limit 20 of 1000 remaining"), 0);
+    // Any mixture of cases names the same header.
+    std::vector<CString> mixed{L"X-RATELIMIT-LIMIT: 1000\r\n", L"x-RateLimit-Remaining: 40\r\n"};
+    limit.Check(mixed);
+    EXPECT_EQ((std::vector<std::chrono::milliseconds>{15000ms, 15000ms, 15000ms}), waits);
+    EXPECT_EQ(40, limit.remaining);
 }
 
 TEST_F(RateLimitTest, ShutdownEndsThePause) {
