@@ -50,15 +50,18 @@ void CCalcStateStore::DeleteState(std::int32_t stateKey) {
 
 void CCalcStateStore::PurgeStale() {
     const double now = jov::Clock::OleNow();
+    // Every source's pass asks, many times a second; the lock is taken only once one is due.
+    const double due = nextPurge_.load(std::memory_order_acquire);
+    if (due != 0.0 && now <= due) return;
     std::lock_guard<std::mutex> lock(lock_);
-    if (nextPurge_ == 0.0) {
-        nextPurge_ = now + kCacheLife;
+    if (nextPurge_.load(std::memory_order_relaxed) == 0.0) {
+        nextPurge_.store(now + kCacheLife, std::memory_order_release);
         return;
     }
-    if (now <= nextPurge_) return;
+    if (now <= nextPurge_.load(std::memory_order_relaxed)) return;
     // Every state is in HistCalcs (or has no rows), so dropping one costs a read at most.
     std::erase_if(cache_, [&](const auto& entry) { return entry.second->Created() + kCacheLife < now; });
-    nextPurge_ = now + kCacheLife;
+    nextPurge_.store(now + kCacheLife, std::memory_order_release);
 }
 
 void CCalcStateStore::Clear() {

@@ -5,6 +5,7 @@
 // historical thread while requests read on theirs, so the cache has a lock and a state handed
 // out stays alive while its reader holds it, even when a purge drops it meanwhile.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,8 @@ class CCalcStateStore {
   private:
     std::unique_ptr<CVDBTableHistCalcs> table_;
     std::unordered_map<std::int32_t, std::shared_ptr<CCalcBaseData>> cache_;
-    double nextPurge_ = 0.0;
+    // When the next purge is due (0 before the first look); written under lock_, read before it
+    // by the passes that come long before.
+    std::atomic<double> nextPurge_{0.0};
     mutable std::mutex lock_;
 };

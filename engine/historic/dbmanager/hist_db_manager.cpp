@@ -306,7 +306,7 @@ void CHistDBManager::CheckNorgateDates() {
     std::lock_guard<std::recursive_mutex> lock(openLock_);
     if (!database_ || !database_->IsOpen() || !symbols_ || !IsNorgate(sourceId_)) return;
     // The dates come from the provider's own symbol list, which its code registered.
-    const auto listedDates = HistoricSourceTraitsOf(sourceId_).listedDates;
+    const auto listedDates = HistoricSourceTraitsOf(sourceId_)->listedDates;
     if (!listedDates) return;
     R record(sourceId_);
     record.SetTable(symbols_.get());
@@ -760,8 +760,8 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
 }
 
 void CHistDBManager::StoreProviderExtras(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
-    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(sourceId_);
-    if (traits.storeProviderExtras) traits.storeProviderExtras(bars, symbol);
+    const auto traits = HistoricSourceTraitsOf(sourceId_);
+    if (traits->storeProviderExtras) traits->storeProviderExtras(bars, symbol);
 }
 
 CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars,

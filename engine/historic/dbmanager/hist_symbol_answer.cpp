@@ -326,7 +326,7 @@ bool CHistSymbolAnswer::Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAns
 CProviderSymbolAnswers* CHistSymbolAnswer::ProviderAnswers(const CString& symbolText) {
     if (!providerAnswersMade_) {
         providerAnswersMade_ = true;
-        if (const auto make = HistoricSourceTraitsOf(sourceId_).symbolAnswers)
+        if (const auto make = HistoricSourceTraitsOf(sourceId_)->symbolAnswers)
             providerAnswers_ = make(sourceId_, symbolText);
     }
     return providerAnswers_.get();

@@ -6,8 +6,8 @@
 
 namespace {
 
-CPerSourceRegistry<CHistoricSourceTraits>& Registry() {
-    static CPerSourceRegistry<CHistoricSourceTraits> registry;
+CPerSourceRegistry<std::shared_ptr<const CHistoricSourceTraits>>& Registry() {
+    static CPerSourceRegistry<std::shared_ptr<const CHistoricSourceTraits>> registry;
     return registry;
 }
 
@@ -15,7 +15,11 @@ CPerSourceRegistry<CHistoricSourceTraits>& Registry() {
 
 void RegisterHistoricSourceTraits(std::int32_t sourceId, CHistoricSourceTraits traits) {
     // An empty set is kept as it is: it answers as a source that registered nothing does.
-    Registry().Set(sourceId, std::move(traits));
+    Registry().Set(sourceId, std::make_shared<const CHistoricSourceTraits>(std::move(traits)));
 }
 
-CHistoricSourceTraits HistoricSourceTraitsOf(std::int32_t sourceId) { return Registry().Get(sourceId); }
+std::shared_ptr<const CHistoricSourceTraits> HistoricSourceTraitsOf(std::int32_t sourceId) {
+    static const auto kNone = std::make_shared<const CHistoricSourceTraits>();
+    std::shared_ptr<const CHistoricSourceTraits> traits = Registry().Get(sourceId);
+    return traits ? traits : kNone;
+}

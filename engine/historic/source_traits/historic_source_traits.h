@@ -58,5 +58,7 @@ inline void NoteReplacedDividends(CVDBRecHistSymbol& symbol, std::int32_t steps,
 // historic thread starts; an empty set removes them.
 void RegisterHistoricSourceTraits(std::int32_t sourceId, CHistoricSourceTraits traits);
 
-// The traits of a source, empty when no provider registered any. Safe from any thread.
-CHistoricSourceTraits HistoricSourceTraitsOf(std::int32_t sourceId);
+// The traits of a source, empty when no provider registered any; never null. Safe from any
+// thread: the set handed out stays as it is while the caller holds it, and no pass copies the
+// provider's functions to ask one of them.
+std::shared_ptr<const CHistoricSourceTraits> HistoricSourceTraitsOf(std::int32_t sourceId);

@@ -98,13 +98,13 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
     if (sourceId == kIQFeedTransferSource) transfers_ = std::make_unique<CIQFeedTransferList>();
     if (profile_.gate) gate_ = profile_.gate();
     // A source whose limit follows the user's plan works it out afresh once, as it is set up.
-    if (const auto planLimit = HistoricSourceTraitsOf(sourceId).planInFlightLimit)
+    if (const auto planLimit = HistoricSourceTraitsOf(sourceId)->planInFlightLimit)
         inFlightLimit_ = planLimit();
 }
 
 CHistoricals::~CHistoricals() {
     // The provider's updater may close the tables this source reads once it is gone.
-    if (const auto closed = HistoricSourceTraitsOf(sourceId_).historicalsClosed) closed();
+    if (const auto closed = HistoricSourceTraitsOf(sourceId_)->historicalsClosed) closed();
     privatePool_.reset();
     transfers_.reset();
     database_->SetSymbolInfoList(nullptr);
@@ -590,8 +590,8 @@ bool CHistoricals::RunPass() {
 }
 
 void CHistoricals::ForgetWhatTheProviderTablesLost() {
-    const auto take = HistoricSourceTraitsOf(sourceId_).takeProviderTablesMadeNew;
-    if (!take || !take()) return;
+    const auto traits = HistoricSourceTraitsOf(sourceId_);
+    if (!traits->takeProviderTablesMadeNew || !traits->takeProviderTablesMadeNew()) return;
     const int forgotten = database_->ForgetFetchedDataKinds();
     if (forgotten == 0) return;
     CString line;

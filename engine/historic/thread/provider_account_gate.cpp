@@ -4,8 +4,8 @@
 #include "engine/historic/thread/historic_options.h"
 
 HistoricGate CProviderAccountGate::Decide(CHistoricGateSite& site) {
-    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(site.GateSourceId());
-    if (const CString wait = traits.startupWait ? traits.startupWait() : CString(); !wait.IsEmpty()) {
+    const auto traits = HistoricSourceTraitsOf(site.GateSourceId());
+    if (const CString wait = traits->startupWait ? traits->startupWait() : CString(); !wait.IsEmpty()) {
         site.GateLog(wait);
         return HistoricGate::kClosed;
     }
@@ -13,10 +13,10 @@ HistoricGate CProviderAccountGate::Decide(CHistoricGateSite& site) {
         site.GateLog(L"No Token");
         return HistoricGate::kClosed;
     }
-    if (const CString wait = traits.limitWait ? traits.limitWait() : CString(); !wait.IsEmpty()) {
+    if (const CString wait = traits->limitWait ? traits->limitWait() : CString(); !wait.IsEmpty()) {
         site.GateLog(wait);
         return HistoricGate::kClosed;
     }
-    if (traits.inFlightLimit) site.GateLimitInFlight(traits.inFlightLimit());
+    if (traits->inFlightLimit) site.GateLimitInFlight(traits->inFlightLimit());
     return HistoricGate::kOpen;
 }

@@ -40,11 +40,11 @@ TEST(HistoricSourceTraitsTest, TraitsThatSetAnyOneNeedAreKeptAndAnEmptySetRemove
         CHistoricSourceTraits traits;
         c.set(traits);
         RegisterHistoricSourceTraits(kSource, traits);
-        EXPECT_TRUE(c.isSet(HistoricSourceTraitsOf(kSource))) << c.need;
+        EXPECT_TRUE(c.isSet(*HistoricSourceTraitsOf(kSource))) << c.need;
         RegisterHistoricSourceTraits(kSource, {});
-        EXPECT_FALSE(c.isSet(HistoricSourceTraitsOf(kSource))) << c.need;
+        EXPECT_FALSE(c.isSet(*HistoricSourceTraitsOf(kSource))) << c.need;
     }
-    EXPECT_FALSE(HistoricSourceTraitsOf(kSource + 1).accessUsable) << "a source nobody registered has none";
+    EXPECT_FALSE(HistoricSourceTraitsOf(kSource + 1)->accessUsable) << "a source nobody registered has none";
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(FmpRequestCatalog, TheHistoricSourceTakesThePlansCountWhenItIsBuilt) {
     options->Initialize();
     SetGlobalOptions(options.get());
     RegisterFMPHistoricTraits();
-    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(1037);
+    const CHistoricSourceTraits traits = *HistoricSourceTraitsOf(1037);
     ASSERT_TRUE(traits.planInFlightLimit && traits.inFlightLimit);
     const struct {
         std::int32_t plan;

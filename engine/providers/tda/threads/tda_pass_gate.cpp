@@ -25,8 +25,8 @@ HistoricGate CTDAPassGate::Decide(CHistoricGateSite& site) {
         Show(site, kOwnService, L"JOV2 TDA Connection (without User Token)");
         return HistoricGate::kOpen;
     }
-    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(site.GateSourceId());
-    if (!traits.accessUsable || !traits.accessUsable()) {
+    const auto traits = HistoricSourceTraitsOf(site.GateSourceId());
+    if (!traits->accessUsable || !traits->accessUsable()) {
         Show(site, kRejected, L"TDA Connection Failed - Token Rejected");
         return HistoricGate::kClosed;
     }
