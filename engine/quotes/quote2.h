@@ -132,11 +132,17 @@ class CQuote2 {
     // A number no other record of this run had, renewed when the symbol is set: a record made
     // where a freed one lay, or given another symbol, is not taken for the record that was.
     std::uint64_t GetIdentity() const { return identity_.load(std::memory_order_acquire); }
+    // How many times a value of the record was written, the last-update stamp aside (and writes
+    // through GetValueSlot, which only tests make): while it stays, the values are those a
+    // reader saw.
+    std::uint32_t ValueWrites() const { return valueWrites_.load(std::memory_order_acquire); }
     int GetSourceId() const { return sourceId_; }
     const CQuoteLayout& GetLayout() const { return *layout_; }
     int GetStatus() const { return status_.load(std::memory_order_acquire); }
-    // Only a status that differs is a change: an update confirms status 1 on every poll.
+    // Only a status that differs is a change: an update confirms status 1 on every poll, and a
+    // status already held is not exchanged (a locked exchange waits for every store before it).
     void SetStatus(int status) {
+        if (status_.load(std::memory_order_acquire) == status) return;
         if (status_.exchange(status, std::memory_order_acq_rel) != status) NoteQuoteChange();
     }
 
@@ -227,6 +233,10 @@ class CQuote2 {
     // Provider updates: each writes the values of one provider record that differ and returns
     // true when the record changed and has been requested.
     bool UpdateFromEODHD(const CEODHDRealTimeRow& row);
+    // The update from the row the record was last updated from, when nothing has written the
+    // record since: every value would stay, and only the update's stamp and its name look-up
+    // remain.
+    bool RepeatUpdateFromEODHD();
     bool UpdateFromFMPQuote(const CFMPData_Quote& quote);
     bool UpdateFromFMPRealTime(const CFMPData_RealTimePrice& quote);
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
@@ -366,6 +376,8 @@ class CQuote2 {
 
   private:
     void NoteVeryFirstUpdate();
+    // The end of every EODHD real-time update: the name look-up, then the common steps.
+    bool FinishEODHDUpdate(bool changed);
     // The values of one workstation message, in the order they are written.
     struct IBTickValue {
         int fieldId;
@@ -406,6 +418,7 @@ class CQuote2 {
     }
     void StoreSlot(int slot, double value) {
         std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).store(value, std::memory_order_relaxed);
+        valueWrites_.fetch_add(1, std::memory_order_acq_rel);
         NoteQuoteChange();
     }
     void FillRows(CRequestArray& request, LONG marker);
@@ -422,6 +435,7 @@ class CQuote2 {
     // records touches as few cache lines of each as it can.
     std::atomic<std::int32_t> firstUpdateSeen_{0};
     std::atomic<std::uint64_t> identity_;
+    std::atomic<std::uint32_t> valueWrites_{0};
     std::atomic<bool> requested_{false};
     // A request has read the last-update time (field 135): its stamps are changes from then on.
     std::atomic<bool> lastUpdateAsked_{false};

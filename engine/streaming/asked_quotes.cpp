@@ -22,22 +22,37 @@ bool CAskedQuotes::CodeAt(std::size_t position, std::string_view codeUtf8) const
 }
 
 void CAskedQuotes::Prefetch(std::size_t position) const {
-    // Two rows ahead: reading one row takes less than memory takes to answer.
-    if (position + 3 < inOrder_.size()) inOrder_[position + 3]->PrefetchRecord();
-    if (position + 2 < inOrder_.size()) inOrder_[position + 2]->PrefetchValues();
+    // Rows ahead: a row that repeats the last one takes far less than memory takes to answer.
+    // The first row fetches the records of the rows before that distance.
+    constexpr std::size_t kRecordsAhead = 12, kValuesAhead = 5;
+    const std::size_t count = inOrder_.size();
+    if (position == 0)
+        for (std::size_t at = 0; at < kRecordsAhead && at < count; ++at) inOrder_[at]->PrefetchRecord();
+    if (position + kRecordsAhead < count) inOrder_[position + kRecordsAhead]->PrefetchRecord();
+    if (position + kValuesAhead < count) inOrder_[position + kValuesAhead]->PrefetchValues();
+}
+
+CQuote2* CAskedQuotes::FindAsked(std::string_view codeUtf8, std::size_t& position,
+                                 std::size_t& foundAt) const {
+    // A carriage return in the code is dropped where the row is read: such a code is compared as
+    // read, never by its bytes.
+    if (codeEnds_.empty() || codeUtf8.find('\r') != std::string_view::npos) return nullptr;
+    if (position < inOrder_.size() && CodeAt(position, codeUtf8)) {
+        foundAt = position++;
+        return inOrder_[foundAt];
+    }
+    for (std::size_t at = 0; at < inOrder_.size(); ++at)
+        if (at != position && CodeAt(at, codeUtf8)) {
+            foundAt = at;
+            position = at + 1;
+            return inOrder_[at];
+        }
+    return nullptr;
 }
 
 CQuote2* CAskedQuotes::Find(std::string_view codeUtf8, const CString& code, std::size_t& position) const {
-    // A carriage return in the code is dropped where the row is read: such a code is compared as
-    // read, never by its bytes.
-    if (!codeEnds_.empty() && codeUtf8.find('\r') == std::string_view::npos) {
-        if (position < inOrder_.size() && CodeAt(position, codeUtf8)) return inOrder_[position++];
-        for (std::size_t at = 0; at < inOrder_.size(); ++at)
-            if (at != position && CodeAt(at, codeUtf8)) {
-                position = at + 1;
-                return inOrder_[at];
-            }
-    }
+    std::size_t foundAt = 0;
+    if (CQuote2* quote = FindAsked(codeUtf8, position, foundAt)) return quote;
     const auto found = bySymbol_.find(code);
     return found == bySymbol_.end() ? nullptr : found->second;
 }

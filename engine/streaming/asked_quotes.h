@@ -31,6 +31,9 @@ class CAskedQuotes {
     // then the map by the code read; `position` moves past a record found in order. Null when
     // the batch holds no such symbol.
     CQuote2* Find(std::string_view codeUtf8, const CString& code, std::size_t& position) const;
+    // The same by the code's bytes alone (no map): null where only the map could tell;
+    // `foundAt` is where the record found stands.
+    CQuote2* FindAsked(std::string_view codeUtf8, std::size_t& position, std::size_t& foundAt) const;
     // Before the row expected at `position` is read: fetches the record after it, and the values
     // of the record at it (whose own words the call before fetched), so that reading the rows of
     // an answer in order does not wait on memory for each record it updates.

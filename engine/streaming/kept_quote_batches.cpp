@@ -27,6 +27,7 @@ const CKeptQuoteBatch* CKeptQuoteBatches::Next(const std::vector<CQuote2*>& quot
     batch->first = std::move(made.first);
     batch->others = std::move(made.others);
     batch->asked = std::make_shared<const CAskedQuotes>(std::move(made.quotes), records_);
+    batch->rows = std::make_shared<CAnsweredRows>(records_.size());
     if (index_ < batches_.size())
         batches_[index_] = std::move(batch);
     else

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/streaming/answered_rows.h"
 #include "engine/streaming/asked_quotes.h"
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/cstring.h"
@@ -28,6 +29,8 @@ struct CKeptQuoteBatch {
     CString path;  // the request path made of the batch
     // Shared with the requests out for the batch, which read their answers with it.
     std::shared_ptr<const CAskedQuotes> asked;
+    // The rows the batch's records were last updated from, at the records' places in `asked`.
+    std::shared_ptr<CAnsweredRows> rows;
 };
 
 class CKeptQuoteBatches {

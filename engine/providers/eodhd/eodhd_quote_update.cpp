@@ -28,6 +28,15 @@ bool CQuote2::UpdateFromEODHD(const CEODHDRealTimeRow& row) {
     set(106, Row::kTimestampColumn, row.time);
     difference(138, kHigh, row.high, kLow, row.low);
     difference(149, kClose, row.close, kOpen, row.open);
+    return FinishEODHDUpdate(changed);
+}
+
+bool CQuote2::RepeatUpdateFromEODHD() {
+    NoteFirstUpdate();
+    return FinishEODHDUpdate(false);
+}
+
+bool CQuote2::FinishEODHDUpdate(bool changed) {
     // The name and exchange come from the EODHD symbol lists once they are loaded. A symbol the
     // lists did not name is looked up again only once they may answer otherwise.
     const CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();

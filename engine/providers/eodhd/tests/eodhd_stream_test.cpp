@@ -108,6 +108,28 @@ TEST_F(EodhdStreamTest, AnUnchangedAnswerIsToldAsReadWithNothingChanged) {
     EXPECT_DOUBLE_EQ(191.5, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
 }
 
+// An answer that repeats the last one row for row writes no value and still stamps the quote's
+// update; a value that anything else wrote since is read again from the row.
+TEST_F(EodhdStreamTest, ARepeatedRowStampsTheUpdateAndAValueWrittenSinceIsReadAgain) {
+    ASSERT_NO_FATAL_FAILURE(FirstPriceIs190());
+    const double firstStamp = Ask(L"AAPL", kEodhd, {135})->Answer(1).d;
+    Sleep(1100);  // the stamp counts whole seconds
+    ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 190.25}}), 2));
+    ASSERT_TRUE(WaitUntil([&] { return Ask(L"AAPL", kEodhd, {135})->Answer(1).d > firstStamp; }))
+        << "the repeated row stamps the update";
+    EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+
+    CQuote2* record = nullptr;
+    quotes.FindQuoteSet(kEodhd)->ForEachRecord([&](CQuote2& each) { record = &each; });
+    ASSERT_NE(record, nullptr);
+    bool changed = false;
+    record->SetValue(100, 111.0, changed);
+    ASSERT_DOUBLE_EQ(111.0, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+    ASSERT_NO_FATAL_FAILURE(NextAnswerIs(CsvAnswer({{"AAPL.US", 190.25}}), 3));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(L"AAPL", kEodhd, {100})->Answer(1).d == 190.25; }))
+        << "the same row is read again once the record was written";
+}
+
 TEST_F(EodhdStreamTest, TwentySixSymbolsGoInBatchesOfTwentyFiveWithEncodedSymbols) {
     options->SetLongOption(42, 1);  // paused: nothing polls until the wake below
     std::vector<CString> symbols;

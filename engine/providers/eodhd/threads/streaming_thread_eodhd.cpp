@@ -67,9 +67,11 @@ bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes)
         client->lastPath = batch->path;
         // One set of the batch's records, which its answer reads: not a copy for each holder.
         std::shared_ptr<const CAskedQuotes> answered = batch->asked;
+        std::shared_ptr<CAnsweredRows> rows = batch->rows;
         HeldQuotes held(answered, &answered->Records());
-        StartBatchRequest(std::move(client), batch->path, std::move(held),
-                          [this, answered](CjovCurlSingle& request) { OnBatchAnswer(request, *answered); });
+        StartBatchRequest(
+            std::move(client), batch->path, std::move(held),
+            [this, answered, rows](CjovCurlSingle& request) { OnBatchAnswer(request, *answered, *rows); });
     }
 }
 
@@ -82,7 +84,8 @@ void CStreamingThreadEODHD::DropPending() {
     batches_.Clear();
 }
 
-void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch) {
+void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch,
+                                          CAnsweredRows& rows) {
     auto& client = static_cast<CEODHDHistoricSimple&>(request);
     // Nearly used up, the minute's requests hold the next cycle back instead of this thread.
     const std::chrono::milliseconds pause = client.rateLimit.Read(client.m_headerLines);
@@ -107,10 +110,11 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const CAskedQ
         quote->UpdateFromEODHD(CEODHDRealTimeRow(symbol + L",NA"));
         return;
     }
-    ReadAnswer(client.ResponseView(), batch);
+    ReadAnswer(client.ResponseView(), batch, rows);
 }
 
-void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes& batch) {
+void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes& batch,
+                                       CAnsweredRows& rows) {
     if (body.empty()) return;
     if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) return;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
@@ -136,11 +140,26 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
         batch.Prefetch(next);
+        // A row found by its code's bytes that repeats the one its record was last updated from
+        // is not read again.
+        const std::string_view code = line.substr(0, line.find(','));
+        std::size_t at = 0;
+        CQuote2* quote = batch.FindAsked(code, next, at);
+        const bool foundAsked = quote != nullptr;
+        if (foundAsked && rows.Repeats(at, *quote, line)) {
+            quote->RepeatUpdateFromEODHD();
+            continue;
+        }
         const CEODHDRealTimeRow row(line);
-        CQuote2* quote = batch.Find(line.substr(0, line.find(',')), row.code, next);
+        if (!quote) quote = batch.Find(code, row.code, next);
         if (!quote) continue;
         quote->UpdateFromEODHD(row);
-        if (row.badColumn == 0 && row.impossibleColumn == 0) continue;
+        const bool clean = row.badColumn == 0 && row.impossibleColumn == 0;
+        if (foundAsked && clean && !row.noData)
+            rows.Remember(at, *quote, line);
+        else if (foundAsked)
+            rows.Forget(at);
+        if (clean) continue;
         const CString lineText(jov::WideFromUtf8(line));
         CString where;
         if (row.badColumn != 0) {

@@ -27,9 +27,10 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
 
   private:
     // The end of one real-time request: the transfer's outcome, then its answer.
-    void OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch);
-    // Applies one real-time answer to the quotes of its batch.
-    void ReadAnswer(std::string_view body, const CAskedQuotes& batch);
+    void OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch, CAnsweredRows& rows);
+    // Applies one real-time answer to the quotes of its batch; `rows` holds the rows they were
+    // last updated from.
+    void ReadAnswer(std::string_view body, const CAskedQuotes& batch, CAnsweredRows& rows);
 
     // Kept from cycle to cycle: at rest every cycle asks the same batches as the last.
     CEODHDRequestPool requests_;
