@@ -53,6 +53,10 @@ CQuote2* CAskedQuotes::FindAsked(std::string_view codeUtf8, std::size_t& positio
 CQuote2* CAskedQuotes::Find(std::string_view codeUtf8, const CString& code, std::size_t& position) const {
     std::size_t foundAt = 0;
     if (CQuote2* quote = FindAsked(codeUtf8, position, foundAt)) return quote;
+    return FindBySymbol(code);
+}
+
+CQuote2* CAskedQuotes::FindBySymbol(const CString& code) const {
     const auto found = bySymbol_.find(code);
     return found == bySymbol_.end() ? nullptr : found->second;
 }

@@ -34,9 +34,11 @@ class CAskedQuotes {
     // The same by the code's bytes alone (no map): null where only the map could tell;
     // `foundAt` is where the record found stands.
     CQuote2* FindAsked(std::string_view codeUtf8, std::size_t& position, std::size_t& foundAt) const;
-    // Before the row expected at `position` is read: fetches the record after it, and the values
-    // of the record at it (whose own words the call before fetched), so that reading the rows of
-    // an answer in order does not wait on memory for each record it updates.
+    // The record of the code as read, by the map alone; null when the batch holds no such symbol.
+    CQuote2* FindBySymbol(const CString& code) const;
+    // Before the row expected at `position` is read: fetches the records of rows some way ahead,
+    // and the values of nearer ones (whose own words an earlier call fetched), so that reading
+    // the rows of an answer in order does not wait on memory for each record it updates.
     void Prefetch(std::size_t position) const;
 
   private:

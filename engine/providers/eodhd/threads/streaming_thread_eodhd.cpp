@@ -151,7 +151,7 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
             continue;
         }
         const CEODHDRealTimeRow row(line);
-        if (!quote) quote = batch.Find(code, row.code, next);
+        if (!quote) quote = batch.FindBySymbol(row.code);
         if (!quote) continue;
         quote->UpdateFromEODHD(row);
         const bool clean = row.badColumn == 0 && row.impossibleColumn == 0;
