@@ -23,6 +23,7 @@
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/integration/sheet_watch.h"
+#include "tests/support/process_table.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -44,20 +45,6 @@ std::string SymbolOf(int index) {
     for (int i = 3; i >= 0; --i, index /= 26)
         symbol[static_cast<std::size_t>(i)] = static_cast<char>('A' + index % 26);
     return symbol;
-}
-
-// Whether every thread of the process is stopped (state T in /proc).
-bool ProcessStopped(pid_t pid) {
-    std::error_code ec;
-    int threads = 0;
-    for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        const std::string stat = jov::test::ReadTextFile(task.path() / "stat");
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
-        ++threads;
-    }
-    return threads > 0;
 }
 
 // What a sanitizer or the crash handler writes when a process ends badly.
@@ -135,7 +122,7 @@ TEST_F(EngineEndRoadTest, StoppedEngineShowsNotRunningAndContinuedEngineBringsTh
     ASSERT_TRUE(watch.WaitUntil("A1", "190.25", seconds(30))) << watch.Transcript();
 
     engine_->Signal(SIGSTOP);
-    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessStopped(engine_->Pid()); }));
+    ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::IsStopped(engine_->Pid()); }));
     const auto stopped = Clock::now();
     std::this_thread::sleep_for(milliseconds(1000));
     watch.Type(PriceFormula("MSFT"));

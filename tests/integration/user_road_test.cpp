@@ -23,6 +23,7 @@
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/process_table.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -44,25 +45,12 @@ std::string CsvAnswer(const std::string& price) {
 
 using jov::test::ProcessOfThisHome;
 
-// Whether every thread of the process is stopped (state T in /proc): a stop signal takes effect
-// thread by thread.
-bool ProcessStopped(pid_t pid) {
-    std::error_code ec;
-    int threads = 0;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
-        const std::string stat = jov::test::ReadTextFile(task.path() / "stat");
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
-        ++threads;
-    }
-    return threads > 0;
-}
-
 // Stops a server that COM is starting once it listens where its client waits for it (the socket
 // its launcher named, whose name the client removes once it has connected), so that the
-// client's first call finds it silent. A stop that came before it listened is let go of for a
-// moment and taken again.
+// client's first call finds it silent. The name is looked at at once after the stop, before the
+// client can go on; the socket's file is there from its bind, a moment before it listens, so a
+// server stopped in between (whose client's connect would be refused until it gave up starting
+// it) does not count either. Otherwise the stop is let go of and taken again.
 bool StopOnceItListensForItsClient(pid_t server) {
     // "<class> <socket>"
     std::string launch = jov::test::EnvironmentOf(server, "JOV_COM_LAUNCH");
@@ -70,9 +58,13 @@ bool StopOnceItListensForItsClient(pid_t server) {
     std::error_code ec;
     for (int tries = 0; tries < 20000; ++tries) {
         if (kill(server, SIGSTOP) != 0) return false;
-        if (launch.empty() || std::filesystem::exists(launch, ec)) return true;
+        if (launch.empty()) return true;
+        const bool bound = std::filesystem::exists(launch, ec);
+        if (bound && jov::test::IsListeningAt(launch)) return true;
         kill(server, SIGCONT);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        // Bound, it listens within microseconds, and its client tries again a millisecond or more
+        // after its refused connect: taken again at once.
+        if (!bound) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return false;
 }
@@ -254,7 +246,7 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
     // The first call's bridge has gone with its host.
     ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
     engine_->Signal(SIGSTOP);
-    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessStopped(engine_->Pid()); }));
+    ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::IsStopped(engine_->Pid()); }));
     const auto started = std::chrono::steady_clock::now();
     {
         // The cell answers at once, or shows the text as soon as the bridge has found no engine.

@@ -47,6 +47,39 @@ std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name) {
     return children;
 }
 
+bool IsStopped(pid_t pid) {
+    std::error_code error;
+    int threads = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) return false;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T') return false;
+        ++threads;
+    }
+    return threads > 0;
+}
+
+bool IsListeningAt(const std::filesystem::path& path) {
+    // "Num RefCount Protocol Flags Type St Inode Path": a listening socket has the accepting
+    // flag (__SO_ACCEPTCON, 0x10000) in its flags.
+    constexpr unsigned long kAccepting = 0x10000;
+    std::ifstream in("/proc/net/unix");
+    std::string line;
+    std::getline(in, line);
+    const std::string wanted = path.string();
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, bound;
+        if (!(fields >> number >> references >> protocol >> flags >> type >> state >> inode >> bound))
+            continue;
+        if (bound == wanted && (std::stoul(flags, nullptr, 16) & kAccepting) != 0) return true;
+    }
+    return false;
+}
+
 std::string OpenDescriptorLinks(pid_t pid) {
     std::string links;
     std::error_code error;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ bool IsGoneOrZombie(pid_t pid);
 // The children of `parent` whose program is named `name` (as their stat lines name it) that run
 // now, zombies left out.
 std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name);
+// Whether every thread of the process is stopped (state T): a stop signal takes effect thread
+// by thread, so a signal sent is not yet a process stopped.
+bool IsStopped(pid_t pid);
+// Whether a Unix socket listens at `path` now (its file alone says only that it was bound).
+bool IsListeningAt(const std::filesystem::path& path);
 // The links of the process's descriptors, a line each ("socket:[123]", "/dev/null", a path).
 std::string OpenDescriptorLinks(pid_t pid);
 
