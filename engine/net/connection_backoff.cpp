@@ -179,15 +179,25 @@ CConnectionBackoff& ConnectionBackoffOf(const std::string& peer, BackoffProfile 
     return *entry;
 }
 
+namespace {
+
+std::size_t HostStartOf(const std::string& url) {
+    const std::size_t at = url.find("://");
+    return at == std::string::npos ? 0 : at + 3;
+}
+
+}  // namespace
+
+std::size_t PeerPartLength(const std::string& url) {
+    const std::size_t hostEnd = url.find_first_of("/?#", HostStartOf(url));
+    return hostEnd == std::string::npos ? url.size() : hostEnd;
+}
+
 std::string PeerOfUrl(const std::string& url, unsigned portOverride) {
     // An address without its scheme is asked over TLS.
     std::string scheme = "https";
-    std::size_t at = url.find("://");
-    std::size_t hostStart = 0;
-    if (at != std::string::npos) {
-        scheme = url.substr(0, at);
-        hostStart = at + 3;
-    }
+    const std::size_t hostStart = HostStartOf(url);
+    if (hostStart > 0) scheme = url.substr(0, hostStart - 3);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     std::size_t hostEnd = url.find_first_of("/?#", hostStart);

@@ -105,6 +105,9 @@ CConnectionBackoff& ConnectionBackoffOf(const std::string& peer, BackoffProfile 
 // from the scheme when the URL names none, or `portOverride` when not 0. Empty when the URL has
 // no host.
 std::string PeerOfUrl(const std::string& url, unsigned portOverride = 0);
+// How much of the URL names its peer: its scheme and authority, up to the first "/", "?" or "#"
+// after them. Two URLs that agree in that part, with the same port override, have one peer.
+std::size_t PeerPartLength(const std::string& url);
 
 // The seconds an outage lasts before a request that waits on the peer is answered as not
 // available instead of waiting on (scaled like the pauses in tests).

@@ -188,6 +188,28 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
     return true;
 }
 
+const std::string& CjovCurlSingle::NarrowBaseUrl() {
+    if (m_narrowBase.empty() || m_strNarrowedBase != m_strBaseUrl) {
+        m_narrowBase = Narrow(m_strBaseUrl);
+        m_strNarrowedBase = m_strBaseUrl;
+    }
+    return m_narrowBase;
+}
+
+jov::net::CConnectionBackoff* CjovCurlSingle::BackoffOfPeer(const std::string& url) {
+    // A poller asks hundreds of paths of one peer a cycle.
+    const std::size_t peerPart = jov::net::PeerPartLength(url);
+    if (m_bLastPeerKnown && m_nLastPeerPort == m_nPort && peerPart == m_lastPeerPart.size() &&
+        url.compare(0, peerPart, m_lastPeerPart) == 0)
+        return m_pLastPeerBackoff;
+    const std::string peer = jov::net::PeerOfUrl(url, m_nPort);
+    m_pLastPeerBackoff = peer.empty() ? nullptr : &jov::net::ConnectionBackoffOf(peer);
+    m_lastPeerPart.assign(url, 0, peerPart);
+    m_nLastPeerPort = m_nPort;
+    m_bLastPeerKnown = true;
+    return m_pLastPeerBackoff;
+}
+
 bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, bool isPost) {
     if (m_nState == kStateRunning || m_nState == kStateReceiving || m_nState == kStateFailed) return false;
     if (!m_pCurl) {
@@ -210,19 +232,19 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
     m_strPath = path;
 
     const std::string narrowBody = Narrow(body);
-    const std::string url = Narrow(m_strBaseUrl) + Narrow(path);
+    const std::string url = NarrowBaseUrl() + Narrow(path);
     curl_easy_setopt(m_pCurl, CURLOPT_URL, url.c_str());
     if (m_nPort != 0) curl_easy_setopt(m_pCurl, CURLOPT_PORT, static_cast<long>(m_nPort));
 
     // A peer known to be down is tried once per pause of its back-off, whoever asks.
-    const std::string peer = jov::net::PeerOfUrl(url, m_nPort);
-    m_pBackoff = peer.empty() ? nullptr : &jov::net::ConnectionBackoffOf(peer);
+    m_pBackoff = BackoffOfPeer(url);
     if (m_pBackoff && !m_pBackoff->BeginTry()) {
         m_bHeldBack = true;
         jov::net::NoteUnreachablePeer(m_pBackoff);
         char wait[32];
         std::snprintf(wait, sizeof wait, "%.0f", m_pBackoff->SecondsUntilNextTry());
-        FailBeforeTransfer("Not tried: " + peer + " cannot be reached; next try in " + wait + " s");
+        FailBeforeTransfer("Not tried: " + jov::net::PeerOfUrl(url, m_nPort) + " cannot be reached; next try in " +
+                           wait + " s");
         return true;
     }
 

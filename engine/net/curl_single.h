@@ -188,6 +188,11 @@ class CjovCurlSingle {
     void BuildHeaderList(bool useHeaders);
     // Reports a transfer that could not be started as a transfer failure with this message.
     void FailBeforeTransfer(const std::string& message);
+    // The base URL in UTF-8, converted again only when it changed.
+    const std::string& NarrowBaseUrl();
+    // The back-off of the URL's peer (null without a host); a URL to the peer of the last one
+    // is neither parsed nor looked up again.
+    jov::net::CConnectionBackoff* BackoffOfPeer(const std::string& url);
 
     std::vector<char> m_response;
     curl_slist* m_pHeaderList = nullptr;
@@ -199,6 +204,12 @@ class CjovCurlSingle {
     bool m_bAnswerTooLarge = false;     // the last transfer was given up past it
     long m_nTransferBoundMs = 0;
     jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
+    CString m_strNarrowedBase;                           // the base URL m_narrowBase was made of
+    std::string m_narrowBase;
+    std::string m_lastPeerPart;  // the scheme and authority of the last URL, with its port override
+    unsigned int m_nLastPeerPort = 0;
+    bool m_bLastPeerKnown = false;
+    jov::net::CConnectionBackoff* m_pLastPeerBackoff = nullptr;
     bool m_bHeldBack = false;     // the last Perform was refused by the peer's back-off
     bool m_bUnreachable = false;  // the last transfer could not reach its peer
     bool m_bCertificateRefused = false;

@@ -144,7 +144,14 @@ TEST_F(ConnectionBackoffTest, PeersOfUrlsAreSchemeHostAndPort) {
         {"eodhd.com/api/eod/X", 0, "https://eodhd.com:443"},
         {"", 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(jov::net::PeerOfUrl(c.url, c.port), c.peer) << c.url;
+    for (const Case& c : cases) {
+        EXPECT_EQ(jov::net::PeerOfUrl(c.url, c.port), c.peer) << c.url;
+        // What follows the part that names the peer leaves the peer as it is.
+        const std::string part = c.url.substr(0, jov::net::PeerPartLength(c.url));
+        EXPECT_EQ(jov::net::PeerOfUrl(part + "/other?x=1#y", c.port), c.peer) << c.url;
+    }
+    // A host that goes on past where the last URL's ended is another part.
+    EXPECT_NE(jov::net::PeerPartLength("http://127.0.0.1:81/a"), jov::net::PeerPartLength("http://127.0.0.1:810/a"));
 }
 
 TEST_F(ConnectionBackoffTest, ManyThreadsShareOnePeerAndOneLine) {

@@ -544,6 +544,36 @@ TEST_F(CurlSingleTest, PortOverridesTheUrlsPort) {
     EXPECT_EQ(request.ResponseView(), "port");
 }
 
+// One request asked of a peer that is down, then of another peer (its base or its port
+// changed), then of the first again: the back-off of each peer holds back only its own requests.
+TEST_F(CurlSingleTest, ARequestMovedToAnotherPeerIsHeldBackOnlyByThatPeer) {
+    FakeHttpServer server;
+    server.Route("/p", HttpAnswer::Text(200, "up"));
+    jov::test::ClosedPort closed;
+    const CString down = CString("http://127.0.0.1:" + std::to_string(closed.Port()));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"moved", down, false, true));
+    auto ask = [&](const CString& path) {
+        request.m_nState = 0;
+        return RunRequest(request, path);
+    };
+    EXPECT_FALSE(ask(L"/p"));
+    EXPECT_FALSE(ask(L"/p"));
+    EXPECT_EQ(request.m_strError.Find(L"Not tried"), 0) << request.m_strError.ToUtf8();
+    request.m_strBaseUrl = Url(server);
+    EXPECT_TRUE(ask(L"/p")) << request.m_strError.ToUtf8();
+    EXPECT_EQ(request.ResponseView(), "up");
+    request.m_strBaseUrl = down;
+    EXPECT_FALSE(ask(L"/p"));
+    EXPECT_EQ(request.m_strError.Find(L"Not tried"), 0) << request.m_strError.ToUtf8();
+    // The same base with the server's port in place of the URL's is the server.
+    request.m_nPort = server.Port();
+    EXPECT_TRUE(ask(L"/p")) << request.m_strError.ToUtf8();
+    request.m_nPort = 0;
+    EXPECT_FALSE(ask(L"/p"));
+    EXPECT_EQ(request.m_strError.Find(L"Not tried"), 0) << request.m_strError.ToUtf8();
+}
+
 TEST_F(CurlSingleTest, LargeAnswerArrivesWholeAndDecodes) {
     FakeHttpServer server;
     std::string big;
