@@ -49,19 +49,22 @@ void CCalcStateStore::DeleteState(std::int32_t stateKey) {
 }
 
 void CCalcStateStore::PurgeStale() {
-    const double now = jov::Clock::OleNow();
-    // Every source's pass asks, many times a second; the lock is taken only once one is due.
+    // Every source's pass asks, many times a second: the lock, and the local time the states are
+    // stamped in, are taken only once a purge is due.
+    constexpr double kCacheLifeSeconds = kCacheLife * 86400.0;
+    const double utcNow = jov::Clock::UtcSeconds();
     const double due = nextPurge_.load(std::memory_order_acquire);
-    if (due != 0.0 && now <= due) return;
+    if (due != 0.0 && utcNow <= due) return;
     std::lock_guard<std::mutex> lock(lock_);
     if (nextPurge_.load(std::memory_order_relaxed) == 0.0) {
-        nextPurge_.store(now + kCacheLife, std::memory_order_release);
+        nextPurge_.store(utcNow + kCacheLifeSeconds, std::memory_order_release);
         return;
     }
-    if (now <= nextPurge_.load(std::memory_order_relaxed)) return;
+    if (utcNow <= nextPurge_.load(std::memory_order_relaxed)) return;
     // Every state is in HistCalcs (or has no rows), so dropping one costs a read at most.
+    const double now = jov::Clock::OleNow();
     std::erase_if(cache_, [&](const auto& entry) { return entry.second->Created() + kCacheLife < now; });
-    nextPurge_.store(now + kCacheLife, std::memory_order_release);
+    nextPurge_.store(utcNow + kCacheLifeSeconds, std::memory_order_release);
 }
 
 void CCalcStateStore::Clear() {
