@@ -134,8 +134,7 @@ CString CQuote2::GetText(int fieldId) const {
 bool CQuote2::IsTextEmpty(int fieldId) const {
     const int index = TextIndex(fieldId);
     if (index < 0) return true;
-    std::lock_guard<std::mutex> guard(lock_);
-    return texts_[index].IsEmpty();
+    return (filledTexts_.load(std::memory_order_acquire) & (1u << index)) == 0;
 }
 
 void CQuote2::SetSymbol(const CString& text) {
@@ -199,6 +198,11 @@ void CQuote2::SetText(int fieldId, const CString& text, bool& changed) {
     std::lock_guard<std::mutex> guard(lock_);
     if (texts_[index] != text) {
         texts_[index] = text;
+        const std::uint32_t bit = 1u << index;
+        if (text.IsEmpty())
+            filledTexts_.fetch_and(~bit, std::memory_order_release);
+        else
+            filledTexts_.fetch_or(bit, std::memory_order_release);
         changed = true;
         NoteQuoteChange();
     }

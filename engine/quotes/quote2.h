@@ -444,6 +444,10 @@ class CQuote2 {
     // The version of the EODHD symbol lists that did not name the symbol (0: not looked up);
     // only the EODHD update, on its one thread, reads and writes it.
     std::uint64_t nameMissingInLists_ = 0;
+    // A bit for each text that is not empty, written with the text under lock_: whether a text
+    // is empty is read without the lock (every EODHD update asks it of the name).
+    static_assert(kTextFieldCount <= 32);
+    std::atomic<std::uint32_t> filledTexts_{0};
     // Guards the texts, the pseudo history, the extra histories, the view list and the
     // notification time: the parts of the record that are not single words.
     mutable std::mutex lock_;

@@ -446,6 +446,21 @@ struct GridItem {
     }
 };
 
+TEST_F(QuoteRecordTest, ATextIsEmptyUntilSetAndAgainOnceEmptied) {
+    CQuote2 quote(nullptr, 16);
+    bool changed = false;
+    EXPECT_TRUE(quote.IsTextEmpty(112));
+    quote.SetText(112, L"Apple", changed);
+    EXPECT_FALSE(quote.IsTextEmpty(112));
+    EXPECT_TRUE(quote.IsTextEmpty(113)) << "each text on its own";
+    quote.SetText(113, L"NASDAQ", changed);
+    quote.SetText(112, L"Apple", changed);
+    quote.SetText(112, L"", changed);
+    EXPECT_TRUE(quote.IsTextEmpty(112));
+    EXPECT_FALSE(quote.IsTextEmpty(113));
+    EXPECT_TRUE(quote.IsTextEmpty(100)) << "a number is no text";
+}
+
 TEST_F(QuoteRecordTest, GridItemsTakeNumbersOrTextsByTheCatalogue) {
     CQuote2 quote(nullptr, 16);
     quote.SetSymbol(L"AAPL.US");
