@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +26,18 @@ class CAnsweredRows {
     // The record at `position` was updated from a row that is not to be skipped next time.
     void Forget(std::size_t position);
 
+    // The longest row kept; a longer one is always read whole.
+    static constexpr std::size_t kRowCapacity = 114;
+
   private:
+    // The rows of a batch lie one after the other, each in its own fixed place, so that reading
+    // an answer's rows in order walks memory in order.
     struct Row {
         std::uint64_t identity = 0;  // 0: nothing remembered
         std::uint32_t valueWrites = 0;
-        std::string bytes;
+        std::uint16_t length = 0;
+        char bytes[kRowCapacity];
     };
+    static_assert(sizeof(Row) == 128);
     std::vector<Row> rows_;
 };

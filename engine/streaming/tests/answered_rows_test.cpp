@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/quotes/quote2.h"
 
@@ -50,6 +51,15 @@ TEST(AnsweredRows, ARowRepeatsOnlyAsItWasForTheSameUnwrittenRecord) {
     EXPECT_FALSE(rows.Repeats(0, *aapl, kRow));
     rows.Remember(5, *aapl, kRow);  // past the batch: nothing kept, nothing breaks
     EXPECT_FALSE(rows.Repeats(5, *aapl, kRow));
+
+    // A row too long to keep is read whole every time, and takes the place of the last row.
+    const std::string longest(CAnsweredRows::kRowCapacity, 'x'), longer = longest + "x";
+    rows.Remember(1, *msft, longest);
+    EXPECT_TRUE(rows.Repeats(1, *msft, longest));
+    EXPECT_FALSE(rows.Repeats(1, *msft, longest.substr(1))) << "one byte less";
+    rows.Remember(1, *msft, longer);
+    EXPECT_FALSE(rows.Repeats(1, *msft, longer));
+    EXPECT_FALSE(rows.Repeats(1, *msft, longest));
 }
 
 }  // namespace
