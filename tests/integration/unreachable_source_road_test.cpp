@@ -74,6 +74,7 @@ class UnreachableSourceRoadTest : public jov::test::ComEngineRoadTest {
     // A fake EODHD that resets every connection until told otherwise, and an engine whose EODHD
     // history (and quotes, when asked) are at it.
     void StartWithResettingEodhd(jov::test::FakeHttpServer& server, bool quotes) {
+        WaitPastTheDailyHistoryUpdate();
         server.SetResetting(true);
         server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, kRealTime));
         server.Route("/api/eod/AAPL.US", HttpAnswer::Text(200, ReadData("eod_aapl_us.csv")));
@@ -86,6 +87,20 @@ class UnreachableSourceRoadTest : public jov::test::ComEngineRoadTest {
             options.SetLongOption(251, 1);               // EODHD history
             options.SetLongOption(254, 1);  // polled every minute (every second under the test's interval)
         });
+    }
+    // EODHD's history is brought up to date once a day, a second before midnight in New York
+    // (04:59:59 UTC, 03:59:59 in summer time): every symbol it knows is then asked again, watched
+    // or not. These tests count the tries of a few minutes; one that would run across that
+    // moment starts just after it.
+    static void WaitPastTheDailyHistoryUpdate() {
+        using std::chrono::seconds;
+        const auto now = std::chrono::system_clock::now();
+        const auto day = std::chrono::floor<std::chrono::days>(now);
+        for (const seconds update : {seconds(3 * 3600 + 59 * 60 + 59), seconds(4 * 3600 + 59 * 60 + 59)}) {
+            const auto moment = day + update;
+            if (now < moment + seconds(5) && moment - now < std::chrono::minutes(4))
+                std::this_thread::sleep_until(moment + seconds(5));
+        }
     }
     // Reads the watch until the line shows; the moment it was read, or nothing at the limit.
     static bool TimeShown(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit,
