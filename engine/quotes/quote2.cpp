@@ -233,38 +233,6 @@ bool CQuote2::SetNotFoundNow() {
     return IsRequested();
 }
 
-namespace {
-
-// A line another thread has read since it was last written is shared: a store to it waits until
-// this core owns it again. Fetched to be written, it is owned before the update comes to it.
-#if defined(__x86_64__)
-// Spelled out: without the instruction set named at build time the compiler drops the hint.
-void PrefetchLineToWrite(const void* line) {
-    asm volatile("prefetchw %0" ::"m"(*static_cast<const char*>(line)));
-}
-bool CanPrefetchToWrite() {
-    static const bool can = (__builtin_cpu_init(), __builtin_cpu_supports("prfchw"));
-    return can;
-}
-#else
-void PrefetchLineToWrite(const void* line) { __builtin_prefetch(line, 1); }
-bool CanPrefetchToWrite() { return true; }
-#endif
-
-}  // namespace
-
-void CQuote2::PrefetchValues() const {
-    const char* values = reinterpret_cast<const char*>(values_.get());
-    if (!values) return;
-    // The last-update stamp, which every update writes, is the first value; the slots a changed
-    // row writes follow it.
-    if (CanPrefetchToWrite()) {
-        PrefetchLineToWrite(values);
-        PrefetchLineToWrite(values + 64);
-    }
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(values + 64 * line);
-}
-
 void CQuote2::MarkUpdatedNow() { MarkUpdatedAt(GetLocalNow()); }
 
 void CQuote2::StampUpdate(bool& changed) { StampUpdate(changed, GetLocalNow()); }

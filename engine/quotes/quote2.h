@@ -170,8 +170,12 @@ class CQuote2 {
         __builtin_prefetch(this);
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
     }
-    // The slots every provider's update writes come first in every layout.
-    void PrefetchValues() const;
+    void PrefetchValues() const {
+        // The slots every provider's update writes come first in every layout.
+        const char* values = reinterpret_cast<const char*>(values_.get());
+        if (!values) return;
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(values + 64 * line);
+    }
 
     // Update steps shared by every provider update. SetValue runs dozens of times per update:
     // it is inline.
