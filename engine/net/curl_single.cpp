@@ -243,8 +243,8 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
         jov::net::NoteUnreachablePeer(m_pBackoff);
         char wait[32];
         std::snprintf(wait, sizeof wait, "%.0f", m_pBackoff->SecondsUntilNextTry());
-        FailBeforeTransfer("Not tried: " + jov::net::PeerOfUrl(url, m_nPort) + " cannot be reached; next try in " +
-                           wait + " s");
+        FailBeforeTransfer("Not tried: " + jov::net::PeerOfUrl(url, m_nPort) +
+                           " cannot be reached; next try in " + wait + " s");
         return true;
     }
 

@@ -151,7 +151,8 @@ TEST_F(ConnectionBackoffTest, PeersOfUrlsAreSchemeHostAndPort) {
         EXPECT_EQ(jov::net::PeerOfUrl(part + "/other?x=1#y", c.port), c.peer) << c.url;
     }
     // A host that goes on past where the last URL's ended is another part.
-    EXPECT_NE(jov::net::PeerPartLength("http://127.0.0.1:81/a"), jov::net::PeerPartLength("http://127.0.0.1:810/a"));
+    EXPECT_NE(jov::net::PeerPartLength("http://127.0.0.1:81/a"),
+              jov::net::PeerPartLength("http://127.0.0.1:810/a"));
 }
 
 TEST_F(ConnectionBackoffTest, ManyThreadsShareOnePeerAndOneLine) {
