@@ -1,8 +1,10 @@
 #pragma once
-// CCrashStatusSnapshot: a heap record whose only purpose is to be found in a full-memory dump
-// of a crashed engine. The crash callback fills it with the crash time, the main worker objects,
-// the symbol lists of the live quote sets, the request lists of the historic connections and the
-// texts of the status logs. The engine never writes it anywhere and never reads it back.
+// CCrashStatusSnapshot: the engine's state as a crash report shows it: the time it was taken,
+// the main worker objects, the symbol lists of the live quote sets, the request lists of the
+// historic connections and the texts of the status logs. A signal handler may gather none of it,
+// so the record is filled while the engine runs, every few seconds (CCrashReportKeeper), and the
+// report carries its texts as they stood at the last fill; the record also stays in memory for
+// whoever reads a core dump.
 
 #include <array>
 
@@ -40,12 +42,19 @@ class CCrashStatusSnapshot {
     // Request lists in the order IQFeed, TD Ameritrade, JOV2, Tradier, Yahoo, Tiingo, IB, EODHD,
     // FMP, Norgate US, Norgate AU.
     std::array<CString, kHistoricalsCount> requestLists;
-    // Local time of the crash as an OLE date.
+    // Local time of the last fill as an OLE date.
     double crashTime = 0.0;
+    // Each log's change count when its text was taken, plus one (0: never taken): a fill takes
+    // again only the logs that changed since.
+    std::array<unsigned, kLogCount> logVersions{};
 
     static const std::array<int, kLogCount> kLogIds;
+    // The real-time source of each symbol list and the historic source of each request list.
+    static const std::array<int, kQuoteSetCount> kSymbolListSources;
+    static const std::array<int, kHistoricalsCount> kRequestListSources;
 };
 
-// Fills every field; called only from the crash callback. A missing document, thread, set or log
-// leaves its fields null or empty.
+// Fills every field (a log's text only when the log changed since the last fill). A missing
+// document, thread, set or log leaves its fields null or empty. Not for a signal handler: it
+// takes the sets' and logs' locks.
 void FillCrashStatusSnapshot(CCrashStatusSnapshot& snapshot, CGlobalDoc* doc, const CGuiThread* guiThread);

@@ -11,6 +11,7 @@
 #include "common/xtras/xtras_resource_ids.h"
 #include "engine/aaii/day_quote_aaii.h"
 #include "engine/app/broker_accounts.h"
+#include "engine/app/crash_report_keeper.h"
 #include "engine/app/crash_status_snapshot.h"
 #include "engine/app/engine_document.h"
 #include "engine/app/engine_globals.h"
@@ -50,8 +51,10 @@
 #include "platform/com/ole_app.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/crash_handler.h"
+#include "platform/win/crash_report.h"
 #include "platform/win/doc_template.h"
 #include "platform/win/file_system.h"
+#include "platform/win/folders.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry.h"
@@ -98,14 +101,6 @@ bool DeleteOptionOn(const CGlobalOptions* options) {
 }
 
 }  // namespace
-
-int OnCrashCallback(int) {
-    auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp());
-    if (app && app->m_pCrashSnapshot) {
-        FillCrashStatusSnapshot(*app->m_pCrashSnapshot, GetGlobalDocument(), app->m_pGuiThread);
-    }
-    return 1;
-}
 
 CjovEng1App::CjovEng1App() : CWinApp(L"jovEng1") {}
 
@@ -157,12 +152,16 @@ BOOL CjovEng1App::InitInstance() {
     m_strProgramFolder =
         CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 
-    // 4: crash reporting.
+    // 4: crash reporting. A crash writes its report into the data root's crash folder; the
+    // status snapshot in it is kept filled ahead, since the signal's handler may take no lock.
     if (options->GetLongOption(kCrashReporting) == 1) {
-        if (options->GetLongOption(kCrashReportingType) != 0) m_pCrashSnapshot = new CCrashStatusSnapshot;
-        m_pCrashInstallResult = new int(jov::win::InstallCrashHandler(
-            [](const jov::win::CrashCallbackInfo& info, void*) { return OnCrashCallback(info.signalNumber); },
-            nullptr));
+        jov::win::SetCrashReportFolder(jov::DataFolder() / "crash", "jovEng1");
+        if (options->GetLongOption(kCrashReportingType) != 0) {
+            m_pCrashSnapshot = new CCrashStatusSnapshot;
+            m_pCrashReport = std::make_unique<CCrashReportKeeper>(*m_pCrashSnapshot);
+            m_pCrashReport->Refresh(nullptr, nullptr);
+        }
+        m_pCrashInstallResult = new int(jov::win::InstallCrashHandler(nullptr, nullptr));
     }
 
     // 5: OLE, whose callers wait up to 60 s for another process's answer.
@@ -276,6 +275,10 @@ BOOL CjovEng1App::InitInstance() {
     SetBrowserEmulation();
     StartYahooSignInWhenDue();
 
+    // The crash report holds the start's status from now on, not only from the GUI thread's next
+    // refresh.
+    if (m_pCrashReport) m_pCrashReport->Refresh(doc, m_pGuiThread);
+
     // 25: a plain start writes the automation server's registry entries.
     if (!m_bStartedByCom) WriteServerRegistration();
     // The class is offered now that every part of the engine runs: a client's first calls are
@@ -303,6 +306,10 @@ bool CjovEng1App::StartGuiThread() {
         AfxBeginThread(RUNTIME_CLASS(CGuiThread), THREAD_PRIORITY_ABOVE_NORMAL, 0, CREATE_SUSPENDED));
     if (!m_pGuiThread) return false;
     m_pGuiThread->m_hAppMainWnd.store(m_pMainWnd->m_hWnd);
+    if (CCrashReportKeeper* report = m_pCrashReport.get()) {
+        const CGuiThread* gui = m_pGuiThread;
+        m_pGuiThread->m_keepCrashReport = [report, gui] { report->OnPass(GetGlobalDocument(), gui); };
+    }
     m_pGuiThread->ResumeThread();
     // The frame never published (it could not be made): give up after the limit.
     for (int waited = 0; !m_pGuiThread->m_pFrame.load(); waited += kGuiStartPollMs) {
@@ -494,6 +501,7 @@ int CjovEng1App::ExitInstance() {
     StopGuiThread();
     if (CCrashStatusSnapshot* snapshot = m_pCrashSnapshot) {
         m_pCrashSnapshot = nullptr;
+        m_pCrashReport.reset();  // the report's sections go with the snapshot
         delete snapshot;
     }
     if (m_pGridColors) {

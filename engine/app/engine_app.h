@@ -6,6 +6,7 @@
 // client and closes the hidden frame; the GUI thread stops the workers; the application ends.
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "platform/com/ole_object_factory.h"
@@ -14,6 +15,7 @@
 
 class CGuiThread;
 class CCrashStatusSnapshot;
+class CCrashReportKeeper;
 class CMultiDocTemplate;
 class CCmdUI;
 class CGridColorScheme;
@@ -58,6 +60,8 @@ class CjovEng1App : public CWinApp {
 
     CGuiThread* m_pGuiThread = nullptr;
     CCrashStatusSnapshot* m_pCrashSnapshot = nullptr;
+    // Keeps the snapshot's texts in the crash report; there with the snapshot.
+    std::unique_ptr<CCrashReportKeeper> m_pCrashReport;
     CString m_strProgramFolder;
     int* m_pCrashInstallResult = nullptr;
     // Whether the Control key is held: the Exit item then forces the exit. Headless there is no
@@ -96,6 +100,3 @@ class CjovEng1App : public CWinApp {
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The crash callback: fills the crash snapshot when there is one; 1 goes on with the default.
-int OnCrashCallback(int signalNumber);

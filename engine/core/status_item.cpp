@@ -39,6 +39,7 @@ void CStatusItem::AddLine(const CString& text, bool dropRepeat) {
     pendingLines_.push_back(std::move(line));
     TrimPending();
     hasPending_ = true;
+    ++changes_;
 }
 
 void CStatusItem::TrimPending() {
@@ -97,6 +98,7 @@ void CStatusItem::SetControl(CStatusLogControl* shownIn) {
     CSingleLock lock(&lock_);
     lock.Lock();
     control = shownIn;
+    ++changes_;
 }
 
 void CStatusItem::GetText(CString& out) {
@@ -120,4 +122,5 @@ void CStatusItem::Clear() {
         control->ReplaceSel(CString());
     }
     lastLine_.Empty();
+    ++changes_;
 }

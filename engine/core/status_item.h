@@ -48,6 +48,9 @@ class CStatusItem {
 
     // Whether lines wait for the next flush.
     bool HasPending() const { return hasPending_.load(); }
+    // Moves whenever the text that GetText gives may have changed: a reader that kept a copy
+    // reads it again only then. Any thread.
+    unsigned ChangeCount() const { return changes_.load(); }
 
     // Set by the Status window (GUI thread).
     void* treeItem = nullptr;              // the log's node in the Status window's tree
@@ -70,5 +73,6 @@ class CStatusItem {
     std::deque<CString> pendingLines_;
     int pendingCharacters_ = 0;
     std::atomic<bool> hasPending_{false};
+    std::atomic<unsigned> changes_{0};
     CString lastLine_;
 };

@@ -171,6 +171,7 @@ void CGuiThread::RunPass() {
         if (FinishTradierSignIn(listener, m_bTradierCodePending)) signedIn(SignInBroker::kTradier);
         FinishTdaSignIn();
         RemindTdaSignIn();
+        if (m_keepCrashReport) m_keepCrashReport();
     }
     if (m_bQuitRequested.load()) ::PostQuitMessage(0);
     m_bPassRunning = false;

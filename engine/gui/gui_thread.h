@@ -84,6 +84,9 @@ class CGuiThread : public CWinThread {
     std::function<void()> m_tdaSignInSucceeded;
     // The same for E*Trade (4), Schwab (3) and Tradier (1): the broker's code was exchanged.
     std::function<void(int broker)> m_brokerSignedIn;
+    // Called on every pass until the stop: keeps the crash report's status texts current. Set
+    // before the thread resumes.
+    std::function<void()> m_keepCrashReport;
     // The hidden frame's window, kept after the frame object is gone.
     std::atomic<HWND> m_hFrameWnd{nullptr};
     // Passes run so far.

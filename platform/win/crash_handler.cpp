@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/win/crash_report.h"
 #include "platform/win/thread_id.h"
 
 namespace jov::win {
@@ -45,19 +46,25 @@ void EndWithDefaultAction(int sig) {
     ::_exit(128 + sig);  // only when the default action did not end the process
 }
 
-extern "C" void OnFatalSignal(int sig, siginfo_t*, void*) {
+// The process that sent the signal (kill, raise), 0 when the processor raised it.
+long SenderOf(const siginfo_t* info) { return info && info->si_code <= 0 ? info->si_pid : 0; }
+
+extern "C" void OnFatalSignal(int sig, siginfo_t* signalInfo, void*) {
     if (gCrashing.exchange(true)) EndWithDefaultAction(sig);  // a crash inside the callback
     WriteText("jov: fatal signal, collecting the crash-time status\n");
-    // SIGALRM's default action ends the process should the callback never return.
+    // SIGALRM's default action ends the process should the report or the callback never end.
     struct sigaction alarmAction {};
     alarmAction.sa_handler = SIG_DFL;
     sigemptyset(&alarmAction.sa_mask);
     ::sigaction(SIGALRM, &alarmAction, nullptr);
     ::alarm(gTimeLimit.load());
+    const DWORD threadId = GetCurrentThreadId();
+    // The report first: a callback that hangs is cut off, the report is already written.
+    WriteCrashReport(sig, SenderOf(signalInfo), signalInfo ? signalInfo->si_addr : nullptr, threadId);
     if (CrashCallback callback = gCallback.load()) {
         CrashCallbackInfo info;
         info.signalNumber = sig;
-        info.threadId = GetCurrentThreadId();
+        info.threadId = threadId;
         callback(info, gUserData.load());
     }
     ::alarm(0);
@@ -83,6 +90,7 @@ int InstallCrashHandler(CrashCallback callback, void* userData) {
         }
     }
     gInstalled.store(true);
+    PrepareCrashBacktrace();
     InstallCrashHandlerOnCurrentThread();
     return 0;
 }

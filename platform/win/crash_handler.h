@@ -3,12 +3,13 @@
 // (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the registered callback once, on an alternate
 // signal stack of the crashing thread when that thread has one (so that a stack overflow is
 // caught too), and then the signal's default action ends the process (with a core dump where
-// the system keeps them). Nothing is uploaded or written by the handler itself beyond one line
-// on standard error.
+// the system keeps them). Nothing is uploaded: the handler writes the crash's report into the
+// folder given to SetCrashReportFolder (crash_report.h), when one is, and names it on standard
+// error; then the callback runs.
 //
 // The handler's own work uses async-signal-safe calls only. The callback runs inside the signal
 // handler, on whatever thread crashed: it must not wait for anything that the crashed thread may
-// hold. A callback that never returns is cut off after a time limit, kCrashCallbackSeconds unless set
+// hold. A report or callback that never ends is cut off after a time limit, kCrashCallbackSeconds unless set
 // (SIGALRM's default action ends the process), and a second crash while the callback runs ends the process at
 // once.
 

@@ -109,6 +109,16 @@ class EngineProcessTest : public ::testing::Test {
         CoUninitialize();
     }
 
+    // Starts the engine in the foreground (its standard output and error going to the file) and
+    // waits until it has registered its class, which it does at the end of its start.
+    void StartInForeground(const std::filesystem::path& output) {
+        enginePid_ = Spawn({}, output);
+        ASSERT_GT(enginePid_, 0);
+        ASSERT_TRUE(WaitFor([&] {
+            std::filesystem::path program;
+            return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, program)) && program == kEngine;
+        }));
+    }
     // Registers the engine as COM starts it, its process id and standard output (the main status
     // log) kept in this test's home.
     void RegisterEngineForCom() { ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK); }
@@ -387,12 +397,7 @@ class ActingOwner : public CSinkCallBack {
 // its round and must still end cleanly, the first client told.
 TEST_F(EngineProcessTest, AClientLeavingWhileTheExitEventGoesRoundLeavesTheEngineEndingCleanly) {
     const std::filesystem::path output = home_ / "foreground.out";
-    enginePid_ = Spawn({}, output);
-    ASSERT_GT(enginePid_, 0);
-    ASSERT_TRUE(WaitFor([&] {
-        std::filesystem::path program;
-        return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, program)) && program == kEngine;
-    }));
+    ASSERT_NO_FATAL_FAILURE(StartInForeground(output));
     CJOVEngineDriver first, second;
     ActingOwner firstOwner([&] { second.Disconnect(); });
     RecordingOwner secondOwner;
@@ -486,6 +491,46 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
         EXPECT_EQ(info.st_mode & 077, 0u) << entry.path() << " mode " << std::oct << (info.st_mode & 0777);
     }
     EXPECT_GT(entries, 0);
+}
+
+// A crash writes its report under the data root and says where on standard error: the time,
+// the signal and its sender, the backtrace of the thread that took it, and the status the engine
+// had, its start-up's log lines among it.
+TEST_F(EngineProcessTest, ASegmentationFaultWritesTheCrashReportUnderTheDataRoot) {
+    // No core file of the test's engine lands anywhere, whatever this machine's limit.
+    rlimit cores{};
+    getrlimit(RLIMIT_CORE, &cores);
+    cores.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &cores);
+    const std::filesystem::path output = home_ / "foreground.out";
+    // The registration comes at the end of the start, after the report's status was taken.
+    ASSERT_NO_FATAL_FAILURE(StartInForeground(output));
+    ASSERT_EQ(kill(enginePid_, SIGSEGV), 0);
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(enginePid_, &status, WNOHANG) == enginePid_; }));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    enginePid_ = -1;
+
+    const std::string log = ReadTextFile(output);
+    const std::string said = "jov: crash report written to ";
+    const std::size_t at = log.find(said);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::size_t end = log.find('\n', at);
+    const std::filesystem::path report = log.substr(at + said.size(), end - at - said.size());
+    EXPECT_EQ(report.parent_path(), home_ / "data" / "crash");
+    EXPECT_EQ(report.filename().string().rfind("jovEng1-", 0), 0u) << report;
+    const std::string text = ReadTextFile(report);
+    EXPECT_EQ(text.rfind("jovEng1 crash report\nTime: ", 0), 0u) << text;
+    EXPECT_NE(text.find("Signal: 11 SIGSEGV, sent by process " + std::to_string(getpid()) + "\n"),
+              std::string::npos)
+        << text;
+    const std::size_t backtrace = text.find("Backtrace of the thread that received the signal:\n");
+    ASSERT_NE(backtrace, std::string::npos) << text;
+    EXPECT_NE(text.find("jovEng1(main+", backtrace), std::string::npos) << "the frames down to main\n"
+                                                                        << text;
+    const std::size_t mainLog = text.find("== Status log: main ==\n", backtrace);
+    ASSERT_NE(mainLog, std::string::npos) << text;
+    EXPECT_NE(text.find("Crash Reporting Enabled.\n", mainLog), std::string::npos) << text;
 }
 
 // Starts the engine in the foreground with at most `soft` open files (and a hard limit of

@@ -4,7 +4,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/crash_report.h"
 
 using namespace jov::win;
 
@@ -37,6 +45,26 @@ __attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
 
 int NeverReturn(const CrashCallbackInfo&, void*) {
     for (;;) ::pause();
+}
+
+// The folder for the reports: in the test's home, which the death test's child process, run
+// afresh, finds in its environment.
+std::filesystem::path ReportFolder(const char* name) {
+    const char* home = std::getenv("JOV_HOME");
+    return std::filesystem::path(home ? home : ".") / name;
+}
+
+// The reports in the folder, each file's text.
+std::vector<std::string> ReportsIn(const std::filesystem::path& folder) {
+    std::vector<std::string> reports;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        reports.push_back(entry.path().filename().string() + "\n" + text.str());
+    }
+    return reports;
 }
 
 }  // namespace
@@ -78,6 +106,67 @@ TEST_F(CrashHandlerDeathTest, ACallbackThatNeverReturnsIsCutOff) {
             ::raise(SIGBUS);
         },
         ::testing::KilledBySignal(SIGALRM), "collecting the crash-time status");
+}
+
+// The report holds the crash, the backtrace and the sections as they stood last, in index order;
+// its path goes to standard error.
+TEST_F(CrashHandlerDeathTest, AFaultWritesTheReportWithThePreparedSections) {
+    const std::filesystem::path folder = ReportFolder("crash");
+    EXPECT_EXIT(
+        {
+            SetCrashReportFolder(folder, "crashtest");
+            SetCrashReportSection(3, "== third ==\nlast line\n");
+            SetCrashReportSection(1, "== first, replaced ==\n");
+            SetCrashReportSection(1, "== first ==\n");
+            SetCrashReportSection(2, "== gone ==\n");
+            SetCrashReportSection(2, "");
+            InstallCrashHandler(WriteMarker, const_cast<char*>("callback ran"));
+            WriteThroughNull();
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        "crash report written to .*/crash/crashtest-[0-9]{8}-[0-9]{6}-[0-9]+\\.txt\n");
+    const std::vector<std::string> reports = ReportsIn(folder);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string& report = reports[0];
+    EXPECT_NE(report.find("crashtest crash report\nTime: 20"), std::string::npos) << report;
+    EXPECT_NE(report.find(" UTC\nSignal: 11 SIGSEGV, at address 0x0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Backtrace of the thread that received the signal:\n"), std::string::npos);
+    // The frames name the program and its libraries: the handler's own library among them.
+    EXPECT_NE(report.find("libjov_platform_win.so"), std::string::npos) << report;
+    const std::size_t first = report.find("== first ==\n"), third = report.find("== third ==\nlast line\n");
+    EXPECT_NE(first, std::string::npos) << report;
+    EXPECT_NE(third, std::string::npos) << report;
+    EXPECT_LT(first, third);
+    EXPECT_EQ(report.find("replaced"), std::string::npos);
+    EXPECT_EQ(report.find("gone"), std::string::npos);
+}
+
+TEST_F(CrashHandlerDeathTest, ASignalSentByAnotherProcessNamesTheSender) {
+    const std::filesystem::path folder = ReportFolder("crash");
+    EXPECT_EXIT(
+        {
+            SetCrashReportFolder(folder, "crashtest");
+            InstallCrashHandler(WriteMarker, const_cast<char*>("callback ran"));
+            ::kill(::getpid(), SIGBUS);
+            ::pause();
+        },
+        ::testing::KilledBySignal(SIGBUS), "crash report written to ");
+    const std::vector<std::string> reports = ReportsIn(folder);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Signal: 7 SIGBUS, sent by process "), std::string::npos) << reports[0];
+}
+
+TEST_F(CrashHandlerDeathTest, AReportThatCannotBeWrittenIsSaidAndTheCallbackStillRuns) {
+    const std::filesystem::path folder = ReportFolder("gone");
+    EXPECT_EXIT(
+        {
+            SetCrashReportFolder(folder, "crashtest");
+            std::filesystem::remove(folder);
+            InstallCrashHandler(WriteMarker, const_cast<char*>("callback ran"));
+            ::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT),
+        "crash report could not be written to .*/gone/crashtest-(.|\n)*callback ran ABRT");
 }
 
 TEST(CrashHandler, InstallOnceUninstallRestores) {
