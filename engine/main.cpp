@@ -11,6 +11,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/settings/global_options.h"
+#include "platform/win/desktop_folders.h"
 #include "platform/win/file_system.h"
 #include "platform/win/messages.h"
 #include "platform/win/process_limits.h"
@@ -28,6 +29,9 @@ constexpr long kMinimumOpenFiles = 256;
 
 int main(int argc, char** argv) {
     jov::win::IgnoreBrokenPipes();
+    // Before the toolkit or any thread: the desktop's and the browser's own files stay under the
+    // root too.
+    jov::KeepDesktopFilesUnderRoot();
     // The data folder holds the user's quotes, caches and keys: nothing of it is for others.
     jov::RestrictNewFilesToOwner();
     // Stop signals run the Exit command's shutdown on the application thread (this one). The

@@ -8,6 +8,7 @@
 #include "companion/windows/desktop_dialogs.h"
 #include "companion/windows/desktop_frame.h"
 #include "platform/ui/toolkit.h"
+#include "platform/win/desktop_folders.h"
 #include "platform/win/file_system.h"
 #include "platform/win/messages.h"
 #include "platform/win/stop_signals.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char** argv) {
     jov::win::IgnoreBrokenPipes();
+    // Before the toolkit or any thread: the desktop's own files stay under the root too.
+    jov::KeepDesktopFilesUnderRoot();
     // The portfolio files and settings are the user's own.
     jov::RestrictNewFilesToOwner();
 

@@ -10,6 +10,7 @@
 #include "platform/excel/com_rtd_server.h"
 #include "platform/excel/jovsheet_app.h"
 #include "platform/excel/jovsheet_desktop.h"
+#include "platform/win/desktop_folders.h"
 #include "platform/win/standard_output.h"
 #include "platform/win/stop_signals.h"
 
@@ -25,6 +26,8 @@ constexpr auto kStopGrace = std::chrono::seconds(2);
 
 int main(int argc, char** argv) {
     jov::win::IgnoreBrokenPipes();
+    // Before the toolkit or any thread: the desktop's own files stay under the root too.
+    jov::KeepDesktopFilesUnderRoot();
     // Ctrl+C and SIGTERM end jovsheet at any time: the watch loop ends cleanly, and whatever
     // still waits after the grace time is cut short.
     jov::win::WatchStopSignals([](int signalNumber) {

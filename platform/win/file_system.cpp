@@ -17,14 +17,13 @@
 #include <string>
 #include <thread>
 
+#include "platform/win/desktop_folders.h"
 #include "platform/win/file_share_lock.h"
 #include "platform/win/folders.h"
 #include "platform/win/handle_table.h"
 #include "platform/win/os_error.h"
 #include "platform/win/page_opener.h"
 #include "platform/win/text_convert.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -408,11 +407,17 @@ class FreshStart {
     FreshStart(const FreshStart&) = delete;
     FreshStart& operator=(const FreshStart&) = delete;
 
-    // The program's pid; 0 when it could not be started.
+    // The program's pid; 0 when it could not be started. It gets the desktop's folders as the
+    // user has them.
     pid_t Spawn(const char* program, char* const argv[], bool searchPath) const {
+        std::vector<std::string> entries = UserProgramEnvironment();
+        std::vector<char*> environment;
+        for (std::string& entry : entries) environment.push_back(entry.data());
+        environment.push_back(nullptr);
         pid_t pid = 0;
-        const int failed = searchPath ? posix_spawnp(&pid, program, &actions_, &attributes_, argv, environ)
-                                      : posix_spawn(&pid, program, &actions_, &attributes_, argv, environ);
+        const int failed =
+            searchPath ? posix_spawnp(&pid, program, &actions_, &attributes_, argv, environment.data())
+                       : posix_spawn(&pid, program, &actions_, &attributes_, argv, environment.data());
         return failed ? 0 : pid;
     }
 
