@@ -94,12 +94,11 @@ auto Wrapper(std::int32_t wrapperId, const char* fx, const char* symbol, const c
              const WrapperValue (&values)[4], const double* value5, const double* value6,
              const double* value7, const double* value8, const double* value9) {
     std::int32_t id = WrappedFormulaId(fx);
-    // Only a text in Value 1 is the wrapped formula's text; a number leaves it empty.
-    const CString extraText = values[0].isText ? values[0].text : CString();
+    // Value 1's text goes with the request: a number's is "0", as any argument that is no text.
     FormulaRequest request(fx, symbol, source, wrapperId,
                            {&values[0].number, &values[1].number, &values[2].number, &values[3].number,
                             value5, value6, value7, value8, value9},
-                           extraText, id, formulaRegistry ? formulaRegistry->Catalogue() : nullptr);
+                           values[0].text, id, formulaRegistry ? formulaRegistry->Catalogue() : nullptr);
     XlOperPair result;
     // The index formulas want a text in Value 1; the others a number, or a text read as a date.
     bool answerable = (id == kFieldNorgateText || id == kFieldIsMemberOfIndexOnDate)

@@ -369,7 +369,7 @@ TEST_F(FormulaDispatchTest, FunctionWrappersFindTheFormulaByName) {
     EXPECT_EQ(seen.id, 10000);
     EXPECT_EQ(seen.numbers[0], -1);
     EXPECT_EQ(seen.wrapperId, 2000000);
-    EXPECT_EQ(seen.extraText1, L"") << "a number gives no text";
+    EXPECT_EQ(seen.extraText1, L"0") << "a number's text is \"0\"";
     EXPECT_EQ(seen.formulaName, L"jovhclose");
     addin_->Evaluate(1, "=jovFx(\" JOVXHRSI \", \"MSFT\", \"\")");
     EXPECT_EQ(seen.id, 40003);
@@ -403,6 +403,8 @@ TEST_F(FormulaDispatchTest, OlderFormWrapperReadsNumbersAndDateTexts) {
     EXPECT_EQ(seen.numbers[1], 2);
     EXPECT_EQ(addin_->Evaluate(1, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"abc\")"),
               ExcelValue::Error(xlerrValue));
+    addin_->Evaluate(2, "=jovFx(\"jovhClose\", \"MSFT\", \"\", -1)");
+    EXPECT_EQ(seen.extraText1, L"0") << "a number's text is \"0\"";
 }
 
 TEST_F(FormulaDispatchTest, AnsweredInsideTheLibrary) {

@@ -50,3 +50,18 @@ TEST_F(NorgateRoadTest, NameCloseAndIndexMembershipComeThroughTheBridge) {
     EXPECT_NE(EngineLog().find("Norgate Interface Connected - Fake Norgate Road 2.1"), std::string::npos)
         << EngineLog();
 }
+
+// The function wrapper passes Value 1's text with the request, "0" for a number: a wrapped
+// membership asked with a number names the index "0", which holds no one, and never the
+// memberships of every index.
+TEST_F(NorgateRoadTest, AWrappedMembershipWithANumberForTheIndexAsksForTheIndexNamedZero) {
+    ProgramProcess watch(JOVSHEET_PROGRAM,
+                         {"--watch", "=jovhIsMemberOfIndex(\"MSFT\", \"$SPX\", 0, \"NORGATE-US\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t1", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    // The memberships are loaded now: a plain call answers at once with what they hold.
+    const jov::test::ProgramRun wrapped = jov::test::RunToEnd(
+        JOVSHEET_PROGRAM, {"=jovFx(\"jovhIsMemberOfIndex\", \"MSFT\", \"NORGATE-US\", 0, 0)"}, "", 60s);
+    EXPECT_TRUE(wrapped.Ended(0)) << wrapped.err;
+    EXPECT_EQ(wrapped.out, "0\n") << wrapped.err << EngineLog();
+}
