@@ -265,16 +265,13 @@ void CStdIndicatorSet::AddBar(std::int32_t date, double open, double close, doub
     // day merged in between stored days is not left out.
     if (rows_ == 0 && dateIndex_) dateIndex_->Reset();
     ++rows_;
-    priorClose_ = lastClose_;
-    if (priorClose_ > 0.0 && close > 0.0) {
-        change_ = close - priorClose_;
-        // The percentage is kept to two decimals, as it is shown.
-        changePercent_ = std::round(change_ / priorClose_ * 10000.0) / 100.0;
-    } else {
-        change_ = 0.0;
-        changePercent_ = 0.0;
-    }
-    if (close > 0.0) lastClose_ = close;
+    // The change is taken from the bar before, whatever its close: a 0 close changes the price
+    // by all it was, and the bar after it by all it is (a percentage of 0 has no meaning).
+    priorClose_ = rows_ == 1 ? 0.0 : lastClose_;
+    change_ = rows_ == 1 ? 0.0 : close - priorClose_;
+    // The percentage is kept to two decimals, as it is shown.
+    changePercent_ = priorClose_ != 0.0 ? std::round(change_ / priorClose_ * 10000.0) / 100.0 : 0.0;
+    lastClose_ = close;
     if (dateIndex_) dateIndex_->AddDay(date, rows_);
     for (auto& calculator : standard_) calculator->AddBar(open, close, high, low, volume, date);
     for (auto& calculator : calculators_) calculator->AddBar(date, open, close, high, low, volume);

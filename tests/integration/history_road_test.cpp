@@ -293,11 +293,15 @@ class MetaStockRoadTest : public HistoryRoadTest {
         HistoryRoadTest::SetUp();
         const std::filesystem::path root = home_ / "metastock";
         using namespace jov::metastock::test;
-        WriteMaster(root / "US" / "MASTER", {{1, "ABC", "ABC Corp"}});
+        WriteMaster(root / "US" / "MASTER", {{1, "ABC", "ABC Corp"}, {2, "HALT", "Halted Corp"}});
         WriteDataFile(root / "US" / "F1.dat", {{1240102, 10, 12, 9, 11, 1000, 0},
                                                {1240103, 11, 13, 10, 12, 1100, 0},
                                                {1240104, 12, 14, 11, 13.25f, 1200, 0},
                                                {1240105, 13, 15, 12, 14.5f, 1300, 0}});
+        // A day whose close the file holds as 0, between two that traded.
+        WriteDataFile(root / "US" / "F2.dat", {{1240103, 10, 10, 10, 10, 1000, 0},
+                                               {1240104, 10, 10, 10, 0, 0, 0},
+                                               {1240105, 12, 12, 12, 12, 1000, 0}});
         WriteMaster(root / "Futures" / "MASTER", {{1, "ES", "E-mini S&P 500"}});
         WriteDataFile(root / "Futures" / "F1.dat", {{1240104, 4700, 4750, 4690, 4725.5f, 2000, 0},
                                                     {1240105, 4725, 4760, 4710, 4741.25f, 2100, 0}});
@@ -337,6 +341,28 @@ TEST_F(MetaStockRoadTest, FuturesAndAWrappedFormulaOverADateTextAnswerTheirClose
     EXPECT_TRUE(Shows(output, "A1\t4741.25")) << output << logs;
     EXPECT_TRUE(Shows(output, "A3\t14.5")) << output << logs;
     EXPECT_EQ(output.find("#VALUE!"), std::string::npos) << output;
+}
+
+}  // namespace
+
+namespace {
+
+// A bar that closed at 0 changed by its whole prior close, -100 %; the bar after it by its whole
+// close, with no percentage of a 0.
+TEST_F(MetaStockRoadTest, ABarClosedAtZeroChangesFromThePriorCloseAndTheNextFromThatZero) {
+    const std::string stored =
+        WatchUntil({"A1\t12"}, std::chrono::seconds(60), {"=jovhClose(\"HALT\", 45296, \"PREMIUMDATA-US\")"});
+    ASSERT_TRUE(Shows(stored, "A1\t12")) << stored << jov::test::ReadTextFile(home_ / "engine.out");
+    // Stored now: a plain call prints what the bars' rows hold (2024-01-04 and 2024-01-05).
+    const jov::test::ProgramRun changes =
+        jov::test::RunToEnd(JOVSHEET_PROGRAM,
+                            {"=jovhChange(\"HALT\", 45295, \"PREMIUMDATA-US\")",
+                             "=jovhChangePercent(\"HALT\", 45295, \"PREMIUMDATA-US\")",
+                             "=jovhChange(\"HALT\", 45296, \"PREMIUMDATA-US\")",
+                             "=jovhChangePercent(\"HALT\", 45296, \"PREMIUMDATA-US\")"},
+                            "", std::chrono::seconds(60));
+    EXPECT_TRUE(changes.Ended(0)) << changes.err;
+    EXPECT_EQ(changes.out, "A1\t-10\nA2\t-100\nA3\t12\nA4\t0\n") << changes.err;
 }
 
 }  // namespace

@@ -654,15 +654,11 @@ void FiniteVolumeElements(const Series& s, int n, double coefficient, int m,
 ChangeColumns ReferenceChanges(const Series& s) {
     const size_t count = s.close.size();
     ChangeColumns c{Column(count), Column(count), Column(count)};
-    double last = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const double close = s.close[i];
+    for (size_t i = 1; i < count; ++i) {
+        const double last = s.close[i - 1];
         c.priorClose[i] = last;
-        if (last > 0 && close > 0) {
-            c.change[i] = close - last;
-            c.changePercent[i] = std::round(c.change[i] / last * 10000.0) / 100.0;
-        }
-        if (close > 0) last = close;
+        c.change[i] = s.close[i] - last;
+        if (last != 0) c.changePercent[i] = std::round(c.change[i] / last * 10000.0) / 100.0;
     }
     return c;
 }

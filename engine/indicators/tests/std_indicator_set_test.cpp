@@ -100,6 +100,24 @@ TEST(StdIndicatorSetTest, ChangeColumnsStartAtZeroAndKeepTwoDecimals) {
     EXPECT_EQ(second.Get(hist_columns::kChangePercent), 33.33);
 }
 
+TEST(StdIndicatorSetTest, AZeroCloseIsAClose) {
+    // Closes 5, 0, 4, 4: the change is always from the bar before; no percentage of a 0.
+    const struct {
+        double close, priorClose, change, changePercent;
+    } bars[] = {{5, 0, 0, 0}, {0, 5, -5, -100}, {4, 0, 4, 0}, {4, 4, 0, 0}};
+    CStdIndicatorSet set(nullptr);
+    std::int32_t day = 45300;
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(day - 45300);
+        CVDBRecHistData row;
+        set.AddBar(day++, 4, bar.close, 5, 0, 100);
+        set.StoreResults(row);
+        EXPECT_EQ(row.Get(hist_columns::kPriorClose), bar.priorClose);
+        EXPECT_EQ(row.Get(hist_columns::kChange), bar.change);
+        EXPECT_EQ(row.Get(hist_columns::kChangePercent), bar.changePercent);
+    }
+}
+
 TEST(StdIndicatorSetTest, ColumnsChangeOnlyBeyondTheToleranceUnlessTheyHoldZero) {
     CVDBRecHistData record;
     const std::int32_t rsi = ColumnNamed(L"RSI");
