@@ -39,13 +39,15 @@ bool CHistoricals::StartMarketDayRun() {
 
 bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
     // The market day is how such a source learns its symbols: the count it keeps is now the
-    // stored symbols' (it was read when the database opened), and with every symbol the day
-    // files held stored, nothing is left to do.
+    // stored symbols' (it was read when the database opened), the highest symbol id given out is
+    // the table's, whoever stored its row, and with every symbol the day files held stored,
+    // nothing is left to do.
     CHistSymbolIndex* index = database_->GetSymbolIndex();
     CVDBTableSymbols* symbols = database_->GetSymbolsTable();
     if (sourceId_ != kEodhdSource && index && symbols) {
         std::int32_t stored = 0, highestId = 0;
         symbols->GetCountAndMaxId(stored, highestId);
+        index->RaiseLastSymbolNumber(highestId);
         if (index->IsFixedListMode()) {
             if (stored > index->GetSymbolCount(L'A')) index->SetFixedListMode(true, stored);
             index->SetActiveCount(0);
