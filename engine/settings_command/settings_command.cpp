@@ -8,6 +8,7 @@
 #include "common/settings/source_ids.h"
 #include "engine/settings/data_folders.h"
 #include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/mutex.h"
 #include "platform/win/registry_file_check.h"
@@ -263,8 +264,17 @@ class SettingsCommand {
         }
         out_ << Label(entry) << (hidden ? (held == "set" ? " set" : " not set") : " = " + held)
              << (changed ? "" : " (unchanged)") << '\n';
+        if (entry.id == jov::options::ids::kCaBundle) NoteMissingBundle(entry, held);
         if (changed) TellEngine(entry);
         return 0;
+    }
+
+    // A bundle that is not there (yet) is stored as typed, but no peer can be verified against it.
+    void NoteMissingBundle(const SettingEntry& entry, const std::string& path) {
+        std::error_code error;
+        if (path.empty() || std::filesystem::exists(path, error)) return;
+        err_ << "jovsettings: " << Label(entry) << ": " << path
+             << " does not exist; the setting is stored, and every TLS connection fails until it is there\n";
     }
 
     void TellEngine(const SettingEntry& entry) {

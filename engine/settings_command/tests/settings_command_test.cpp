@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"
+#include "tests/support/test_home.h"
 
 namespace jov::settings {
 namespace {
@@ -164,6 +166,27 @@ TEST_F(SettingsCommandTest, ARelativeFolderOrFileIsStoredAsThatOfTheCommandsDire
     // So is the certificate bundle, a file.
     EXPECT_EQ(bundle.out, "909 CABUNDLE = " + (here / "certs" / "ca.pem").string() + "\n");
     EXPECT_EQ(Engine()->GetStringOption(22), CString(std::wstring(folder.begin(), folder.end()).c_str()));
+}
+
+// A certificate bundle that is not there is stored as typed, and the command says what that means;
+// one that is there is stored without a word.
+TEST_F(SettingsCommandTest, ABundleThatDoesNotExistIsStoredAndSaidToFailEveryTlsConnection) {
+    const std::filesystem::path missing = jov::test::TestHome() / "certs" / "ca.pem";
+    const CommandRun absent = Jovsettings({"set", "909", missing.string()});
+    EXPECT_EQ(absent.code, 0);
+    EXPECT_EQ(absent.out, "909 CABUNDLE = " + missing.string() + "\n");
+    EXPECT_EQ(absent.err,
+              "jovsettings: 909 CABUNDLE: " + missing.string() +
+                  " does not exist; the setting is stored, and every TLS connection fails until it "
+                  "is there\n");
+    EXPECT_EQ(jov::Utf8FromWide(Engine()->GetStringOption(909).GetString()), missing.string());
+
+    std::filesystem::create_directories(missing.parent_path());
+    std::ofstream(missing) << "-----BEGIN CERTIFICATE-----\n";
+    const CommandRun present = Jovsettings({"set", "909", missing.parent_path().string()});
+    EXPECT_EQ(present.code, 0);
+    EXPECT_EQ(present.err, "");
+    EXPECT_EQ(Jovsettings({"unset", "909"}).err, "") << "an empty bundle is the system's store";
 }
 
 // A provider's address is stored ending as the engine's own address does, since the request paths
