@@ -31,9 +31,12 @@ std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.f
 void KeepDesktopFilesUnderRoot() {
     const char* root = std::getenv("JOV_HOME");
     if (!root || !*root) return;
+    std::error_code error;
+    // The desktop's folders are absolute paths, whatever directory a program starts in.
+    const fs::path base = fs::absolute(root, error);
+    if (error) return;
     for (const DesktopFolder& folder : kFolders) {
-        const fs::path path = fs::path(root) / folder.below;
-        std::error_code error;
+        const fs::path path = base / folder.below;
         fs::create_directories(path, error);
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
         // A program we started has the user's value already: it is not taken from our own.
