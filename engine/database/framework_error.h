@@ -15,7 +15,9 @@ class CVDBInvalidArgument : public std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-// Writes "Database: <what>: <reason>" to the main status log.
+// Writes "Database: <what>: <reason>" to the main status log; a full disk instead is told once
+// for the folder of the database ("Database: the disk is full: ..."), until a commit there
+// succeeds again.
 void LogFrameworkFailure(const char* what, const std::exception& error);
 
 template <typename Body, typename Result>

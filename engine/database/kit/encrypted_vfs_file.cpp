@@ -66,6 +66,7 @@ int VfsFile::ReadRaw(void* out, int amount, std::int64_t offset) {
 }
 
 int VfsFile::WriteRaw(const void* data, int amount, std::int64_t offset) {
+    if (limit_ && !limit_->HasRoom(inner_, amount, offset)) return SQLITE_FULL;
     return inner_->pMethods->xWrite(inner_, data, amount, offset);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/kit/disk_space_limit.h"
 #include "engine/database/kit/encrypted_vfs_cipher.h"
 #include "engine/database/kit/encrypted_vfs_format.h"
 
@@ -59,6 +60,8 @@ class VfsFile {
     virtual int Read(void* out, int amount, std::int64_t offset);
     virtual int Write(const void* data, int amount, std::int64_t offset);
     sqlite3_file* Inner() const { return inner_; }
+    // Writes that would grow the file past the limit's disk fail as on a full disk.
+    void LimitTo(std::unique_ptr<DiskSpaceLimit> limit) { limit_ = std::move(limit); }
 
   protected:
     int ReadRaw(void* out, int amount, std::int64_t offset);
@@ -66,6 +69,7 @@ class VfsFile {
 
   private:
     sqlite3_file* inner_;
+    std::unique_ptr<DiskSpaceLimit> limit_;
 };
 
 // A file whose pages are sealed; subclasses say where the pages lie.

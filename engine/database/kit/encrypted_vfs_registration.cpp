@@ -168,6 +168,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         inner->pMethods->xClose(inner);
         return SQLITE_NOMEM;
     }
+    opened->LimitTo(DiskSpaceLimit::ForFile(name));
     if (flags & SQLITE_OPEN_MAIN_DB) {
         wrapped->databaseName = name;
         Connections().Add(name, cipher);

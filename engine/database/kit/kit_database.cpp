@@ -2,15 +2,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "engine/database/kit/full_disk_folders.h"
 #include "engine/database/kit/kit_error.h"
 #include "engine/database/kit/regexp_function.h"
 
 namespace jov::database::kit {
 
-KitDatabase::KitDatabase(sqlite3* db) : db_(db) {
+namespace {
+
+std::string FolderOf(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    return file && *file ? std::filesystem::path(file).parent_path().string() : std::string();
+}
+
+}  // namespace
+
+KitDatabase::KitDatabase(sqlite3* db) : db_(db), folder_(FolderOf(db)) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     RegisterRegexpFunction(db_);
     // ":memory:" answers "memory" and stays so; a file switches to WAL (patiently: another
@@ -29,8 +40,34 @@ bool KitDatabase::IsDamageCode(int rc) {
 }
 
 void KitDatabase::Fail(int rc, const std::string& text) {
+    ++failures_;
     if (IsDamageCode(rc)) damaged_ = true;
-    throw KitError(rc, text);
+    if ((rc & 0xff) == SQLITE_FULL) FullDiskFolders::Instance().NoteFull(folder_);
+    if (TransactionLost() && lostCode_ == SQLITE_OK) {
+        lostCode_ = rc;
+        lostText_ = text;
+    }
+    throw KitError(rc, text, folder_);
+}
+
+void KitDatabase::FailLostTransaction(bool ending) {
+    // Ended some other way than by a failure of ours, it is told as rolled back.
+    if (lostCode_ == SQLITE_OK) {
+        lostCode_ = SQLITE_ABORT;
+        lostText_ = "the transaction was rolled back";
+    }
+    const int code = lostCode_;
+    const std::string text = lostText_;
+    if (ending) {
+        inTransaction_ = false;
+        lostCode_ = SQLITE_OK;
+        lostText_.clear();
+    }
+    Fail(code, text);
+}
+
+void KitDatabase::RefuseWriteWithoutTransaction(sqlite3_stmt* statement) {
+    if (TransactionLost() && !sqlite3_stmt_readonly(statement)) FailLostTransaction(false);
 }
 
 KitDatabase::~KitDatabase() {
@@ -86,6 +123,10 @@ void KitDatabase::Execute(const std::string& sql) {
         }
         next = rest;
         if (!statement) continue;  // blanks or a comment
+        if (TransactionLost() && !sqlite3_stmt_readonly(statement)) {
+            sqlite3_finalize(statement);
+            FailLostTransaction(false);
+        }
         bool rowsGiven = false;
         while ((rc = StepPatiently(db_, statement, rowsGiven)) == SQLITE_ROW) rowsGiven = true;
         if (rc != SQLITE_DONE) {
@@ -108,9 +149,12 @@ void KitDatabase::SetJournaled(bool on) {
         Execute("BEGIN IMMEDIATE");
         inTransaction_ = true;
     } else if (on && inTransaction_) {
+        // Nothing of a lost transaction is left to commit: it is over, and fails.
+        if (TransactionLost()) FailLostTransaction(true);
         // A commit that fails (a busy reader elsewhere) leaves the transaction open for a retry.
         Execute("COMMIT");
         inTransaction_ = false;
+        FullDiskFolders::Instance().NoteRoom(folder_);
     }
 }
 
@@ -120,6 +164,8 @@ void KitDatabase::Rollback() {
     // SQLite may have rolled back by itself already (a full disk): then there is nothing left.
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
+    lostCode_ = SQLITE_OK;
+    lostText_.clear();
 }
 
 bool KitDatabase::HoldExclusively() {

@@ -37,11 +37,16 @@ class KitDatabase {
     // Runs one select and keeps its whole result (throws KitError).
     KitCursor Select(const std::string& sql);
 
-    // The kit's journal switch: off begins a transaction, on commits the open one.
+    // The kit's journal switch: off begins a transaction, on commits the open one. A
+    // transaction SQLite rolled back by itself (a full disk, say) does not commit: it fails with
+    // the error that ended it, and is over.
     void SetJournaled(bool on);
     bool InTransaction() const { return inTransaction_; }
     // Ends the open transaction without keeping its changes (after a commit that failed).
     void Rollback();
+    // Failures of this connection's calls since it opened: a caller that must know whether a
+    // whole unit of work was written compares the count before and after it.
+    std::uint64_t FailureCount() const { return failures_.load(); }
 
     bool TableExists(const std::string& name);
     // Every column of the table, generated ones included, in table order.
@@ -77,20 +82,37 @@ class KitDatabase {
     // Called by a statement lease when it ends.
     void GiveBack(const std::string& sql, sqlite3_stmt* statement);
 
-    // Throws the KitError of a failed call, noting first whether SQLite found the file damaged.
+    // Throws the KitError of a failed call, noting first whether SQLite found the file damaged
+    // and whether the failure ended the open transaction.
     [[noreturn]] void Fail(int rc, const std::string& text);
+    // Once SQLite has rolled the open transaction back by itself, a statement that writes would
+    // run on its own and commit at once: the rest of a unit of work would land without its
+    // start. Such a statement fails instead, with the error that ended the transaction, until
+    // its owner ends it.
+    void RefuseWriteWithoutTransaction(sqlite3_stmt* statement);
     // Whether some call found the file damaged (malformed, or a page that does not open): its
     // owner then keeps the file aside and starts a fresh one.
     bool IsDamaged() const { return damaged_.load(); }
     static bool IsDamageCode(int rc);
 
   private:
+    // The open transaction exists no more in SQLite (it rolled it back by itself).
+    bool TransactionLost() const { return inTransaction_ && sqlite3_get_autocommit(db_) != 0; }
+    // Fails with the error that ended the transaction; `ending`: the transaction is over.
+    [[noreturn]] void FailLostTransaction(bool ending);
+
     std::atomic<bool> damaged_{false};
     std::atomic<std::uint64_t> preparedCount_{0};
+    std::atomic<std::uint64_t> failures_{0};
     sqlite3* db_;
+    // The folder of the database file (empty in memory), which a full disk's error names.
+    std::string folder_;
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
     bool inTransaction_ = false;
+    // The failure that ended the open transaction, when SQLite rolled it back by itself.
+    int lostCode_ = SQLITE_OK;
+    std::string lostText_;
 };
 
 // One step of the statement. SQLite answers "busy" at once, without its busy handler, to a

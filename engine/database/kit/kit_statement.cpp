@@ -37,6 +37,7 @@ KitStatement& KitStatement::Bind(int index, const KitValue& value) {
 }
 
 bool KitStatement::Step() {
+    if (!rowsGiven_) owner_->RefuseWriteWithoutTransaction(statement_);
     const int rc = StepPatiently(owner_->Handle(), statement_, rowsGiven_);
     if (rc == SQLITE_ROW) {
         rowsGiven_ = true;

@@ -47,7 +47,11 @@ TEST_F(StoreFailureTest, SymbolsAskedWhileTheDiskIsFullAreFetchedOnceThereIsRoom
     ASSERT_LT(fitted, kSymbols) << "the full file refused no row";
     EXPECT_EQ(Occurrences(LogOf(1001), L"Not Added, the database could not store it"), kSymbols - fitted)
         << LogOf(1001).ToUtf8();
-    EXPECT_GT(Occurrences(LogOf(kMainStatusLog), L"Database: add record: database or disk is full"), 0)
+    // One line names the folder whose disk is full, however many writes it refused.
+    EXPECT_EQ(
+        Occurrences(LogOf(kMainStatusLog), L"Database: the disk is full: nothing more can be stored in"), 1)
+        << LogOf(kMainStatusLog).ToUtf8();
+    EXPECT_EQ(Occurrences(LogOf(kMainStatusLog), L"database or disk is full"), 0)
         << LogOf(kMainStatusLog).ToUtf8();
     const std::int32_t refused = kSymbols - 1;
     EXPECT_FALSE(manager_->GetSymbolIndex()->Contains(SymbolNumber(refused)));
