@@ -252,6 +252,7 @@ bool CVDBRecHistData::StoreBars(const CHistoricBarSet* bars, std::int32_t source
         rowLoaded = GoToSelectionItem(0);
         position = 1;
     }
+    bool stored = true;
     auto bar = bars->Bars().begin();
     const auto end = bars->Bars().end();
     auto advanceRow = [&] {
@@ -297,7 +298,12 @@ bool CVDBRecHistData::StoreBars(const CHistoricBarSet* bars, std::int32_t source
 
         if (HasUnsavedChanges()) {
             const bool wasNew = Values().IsNewRecord();
-            Store();
+            // A bar the database refused (its disk full, say) ends the walk: the retrieval
+            // cannot land whole, and the rows after it would only fail too.
+            if (!Store()) {
+                stored = false;
+                break;
+            }
             if (!wasNew) ++indicators.rewritten;
             if (rememberedRow != 0) {
                 SetRecId(rememberedRow);
@@ -310,10 +316,21 @@ bool CVDBRecHistData::StoreBars(const CHistoricBarSet* bars, std::int32_t source
     }
 
     indicators.FinishCalculators();
-    if (CDateIndex* dates = indicators.DateIndex()) dates->SetLoaded(true);
-    if (ownTransaction) kitDatabase->SetJournaled(true);
+    if (stored && ownTransaction)
+        stored = jov::database::GuardedCall("commit bars", false, [&] {
+            kitDatabase->SetJournaled(true);
+            return true;
+        });
+    CDateIndex* dates = indicators.DateIndex();
+    if (!stored) {
+        // Nothing of the walk is kept: the dates it went through are read again when asked.
+        if (ownTransaction) kitDatabase->Rollback();
+        if (dates) dates->Reset();
+    } else if (dates) {
+        dates->SetLoaded(true);
+    }
     ReleaseLock();
-    return true;
+    return stored;
 }
 
 double CVDBRecHistData::GetValueByFieldId(std::int32_t fieldId, bool& notServed) const {

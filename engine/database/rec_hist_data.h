@@ -38,7 +38,9 @@ class CVDBRecHistData : public CVDBRecBase {
     bool Store();
 
     // Merges the bar set into the selected rows and feeds every row to the indicator set;
-    // releases the table lock at the end. Always true.
+    // releases the table lock at the end. False when a row could not be stored: the walk stops
+    // there, its own transaction (when the caller had none open) is rolled back and the date
+    // index is left to be read again.
     bool StoreBars(const CHistoricBarSet* bars, std::int32_t sourceId, bool merge,
                    IHistIndicatorSet& indicators);
 

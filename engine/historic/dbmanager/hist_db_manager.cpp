@@ -47,6 +47,7 @@
 #include "engine/model/bars/historic_symbol_state.h"
 #include "engine/quotes/symbol_forms.h"
 #include "engine/settings/global_options.h"
+#include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 
 namespace fs = std::filesystem;
@@ -327,12 +328,19 @@ void CHistDBManager::LoadSymbolIndex() {
     }
 }
 
-void CHistDBManager::RequeueSymbol(const CString& text, std::int32_t kind) {
+bool CHistDBManager::RequeueSymbol(const CString& text, std::int32_t kind) {
     const auto letter = static_cast<wchar_t>(PeriodLetterOf(kind));
     std::unique_ptr<R> symbol = FindSymbol(text, letter, false);
-    if (!symbol) return;
+    if (!symbol) return true;
     symbol->FlagForProcessing(letter, R::kFlagged, false);
-    StoreSymbol(*symbol);
+    return StoreSymbol(*symbol);
+}
+
+void CHistDBManager::FetchLostStoresAgain(double now) {
+    // A flag written into an open batch would go again if the batch were lost.
+    if (batch_ && batch_->IsOpen()) return;
+    for (const CLostStores::Symbol& symbol : lostStores_.ToFetchAgain(now))
+        if (RequeueSymbol(symbol.text, symbol.kind)) lostStores_.FetchedAgain(symbol);
 }
 
 bool CHistDBManager::FlagIfNeverRetrieved(const CString& text, wchar_t letter) {
@@ -441,7 +449,12 @@ std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t&
         if (jov::historic::LocalNow() < pauseUntil_ + wait) return nullptr;
         pauseUntil_ = 0.0;
     }
+    // After a lost store the source retrieves nothing for a while: the next store would most
+    // likely be lost too.
+    const double now = jov::Clock::UtcSeconds();
+    if (lostStores_.Pausing(now)) return nullptr;
     if (!OpenIfPending()) return nullptr;
+    FetchLostStoresAgain(now);
     R record(sourceId_);
     record.SetTable(symbols_.get());
     if (!record.SelectPending()) return nullptr;
@@ -808,13 +821,20 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     StoredSymbol stored;
     bool changed = false;
     if (!OpenIfPending() || !batch_) {
-        changed = StoreRetrieval(std::move(bars), stored);
+        changed = StoreRetrieval(std::move(bars), stored, StoreFailures());
     } else {
         batch_->Join();
         // Nobody reads the symbol while only some of its rows are written.
         CVDBLockHolder hold(*database_, CVDBLockHolder::kTable);
         hold.Lock();
-        changed = StoreRetrieval(std::move(bars), stored);
+        const std::uint64_t failures = StoreFailures();
+        changed = StoreRetrieval(std::move(bars), stored, failures);
+        if (StoreFailures() != failures) {
+            // A write of the retrieval failed: the batch is not kept, and nobody answers from it.
+            EndStoreBatch(false);
+            stored = {};
+            changed = false;
+        }
     }
     // Once every row is written and the table lock is let go: the symbol's lock comes before the
     // table lock, so a caller answering the symbol meanwhile never waits on this thread for good.
@@ -833,10 +853,35 @@ void CHistDBManager::RenewStoredAnswers(const StoredSymbol& stored) {
     if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
 }
 
-void CHistDBManager::CommitStores() {
+void CHistDBManager::CommitStores() { EndStoreBatch(true); }
+
+std::uint64_t CHistDBManager::StoreFailures() const {
+    const jov::database::kit::KitDatabase* kit = database_ ? database_->Kit() : nullptr;
+    return kit ? kit->FailureCount() : 0;
+}
+
+void CHistDBManager::EndStoreBatch(bool keep) {
     if (!batch_ || !batch_->IsOpen()) return;
-    batch_->Commit();
-    checkpointDue_ = true;
+    bool committed = false;
+    if (keep)
+        committed = batch_->Commit();
+    else
+        batch_->Abandon();
+    if (committed) {
+        checkpointDue_ = true;
+        lostStores_.Committed();
+        return;
+    }
+    std::vector<CLostStores::Symbol> lost = std::move(lostInBatch_);
+    lostInBatch_.clear();
+    if (lost.empty()) return;
+    const double pause = lostStores_.Lost(lost, jov::Clock::UtcSeconds());
+    for (const CLostStores::Symbol& symbol : lost) {
+        CString line;
+        line.Format(L"%s Update Lost, the database could not commit it - retry in %.0f s",
+                    symbol.text.GetString(), pause);
+        Log(line);
+    }
 }
 
 bool CHistDBManager::SettleStores(bool idle) {
@@ -847,20 +892,23 @@ bool CHistDBManager::SettleStores(bool idle) {
     return !checkpointDue_;
 }
 
-void CHistDBManager::NoteStored(std::int32_t kind, const CString& text, std::int32_t id) {
-    // The symbol's update count and its place among the retrievals out move with the commit.
-    const std::int32_t letter = PeriodLetterOf(kind);
-    auto told = [this, text] {
+void CHistDBManager::NoteStored(std::int32_t kind, const CString& text, std::int32_t id,
+                                const CString& updated) {
+    // The symbol's update count, its place among the retrievals out and the line that tells what
+    // was stored move with the commit.
+    const auto letter = static_cast<wchar_t>(PeriodLetterOf(kind));
+    auto told = [this, text, updated] {
+        if (!updated.IsEmpty()) Log(updated);
         index_->CountUpdate(text);
         index_->RemoveInProgress(text);
     };
     auto lost = [this, text, kind, letter, id] {
-        // Its rows and record went back to what they were before: its cached dates are read
-        // again, and it is fetched again.
-        if (CDateIndex* dates = cache_->Find(static_cast<wchar_t>(letter), id)) dates->Reset();
+        // Its rows and record went back to what they were before: its cached dates and results
+        // are read again, and it is fetched again after the pause (EndStoreBatch).
+        if (CDateIndex* dates = cache_->Find(letter, id)) dates->Reset();
+        if (letter != L'I') registry_->ClearSymbolResults(id + PeriodOffsetOf(letter));
         index_->RemoveInProgress(text);
-        RequeueSymbol(text, kind);
-        Log(text + L" Update Lost, the database could not commit it - retry");
+        lostInBatch_.push_back({text, kind});
     };
     if (batch_ && batch_->IsOpen())
         batch_->AfterCommit(std::move(told), std::move(lost));
@@ -868,7 +916,8 @@ void CHistDBManager::NoteStored(std::int32_t kind, const CString& text, std::int
         told();
 }
 
-bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, StoredSymbol& stored) {
+bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, StoredSymbol& stored,
+                                    std::uint64_t failures) {
     if (!bars) return false;
     const auto letter = static_cast<wchar_t>(PeriodLetterOf(bars->Kind));
     CString line;
@@ -898,6 +947,11 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, Store
         StoreProviderExtras(*bars, *symbol);
         StoreCorporateActions(*bars, *symbol);
         counts = letter == L'I' ? StoreIntradayDays(*bars, *symbol) : StoreBarSet(*bars, *symbol, letter);
+    }
+    if (!bars->ConnectionFailed && StoreFailures() != failures) {
+        // Not stored whole: the batch goes back, and its undo fetches the symbol again later.
+        NoteStored(bars->Kind, symbol->GetSymbol(), id, CString());
+        return false;
     }
     if (bars->ConnectionFailed) {
         symbol->FlagForProcessing(letter, R::kIdle, false);
@@ -935,10 +989,11 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, Store
             tables_->ExportCsv(*symbol, dataFolder_,
                                settings_.sourceCode ? settings_.sourceCode(sourceId_) : CString(),
                                settings_.getLong(kCsvAscendingOption) == 1);
-        line.Format(L"%c %s Updated [Retrieved: %d,   Changed: %d,   Added: %d, Last Date: %s]", letter,
-                    bars->symbol.GetString(), counts.retrieved, counts.changed, counts.added,
-                    DateText(counts.lastDate).GetString());
-        Log(line);
+        // Told once the rows are committed.
+        CString updated;
+        updated.Format(L"%c %s Updated [Retrieved: %d,   Changed: %d,   Added: %d, Last Date: %s]", letter,
+                       bars->symbol.GetString(), counts.retrieved, counts.changed, counts.added,
+                       DateText(counts.lastDate).GetString());
         const bool guarded = sourceId_ == 1004 || IsNorgate(sourceId_) || bars->ReloadAll;
         if (counts.retrieved >= 8 && counts.changed >= 5 && !guarded) {
             Log(L"****Retrieve All Data, too many changes?****");
@@ -947,11 +1002,11 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, Store
             symbol->FlagForProcessing(letter, R::kIdle, false);
         }
         StoreSymbol(*symbol);
-        NoteStored(bars->Kind, symbol->GetSymbol(), symbol->GetSymbolId());
+        NoteStored(bars->Kind, symbol->GetSymbol(), symbol->GetSymbolId(), updated);
         return datesChanged;
     }
     StoreSymbol(*symbol);
-    NoteStored(bars->Kind, symbol->GetSymbol(), symbol->GetSymbolId());
+    NoteStored(bars->Kind, symbol->GetSymbol(), symbol->GetSymbolId(), CString());
     return false;
 }
 

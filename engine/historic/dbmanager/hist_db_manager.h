@@ -10,7 +10,9 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "engine/historic/dbmanager/lost_stores.h"
 #include "engine/historic/dbmanager/refused_symbols.h"
 #include "engine/settings/data_folders.h"
 #include "platform/win/cstring.h"
@@ -83,7 +85,8 @@ class CHistDBManager {
     static CString SymbolKeyOf(std::int32_t sourceId, const CString& text);
     // A symbol whose failed fetch was left for later (nobody asked for it any more) is asked for
     // again: flagged for processing in the period of the retrieval kind (1 daily, 2 weekly...).
-    void RequeueSymbol(const CString& text, std::int32_t kind);
+    // False when the flag could not be stored; true too when the symbol is not stored.
+    bool RequeueSymbol(const CString& text, std::int32_t kind);
     // A stored symbol that was never retrieved in the letter's period and is neither flagged nor
     // out is flagged for processing: a request waits on its first retrieval, and the pause that
     // was to bring it again after a failure ended with the engine's last run. True when flagged.
@@ -169,19 +172,27 @@ class CHistDBManager {
     static constexpr int kCheckpointPastPages = 16384;
     // Ends the open batch; the log then has pages for the next idle checkpoint.
     void CommitStores();
+    // Ends the open batch, kept (committed) or not: lost stores are told with the pause after
+    // which their symbols are fetched again.
+    void EndStoreBatch(bool keep);
+    // The database's failed calls so far: a store that moved the count did not land whole.
+    std::uint64_t StoreFailures() const;
+    // Flags the symbols of lost stores for their retrieval again, once no pause lasts.
+    void FetchLostStoresAgain(double now);
     // The symbol and period of a stored retrieval, whose kept requests are answered again.
     struct StoredSymbol {
         wchar_t letter = 0;
         CString text;
     };
     // ApplyRetrieval's work within the batch, under the table lock; `stored` names the symbol
-    // when its bars were stored.
-    bool StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, StoredSymbol& stored);
+    // when its bars were stored whole (no failure of the database past `failures`).
+    bool StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, StoredSymbol& stored, std::uint64_t failures);
     // Answers the stored symbol's kept requests again from its new rows: its entry's lock first,
     // then the table lock (engine/database/lock_order.h), so never from within a store.
     void RenewStoredAnswers(const StoredSymbol& stored);
-    // What the rest of the engine learns of a stored retrieval, once its batch committed.
-    void NoteStored(std::int32_t kind, const CString& text, std::int32_t id);
+    // What the rest of the engine learns of a stored retrieval, once its batch committed, with
+    // the line that tells what was stored (when not empty).
+    void NoteStored(std::int32_t kind, const CString& text, std::int32_t id, const CString& updated);
     // Merges the bars into the letter's table with the indicator columns and records the stored range.
     StoreCounts StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol, wchar_t letter);
     // Merges a retrieval's intraday days into the symbol's HistDataIntraday rows.
@@ -226,6 +237,9 @@ class CHistDBManager {
     std::unique_ptr<CCalcRegistry> registry_;
     std::recursive_mutex openLock_;
     CRefusedSymbols refused_;
+    CLostStores lostStores_;
+    // The symbols whose stores the batch being ended lost.
+    std::vector<CLostStores::Symbol> lostInBatch_;
     std::unique_ptr<CVDBDatabase> database_;
     std::unique_ptr<CVDBTableSymbols> symbols_;
     std::unique_ptr<CVDBTableHistData> day_;

@@ -37,6 +37,18 @@ bool CHistStoreBatch::Commit() {
             return true;
         });
     if (!committed) database_.Rollback();
+    RunSteps(committed);
+    return committed;
+}
+
+void CHistStoreBatch::Abandon() {
+    if (!open_) return;
+    open_ = false;
+    if (owns_) database_.Rollback();
+    RunSteps(false);
+}
+
+void CHistStoreBatch::RunSteps(bool committed) {
     owns_ = false;
     std::vector<Steps> steps = std::move(steps_);
     steps_.clear();
@@ -44,5 +56,4 @@ bool CHistStoreBatch::Commit() {
         const std::function<void()>& run = committed ? step.done : step.undone;
         if (run) run();
     }
-    return committed;
 }

@@ -39,8 +39,14 @@ class CHistStoreBatch {
     // Ends the batch: commits and runs the steps (true), or rolls back and runs the undo steps
     // (false). True when no batch was open.
     bool Commit();
+    // Ends the batch without keeping its stores (one of them could not be written whole): rolls
+    // back and runs the undo steps.
+    void Abandon();
 
   private:
+    // Ends the batch: the steps, or their undo steps.
+    void RunSteps(bool committed);
+
     struct Steps {
         std::function<void()> done;
         std::function<void()> undone;

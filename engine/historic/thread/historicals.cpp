@@ -673,6 +673,8 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     StampUpdate();
     thread.ReleaseJob();
     if (GetToDoCount() <= 0) {
+        // What was stored is committed, and told, before the source says it is up to date.
+        SettleStores();
         ReportUpToDate(changed_);
         changed_ = false;
     }
@@ -686,6 +688,7 @@ bool CHistoricals::StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars) {
     if (!owner_->IsStopRequested()) owner_->RequestPass();
     StampUpdate();
     if (GetToDoCount() <= 0) {
+        SettleStores();
         ReportUpToDate(changed_);
         changed_ = false;
     }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/status_log_map.h"
+#include "engine/database/kit/disk_space_limit.h"
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/kit/kit_table.h"
@@ -84,6 +89,94 @@ TEST_F(StoreFailureTest, AFlagTheDatabaseRefusedIsStoredAtTheNextRequest) {
     Database().Execute("PRAGMA query_only = 0");
     older();
     EXPECT_EQ(HandOutAll(), 1) << "the older bars are fetched once the flag could be stored";
+}
+
+// The disk under the database fills while a long history is stored, as the VFS's test disk makes
+// one fill: SQLite rolls the store back by itself. Nothing of it is answered or told as stored,
+// the source retrieves nothing during the pause after the loss, and the next retrieval once there
+// is room stores the whole history.
+class FullDiskStoreTest : public ListedManagerTest {
+  protected:
+    static constexpr int kBars = 5000;
+
+    void SetUp() override {
+        const char* home = std::getenv("JOV_HOME");
+        sizeFile_ = std::filesystem::path(home ? home : "/tmp") / "disk-size";
+        setenv(jov::database::encrypted_vfs::DiskSpaceLimit::kVariable, sizeFile_.c_str(), 1);
+        SetDiskSize(1 << 30);
+        ListedManagerTest::SetUp();
+        manager_->SetStoreBatching(true);
+        jov::Clock::SetFixed(jov::Clock::UtcNow());
+    }
+    void TearDown() override {
+        ListedManagerTest::TearDown();
+        unsetenv(jov::database::encrypted_vfs::DiskSpaceLimit::kVariable);
+    }
+    void SetDiskSize(std::uintmax_t bytes) { std::ofstream(sizeFile_, std::ios::trunc) << bytes; }
+    // The disk takes a few pages more than the data folder holds now.
+    void FillTheDisk() {
+        std::uintmax_t used = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dataFolder_.ToUtf8()))
+            used += entry.file_size();
+        SetDiskSize(used + 64 * 1024);
+    }
+    static std::unique_ptr<CHistoricBarSet> History() {
+        std::vector<double> closes;
+        for (int i = 0; i < kBars; ++i) closes.push_back(50 + i / 64.0);
+        return Bars(L"IBM", kFirstDay, closes);
+    }
+    // Asks for the newest close and hands out what is due; whether IBM was handed out.
+    bool AskAndHandOut() {
+        list_->AddFromRequest(L'D', *Request(L"IBM", kClose, kLastDay));
+        list_->ProcessPending(false, true);
+        return ManagerTest::HandOutAll(*manager_) > 0;
+    }
+
+    static constexpr std::int32_t kFirstDay = 30000;
+    static constexpr std::int32_t kLastDay = kFirstDay + kBars - 1;
+    std::filesystem::path sizeFile_;
+};
+
+TEST_F(FullDiskStoreTest, AStoreTheFullDiskLostIsNeitherAnsweredNorToldAndIsFetchedAgainAfterAPause) {
+    ASSERT_TRUE(AskAndHandOut());
+    manager_->SettleStores(true);
+    GetStatusLog(kMainStatusLog)->Clear();
+    FillTheDisk();
+    EXPECT_FALSE(manager_->ApplyRetrieval(History()));
+    manager_->SettleStores(true);
+    const CString log = LogOf(1001);
+    EXPECT_EQ(Occurrences(log, L"Updated ["), 0) << "nothing was stored\n" << log.ToUtf8();
+    EXPECT_EQ(Occurrences(log, L"IBM Update Lost, the database could not commit it - retry in 10 s"), 1)
+        << log.ToUtf8();
+    EXPECT_EQ(Occurrences(LogOf(kMainStatusLog), L"Database: the disk is full"), 1)
+        << LogOf(kMainStatusLog).ToUtf8() << "---" << log.ToUtf8();
+    auto request = Request(L"IBM", kClose, kLastDay);
+    manager_->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetCellType(1, 1), VT_I2) << "answered " << request->GetRowNumber(1);
+
+    // No retrieval while the pause lasts, however often the symbol is asked.
+    EXPECT_FALSE(AskAndHandOut());
+    jov::Clock::Advance(std::chrono::seconds(9));
+    EXPECT_FALSE(AskAndHandOut());
+    // A second loss doubles the pause.
+    jov::Clock::Advance(std::chrono::seconds(1));
+    ASSERT_TRUE(AskAndHandOut());
+    EXPECT_FALSE(manager_->ApplyRetrieval(History()));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"IBM Update Lost, the database could not commit it - retry in 20 s"),
+              1);
+    jov::Clock::Advance(std::chrono::seconds(19));
+    EXPECT_FALSE(AskAndHandOut());
+
+    SetDiskSize(1 << 30);
+    jov::Clock::Advance(std::chrono::seconds(1));
+    ASSERT_TRUE(AskAndHandOut());
+    manager_->ApplyRetrieval(History());
+    manager_->SettleStores(true);
+    EXPECT_EQ(Occurrences(LogOf(1001), L"D IBM Updated [Retrieved: 5000,   Changed: 0,   Added: 5000"), 1)
+        << LogOf(1001).ToUtf8();
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager_, L"IBM", kClose, kLastDay), 50 + (kBars - 1) / 64.0);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager_, L"IBM", kClose, kFirstDay + 100), 50 + 100 / 64.0);
+    EXPECT_FALSE(AskAndHandOut()) << "stored, it is not fetched again";
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "engine/historic/dbmanager/lost_stores.h"
+
+#include <algorithm>
+#include <cmath>
+
+double CLostStores::Lost(const std::vector<Symbol>& symbols, double now) {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (const Symbol& symbol : symbols)
+        if (std::find(symbols_.begin(), symbols_.end(), symbol) == symbols_.end()) symbols_.push_back(symbol);
+    ++losses_;
+    pause_ = std::min(kFirstPauseSeconds * std::ldexp(1.0, std::min(losses_ - 1, 30)), kLongestPauseSeconds);
+    lostAt_ = now;
+    return pause_;
+}
+
+void CLostStores::Committed() {
+    std::lock_guard<std::mutex> hold(lock_);
+    losses_ = 0;
+}
+
+bool CLostStores::Pausing(double now) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return PausingLocked(now);
+}
+
+std::vector<CLostStores::Symbol> CLostStores::ToFetchAgain(double now) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return PausingLocked(now) ? std::vector<Symbol>{} : symbols_;
+}
+
+void CLostStores::FetchedAgain(const Symbol& symbol) {
+    std::lock_guard<std::mutex> hold(lock_);
+    symbols_.erase(std::remove(symbols_.begin(), symbols_.end(), symbol), symbols_.end());
+}

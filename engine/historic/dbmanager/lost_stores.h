@@ -1,0 +1,48 @@
+#pragma once
+// The retrievals of one source whose stores the database lost (its disk full, say): each symbol
+// is fetched again, but only after a pause in which the source hands out no retrieval at all,
+// since the next store would most likely be lost too and the provider asked for the same
+// histories again and again. The pause is 10 s after the first lost batch of stores and twice as
+// long after each further one, up to 5 minutes; a batch that commits ends it, and the symbols
+// still to be fetched again then go at the next pass.
+//
+// Thread-safe: stores end on the source's thread and on the callers' threads.
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/win/cstring.h"
+
+class CLostStores {
+  public:
+    static constexpr double kFirstPauseSeconds = 10.0;
+    static constexpr double kLongestPauseSeconds = 300.0;
+
+    struct Symbol {
+        CString text;
+        std::int32_t kind = 0;  // the retrieval's kind: 1 daily, 2 weekly, ...
+        bool operator==(const Symbol& other) const { return kind == other.kind && text == other.text; }
+    };
+
+    // The stores of one batch were lost at `now` (seconds): the pause until the source retrieves
+    // again, in seconds.
+    double Lost(const std::vector<Symbol>& symbols, double now);
+    // A batch of stores was committed: the database takes stores again.
+    void Committed();
+    // Whether the source waits at `now` (a clock set back before the loss ends the pause).
+    bool Pausing(double now) const;
+    // The symbols to be fetched again, once no pause lasts.
+    std::vector<Symbol> ToFetchAgain(double now) const;
+    // The symbol is flagged for its retrieval again (or is stored no more).
+    void FetchedAgain(const Symbol& symbol);
+
+  private:
+    bool PausingLocked(double now) const { return losses_ > 0 && now >= lostAt_ && now < lostAt_ + pause_; }
+
+    mutable std::mutex lock_;
+    int losses_ = 0;  // lost batches in a row
+    double lostAt_ = 0;
+    double pause_ = 0;
+    std::vector<Symbol> symbols_;
+};
