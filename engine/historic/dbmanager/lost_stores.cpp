@@ -7,6 +7,8 @@ double CLostStores::Lost(const std::vector<Symbol>& symbols, double now) {
     std::lock_guard<std::mutex> hold(lock_);
     for (const Symbol& symbol : symbols)
         if (std::find(symbols_.begin(), symbols_.end(), symbol) == symbols_.end()) symbols_.push_back(symbol);
+    // A store that was out when the pause began waits with the others: it is no further step.
+    if (PausingLocked(now)) return lostAt_ + pause_ - now;
     ++losses_;
     pause_ = std::min(kFirstPauseSeconds * std::ldexp(1.0, std::min(losses_ - 1, 30)), kLongestPauseSeconds);
     lostAt_ = now;

@@ -3,8 +3,9 @@
 // is fetched again, but only after a pause in which the source hands out no retrieval at all,
 // since the next store would most likely be lost too and the provider asked for the same
 // histories again and again. The pause is 10 s after the first lost batch of stores and twice as
-// long after each further one, up to 5 minutes; a batch that commits ends it, and the symbols
-// still to be fetched again then go at the next pass.
+// long after each further one lost once a pause was over (a store that was out when a pause
+// began is lost within it), up to 5 minutes; a batch that commits ends the growth. The symbols
+// to be fetched again are flagged at the first pass after the pause.
 //
 // Thread-safe: stores end on the source's thread and on the callers' threads.
 
@@ -25,7 +26,7 @@ class CLostStores {
         bool operator==(const Symbol& other) const { return kind == other.kind && text == other.text; }
     };
 
-    // The stores of one batch were lost at `now` (seconds): the pause until the source retrieves
+    // The stores of one batch were lost at `now` (seconds): the time until the source retrieves
     // again, in seconds.
     double Lost(const std::vector<Symbol>& symbols, double now);
     // A batch of stores was committed: the database takes stores again.

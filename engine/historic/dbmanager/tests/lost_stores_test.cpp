@@ -1,0 +1,41 @@
+// The pause after lost stores: how it grows, what a loss within it does, and the symbols that
+// are fetched again once it is over.
+
+#include "engine/historic/dbmanager/lost_stores.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Symbol = CLostStores::Symbol;
+
+TEST(LostStoresTest, ThePauseDoublesPerLossAfterAPauseAndALossWithinOneWaitsForItsEnd) {
+    CLostStores lost;
+    EXPECT_DOUBLE_EQ(lost.Lost({{L"IBM", 1}}, 100), 10);
+    // A second retrieval that was out when the first was lost: it waits for the same end.
+    EXPECT_DOUBLE_EQ(lost.Lost({{L"MSFT", 1}}, 104), 6);
+    EXPECT_TRUE(lost.Pausing(109.9));
+    EXPECT_FALSE(lost.Pausing(110));
+    EXPECT_DOUBLE_EQ(lost.Lost({{L"IBM", 1}}, 111), 20);
+    EXPECT_DOUBLE_EQ(lost.Lost({{L"IBM", 1}}, 131), 40);
+    for (double now = 171; now < 2000; now += 400) lost.Lost({{L"IBM", 1}}, now);
+    EXPECT_DOUBLE_EQ(lost.Lost({{L"IBM", 1}}, 5000), CLostStores::kLongestPauseSeconds);
+    EXPECT_FALSE(lost.Pausing(4999)) << "a clock set back before the loss ends the pause";
+    // A committed batch starts the next pause from the first step again.
+    lost.Committed();
+    EXPECT_DOUBLE_EQ(lost.Lost({{L"IBM", 1}}, 6000), 10);
+}
+
+TEST(LostStoresTest, TheLostSymbolsAreFetchedAgainOnceThePauseIsOverEachKindOnItsOwn) {
+    CLostStores lost;
+    lost.Lost({{L"IBM", 1}, {L"IBM", 2}, {L"MSFT", 1}}, 100);
+    lost.Lost({{L"IBM", 1}}, 101);
+    EXPECT_TRUE(lost.ToFetchAgain(105).empty()) << "nothing while the pause lasts";
+    const std::vector<Symbol> due = lost.ToFetchAgain(110);
+    ASSERT_EQ(due.size(), 3u) << "each symbol and kind once";
+    lost.FetchedAgain({L"IBM", 1});
+    const std::vector<Symbol> left = lost.ToFetchAgain(110);
+    EXPECT_EQ(left, (std::vector<Symbol>{{L"IBM", 2}, {L"MSFT", 1}}));
+}
+
+}  // namespace
