@@ -1,7 +1,8 @@
 #pragma once
 // A Yahoo daily chart of many bars, in the shape the chart endpoint publishes: one bar per
 // weekday ending on the last weekday before today, each bar's timestamp at the New York open,
-// closes that cycle 100, 100.25, ... 109 so that every value has a short exact text.
+// closes that cycle 100, 100.25, ... 109 so that every value has a short exact text (or, for a
+// test that must tell every bar from every other, closes that rise by 1/64 a bar).
 
 #include <chrono>
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace jov::test {
 
 class DailyChart {
   public:
-    explicit DailyChart(int bars) {
+    using CloseRule = double (*)(int);
+    explicit DailyChart(int bars, CloseRule close = &DailyChart::Close) : close_(close) {
         using namespace std::chrono;
         sys_days day = floor<days>(system_clock::now()) - days(1);
         std::vector<std::int32_t> reversed;
@@ -30,6 +32,9 @@ class DailyChart {
     // The worksheet date of bar i (days since 1899-12-30), oldest first.
     std::int32_t SheetDate(int i) const { return unixDays_[static_cast<std::size_t>(i)] + 25569; }
     static double Close(int i) { return 100 + (i % 37) * 0.25; }
+    static double DistinctClose(int i) { return 50 + i / 64.0; }
+    // The close of bar i in this chart.
+    double CloseOf(int i) const { return close_(i); }
 
     // The chart endpoint's answer for the symbol.
     std::string Json(const std::string& symbol) const {
@@ -38,13 +43,13 @@ class DailyChart {
         out << "{\"chart\":{\"result\":[{\"meta\":{\"currency\":\"USD\",\"symbol\":\"" << symbol
             << "\",\"exchangeName\":\"NYQ\",\"instrumentType\":\"EQUITY\",\"gmtoffset\":-18000,"
                "\"timezone\":\"EST\",\"exchangeTimezoneName\":\"America/New_York\",\"regularMarketPrice\":"
-            << Close(Count() - 1) << ",\"dataGranularity\":\"1d\",\"range\":\"\"},\"timestamp\":[";
+            << CloseOf(Count() - 1) << ",\"dataGranularity\":\"1d\",\"range\":\"\"},\"timestamp\":[";
         for (int i = 0; i < Count(); ++i)
             out << (i ? "," : "")
                 << static_cast<std::int64_t>(unixDays_[static_cast<std::size_t>(i)]) * 86400 + 52200;
         auto series = [&](const char* name, double offset) {
             out << "\"" << name << "\":[";
-            for (int i = 0; i < Count(); ++i) out << (i ? "," : "") << Close(i) + offset;
+            for (int i = 0; i < Count(); ++i) out << (i ? "," : "") << CloseOf(i) + offset;
             out << "]";
         };
         out << "],\"indicators\":{\"quote\":[{";
@@ -64,6 +69,7 @@ class DailyChart {
     }
 
   private:
+    CloseRule close_;
     std::vector<std::int32_t> unixDays_;
 };
 

@@ -25,8 +25,6 @@
 
 namespace {
 
-using jov::test::HttpAnswer;
-using jov::test::HttpRequestSeen;
 using jov::test::SheetWatch;
 using namespace std::chrono_literals;
 
@@ -44,16 +42,9 @@ class StoreRestartRoadTest : public jov::test::ComEngineRoadTest {
     StoreRestartRoadTest() : yahoo_(jov::test::FakeHttpServer::Scheme::Https), chart_(kBars) {}
 
     void SetUp() override {
-        yahoo_.SetFallback([this](const HttpRequestSeen& request) {
-            const std::string prefix = "/v8/finance/chart/";
-            const std::string path = request.Path();
-            if (path.compare(0, prefix.size(), prefix) != 0) return HttpAnswer::Text(404, "");
-            const std::string symbol = path.substr(prefix.size());
-            {
-                std::lock_guard hold(mutex_);
-                served_.push_back(symbol);
-            }
-            return HttpAnswer::Text(200, chart_.Json(symbol), {{"Content-Type", "application/json"}});
+        jov::test::ServeDailyCharts(yahoo_, chart_, [this](const std::string& symbol) {
+            std::lock_guard hold(mutex_);
+            served_.push_back(symbol);
         });
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
             options.SetLongOption(277, 1);  // Yahoo history
