@@ -58,13 +58,14 @@ class HistDataStoreTest : public HistoricDatabaseTest {
     }
 
     // Stores the set for IBM's daily period; returns the set's counters.
-    CStdIndicatorSet Store(const CHistoricBarSet& bars, std::int32_t source = kTestSource) {
+    CStdIndicatorSet Store(const CHistoricBarSet& bars, std::int32_t source = kTestSource,
+                           bool stored = true) {
         CVDBRecHistData record;
         record.SetTable(day_.get());
         const bool merge = record.SelectSymbol(symbol_.get(), symbol_->GetPeriodKey(L'D'));
         CStdIndicatorSet set(cache_.GetOrCreate(L'D', symbol_->GetSymbolId(), L"IBM", source));
         set.AddCalculator(std::make_unique<RecordingCalculator>(fed_));
-        EXPECT_TRUE(record.StoreBars(&bars, source, merge, set));
+        EXPECT_EQ(record.StoreBars(&bars, source, merge, set), stored);
         return set;
     }
 
@@ -184,6 +185,23 @@ TEST_F(HistDataStoreTest, ReadsByDateAndFieldId) {
     EXPECT_EQ(cursor.GetValueByFieldId(10000), 11.0);
     EXPECT_EQ(cursor.GetValueByFieldId(300604), 1000001.0);
     cursor.UnlockTable();
+}
+
+// The file may grow no more (its disk full) while a long retrieval is walked: the walk stops at
+// the first bar refused and keeps none of the others, and the date index is not taken as loaded.
+TEST_F(HistDataStoreTest, ABarTheDatabaseRefusesEndsTheWalkAndNothingOfItIsKept) {
+    Store(*BarSet({{1, 10}, {2, 11}}));
+    const std::int64_t pages = owner_.Kit()->Select("PRAGMA page_count").Value(0, 0).AsInt64();
+    owner_.Kit()->Execute("PRAGMA max_page_count = " + std::to_string(pages));
+    std::vector<std::pair<std::int32_t, double>> many;
+    for (std::int32_t day = 3; day < 3003; ++day) many.emplace_back(day, 20 + day % 7);
+    Store(*BarSet(many), kTestSource, false);
+    EXPECT_FALSE(owner_.Kit()->InTransaction());
+    EXPECT_EQ(owner_.Kit()->Select("SELECT count(*) FROM HistDataDay").Value(0, 0).AsInt64(), 2)
+        << "the rows stored before the walk are all that is left";
+    CDateIndex* dates = cache_.Find(L'D', symbol_->GetSymbolId());
+    ASSERT_NE(dates, nullptr);
+    EXPECT_FALSE(dates->IsLoaded()) << "the dates are read again from the rows";
 }
 
 }  // namespace
