@@ -128,7 +128,9 @@ class CHistDBManager {
     // Stores a retrieval (the bar set is freed in every case); true when the period's dates
     // changed. Committed at once, unless batching: then retrievals stored one after another
     // share a transaction (CHistStoreBatch) that commits once it has been open for its longest
-    // time, or at SettleStores.
+    // time, or at SettleStores. A retrieval the database cannot store whole (its disk full, say)
+    // ends the batch at once without keeping it: its symbols are fetched again after a pause
+    // (CLostStores) in which the source retrieves nothing.
     bool ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars);
     // The source's thread, which settles its stores after every pass, batches them.
     void SetStoreBatching(bool on) { batching_ = on; }
