@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/win/monotonic_clock.h"
+
 namespace jov {
 namespace {
 
@@ -189,10 +191,12 @@ Clock::local_second Clock::LocalSecondNow() {
 double Clock::OleNow() { return OleDateFromSystemTime(SystemTimeFromLocal(LocalNow())); }
 
 void Clock::SetFixed(time_point utc) {
+    MonotonicClock::Stop();
     gFixedTicks.store(utc.time_since_epoch().count(), std::memory_order_release);
 }
 
 void Clock::Advance(duration by) {
+    MonotonicClock::Advance(by);
     std::int64_t current = gFixedTicks.load(std::memory_order_acquire);
     for (;;) {
         std::int64_t base =
@@ -201,7 +205,10 @@ void Clock::Advance(duration by) {
     }
 }
 
-void Clock::ResetToReal() { gFixedTicks.store(kRunning, std::memory_order_release); }
+void Clock::ResetToReal() {
+    gFixedTicks.store(kRunning, std::memory_order_release);
+    MonotonicClock::Run();
+}
 
 bool Clock::IsFixed() { return gFixedTicks.load(std::memory_order_acquire) != kRunning; }
 

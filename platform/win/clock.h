@@ -51,7 +51,10 @@ class JOV_WIN_API Clock {
     static LocalSecondSpan LocalSecondSpanNow();
 
     // Test control. SetFixed stops the clock at `utc`; Advance moves it on (a running clock is
-    // first stopped at the real now); ResetToReal lets it follow the real time again.
+    // first stopped at the real now); ResetToReal lets it follow the real time again. The
+    // monotonic clock follows as time does: it stops with the first SetFixed, moves with every
+    // Advance forward and runs again with ResetToReal; SetFixed on a fixed clock, or an Advance
+    // back, moves only the date, as setting the system's date does.
     static void SetFixed(time_point utc);
     static void Advance(duration by);
     static void ResetToReal();

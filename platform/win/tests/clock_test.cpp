@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/monotonic_clock.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -64,6 +66,33 @@ TEST(ClockTest, AdvanceFromManyThreadsAddsUp) {
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(Clock::UtcNow(), kInstant + seconds(8));
+}
+
+// The monotonic clock measures the time that passes, not the date that is set: it stops and runs
+// with the settable clock and moves with every Advance forward, while setting another date, or a
+// step back, moves only the date. Running again it goes on from where it stood.
+TEST(ClockTest, TheMonotonicClockFollowsTheTimeThatPassesNotTheDateSet) {
+    using jov::MonotonicClock;
+    Clock::SetFixed(kInstant);
+    const MonotonicClock::time_point stopped = MonotonicClock::Now();
+    EXPECT_EQ(MonotonicClock::Now(), stopped) << "a fixed clock stops both";
+    EXPECT_GT(MonotonicClock::Seconds(), 0.0);
+    Clock::Advance(seconds(90));
+    EXPECT_EQ(MonotonicClock::Now() - stopped, seconds(90));
+    Clock::SetFixed(kInstant - hours(1));  // set back an hour, as NTP or a user does
+    Clock::SetFixed(kInstant + hours(24));
+    Clock::Advance(-hours(24));
+    EXPECT_EQ(Clock::UtcNow(), kInstant);
+    EXPECT_EQ(MonotonicClock::Now() - stopped, seconds(90)) << "setting the date passes no time";
+    Clock::Advance(milliseconds(250));
+    EXPECT_EQ(MonotonicClock::Now() - stopped, seconds(90) + milliseconds(250));
+
+    Clock::ResetToReal();
+    const MonotonicClock::time_point resumed = MonotonicClock::Now();
+    EXPECT_GE(resumed, stopped + seconds(90)) << "never backwards";
+    EXPECT_LT(resumed, stopped + seconds(91));
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_GE(MonotonicClock::Now() - resumed, milliseconds(20)) << "running again";
 }
 
 TEST(ClockTest, SystemTimeIsUtcParts) {
