@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/core/engine_shutdown_flag.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/tick_count.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kPollStep{20};
 
 bool WaitUnlessShuttingDown(std::chrono::milliseconds duration) {
     if (IsEngineShuttingDown()) return false;
-    const auto deadline = jov::Clock::UtcNow() + duration;
+    const auto deadline = jov::MonotonicClock::Now() + duration;
     std::function<void(std::chrono::milliseconds)> watch;
     {
         std::lock_guard<std::mutex> hold(observerLock);
@@ -28,7 +28,7 @@ bool WaitUnlessShuttingDown(std::chrono::milliseconds duration) {
     if (watch) watch(duration);
     for (;;) {
         if (IsEngineShuttingDown()) return false;
-        const auto now = jov::Clock::UtcNow();
+        const auto now = jov::MonotonicClock::Now();
         if (now >= deadline) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         Sleep(static_cast<DWORD>(std::clamp(left, std::chrono::milliseconds(1), kPollStep).count()));

@@ -5,6 +5,7 @@
 #include "engine/database/table_hist_calcs.h"
 #include "engine/indicators/rec_hist_calcs.h"
 #include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 CCalcStateStore::CCalcStateStore(std::unique_ptr<CVDBTableHistCalcs> table) : table_(std::move(table)) {
     if (table_) table_->Truncate();
@@ -50,21 +51,22 @@ void CCalcStateStore::DeleteState(std::int32_t stateKey) {
 
 void CCalcStateStore::PurgeStale() {
     // Every source's pass asks, many times a second: the lock, and the local time the states are
-    // stamped in, are taken only once a purge is due.
+    // stamped in, are taken only once a purge is due. When one is due is read on the monotonic
+    // clock, which a wall clock set back does not hold off.
     constexpr double kCacheLifeSeconds = kCacheLife * 86400.0;
-    const double utcNow = jov::Clock::UtcSeconds();
+    const double since = jov::MonotonicClock::Seconds();
     const double due = nextPurge_.load(std::memory_order_acquire);
-    if (due != 0.0 && utcNow <= due) return;
+    if (due != 0.0 && since <= due) return;
     std::lock_guard<std::mutex> lock(lock_);
     if (nextPurge_.load(std::memory_order_relaxed) == 0.0) {
-        nextPurge_.store(utcNow + kCacheLifeSeconds, std::memory_order_release);
+        nextPurge_.store(since + kCacheLifeSeconds, std::memory_order_release);
         return;
     }
-    if (utcNow <= nextPurge_.load(std::memory_order_relaxed)) return;
+    if (since <= nextPurge_.load(std::memory_order_relaxed)) return;
     // Every state is in HistCalcs (or has no rows), so dropping one costs a read at most.
     const double now = jov::Clock::OleNow();
     std::erase_if(cache_, [&](const auto& entry) { return entry.second->Created() + kCacheLife < now; });
-    nextPurge_.store(utcNow + kCacheLifeSeconds, std::memory_order_release);
+    nextPurge_.store(since + kCacheLifeSeconds, std::memory_order_release);
 }
 
 void CCalcStateStore::Clear() {

@@ -49,8 +49,8 @@ class CCalcStateStore {
   private:
     std::unique_ptr<CVDBTableHistCalcs> table_;
     std::unordered_map<std::int32_t, std::shared_ptr<CCalcBaseData>> cache_;
-    // When the next purge is due, in UTC seconds (0 before the first look); written under lock_,
-    // read before it by the passes that come long before.
+    // When the next purge is due, in seconds of the monotonic clock (0 before the first look);
+    // written under lock_, read before it by the passes that come long before.
     std::atomic<double> nextPurge_{0.0};
     mutable std::mutex lock_;
 };

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/core/status_logs.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/text_convert.h"
 
 namespace jov::net {
@@ -74,7 +74,7 @@ double CConnectionBackoff::PauseAfterFailure() {
 bool CConnectionBackoff::BeginTry() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!down_) return true;
-    const double now = jov::Clock::UtcSeconds();
+    const double now = jov::MonotonicClock::Seconds();
     if (probing_ && now - probeStarted_ < kProbeHoldSeconds) return false;
     if (now < nextTry_) return false;
     probing_ = true;
@@ -85,7 +85,7 @@ bool CConnectionBackoff::BeginTry() {
 bool CConnectionBackoff::MayTry() const {
     std::lock_guard<std::mutex> hold(lock_);
     if (!down_) return true;
-    const double now = jov::Clock::UtcSeconds();
+    const double now = jov::MonotonicClock::Seconds();
     if (probing_ && now - probeStarted_ < kProbeHoldSeconds) return false;
     return now >= nextTry_;
 }
@@ -109,7 +109,7 @@ void CConnectionBackoff::Reached() {
 
 bool CConnectionBackoff::Unreachable(const CString& reason, bool certain) {
     std::lock_guard<std::mutex> hold(lock_);
-    const double now = jov::Clock::UtcSeconds();
+    const double now = jov::MonotonicClock::Seconds();
     if (!down_ && !certain && ++drops_ < 2) return false;
     if (!down_) {
         down_ = true;
@@ -143,12 +143,12 @@ bool CConnectionBackoff::IsDown() const {
 
 double CConnectionBackoff::SecondsDown() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return down_ ? std::max(0.0, jov::Clock::UtcSeconds() - downSince_) : 0.0;
+    return down_ ? std::max(0.0, jov::MonotonicClock::Seconds() - downSince_) : 0.0;
 }
 
 double CConnectionBackoff::SecondsUntilNextTry() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return down_ ? std::max(0.0, nextTry_ - jov::Clock::UtcSeconds()) : 0.0;
+    return down_ ? std::max(0.0, nextTry_ - jov::MonotonicClock::Seconds()) : 0.0;
 }
 
 int CConnectionBackoff::FailureCount() const {

@@ -10,8 +10,8 @@
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/websocket_session.h"
-#include "platform/win/clock.h"
 #include "platform/win/crash_handler.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/tick_count.h"
@@ -175,7 +175,7 @@ void CWebSocketThread2023::OnMessage(const std::string& payload, bool isText) {
     m_nFailureCount = 0;
     if (!isText) return;
     if (m_pSession && m_pSession->ParseFrame(m_nIndex, payload)) m_bLoggedIn = true;
-    m_dLastMessageTime = jov::Clock::OleNow();
+    m_dLastMessageTime = jov::MonotonicClock::Seconds();
 }
 
 void CWebSocketThread2023::OnFail() {
@@ -211,8 +211,8 @@ void CWebSocketThread2023::CheckIdle() {
     line.Format(L"Problem with connection (%s)?? Reset", m_strDisplayName);
     if (m_bCloseNoticed.exchange(false)) AddStatusLine(line);
     const double last = m_dLastMessageTime;
-    const double now = jov::Clock::OleNow();
-    if (last > 0 && now - last > kIdleLimitDays) {
+    const double now = jov::MonotonicClock::Seconds();
+    if (last > 0 && now - last > kIdleLimitSeconds) {
         AddStatusLine(line);
         m_dLastMessageTime = now;
     }

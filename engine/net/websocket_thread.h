@@ -23,9 +23,9 @@ class CStreamSymbolLists;
 class CWebSocketThread2023 : public CWinThread {
     DECLARE_DYNCREATE(CWebSocketThread2023)
   public:
-    static constexpr UINT kPassMessage = WM_USER + 16;              // 1040
-    static constexpr int kMaxClosures = 50;                         // more than this: no further connection
-    static constexpr double kIdleLimitDays = 0.002083333333333333;  // three minutes
+    static constexpr UINT kPassMessage = WM_USER + 16;  // 1040
+    static constexpr int kMaxClosures = 50;             // more than this: no further connection
+    static constexpr double kIdleLimitSeconds = 180.0;
 
     CWebSocketThread2023();
     ~CWebSocketThread2023() override;
@@ -67,7 +67,7 @@ class CWebSocketThread2023 : public CWinThread {
     std::atomic<bool> m_bPassQueued{false};
     std::atomic<bool> m_bStopRequested{false};
     std::atomic<bool> m_bQuitPosted{false};
-    std::atomic<double> m_dLastMessageTime{0};  // local OLE date of the last text frame
+    std::atomic<double> m_dLastMessageTime{0};  // seconds on the monotonic clock at the last text frame
     std::atomic<bool> m_bCloseNoticed{false};
     std::atomic<int> m_nFailureCount{0};
     bool m_bInPass = false;

@@ -13,6 +13,7 @@
 #include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/window.h"
 
 IMPLEMENT_DYNCREATE(CDayQuoteThread, CWinThread)
@@ -36,8 +37,9 @@ constexpr std::int32_t kOptionTradierAccounts = 414;
 constexpr std::int32_t kOptionCrashReporting = 139;
 constexpr UINT kTimerPeriodMs = 2000;
 constexpr UINT kMsgSchwabAccountsRefreshed = 0x0400 + 38;
-constexpr double kStartupCheckDelay = 0.001;  // days: 86.4 s
-constexpr double kStartupCheckDone = 99999.999;
+// The startup check and the saves are timed on the monotonic clock, in seconds.
+constexpr double kStartupCheckDelaySeconds = 86.4;
+constexpr double kStartupCheckDone = -1;
 
 std::mutex gSetClassesLock;
 std::map<int, QuoteSetFactory> gSetClasses;
@@ -242,7 +244,7 @@ BOOL CDayQuoteThread::InitInstance() {
     m_bAutoDelete = FALSE;
     if (QuoteLongOption(kOptionCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
     LoadOrSaveConfig(0);
-    lastSave_.store(GetLocalNow());
+    lastSave_.store(jov::MonotonicClock::Seconds());
     if (timerId_) ::KillTimer(nullptr, timerId_);
     timerId_ = ::SetTimer(nullptr, 0, kTimerPeriodMs, nullptr);
     SetThreadName(m_nThreadID, "DayQuote Thread");
@@ -264,7 +266,7 @@ void CDayQuoteThread::OnTimerTick(WPARAM, LPARAM) { RunPass(); }
 void CDayQuoteThread::OnPassRequest(WPARAM, LPARAM) { RunPass(); }
 
 void CDayQuoteThread::RunStartupCheck(double now) {
-    if (checkInTime_ == 0) checkInTime_ = now + kStartupCheckDelay;
+    if (checkInTime_ == 0) checkInTime_ = now + kStartupCheckDelaySeconds;
     if (checkInTime_ == kStartupCheckDone || now <= checkInTime_) return;
     CQuoteEngineLinks links = GetQuoteEngineLinks();
     if (links.runStartupCheck) links.runStartupCheck();
@@ -306,13 +308,15 @@ void CDayQuoteThread::RunPass() {
         return;
     }
 
-    const double now = GetLocalNow();
+    const double now = jov::MonotonicClock::Seconds();
     RunStartupCheck(now);
 
     const std::int32_t interval = QuoteLongOption(kOptionSaveOnInterval);
     if (interval > 0) {
-        const double elapsedSeconds = (now - lastSave_.load()) * 86400.0 + 0.5;
-        if (static_cast<std::int64_t>(std::floor(elapsedSeconds / 60.0)) >= interval) {
+        // Never saved (the thread's start was not seen): saved now.
+        const double lastSave = lastSave_.load();
+        const double elapsedSeconds = now - lastSave + 0.5;
+        if (lastSave == 0 || static_cast<std::int64_t>(std::floor(elapsedSeconds / 60.0)) >= interval) {
             LoadOrSaveConfig(1);
             lastSave_.store(now);
         }

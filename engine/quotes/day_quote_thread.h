@@ -110,9 +110,9 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
 
     HWND notifyWindow_ = nullptr;
     mutable CCriticalSection lock_;
-    std::atomic<double> lastSave_{0};
+    std::atomic<double> lastSave_{0};  // seconds on the monotonic clock
     std::map<int, CDayQuote*> sets_;
-    double checkInTime_ = 0;
+    double checkInTime_ = 0;  // seconds on the monotonic clock; 0 before the first pass
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> streamsEnded_{false};
     UINT_PTR timerId_ = 0;

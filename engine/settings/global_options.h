@@ -115,6 +115,8 @@ class CGlobalOptions : public CGlobalOptionsDB {
     void SetCoinMarketCapKeyState(std::int32_t state) { cmcKeyState_.store(state); }
     double GetYahooSuspendedAt() const { return yahooSuspendedAt_.load(); }
     double GetYahooResumeAt() const { return yahooResumeAt_.load(); }
+    // When an access token was stored (a local OLE date) and until when it is usable (seconds on
+    // the monotonic clock); 0 without a token.
     double GetTdaAccessTokenTime() const { return tdaTokenTime_.load(); }
     double GetTdaAccessTokenValidUntil() const { return tdaTokenValidUntil_.load(); }
     double GetSchwabAccessTokenTime() const { return schwabTokenTime_.load(); }

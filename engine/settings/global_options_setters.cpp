@@ -7,13 +7,14 @@
 #include "engine/settings/data_folders.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 using namespace jov::options;
 
 namespace {
 
 constexpr double kThreeMinutes = 0.00208333333332;
-constexpr double kTwentyFiveMinutes = 0.01736111111111111;
+constexpr double kAccessTokenLifeSeconds = 25 * 60;
 constexpr double kTwentyThreeHours = 0.9583333333333333;
 constexpr std::int32_t kGridLineIntensity = 151;
 constexpr std::int32_t kYahooSuspended = 300;
@@ -114,11 +115,14 @@ bool CGlobalOptions::SetFolderOption(const StringOptionRow& row, CString text) {
 
 bool CGlobalOptions::SetHeldEnciphered(const StringOptionRow& row, const CString& text) {
     const double now = jov::Clock::OleNow();
+    // How long an access token stays usable is counted on the monotonic clock: a wall clock set
+    // back would keep an expired token in use, one set ahead would throw a fresh one away.
+    const double validUntil = jov::MonotonicClock::Seconds() + kAccessTokenLifeSeconds;
     switch (row.id) {
         case 267:
             SetEngineLong(280, 0);
             tdaTokenTime_.store(text.IsEmpty() ? 0 : now);
-            tdaTokenValidUntil_.store(text.IsEmpty() ? 0 : now + kTwentyFiveMinutes);
+            tdaTokenValidUntil_.store(text.IsEmpty() ? 0 : validUntil);
             break;
         case 268:
             SetEngineLong(280, 0);
@@ -128,7 +132,7 @@ bool CGlobalOptions::SetHeldEnciphered(const StringOptionRow& row, const CString
         case 419:
             SetEngineLong(425, 0);
             schwabTokenTime_.store(text.IsEmpty() ? 0 : now);
-            schwabTokenValidUntil_.store(text.IsEmpty() ? 0 : now + kTwentyFiveMinutes);
+            schwabTokenValidUntil_.store(text.IsEmpty() ? 0 : validUntil);
             break;
         case 420:
             SetEngineLong(425, 0);

@@ -9,7 +9,6 @@
 #include "engine/quotes/quote2.h"
 #include "engine/settings/global_options.h"
 #include "engine/streaming/quote_batch.h"
-#include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNAMIC(CBrokerPollingThread, CStreamingThread)
@@ -57,7 +56,7 @@ void CBrokerPollingThread::RunPass() {
                     RunQuoteCycle();
                     FollowProvider(jov::net::TakeUnreachablePeerNote());
                 }
-                updateInterval.lastRun = jov::Clock::OleNow();
+                updateInterval.MarkRun();
                 updateInterval.woken = false;
             }
         }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace {
 
@@ -58,7 +59,14 @@ void CInfoUpdateFrequency::Init(int sourceId) {
 
 bool CInfoUpdateFrequency::IsDue() const {
     if (forced.load() || woken.load() || lastRun == 0) return true;
-    return jov::Clock::OleNow() - lastRun > days;
+    return SecondsSinceLastRun() > days * 86400.0;
+}
+
+void CInfoUpdateFrequency::MarkRun() { lastRun = jov::MonotonicClock::Seconds(); }
+
+double CInfoUpdateFrequency::SecondsSinceLastRun() const {
+    if (lastRun == 0) return std::numeric_limits<double>::max();
+    return jov::MonotonicClock::Seconds() - lastRun;
 }
 
 std::chrono::milliseconds CInfoUpdateFrequency::TransferBound() const {

@@ -1,7 +1,8 @@
 #pragma once
 // CInfoUpdateFrequency: how often a real-time source is polled, and whether a polling cycle is
 // due. A cycle is due when it was forced (a quote was attached), woken (a wake request), never
-// ran, or ran longer ago than the source's interval. Times come from the engine's clock.
+// ran, or ran longer ago than the source's interval. How long ago is read on the monotonic
+// clock: a wall clock set back or corrected after running ahead neither stops nor hurries polls.
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,11 @@ class CInfoUpdateFrequency {
     // processes only) replaces the interval by that many seconds.
     void Init(int sourceId);
     bool IsDue() const;
+    // A cycle has completed now.
+    void MarkRun();
+    // Seconds on the monotonic clock since the last completed cycle (any large number when none
+    // has run).
+    double SecondsSinceLastRun() const;
     // How long one request of a cycle may take: a third of the interval, at least 1 s and at
     // most 20 s, so that a request that hangs is given up well before the next cycle asks again.
     std::chrono::milliseconds TransferBound() const;
@@ -23,5 +29,5 @@ class CInfoUpdateFrequency {
     double days = 0;
     std::atomic<bool> forced{false};
     std::atomic<bool> woken{false};
-    double lastRun = 0;  // OLE date of the last completed cycle; 0 = never
+    double lastRun = 0;  // seconds on the monotonic clock at the last completed cycle; 0 = never
 };

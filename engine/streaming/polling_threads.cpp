@@ -12,6 +12,7 @@
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNAMIC(CIntervalStreamingThread, CStreamingThread)
@@ -104,7 +105,7 @@ bool CPollingQuoteThread::DetachQuote(CQuote2* quote) {
 }
 
 void CPollingQuoteThread::HoldCyclesFor(std::chrono::milliseconds pause) {
-    holdUntil_ = std::max(holdUntil_, jov::Clock::OleNow() + pause.count() / 86400000.0);
+    holdUntil_ = std::max(holdUntil_, jov::MonotonicClock::Now() + pause);
 }
 
 void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
@@ -200,7 +201,7 @@ void CPollingQuoteThread::RunPass() {
     if (passRunning || PausedUnlessWoken()) return;
     CStreamingThread::RunPass();
     // A rate-limit pause holds the next cycle back; the wish for it stays until then.
-    if (jov::Clock::OleNow() < holdUntil_) return;
+    if (jov::MonotonicClock::Now() < holdUntil_) return;
     passRunning = true;
     // Kept from pass to pass: at rest every pass chooses as many quotes as the last.
     std::vector<CQuote2*>& chosen = chosen_;
@@ -236,7 +237,7 @@ void CPollingQuoteThread::RunPass() {
         updateInterval.forced = false;
         const size_t running = transfers_.Count();
         if (StartQuoteCycle(chosen)) {
-            updateInterval.lastRun = jov::Clock::OleNow();
+            updateInterval.MarkRun();
             updateInterval.woken = false;
             // A cycle that asked nothing is done at once; the others tell as their answers end.
             if (transfers_.Count() == running) TellReadUnchanged();

@@ -14,6 +14,7 @@
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/quote_holds.h"
 #include "engine/streaming/streaming_thread.h"
+#include "platform/win/monotonic_clock.h"
 
 // The timer of the threads that poll at their source's interval: a one-second tick that runs a
 // pass once the interval has passed on the engine's clock (or a stop waits), so that the
@@ -109,7 +110,7 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     CQuoteHolds asked_;
     std::vector<CQuote2*> chosen_;  // the quotes of the running pass
     UINT timerPeriod_ = 0;
-    double holdUntil_ = 0;
+    jov::MonotonicClock::time_point holdUntil_{};  // no cycle starts before it
     bool unreadableReported_ = false;
     // An answer that changed nothing was read and not told yet.
     bool unchangedToTell_ = false;

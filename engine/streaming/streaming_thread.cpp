@@ -12,10 +12,10 @@
 #include "engine/quotes/quote_change_sequence.h"
 #include "engine/settings/global_options.h"
 #include "engine/streaming/detached_quotes.h"
-#include "platform/win/clock.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/window.h"
 
@@ -138,9 +138,9 @@ void CStreamingThread::RunPass() {
     ++passCount;
     if (publishPending) Publish();
     if (tickEnabled) {
-        const double now = jov::Clock::OleNow();
+        const double now = jov::MonotonicClock::Seconds();
         // One pass adds at most one tick, however long the thread was idle.
-        if (now > lastTick + tickSeconds / 86400.0) {
+        if (now > lastTick + tickSeconds) {
             ++tickCount;
             lastTick = now;
         }
@@ -218,7 +218,7 @@ void CStreamingThread::NoteCertificateRefusal(bool refused) {
     if (!refused)
         certificateRefusedSince_ = 0;
     else if (certificateRefusedSince_ == 0)
-        certificateRefusedSince_ = jov::Clock::UtcSeconds();
+        certificateRefusedSince_ = jov::MonotonicClock::Seconds();
     CheckProviderBound();
 }
 
@@ -227,7 +227,7 @@ void CStreamingThread::CheckProviderBound() {
     const double bound = jov::net::UnreachableAnswerSeconds();
     const bool pastBound =
         (unreachableProvider_ && unreachableProvider_->SecondsDown() >= bound) ||
-        (certificateRefusedSince_ > 0 && jov::Clock::UtcSeconds() - certificateRefusedSince_ >= bound);
+        (certificateRefusedSince_ > 0 && jov::MonotonicClock::Seconds() - certificateRefusedSince_ >= bound);
     if (providerPastBound_.exchange(pastBound, std::memory_order_acq_rel) != pastBound)
         AnnounceServingChange();
 }
@@ -241,7 +241,7 @@ void CStreamingThread::Notify(UINT message, WPARAM wParam, LPARAM lParam) const 
 void CStreamingThread::EnableTicks(const char* threadName) {
     tickEnabled = true;
     tickSeconds = 5;
-    lastTick = jov::Clock::OleNow();
+    lastTick = jov::MonotonicClock::Seconds();
     SetThreadName(m_nThreadID, threadName);
 }
 

@@ -139,7 +139,7 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     bool inPass = false;
     bool tickEnabled = false;
     std::int32_t tickSeconds = 0;
-    double lastTick = 0;
+    double lastTick = 0;  // seconds on the monotonic clock at the last tick
     std::int32_t tickCount = 0;
     std::int32_t handledTick = 0;
     // The message threads of the intraday backfills; none until a subclass starts one.
@@ -159,7 +159,7 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     bool keyRefused_ = false;
     std::atomic<bool> providerPastBound_{false};
     jov::net::CConnectionBackoff* unreachableProvider_ = nullptr;  // on the thread only
-    double certificateRefusedSince_ = 0;  // seconds on the engine's clock; 0: taken, on the thread only
+    double certificateRefusedSince_ = 0;  // seconds on the monotonic clock; 0: taken, on the thread only
 
     void OnTimerMessage(WPARAM, LPARAM);
     void OnQuoteAttachedMessage(WPARAM quote, LPARAM);

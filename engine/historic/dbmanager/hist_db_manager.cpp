@@ -49,6 +49,7 @@
 #include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace fs = std::filesystem;
 using R = CVDBRecHistSymbol;
@@ -61,7 +62,6 @@ constexpr std::int32_t kAllSymbols = 0;
 constexpr std::int32_t kYahooTdaLimit = 2000;
 constexpr std::int32_t kRequestCodeUpdateCount = 2001;
 constexpr std::int32_t kRequestCodeMakeKnown = 1500;
-constexpr double kMinute = 1.0 / 1440.0;
 constexpr std::int16_t kNotYetAnswered = 7;
 
 fs::path PathOf(const CString& text) { return fs::path(text.ToUtf8()); }
@@ -445,8 +445,8 @@ bool CHistDBManager::StoreSymbol(CVDBRecHistSymbol& symbol) {
 std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t& symbolNumber) {
     symbolNumber = -1;
     if (pauseUntil_ != 0.0) {
-        const double wait = (sourceId_ == 1025 ? 5 : 10) * kMinute;
-        if (jov::historic::LocalNow() < pauseUntil_ + wait) return nullptr;
+        const double wait = (sourceId_ == 1025 ? 5 : 10) * 60.0;
+        if (jov::MonotonicClock::Seconds() < pauseUntil_ + wait) return nullptr;
         pauseUntil_ = 0.0;
     }
     // After a lost store the source retrieves nothing for a while: the next store would most
@@ -971,7 +971,7 @@ bool CHistDBManager::StoreRetrieval(std::unique_ptr<CHistoricBarSet> bars, Store
                     L"%c %s Update Failed, Captcha Required - Cannot process requests, will try again in "
                     L"10 minutes",
                     letter, bars->symbol.GetString());
-            pauseUntil_ = jov::historic::LocalNow();
+            pauseUntil_ = jov::MonotonicClock::Seconds();
         } else if (heldBack && !bars->Unwatched) {
             line.Format(L"%c %s Update Failed, retry in %.0f s", letter, bars->symbol.GetString(),
                         bars->RetryAfterSeconds);

@@ -254,7 +254,7 @@ class CHistDBManager {
     std::unique_ptr<CHistStoreBatch> batch_;
     bool checkpointDue_ = false;
     bool batching_ = false;
-    double pauseUntil_ = 0.0;
+    double pauseUntil_ = 0.0;  // when a limit's pause began, in monotonic seconds; 0: none
     std::atomic<std::int32_t> marketDayCount_{0};
     bool fixedListMode_ = false;
     bool listComplete_ = false;

@@ -13,13 +13,12 @@ void CHistStoreBatch::Join() {
         return true;
     });
     open_ = true;
-    openedAt_ = jov::Clock::UtcNow();
+    openedAt_ = jov::MonotonicClock::Now();
 }
 
 bool CHistStoreBatch::IsDue() const {
     if (!open_) return false;
-    const TimePoint now = jov::Clock::UtcNow();
-    return now < openedAt_ || now - openedAt_ >= kLongestOpen;
+    return jov::MonotonicClock::Now() - openedAt_ >= kLongestOpen;
 }
 
 void CHistStoreBatch::AfterCommit(std::function<void()> step, std::function<void()> undo) {

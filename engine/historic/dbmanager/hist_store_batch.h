@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace jov::database::kit {
 class KitDatabase;
@@ -18,7 +18,7 @@ class KitDatabase;
 
 class CHistStoreBatch {
   public:
-    using TimePoint = jov::Clock::time_point;
+    using TimePoint = jov::MonotonicClock::time_point;
     // How long a batch stays open at most once a store found it due: a crash loses no more than
     // the retrievals of that time, and a reader waiting on the database waits little.
     static constexpr std::chrono::milliseconds kLongestOpen{250};

@@ -27,8 +27,8 @@
 #include "engine/net/connection_backoff.h"
 #include "engine/quotes/intraday_download.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -569,7 +569,7 @@ bool CHistoricals::RunPass() {
     TakeUserRequests();
     ForgetWhatTheProviderTablesLost();
     // Symbols the provider answered with nothing usable are asked again once their pause passed.
-    for (const CSymbolRetryHold::Due& due : retryHold_.TakeDue(jov::Clock::UtcSeconds()))
+    for (const CSymbolRetryHold::Due& due : retryHold_.TakeDue(jov::MonotonicClock::Seconds()))
         database_->RequeueSymbol(due.key, due.kind);
     if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
     // Before the gate: a source closed because its client is missing still answers what waits.
@@ -652,7 +652,7 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
                 // The provider was reached and answered with nothing usable.
                 const CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);
                 newlyHeld = !retryHold_.IsHeld(key);
-                bars->RetryAfterSeconds = retryHold_.Hold(key, bars->Kind, jov::Clock::UtcSeconds());
+                bars->RetryAfterSeconds = retryHold_.Hold(key, bars->Kind, jov::MonotonicClock::Seconds());
             }
         } else if (bars) {
             retryHold_.Release(CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol), bars->Kind);

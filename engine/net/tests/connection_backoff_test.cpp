@@ -107,6 +107,26 @@ TEST_F(ConnectionBackoffTest, OneProbePerPauseAndTriesAlreadyUnderWayDoNotLength
     EXPECT_TRUE(peer.BeginTry());
 }
 
+// The pause before the next try and the time a peer has been down count the time that passes:
+// a wall clock set back an hour holds no try back for the hour, and one set a day ahead neither
+// lets a try through early nor makes a fresh outage look a day old (past its bound).
+TEST_F(ConnectionBackoffTest, AWallClockMovedBackOrAheadNeitherHoldsNorHurriesTheNextTry) {
+    const jov::Clock::time_point start = jov::Clock::UtcNow();
+    for (const auto move : {-std::chrono::hours(1), std::chrono::hours(24)}) {
+        jov::Clock::SetFixed(start);
+        CConnectionBackoff& peer = jov::net::ConnectionBackoffOf(FreshPeer());
+        ASSERT_TRUE(peer.BeginTry());
+        peer.Unreachable(L"Connection refused", true);
+        jov::Clock::SetFixed(start + move);
+        EXPECT_FALSE(peer.MayTry()) << move.count();
+        EXPECT_LT(peer.SecondsDown(), 1.0) << move.count();
+        EXPECT_LE(peer.SecondsUntilNextTry(), 1.25) << move.count();
+        jov::Clock::Advance(1300ms);
+        EXPECT_TRUE(peer.MayTry()) << move.count();
+        EXPECT_NEAR(peer.SecondsDown(), 1.3, 1e-6) << move.count();
+    }
+}
+
 TEST_F(ConnectionBackoffTest, PausesStopGrowingAtTheCeilingOfTheProfile) {
     const jov::net::BackoffProfile local = jov::net::kLocalPeerProfile;
     EXPECT_EQ(CConnectionBackoff::BasePauseSeconds(local, 1), 1.0);

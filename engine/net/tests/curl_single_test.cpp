@@ -299,7 +299,7 @@ TEST_F(CurlSingleTest, APeerThatDropsConnectionsTwiceInARowWaitsForThePause) {
     EXPECT_FALSE(again());
     EXPECT_EQ(request.m_strError.Find(L"Not tried"), 0) << request.m_strError.ToUtf8();
     EXPECT_EQ(server.RequestCount(), 2u);
-    jov::Clock::SetFixed(jov::Clock::UtcNow() + std::chrono::seconds(2));
+    jov::Clock::Advance(std::chrono::seconds(2));
     EXPECT_TRUE(again());
     jov::Clock::ResetToReal();
     EXPECT_EQ(request.ResponseView(), "fine");
@@ -318,7 +318,7 @@ TEST_F(CurlSingleTest, APeerThatRefusesIsToldOnceAndItsReturnOnce) {
         return request.Perform(L"/q", L"", false) && request.EndTransfer(kLog);
     };
     for (int i = 0; i < 50; ++i) EXPECT_FALSE(attempt());
-    jov::Clock::SetFixed(jov::Clock::UtcNow() + std::chrono::seconds(2));
+    jov::Clock::Advance(std::chrono::seconds(2));
     for (int i = 0; i < 50; ++i) EXPECT_FALSE(attempt());
     jov::Clock::ResetToReal();
     CString log;

@@ -165,7 +165,7 @@ TEST_F(WebGrabTest, ARefusingServerIsNotAskedAgainBeforeThePause) {
     EXPECT_EQ(error, CWebGrab::kErrorCannotConnect);
     EXPECT_EQ(server.ConnectionCount(), 2u);  // a first drop may be a passing fault; the second is not
     server.SetResetting(false);
-    jov::Clock::SetFixed(jov::Clock::UtcNow() + std::chrono::seconds(2));
+    jov::Clock::Advance(std::chrono::seconds(2));
     CWebGrab grab;
     EXPECT_TRUE(grab.Grab(error, page, L"/page", Host(server), L""));
     jov::Clock::ResetToReal();

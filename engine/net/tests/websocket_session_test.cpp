@@ -11,6 +11,7 @@
 #include "engine/net/websocket_session.h"
 #include "engine/net/websocket_thread.h"
 #include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 #include "tests/support/peers/fake_websocket_server.h"
 
@@ -371,11 +372,11 @@ TEST_F(WebSocketSessionTest, CheckIdleReportsClosuresAndSilence) {
 
     GetStatusLog(kSource)->Clear();
     jov::Clock::SetFixed(jov::Clock::UtcNow());
-    const double now = jov::Clock::OleNow();
-    thread->m_dLastMessageTime = now - 0.002;  // under three minutes
+    const double now = jov::MonotonicClock::Seconds();
+    thread->m_dLastMessageTime = now - 179;  // under three minutes
     thread->CheckIdle();
     EXPECT_EQ(CountInLog(line), 0);
-    thread->m_dLastMessageTime = now - 0.0021;
+    thread->m_dLastMessageTime = now - 181;
     thread->CheckIdle();
     EXPECT_EQ(CountInLog(line), 1);
     EXPECT_DOUBLE_EQ(thread->m_dLastMessageTime.load(), now);

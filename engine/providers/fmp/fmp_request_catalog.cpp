@@ -6,14 +6,14 @@
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 
 namespace {
 
 constexpr int kRealTimeLog = 18;      // FMP real-time source
 constexpr int kHistoricalLog = 1037;  // FMP historical source
-constexpr double kMinute = 0.00069444444444;
+constexpr double kMinuteSeconds = 60;
 
 struct KindRow {
     int number;  // 0: the entry has no number
@@ -169,17 +169,16 @@ int CFMPRequestCatalog::GetThreadCount(bool recompute) {
 
 void CFMPRequestCatalog::CountApiCall() {
     CSingleLock hold(&lock_, TRUE);
-    // The present local time in whole seconds.
-    const double now = std::floor(jov::Clock::OleNow() * 86400.0 + 0.5) / 86400.0;
+    // Whole seconds of the monotonic clock: a minute's window lasts a minute, whatever the wall
+    // clock does meanwhile.
+    const double now = std::floor(jov::MonotonicClock::Seconds() + 0.5);
     if (windowStart_ == 0) {
         windowStart_ = now;
-        windowEnd_ = now + kMinute;
+        windowEnd_ = now + kMinuteSeconds;
         callsThisMinute_ += 1;
-    } else if (now > windowEnd_ || now < windowStart_) {
-        // A clock set back starts a new window too, or the old one would last until the clock
-        // caught up with it, holding every call and hiding every limit notice meanwhile.
+    } else if (now > windowEnd_) {
         windowStart_ = now;
-        windowEnd_ = now + kMinute;
+        windowEnd_ = now + kMinuteSeconds;
         callsThisMinute_ = 1;
         limitNoted_ = false;
     } else {

@@ -136,7 +136,7 @@ class CFMPRequestCatalog {
     mutable CCriticalSection lock_;
     double totalCalls_ = 0;
     double nextReportMark_ = 99;
-    double windowStart_ = 0;
+    double windowStart_ = 0;  // the calls' minute, in seconds of the monotonic clock; 0 before the first
     double windowEnd_ = 0;
     double callsThisMinute_ = 0;
     bool limitNoted_ = false;

@@ -5,6 +5,7 @@
 #include "engine/providers/schwab/schwab_request.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 
 namespace {
@@ -21,9 +22,9 @@ void SetStopFlag() {
 }
 
 // The access token is usable while its expiry (moved by storing it) lies after now.
-bool AccessTokenValid(double now) {
+bool AccessTokenValid() {
     CGlobalOptions* options = Options();
-    return options && options->GetSchwabAccessTokenValidUntil() > now;
+    return options && options->GetSchwabAccessTokenValidUntil() > jov::MonotonicClock::Seconds();
 }
 
 }  // namespace
@@ -88,8 +89,7 @@ bool CSchwabInfo::ExchangeAuthCode(const CString& code) {
 bool CSchwabInfo::EnsureAccessToken() {
     if (failureCount.load() > kFailureLimit) return false;
     CSingleLock guard(&lock, TRUE);
-    const double now = jov::Clock::OleNow();
-    if (AccessTokenValid(now)) return true;
+    if (AccessTokenValid()) return true;
     CGlobalOptions* options = Options();
     if (!options || options->GetStringOption(kOptionRefreshTokenClear).IsEmpty() ||
         options->GetLongOption(kOptionStop) != 0)
@@ -99,9 +99,7 @@ bool CSchwabInfo::EnsureAccessToken() {
     if (result == CSchwabSimpleRequest::kTokenDone) {
         // A refresh that stored no access token (transport error, empty or invalid answer) is
         // not counted, but the expired token is not used: the next request tries again.
-        if (!AccessTokenValid(jov::Clock::OleNow()) ||
-            options->GetStringOption(kOptionAccessTokenClear).IsEmpty())
-            return false;
+        if (!AccessTokenValid() || options->GetStringOption(kOptionAccessTokenClear).IsEmpty()) return false;
         SetConnected(true);
         CheckRefreshValidity();
         return true;

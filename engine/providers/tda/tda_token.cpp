@@ -6,7 +6,7 @@
 #include "engine/core/installed_hook.h"
 #include "engine/core/status_logs.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool RefreshTDAToken() {
     std::lock_guard<std::mutex> lock(gRefreshLock);
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
-    if (options->GetTdaAccessTokenValidUntil() > jov::Clock::OleNow()) return true;
+    if (options->GetTdaAccessTokenValidUntil() > jov::MonotonicClock::Seconds()) return true;
     if (options->GetStringOption(kOptionRefreshTokenClear).IsEmpty() ||
         options->GetLongOption(kOptionStopRetrying) != 0)
         return false;

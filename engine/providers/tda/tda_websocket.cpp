@@ -7,8 +7,8 @@
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/providers/tda/raw_quote_tda_equity.h"
 #include "engine/quotes/quote2.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/window.h"
 
@@ -132,13 +132,13 @@ void CTDAWebSocket::OnTextMessage(const CString& received) {
                         OnNotify(*content);
                     } else {
                         OnData(service.text, *content);
-                        lastDataTime.store(jov::Clock::OleNow());
+                        lastDataTime.store(jov::MonotonicClock::Seconds());
                     }
                 }
             }
         }
     }
-    if (heartbeat) lastDataTime.store(jov::Clock::OleNow());
+    if (heartbeat) lastDataTime.store(jov::MonotonicClock::Seconds());
 }
 
 void CTDAWebSocket::ReadCodeAndMessage(CJsonItem& content) {

@@ -41,7 +41,7 @@ class CTDAWebSocket : public CjovWebSocketPPSSL, public CTDAHelperFunctions {
     std::atomic<bool> closed{false};
     std::atomic<bool> problem{false};
     std::atomic<int> lastCode{-1};
-    std::atomic<double> lastDataTime{0};
+    std::atomic<double> lastDataTime{0};  // seconds on the monotonic clock at the last data; 0: none yet
     CString lastMessage;
     // Where quote changes are announced (WM_USER+21, wParam 9); null: nowhere.
     HWND notifyWindow = nullptr;

@@ -7,8 +7,8 @@
 #include "engine/providers/tda/tda_token.h"
 #include "engine/providers/tda/tda_websocket.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
 #include "platform/win/crash_handler.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CWebSocketThread, CWinThread)
@@ -160,7 +160,7 @@ bool CWebSocketThread::CheckConnection() {
         reset = true;
     }
     const double lastData = streamer->lastDataTime.load();
-    if (lastData > 0 && jov::Clock::OleNow() - lastData > kIdleLimitDays) {
+    if (lastData > 0 && jov::MonotonicClock::Seconds() - lastData > kIdleLimitSeconds) {
         Log(L"Problem with connection? Reset");
         return true;
     }

@@ -24,7 +24,7 @@ class CWebSocketThread : public CWinThread {
   public:
     static constexpr UINT kPassMessage = WM_USER + 16;  // 1040
     static constexpr UINT kTimerMs = 1000;
-    static constexpr double kIdleLimitDays = 0.002083333333333333;  // three minutes
+    static constexpr double kIdleLimitSeconds = 180.0;
 
     CWebSocketThread();
     ~CWebSocketThread() override;

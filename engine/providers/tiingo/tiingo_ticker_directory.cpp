@@ -4,7 +4,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/net/stream_json.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 using jov::stream::ReadTextOnce;
 
@@ -112,9 +112,9 @@ bool CTiingoTickerDirectory::LoadCryptoList() {
     if (loaded_) return true;
     // A list that could not be had is asked for again, but not on every look-up: each would
     // wait for a request while holding the directory.
-    const double now = jov::Clock::OleNow();
+    const double now = jov::MonotonicClock::Seconds();
     if (TakeTokenChanged()) lastListAttempt_ = 0;
-    if (lastListAttempt_ > 0 && now - lastListAttempt_ < kPairListRetryDays) return false;
+    if (lastListAttempt_ > 0 && now - lastListAttempt_ < kPairListRetrySeconds) return false;
     CTiingoHistoricSimple client;
     if (client.Open() && client.FetchCryptoList(pairs_)) {
         loaded_ = true;

@@ -60,7 +60,7 @@ struct CTiingoPairMaps {
 class CTiingoTickerDirectory {
   public:
     // After a pair list that could not be had, it is asked for again after this long.
-    static constexpr double kPairListRetryDays = 1.0 / 1440.0;
+    static constexpr double kPairListRetrySeconds = 60.0;
 
     CTiingoTickerDirectory();
 
@@ -73,7 +73,7 @@ class CTiingoTickerDirectory {
     // The records already known, without asking Tiingo (for callers that hold other locks).
     CTiingoEquitySymbol* FindTickerMeta(const CString& symbol);
     CTiingoCryptoSymbol* FindPairMeta(const CString& symbol);
-    // Whether the pair list is loaded; fetches it when it is not (see kPairListRetryDays).
+    // Whether the pair list is loaded; fetches it when it is not (see kPairListRetrySeconds).
     bool LoadCryptoList();
     bool IsCurrencyCode(const CString& text) const { return currencies_.IsCurrencyCode(text); }
 
@@ -91,7 +91,7 @@ class CTiingoTickerDirectory {
     CTiingoPairMaps pairs_;
     std::unordered_map<CString, std::unique_ptr<CTiingoEquitySymbol>> tickers_;
     bool loaded_ = false;
-    double lastListAttempt_ = 0.0;  // OLE time of the last failed pair-list request, 0 for none
+    double lastListAttempt_ = 0.0;  // monotonic seconds of the last failed pair-list request, 0 for none
     CCurrencyTable currencies_;
     std::atomic<bool> tokenChanged_{true};
 };

@@ -12,6 +12,7 @@
 #include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/file_system.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"
 #include "tests/support/child_process.h"
@@ -320,7 +321,8 @@ TEST(GlobalOptionsSetters, HeldEncipheredTokensAndTheirBrokerState) {
 
     EXPECT_TRUE(options->SetStringOption(419, L"schwab"));
     EXPECT_DOUBLE_EQ(options->GetSchwabAccessTokenTime(), now);
-    EXPECT_NEAR(options->GetSchwabAccessTokenValidUntil(), now + 25.0 / 1440.0, 1e-9);
+    // Usable for 25 minutes of the monotonic clock, however the date is set meanwhile.
+    EXPECT_NEAR(options->GetSchwabAccessTokenValidUntil(), jov::MonotonicClock::Seconds() + 25 * 60, 1e-6);
 }
 
 TEST(GlobalOptionsSetters, ConsumerKeyAlsoSetsTheFirstTdaText) {

@@ -25,6 +25,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
 #include "platform/win/window.h"
@@ -230,7 +231,7 @@ TEST_F(StreamingThreadTest, AnIdleHourAddsOneTick) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());
     thread->tickEnabled = true;
     thread->tickSeconds = 5;
-    thread->lastTick = jov::Clock::OleNow();
+    thread->lastTick = jov::MonotonicClock::Seconds();
     thread->CStreamingThread::RunPass();
     EXPECT_EQ(0, thread->tickCount);
     jov::Clock::Advance(std::chrono::hours(1));
@@ -239,13 +240,28 @@ TEST_F(StreamingThreadTest, AnIdleHourAddsOneTick) {
     EXPECT_EQ(2, thread->passCount);
 }
 
+TEST_F(StreamingThreadTest, TicksCountTheTimeThatPassesWhereverTheWallClockIsSet) {
+    const jov::Clock::time_point start = jov::Clock::UtcNow();
+    jov::Clock::SetFixed(start);
+    thread->tickEnabled = true;
+    thread->tickSeconds = 5;
+    thread->lastTick = jov::MonotonicClock::Seconds();
+    jov::Clock::SetFixed(start - std::chrono::hours(1));
+    jov::Clock::Advance(std::chrono::seconds(6));
+    thread->CStreamingThread::RunPass();
+    EXPECT_EQ(1, thread->tickCount) << "a clock set back an hour holds no tick back";
+    jov::Clock::SetFixed(start + std::chrono::hours(24));
+    thread->CStreamingThread::RunPass();
+    EXPECT_EQ(1, thread->tickCount) << "a clock set a day ahead adds no tick";
+}
+
 TEST(InfoUpdateFrequency, DueWhenForcedWokenNeverRunOrPastTheInterval) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());
     CInfoUpdateFrequency interval;
     interval.Init(7);  // no setting: one minute
     EXPECT_EQ(1, interval.minutes);
     EXPECT_TRUE(interval.IsDue());
-    interval.lastRun = jov::Clock::OleNow();
+    interval.MarkRun();
     EXPECT_FALSE(interval.IsDue());
     interval.forced = true;
     EXPECT_TRUE(interval.IsDue());
@@ -255,6 +271,33 @@ TEST(InfoUpdateFrequency, DueWhenForcedWokenNeverRunOrPastTheInterval) {
     CInfoUpdateFrequency hourly;
     hourly.Init(2005);
     EXPECT_EQ(60, hourly.minutes);
+}
+
+// NTP or a user moves the wall clock: set back an hour, set a day ahead, or corrected after
+// running a day ahead. The next poll is due once its interval has passed, never held for the hour
+// or the day and never hurried.
+TEST(InfoUpdateFrequency, AWallClockMovedBackOrAheadLeavesThePollDueAtItsInterval) {
+    using std::chrono::hours;
+    const jov::Clock::time_point start = jov::Clock::UtcNow();
+    struct Case {
+        const char* name;
+        hours whenRun;    // the wall clock against the real time when the cycle ran
+        hours afterward;  // ... and once it has moved
+    } cases[] = {{"set back an hour", hours(0), hours(-1)},
+                 {"set a day ahead", hours(0), hours(24)},
+                 {"corrected after a day ahead", hours(24), hours(0)}};
+    for (const Case& c : cases) {
+        jov::Clock::SetFixed(start + c.whenRun);
+        CInfoUpdateFrequency interval;
+        interval.Init(7);  // one minute
+        interval.MarkRun();
+        jov::Clock::SetFixed(start + c.afterward);
+        EXPECT_FALSE(interval.IsDue()) << c.name;
+        jov::Clock::Advance(std::chrono::seconds(59));
+        EXPECT_FALSE(interval.IsDue()) << c.name;
+        jov::Clock::Advance(std::chrono::seconds(2));
+        EXPECT_TRUE(interval.IsDue()) << c.name;
+    }
 }
 
 // The interval tests of real processes set in the environment: whole seconds, anything else
@@ -269,7 +312,7 @@ TEST(InfoUpdateFrequency, TestIntervalFromTheEnvironmentInSeconds) {
         setenv("JOV_TEST_POLL_SECONDS", c.text, 1);
         CInfoUpdateFrequency interval;
         interval.Init(7);
-        interval.lastRun = jov::Clock::OleNow();
+        interval.MarkRun();
         jov::Clock::Advance(std::chrono::seconds(c.dueAfterSeconds - 2));
         EXPECT_FALSE(interval.IsDue()) << c.text;
         jov::Clock::Advance(std::chrono::seconds(2));

@@ -5,7 +5,6 @@
 #include "engine/net/curl_single.h"
 #include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 
@@ -67,7 +66,7 @@ void CStreamingThreadCoinmarketcap::FetchListings() {
         any = !symbolLists.m_quoteMap.empty();
     }
     if (!any || !quoteSet) return;
-    if (jov::Clock::OleNow() - updateInterval.lastRun <= kMinimumGapDays) return;
+    if (updateInterval.SecondsSinceLastRun() <= kMinimumGapSeconds) return;
     updateInterval.forced = false;
     // A request that hangs is given up well before the next pass.
     const CTransferBoundScope bound(updateInterval.TransferBound());
@@ -75,7 +74,7 @@ void CStreamingThreadCoinmarketcap::FetchListings() {
     if (!connection.RequestListings(quoteSet)) return;
     // A failed fetch leaves the last run as it was, so the next pass after 120 s tries again.
     if (connection.changed) {
-        updateInterval.lastRun = jov::Clock::OleNow();
+        updateInterval.MarkRun();
         updateInterval.woken = false;
         Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
     }

@@ -12,8 +12,8 @@ class CStreamingThreadCoinmarketcap : public CIntervalStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadCoinmarketcap)
   public:
     const char* ThreadName() const override { return "Stream Thread Coinmarketcap"; }
-    // The shortest time between two fetches: 120 seconds, in days.
-    static constexpr double kMinimumGapDays = 120.0 / 86400.0;
+    // The shortest time between two fetches, in seconds.
+    static constexpr double kMinimumGapSeconds = 120.0;
 
     void RunPass() override;
 

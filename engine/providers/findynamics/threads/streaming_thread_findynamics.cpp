@@ -5,8 +5,8 @@
 #include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadFinDynamics, CStreamingThread)
@@ -56,7 +56,8 @@ void CStreamingThreadFinDynamics::RunPass() {
         return;
     }
     // A sign-in that never reached the service is tried again, at most once a minute.
-    const bool retry = signInUnreached_ && jov::Clock::OleNow() - lastSignInAttempt_ >= kSignInRetryDays;
+    const bool retry =
+        signInUnreached_ && jov::MonotonicClock::Seconds() - lastSignInAttempt_ >= kSignInRetrySeconds;
     if (changed || retry) SignIn();
     if (!signedIn_ || stopRequested.load()) return;
     if (!fieldsLoaded_) {
@@ -111,7 +112,7 @@ void CStreamingThreadFinDynamics::ReportConnected() const {
 
 void CStreamingThreadFinDynamics::SignIn() {
     Log(L"Initialize Connection");
-    lastSignInAttempt_ = jov::Clock::OleNow();
+    lastSignInAttempt_ = jov::MonotonicClock::Seconds();
     CFinDynamicsSimpleRequest request;
     if (!Open(request, false) || !request.Send(CFinDynamicsSimpleRequest::UserPath(user_), L"", false)) {
         signInUnreached_ = true;

@@ -27,8 +27,8 @@ class CStreamingThreadFinDynamics : public CStreamingThread, public IFinDynamics
     static constexpr UINT kTimerMilliseconds = 5000;
     // Concepts asked for in one facts request.
     static constexpr int kFactsPerRequest = 71;
-    // A sign-in that could not reach the service is tried again after this long (in days).
-    static constexpr double kSignInRetryDays = 1.0 / 1440.0;
+    // A sign-in that could not reach the service is tried again after this long (in seconds).
+    static constexpr double kSignInRetrySeconds = 60.0;
 
     bool IsStopping() override { return stopDone.load(); }
     void RestartTimer() override;
@@ -73,7 +73,7 @@ class CStreamingThreadFinDynamics : public CStreamingThread, public IFinDynamics
     CString password_;
     bool signedIn_ = false;
     bool signInUnreached_ = false;
-    double lastSignInAttempt_ = 0;
+    double lastSignInAttempt_ = 0;  // seconds on the monotonic clock
     std::unique_ptr<CFinDynamicsUserInfo> userInfo_;
     std::unique_ptr<CFinDynamicsQuota> quota_;
 };

@@ -158,9 +158,9 @@ TEST(FMPRequestCatalog, OneLimitEventPerMinuteWindow) {
     EXPECT_EQ(2, catalog.ExceedCount());
 }
 
-// A clock set back (a wrong time corrected) starts a new window: the one it was in would
-// otherwise hold every call and hide every limit notice until the clock caught up again.
-TEST(FMPRequestCatalog, AClockSetBackStartsANewWindow) {
+// A wall clock set back (a wrong time corrected) neither ends the minute's window nor holds it
+// until the clock catches up again: the window ends a minute after it began.
+TEST(FMPRequestCatalog, AClockSetBackLeavesTheMinuteWindowItsMinute) {
     const auto now = jov::Clock::UtcNow();
     jov::Clock::SetFixed(now + 24h);
     CFMPRequestCatalog catalog;
@@ -169,7 +169,12 @@ TEST(FMPRequestCatalog, AClockSetBackStartsANewWindow) {
     EXPECT_EQ(1, catalog.ExceedCount());
     jov::Clock::SetFixed(now);
     catalog.CountApiCall();
-    EXPECT_DOUBLE_EQ(1, catalog.CallsThisMinute());
+    EXPECT_DOUBLE_EQ(2, catalog.CallsThisMinute()) << "the same window";
+    catalog.NoteLimitReached();
+    EXPECT_EQ(1, catalog.ExceedCount());
+    jov::Clock::Advance(61s);
+    catalog.CountApiCall();
+    EXPECT_DOUBLE_EQ(1, catalog.CallsThisMinute()) << "a new window a minute later";
     catalog.NoteLimitReached();
     EXPECT_EQ(2, catalog.ExceedCount());
 }

@@ -5,8 +5,8 @@
 #include "engine/core/status_logs.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadFMP, CPollingQuoteThread)
 
@@ -68,7 +68,7 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
             if (retries < kLimitRetries) {
                 HoldQuotes(batch.quotes);
                 limitRetries_.push_back(
-                    {jov::Clock::OleNow() + kFmpLimitPause.count() / 86400000.0, kind, batch, retries + 1});
+                    {jov::MonotonicClock::Now() + kFmpLimitPause, kind, batch, retries + 1});
             }
             return;
         case CFMPHistoricSimple::QuotesAnswer::kUnreadable:
@@ -89,7 +89,7 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
 }
 
 void CStreamingThreadFMP::OnTick() {
-    const double now = jov::Clock::OleNow();
+    const jov::MonotonicClock::time_point now = jov::MonotonicClock::Now();
     std::vector<CLimitRetry> due;
     for (auto retry = limitRetries_.begin(); retry != limitRetries_.end();) {
         if (retry->notBefore <= now) {

@@ -7,6 +7,7 @@
 
 #include "engine/streaming/polling_threads.h"
 #include "engine/streaming/quote_batch.h"
+#include "platform/win/monotonic_clock.h"
 
 class CFMPHistoricSimple;
 
@@ -27,7 +28,7 @@ class CStreamingThreadFMP : public CPollingQuoteThread {
     // The limit reply: the request is sent again after FMP's pause, at most this many times.
     static constexpr int kLimitRetries = 10;
     struct CLimitRetry {
-        double notBefore = 0;  // engine-clock time
+        jov::MonotonicClock::time_point notBefore{};
         int kind = 0;
         CQuoteBatch batch;
         int retries = 0;

@@ -1,19 +1,19 @@
 #include "engine/providers/ib/threads/ib_pass_gate.h"
 
-#include "engine/model/bars/historic_settings.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace {
 
 // The status the IB client gives a request refused for pacing.
 constexpr std::int32_t kIbPacingViolation = 5;
 // IB's pause after a pacing violation, about 10 minutes.
-constexpr double kIbPacingPauseDays = 0.007;
+constexpr double kIbPacingPauseSeconds = 604.8;
 
 }  // namespace
 
 HistoricGate CIBPassGate::Decide(CHistoricGateSite& site) {
     if (pacingTime_ == 0.0) return HistoricGate::kOpen;
-    if (jov::historic::LocalNow() > pacingTime_ + kIbPacingPauseDays) {
+    if (jov::MonotonicClock::Seconds() > pacingTime_ + kIbPacingPauseSeconds) {
         site.GateLog(L"processing resumed after pacing error");
         pacingTime_ = 0.0;
     } else {
@@ -23,5 +23,6 @@ HistoricGate CIBPassGate::Decide(CHistoricGateSite& site) {
 }
 
 void CIBPassGate::RetrievalFinished(std::int32_t retrievalStatus) {
-    if (retrievalStatus == kIbPacingViolation && pacingTime_ == 0.0) pacingTime_ = jov::historic::LocalNow();
+    if (retrievalStatus == kIbPacingViolation && pacingTime_ == 0.0)
+        pacingTime_ = jov::MonotonicClock::Seconds();
 }

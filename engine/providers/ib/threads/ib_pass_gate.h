@@ -10,5 +10,5 @@ class CIBPassGate : public CHistoricPassGate {
     void RetrievalFinished(std::int32_t retrievalStatus) override;
 
   private:
-    double pacingTime_ = 0.0;  // when the pacing violation came; 0 when none holds
+    double pacingTime_ = 0.0;  // when the pacing violation came, in monotonic seconds; 0 when none holds
 };

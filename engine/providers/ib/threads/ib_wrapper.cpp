@@ -14,8 +14,8 @@
 #include "engine/providers/ib/threads/streaming_thread_ib.h"
 #include "engine/quotes/quote2.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/window.h"
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
-constexpr double kTwsUpdateHold = 0.002;      // days after error 503 (172.8 s)
-constexpr std::time_t kKeepAliveProbe = 10;   // seconds from a probe to its deadline
-constexpr std::time_t kKeepAliveAnswer = 20;  // seconds from an answer to the next probe
+constexpr double kTwsUpdateHoldSeconds = 172.8;  // after error 503
+constexpr std::time_t kKeepAliveProbe = 10;      // seconds from a probe to its deadline
+constexpr std::time_t kKeepAliveAnswer = 20;     // seconds from an answer to the next probe
 constexpr double kPacingWindowSeconds = 15;
 constexpr auto kMessageWait = std::chrono::milliseconds(2000);
 // The wait is cut in slices so that a stop or a new quote of the owner is not held up by it.
@@ -34,9 +34,8 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 // The workstation's unset value of a computed greek.
 constexpr double kGreekLimit = 100000;
 
-std::time_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(jov::Clock::UtcNow().time_since_epoch()).count();
-}
+// Whole seconds on the monotonic clock, which the keep-alive deadlines are counted in.
+std::time_t NowSeconds() { return static_cast<std::time_t>(jov::MonotonicClock::Seconds()); }
 
 CString Wide(const std::string& text) { return CString(jov::WideFromUtf8(text).c_str()); }
 
@@ -142,7 +141,7 @@ void CIBWrapper::Connect() {
         return;
     }
     if (TwsUpdateTime != 0) {
-        if (jov::Clock::OleNow() - TwsUpdateTime > kTwsUpdateHold) {
+        if (jov::MonotonicClock::Seconds() - TwsUpdateTime > kTwsUpdateHoldSeconds) {
             AddStatusLine(kStreamLog, L"Reconnect resumed after TWS update");
             TwsUpdateTime = 0;
         } else {
@@ -245,20 +244,21 @@ void CIBWrapper::SubscribeQuote(CQuote2* quote) {
 }
 
 void CIBWrapper::HoldForPacing(const CString& key) {
-    const double now = jov::Clock::OleNow();
-    while (!RecentContracts.empty() && (now - RecentContracts.front().second) * 86400 > kPacingWindowSeconds)
+    const double now = jov::MonotonicClock::Seconds();
+    while (!RecentContracts.empty() && now - RecentContracts.front().second > kPacingWindowSeconds)
         RecentContracts.pop_front();
     double askedAt = 0;
     for (const auto& [recent, when] : RecentContracts)
         if (recent == key) askedAt = when;
     if (askedAt != 0) {
         Log(L"15 Second delay to avoid pacing violation...");
-        // Waits on the engine's clock, and never past the thread's stop.
-        const double until = askedAt + kPacingWindowSeconds / 86400;
-        for (int waits = 0; waits < 400 && jov::Clock::OleNow() < until && !Stopping(); ++waits) Sleep(50);
+        // Waits on the monotonic clock, and never past the thread's stop.
+        const double until = askedAt + kPacingWindowSeconds;
+        for (int waits = 0; waits < 400 && jov::MonotonicClock::Seconds() < until && !Stopping(); ++waits)
+            Sleep(50);
         RecentContracts.clear();
     }
-    RecentContracts.emplace_back(key, jov::Clock::OleNow());
+    RecentContracts.emplace_back(key, jov::MonotonicClock::Seconds());
 }
 
 void CIBWrapper::RequestHistory(CQuote2* quote) {
@@ -505,7 +505,7 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
         case 162:
             if (rawText.find("Historical data request pacing violation") != std::string::npos) {
                 if (StreamThread && StreamThread->PacingErrorTime == 0)
-                    StreamThread->PacingErrorTime = jov::Clock::OleNow();
+                    StreamThread->PacingErrorTime = jov::MonotonicClock::Seconds();
                 // The quote is asked for again once the pause is over.
                 if (historicQuote) historicQuote->backfillInFlight = 0;
                 if (historicQuote) historicQuote->historyInFlight = 0;
@@ -537,7 +537,7 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
             ClientIdInUse = true;
             break;
         case 503:
-            TwsUpdateTime = jov::Clock::OleNow();
+            TwsUpdateTime = jov::MonotonicClock::Seconds();
             break;
         case 507:
         case 509:

@@ -95,10 +95,10 @@ class CIBWrapper : public IIBCallbacks {
     bool WeekendBarSeen = false;
     int DisconnectCount = 0;
     // Contract keys of the historical requests of the last pacing window.
-    std::deque<std::pair<CString, double>> RecentContracts;  // key, OLE time asked
+    std::deque<std::pair<CString, double>> RecentContracts;  // key, monotonic seconds asked
     CIBClientSocket Socket;
     std::time_t KeepAliveDeadline = 0;
-    double TwsUpdateTime = 0;
+    double TwsUpdateTime = 0;  // monotonic seconds of the last TWS update notice; 0 for none
     bool ResetOnConnectFail = false;
     bool Connected = false;
     bool KeepAliveAnswered = false;

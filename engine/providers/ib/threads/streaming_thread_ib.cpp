@@ -4,7 +4,7 @@
 #include "engine/providers/ib/threads/ib_history_connection.h"
 #include "engine/providers/ib/threads/ib_wrapper.h"
 #include "engine/quotes/quote2.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadIB, CStreamingThread)
@@ -12,7 +12,7 @@ IMPLEMENT_DYNCREATE(CStreamingThreadIB, CStreamingThread)
 namespace {
 
 constexpr UINT kPassMilliseconds = 5;
-constexpr double kPacingPause = 0.007;  // days after a pacing violation (604.8 s)
+constexpr double kPacingPauseSeconds = 604.8;  // after a pacing violation
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void CStreamingThreadIB::RunPass() {
 void CStreamingThreadIB::ProcessIntradayBacklog() {
     if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
     if (PacingErrorTime != 0) {
-        if (jov::Clock::OleNow() - PacingErrorTime > kPacingPause) {
+        if (jov::MonotonicClock::Seconds() - PacingErrorTime > kPacingPauseSeconds) {
             AddStatusLine(kSourceId, L"processing resumed after pacing error");
             PacingErrorTime = 0;
         } else {

@@ -33,7 +33,7 @@ class CStreamingThreadIB : public CStreamingThread {
     CIBWrapper& GetWrapper() { return *Wrapper; }
 
     std::unique_ptr<CIBWrapper> Wrapper;
-    // OLE date of the last historical pacing violation; 0 for none.
+    // Monotonic seconds of the last historical pacing violation; 0 for none.
     double PacingErrorTime = 0;
     std::atomic<bool> AbortRequested{false};
 

@@ -6,7 +6,6 @@
 #include "engine/providers/jov2/jov2_historic_simple.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/quote2.h"
-#include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadJOV2, CStreamingThread)
@@ -59,7 +58,7 @@ void CStreamingThreadJOV2::RunPass() {
     } else if (updateInterval.IsDue()) {
         updateInterval.woken = false;
         Refresh();
-        updateInterval.lastRun = jov::Clock::OleNow();
+        updateInterval.MarkRun();
         updateInterval.forced = false;
     }
     CStreamingThread::RunPass();

@@ -1,7 +1,7 @@
 #include "engine/providers/profitscore/threads/profitscore_pass_gate.h"
 
 #include "engine/historic/thread/historic_options.h"
-#include "platform/win/clock.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ HistoricGate CProfitScorePassGate::Decide(CHistoricGateSite& site) {
         lastTry_ = 0.0;
         return HistoricGate::kOpen;
     }
-    const double now = jov::Clock::UtcSeconds();
+    const double now = jov::MonotonicClock::Seconds();
     // The failure was just seen: its pause starts now.
     if (lastTry_ == 0.0) lastTry_ = now;
     if (now - lastTry_ >= kProbeSeconds) {

@@ -8,7 +8,6 @@
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/quote2.h"
 #include "engine/settings/global_options.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 
@@ -65,7 +64,7 @@ void CStreamingThreadTiingo::RunPass() {
                 if (RunCycle(true)) changed = true;
                 FollowProvider(jov::net::TakeUnreachablePeerNote());
                 if (changed) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
-                updateInterval.lastRun = jov::Clock::OleNow();
+                updateInterval.MarkRun();
                 updateInterval.woken = false;
             }
         }

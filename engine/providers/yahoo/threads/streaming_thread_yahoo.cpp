@@ -2,7 +2,6 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/quotes/quote2.h"
-#include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 
@@ -16,7 +15,7 @@ void CStreamingThreadYahoo::RunPass() {
     if (passRunning || PausedUnlessWoken()) return;
     CStreamingThread::RunPass();
     updateInterval.forced = false;
-    updateInterval.lastRun = jov::Clock::OleNow();
+    updateInterval.MarkRun();
     updateInterval.woken = false;
     if (yahooMode != 2) return;
     AddStatusLine(sourceId, L"Yahoo no longer provides day data, please use historic or another source");

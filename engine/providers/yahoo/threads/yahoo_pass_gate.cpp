@@ -1,13 +1,13 @@
 #include "engine/providers/yahoo/threads/yahoo_pass_gate.h"
 
 #include "engine/historic/thread/historic_options.h"
-#include "engine/model/bars/historic_settings.h"
 #include "engine/settings/global_options.h"
+#include "platform/win/monotonic_clock.h"
 
 namespace {
 
 constexpr std::int32_t kOptionYahooPaused = 300;
-constexpr double kYahooPauseDays = 3.0 / (24 * 60);
+constexpr double kYahooPauseSeconds = 3 * 60;
 
 }  // namespace
 
@@ -17,13 +17,13 @@ HistoricGate CYahooPassGate::Decide(CHistoricGateSite& site) {
         return HistoricGate::kOpen;
     }
     if (!paused_) {
-        pauseStart_ = jov::historic::LocalNow();
+        pauseStart_ = jov::MonotonicClock::Seconds();
         site.GatePostProgress();
         site.GateLog(L"Yahoo limit detected, processing paused");
         paused_ = true;
         return HistoricGate::kClosed;
     }
-    if (jov::historic::LocalNow() < pauseStart_ + kYahooPauseDays) return HistoricGate::kClosed;
+    if (jov::MonotonicClock::Seconds() < pauseStart_ + kYahooPauseSeconds) return HistoricGate::kClosed;
     if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionYahooPaused, 0);
     site.GateLog(L"Yahoo processing resumed");
     paused_ = false;

@@ -10,5 +10,5 @@ class CYahooPassGate : public CHistoricPassGate {
 
   private:
     bool paused_ = false;
-    double pauseStart_ = 0.0;
+    double pauseStart_ = 0.0;  // monotonic seconds
 };
