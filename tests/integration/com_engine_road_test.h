@@ -39,7 +39,7 @@ class ComEngineRoadTest : public ::testing::Test {
             store(options);
         }
         previous_ = SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-        ASSERT_EQ(RegisterEngineForCom(engine, home_), S_OK);
+        ASSERT_EQ(RegisterEngineForCom(engine, home_, engineEnvironment_), S_OK);
         started_ = true;
     }
     void TearDown() override {
@@ -106,6 +106,8 @@ class ComEngineRoadTest : public ::testing::Test {
     }
 
     std::filesystem::path home_;
+    // Variables set for the engine alone, before StartEngine.
+    EnvironmentList engineEnvironment_;
     MessageBoxHandler previous_;
     bool started_ = false;
 };

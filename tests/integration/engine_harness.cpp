@@ -40,12 +40,27 @@ bool ProcessGone(pid_t pid) {
     return kill(pid, 0) != 0;
 }
 
-HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home) {
+namespace {
+
+// The text in single quotes for the shell: every quote inside it closed, escaped and reopened.
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home,
+                             const EnvironmentList& environment) {
     const std::filesystem::path script = home / "engine.sh";
-    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string()
-                          << "\"\necho $$ >> \"" << (home / "engine.starts").string() << "\"\nexec \""
-                          << engine.string() << "\" \"$@\" >> \"" << (home / "engine.out").string()
-                          << "\" 2>&1\n";
+    std::ofstream out(script);
+    out << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string() << "\"\necho $$ >> \""
+        << (home / "engine.starts").string() << "\"\n";
+    for (const auto& [name, value] : environment)
+        out << "export " << name << "=" << ShellQuoted(value) << "\n";
+    out << "exec \"" << engine.string() << "\" \"$@\" >> \"" << (home / "engine.out").string() << "\" 2>&1\n";
+    out.close();
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return RegisterEngineClass(script);
 }

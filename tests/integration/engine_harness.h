@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win/win_types.h"
 
@@ -35,8 +37,11 @@ bool ProcessGone(pid_t pid);
 
 // Registers the engine as COM starts it: through a script in the home that writes the engine's
 // process id to engine.pid (and appends it to engine.starts) and its standard output and error
-// (the main status log) to engine.out there.
-HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home);
+// (the main status log) to engine.out there. The variables of `environment` are set for the engine
+// alone (a clock library preloaded into it, say), not for the client that starts it.
+using EnvironmentList = std::vector<std::pair<std::string, std::string>>;
+HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home,
+                             const EnvironmentList& environment = {});
 
 // Registers the program as the engine's local server, as its installer does.
 HRESULT RegisterEngineClass(const std::filesystem::path& server);
