@@ -109,9 +109,13 @@ void CPollingQuoteThread::HoldCyclesFor(std::chrono::milliseconds pause) {
 }
 
 void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
-    if (unreadableReported_) return;
-    unreadableReported_ = true;
+    if (!failureNotices_.IsFirst(CAnswerFailureNotices::Kind::kUnreadable)) return;
     AddStatusLine(sourceId, L"Unreadable answer, asked again at the next update: " + reason);
+}
+
+void CPollingQuoteThread::ReportFailedTransfer(CjovCurlSingle& request, int logId) {
+    if (request.IsPeerUnreachable() || failureNotices_.IsFirst(CAnswerFailureNotices::Kind::kTransfer))
+        request.ReportError(logId);
 }
 
 bool CPollingQuoteThread::TellRefusal(int responseCode, std::int32_t keyOption) {
@@ -121,7 +125,8 @@ bool CPollingQuoteThread::TellRefusal(int responseCode, std::int32_t keyOption) 
     }
     // The reason is in the log before a quote says it is refused: whoever sees the refusal and
     // looks at the log finds why.
-    AddStatusLine(sourceId, CjovCurlSingle::RefusedAnswerText(responseCode, keyOption));
+    if (failureNotices_.IsFirst(CAnswerFailureNotices::Kind::kRefusal, responseCode))
+        AddStatusLine(sourceId, CjovCurlSingle::RefusedAnswerText(responseCode, keyOption));
     if (responseCode == CjovCurlSingle::kKeyRefusedStatus) NoteKeyRefused(true);
     return true;
 }
@@ -171,14 +176,16 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
         const std::uint32_t changesBefore = QuoteChangesNotedOnThisThread();
         // An error left for the completion to take: the request failed, or was not tried.
         const bool answered = request.m_szErrorBuffer[0] == 0;
+        answerOutcome_ = AnswerOutcome::kFailed;
         completion(request);
         for (CQuote2* quote : *held) asked_.Release(quote, answered);
-        // Once the provider has been out (or its certificate refused) past its bound, quotes that
-        // wait say so.
+        if (answerOutcome_ == AnswerOutcome::kServed) failureNotices_.EndRun();
+        // Once the provider has been out, or has answered nothing that serves, past its bound,
+        // quotes that wait say so.
         if (request.IsPeerUnreachable())
             FollowProvider(request.PeerBackoff());
-        else
-            NoteCertificateRefusal(request.IsCertificateRefused());
+        else if (answerOutcome_ != AnswerOutcome::kDeferred)
+            NoteProviderFailing(answerOutcome_ == AnswerOutcome::kFailed);
         if (QuoteChangesNotedOnThisThread() != changesBefore)
             Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
         else

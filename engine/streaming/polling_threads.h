@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/net/transfer_set.h"
+#include "engine/streaming/answer_failure_notices.h"
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/quote_holds.h"
 #include "engine/streaming/streaming_thread.h"
@@ -87,14 +88,25 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     // A request of the cycle succeeded: the tray hears it once the answers of this pump are
     // read, once for all of them rather than once per request.
     void NoteRequestSucceeded() { succeededToTell_ = true; }
+    // A completion says what it found in its answer; an answer it says nothing of failed. Once
+    // the answers have failed past the outage bound, the quotes that wait for their first value
+    // say that the source cannot serve them, as they do when its host is down.
+    // Served: values for its quotes, or symbols the provider does not know. The failures told
+    // so far are told again when they come back.
+    void NoteAnswerServed() { answerOutcome_ = AnswerOutcome::kServed; }
+    // Deferred: the provider asked for a pause (its limit reply), which neither serves nor fails.
+    void NoteAnswerDeferred() { answerOutcome_ = AnswerOutcome::kDeferred; }
     // An answer whose HTTP status is a refusal (400 and above) is told in the source's log as
-    // failed, never as a working connection; a refused key (401) has the quotes that wait for
-    // their first value say that the source does not serve them, until an answer to a key the
-    // provider takes. True when the answer was a refusal.
+    // failed, never as a working connection, once while the answers keep failing; a refused key
+    // (401) has the quotes that wait for their first value say that the source does not serve
+    // them, until an answer to a key the provider takes. True when the answer was a refusal.
     bool TellRefusal(int responseCode, std::int32_t keyOption);
-    // Reports an unreadable answer once until an answer reads again.
+    // Reports an unreadable answer once while the answers keep failing.
     void NoteUnreadableAnswer(const CString& reason);
-    void NoteReadableAnswer() { unreadableReported_ = false; }
+    // Writes the error of a failed transfer to status log `logId`: a peer that cannot be reached
+    // once per outage (its back-off tells), any other failure (given up at its bound, cut off,
+    // its certificate refused) once while the answers keep failing.
+    void ReportFailedTransfer(CjovCurlSingle& request, int logId);
 
   private:
     // Runs the completions of the requests that ended, waiting up to waitMs for one.
@@ -105,13 +117,17 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     void TellResting(const std::vector<CString>& symbols);
     void SetTimerPeriod(UINT milliseconds);
 
+    enum class AnswerOutcome { kFailed, kServed, kDeferred };
+
     CTransferSet transfers_;
     // The quotes whose requests are out.
     CQuoteHolds asked_;
     std::vector<CQuote2*> chosen_;  // the quotes of the running pass
     UINT timerPeriod_ = 0;
     jov::MonotonicClock::time_point holdUntil_{};  // no cycle starts before it
-    bool unreadableReported_ = false;
+    // What the completion that runs found in its answer.
+    AnswerOutcome answerOutcome_ = AnswerOutcome::kFailed;
+    CAnswerFailureNotices failureNotices_;
     // An answer that changed nothing was read and not told yet.
     bool unchangedToTell_ = false;
     // A request succeeded and the tray was not told yet.

@@ -214,20 +214,19 @@ void CStreamingThread::FollowProvider(jov::net::CConnectionBackoff* unreachable)
     CheckProviderBound();
 }
 
-void CStreamingThread::NoteCertificateRefusal(bool refused) {
-    if (!refused)
-        certificateRefusedSince_ = 0;
-    else if (certificateRefusedSince_ == 0)
-        certificateRefusedSince_ = jov::MonotonicClock::Seconds();
+void CStreamingThread::NoteProviderFailing(bool failing) {
+    if (!failing)
+        failingSince_ = 0;
+    else if (failingSince_ == 0)
+        failingSince_ = jov::MonotonicClock::Seconds();
     CheckProviderBound();
 }
 
 void CStreamingThread::CheckProviderBound() {
     if (unreachableProvider_ && !unreachableProvider_->IsDown()) unreachableProvider_ = nullptr;
     const double bound = jov::net::UnreachableAnswerSeconds();
-    const bool pastBound =
-        (unreachableProvider_ && unreachableProvider_->SecondsDown() >= bound) ||
-        (certificateRefusedSince_ > 0 && jov::MonotonicClock::Seconds() - certificateRefusedSince_ >= bound);
+    const bool pastBound = (unreachableProvider_ && unreachableProvider_->SecondsDown() >= bound) ||
+                           (failingSince_ > 0 && jov::MonotonicClock::Seconds() - failingSince_ >= bound);
     if (providerPastBound_.exchange(pastBound, std::memory_order_acq_rel) != pastBound)
         AnnounceServingChange();
 }

@@ -94,9 +94,11 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     // once it has been down past its bound, records that wait for data are answered as not
     // available, until it is reached again.
     void FollowProvider(jov::net::CConnectionBackoff* unreachable);
-    // A transfer reached the provider and refused its certificate (true), or took it (false):
-    // refusals that go on past the same bound answer as an outage does, until one is taken.
-    void NoteCertificateRefusal(bool refused);
+    // A transfer reached the provider and got nothing its quotes can use (true: the provider's
+    // certificate refused, a refusal by its HTTP status, no answer within the transfer bound, an
+    // answer that cannot be read), or an answer that served them (false): failures that go on
+    // past the same bound answer as an outage does, until an answer serves.
+    void NoteProviderFailing(bool failing);
     // Looks at the bound again: the thread's ticks call it, so that an outage is answered once
     // it has lasted past the bound, not only after the next transfer that finds it.
     void CheckProviderBound();
@@ -159,7 +161,7 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     bool keyRefused_ = false;
     std::atomic<bool> providerPastBound_{false};
     jov::net::CConnectionBackoff* unreachableProvider_ = nullptr;  // on the thread only
-    double certificateRefusedSince_ = 0;  // seconds on the monotonic clock; 0: taken, on the thread only
+    double failingSince_ = 0;  // seconds on the monotonic clock; 0: serving, on the thread only
 
     void OnTimerMessage(WPARAM, LPARAM);
     void OnQuoteAttachedMessage(WPARAM quote, LPARAM);

@@ -4,7 +4,9 @@
 // says so once in the source's log, the cells leave their waiting text for an error text, and
 // once the peer is back they show its values without a new formula. A quote whose host stays down,
 // or whose certificate is refused, shows #N/A once the outage has lasted 30 s, whenever the next
-// poll would be.
+// poll would be; so does one whose provider answers but never serves it (every path refused,
+// every answer later than the request's bound, every answer one that cannot be read), told once
+// in the status lines.
 //
 // The pauses are those of the real schedule shortened tenfold (JOV_TEST_BACKOFF_SCALE=0.1), so
 // that half a minute of the test is five minutes of the engine's schedule; the schedule itself,
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
@@ -88,6 +91,19 @@ class UnreachableSourceRoadTest : public jov::test::ComEngineRoadTest {
             options.SetLongOption(254, 1);  // polled every minute (every second under the test's interval)
         });
     }
+    // A fake EODHD whose real-time answer for AAPL.US is `realTime`, and an engine that polls its
+    // quotes every second (and asks for no history).
+    void StartWithEodhdQuotes(jov::test::FakeHttpServer& server, const HttpAnswer& realTime) {
+        server.Route("/api/real-time/AAPL.US", realTime);
+        server.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            options.SetStringOption(904, Wide(server.BaseUrl() + "/"));
+            options.SetStringOption(260, Wide(kKey));
+            options.SetLongOption(250, 1);  // EODHD quotes
+            options.SetLongOption(251, 0);
+            options.SetLongOption(254, 1);
+        });
+    }
     // EODHD's history is brought up to date once a day, a second before midnight in New York
     // (04:59:59 UTC, 03:59:59 in summer time): every symbol it knows is then asked again, watched
     // or not. These tests count the tries of a few minutes; one that would run across that
@@ -108,6 +124,41 @@ class UnreachableSourceRoadTest : public jov::test::ComEngineRoadTest {
         if (!WaitForShown(watch, line, limit)) return false;
         at = Clock::now();
         return true;
+    }
+    // The lines of one status log ("EODHD", "EODHD history") in the engine's output, from byte
+    // `from` of it on, that tell how the quote requests were answered; the lines the source's
+    // updater writes to the same log (its symbol lists, its bulk days) are left out.
+    std::vector<std::string> AnswerLines(const std::string& log, std::size_t from = 0) const {
+        static const char* const kAnswerWords[] = {
+            "Connection OK",        "Request failed", "Unreadable answer", "does not read as a number",
+            "is no possible value", "timed out",      "cannot be reached"};
+        std::vector<std::string> lines;
+        std::istringstream output(EngineLog().substr(from));
+        const std::string head = log + ": ";
+        for (std::string line; std::getline(output, line);) {
+            const std::size_t text = line.find(' ') + 1;  // after the time stamp
+            if (text == 0 || line.compare(text, head.size(), head) != 0) continue;
+            for (const char* words : kAnswerWords)
+                if (line.find(words, text) != std::string::npos) {
+                    lines.push_back(line.substr(text + head.size()));
+                    break;
+                }
+        }
+        return lines;
+    }
+    // Watches the quote from the engine's start: it waits as "Busy...", then shows #N/A once the
+    // provider has failed to serve it for the outage's bound (`bound`), and within `margin` of it,
+    // long before the next poll on a user's schedule, let alone never.
+    void ExpectNotAvailableWithinTheBound(const std::string& formula, std::chrono::seconds bound,
+                                          std::chrono::seconds margin) {
+        const auto started = Clock::now();
+        ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", formula});
+        Clock::time_point busy, notAvailable;
+        ASSERT_TRUE(TimeShown(watch, "A1\tBusy...", 60s, busy)) << Diagnosis(watch);
+        ASSERT_TRUE(TimeShown(watch, "A1\t#N/A", bound + margin + 60s, notAvailable)) << Diagnosis(watch);
+        EXPECT_GE(notAvailable - started, bound) << "not before the bound";
+        EXPECT_LE(notAvailable - busy, bound + margin) << Diagnosis(watch);
+        EndWatch(watch);
     }
 };
 
@@ -307,14 +358,8 @@ TEST_F(UnreachableSourceRoadTest, AQuoteWhoseHostIsDownOrUntrustedShowsNotAvaila
             // The test's own authority signed nothing this engine trusts.
             options.SetStringOption(909, CString(jov::test::TestPki().otherCaFile.string().c_str()));
         });
-        const auto started = Clock::now();
-        ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL.US\",\"EODHD\")"});
-        Clock::time_point busy, notAvailable;
-        ASSERT_TRUE(TimeShown(watch, "A1\tBusy...", 60s, busy)) << Diagnosis(watch);
-        ASSERT_TRUE(TimeShown(watch, "A1\t#N/A", 90s, notAvailable)) << Diagnosis(watch);
-        EXPECT_GE(notAvailable - started, 30s) << "not before the bound";
-        EXPECT_LE(notAvailable - busy, 40s) << "the bound, not the next poll";
-        EndWatch(watch);
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectNotAvailableWithinTheBound("=jovPrice(\"AAPL.US\",\"EODHD\")", 30s, 10s));
         ComEngineRoadTest::TearDown();
         started_ = false;
     }
@@ -357,6 +402,78 @@ TEST_F(UnreachableSourceRoadTest,
     // The next try comes within the longest pause (15 s, with its quarter of jitter).
     EXPECT_TRUE(WaitForShown(watch, "A1\t141.25", 40s)) << Diagnosis(watch);
     EndWatch(watch);
+}
+
+// FMP answers 404 on every path (the address of a server that is no FMP, say): the quote leaves
+// "Busy..." for #N/A within the outage bound, as it does when the host is down, while the poll
+// every second asks again; FMP's status lines tell the refusal once.
+TEST_F(UnreachableSourceRoadTest, AnFmpQuoteWhoseEveryPathAnswers404ShowsNotAvailableWithinTheBound) {
+    jov::test::FakeHttpServer fmp;
+    fmp.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(404, "Not Found"); });
+    StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+        options.SetStringOption(905, Wide(fmp.BaseUrl() + "/"));  // the FMP API host
+        options.SetStringOption(261, Wide(kKey));
+        options.SetLongOption(310, 1);  // FMP quotes
+        options.SetLongOption(311, 1);  // FMP history
+    });
+    ASSERT_NO_FATAL_FAILURE(ExpectNotAvailableWithinTheBound("=jovPrice(\"AAPL\",\"FMP\")", 30s, 10s));
+    EXPECT_GE(fmp.RequestCount(), 10u) << "polled every second meanwhile";
+    EXPECT_EQ(AnswerLines("FMP"), std::vector<std::string>{"Request failed (HTTP 404)"}) << EngineLog();
+}
+
+// EODHD takes every request and answers only after the request's bound (a second, with the poll
+// every second): each request is given up, and instead of waiting for good the quote shows #N/A
+// within the outage bound; one status line says why.
+TEST_F(UnreachableSourceRoadTest, AQuoteWhoseProviderAlwaysAnswersTooLateShowsNotAvailableWithinTheBound) {
+    jov::test::FakeHttpServer eodhd;
+    HttpAnswer late = HttpAnswer::Text(200, kRealTime);
+    late.delay = 5s;
+    StartWithEodhdQuotes(eodhd, late);
+    ASSERT_NO_FATAL_FAILURE(ExpectNotAvailableWithinTheBound("=jovPrice(\"AAPL.US\",\"EODHD\")", 30s, 10s));
+    EXPECT_GE(eodhd.RequestCount(), 10u) << "asked again every second meanwhile";
+    // The quotes' transfer errors are told in the EODHD history log.
+    std::vector<std::string> lines = AnswerLines("EODHD");
+    for (const std::string& line : AnswerLines("EODHD history")) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << EngineLog();
+    EXPECT_NE(lines[0].find("timed out"), std::string::npos) << EngineLog();
+}
+
+// EODHD answers every real-time request with something that is no quote: a web page, figures that
+// are no number or no possible price, a row cut off, nothing. The quote shows #N/A within the
+// outage bound (shortened tenfold here), and EODHD's status lines say why once.
+TEST_F(UnreachableSourceRoadTest, EodhdAnswersThatServeNoQuoteShowNotAvailableWithinTheBoundAndAreToldOnce) {
+    ShortenPauses("0.1");
+    const std::string heading =
+        "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+    const struct {
+        const char* what;
+        std::string body;
+        const char* told;
+    } cases[] = {
+        {"web page", "<!DOCTYPE html><html><head><title>Service Unavailable</title></head></html>",
+         "Unreadable answer, asked again at the next update: a web page instead of the list of quotes"},
+        {"NaN", heading + "AAPL.US,1700000000,0,NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN\n",
+         "AAPL.US: column 4 of line does not read as a number, field left as it was: "
+         "AAPL.US,1700000000,0,NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN"},
+        {"1e308", heading + "AAPL.US,1700000000,0,1e308,1e308,1e308,1e308,51234567,189,1.1,0.582\n",
+         "AAPL.US: column 4 of line is no possible value, field left as it was: "
+         "AAPL.US,1700000000,0,1e308,1e308,1e308,1e308,51234567,189,1.1,0.582"},
+        {"cut off", heading + "AAPL.US,1700000000,0,189.5,191.25,18",
+         "Unreadable answer, asked again at the next update: no whole row after the column heading"},
+        {"empty", "", "Unreadable answer, asked again at the next update: the answer is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logBefore = EngineLog().size();  // the engines of the cases write one log
+        jov::test::FakeHttpServer eodhd;
+        StartWithEodhdQuotes(eodhd, HttpAnswer::Text(200, c.body));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectNotAvailableWithinTheBound("=jovPrice(\"AAPL.US\",\"EODHD\")", 3s, 10s));
+        EXPECT_GE(eodhd.RequestCount(), 3u) << "asked again every second meanwhile";
+        EXPECT_EQ(AnswerLines("EODHD", logBefore), std::vector<std::string>{c.told}) << EngineLog();
+        ComEngineRoadTest::TearDown();
+        started_ = false;
+    }
 }
 
 }  // namespace

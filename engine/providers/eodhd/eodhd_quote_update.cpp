@@ -5,18 +5,22 @@
 #include "engine/quotes/quote2.h"
 
 bool CQuote2::UpdateFromEODHD(const CEODHDRealTimeRow& row) {
+    using Row = CEODHDRealTimeRow;
+    constexpr int kOpen = Row::kOpenColumn, kHigh = kOpen + 1, kLow = kOpen + 2, kClose = kOpen + 3;
+    // A record that has no price yet takes nothing from a row whose price is garbage: it waits on
+    // for one, instead of showing a price of 0 the provider never sent.
+    const bool garbled = row.badColumn != 0 || row.impossibleColumn != 0;
+    if (!row.noData && garbled && !row.IsRead(kClose) && GetStatus() == kQuoteStatusNew) return false;
     NoteFirstUpdate();
     if (row.noData) return MarkNotFound();
     bool changed = false;
     // A column that carried no number leaves its field as it was (never a 0 with status OK).
-    using Row = CEODHDRealTimeRow;
     auto set = [&](int id, int column, double value) {
         if (row.IsRead(column)) SetValue(id, value, changed);
     };
     auto difference = [&](int id, int columnA, double a, int columnB, double b) {
         if (row.IsRead(columnA) && row.IsRead(columnB)) SetDifference(id, a, b, changed);
     };
-    constexpr int kOpen = Row::kOpenColumn, kHigh = kOpen + 1, kLow = kOpen + 2, kClose = kOpen + 3;
     set(100, kClose, row.close);
     set(103, kHigh, row.high);
     set(104, kLow, row.low);

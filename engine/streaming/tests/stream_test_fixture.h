@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/status_logs.h"
@@ -15,14 +18,29 @@
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
+#include "engine/quotes/quote_stream.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "engine/settings/global_options.h"
 #include "engine/streaming/streaming_thread.h"
+#include "platform/win/clock.h"
 #include "platform/win/tick_count.h"
 #include "platform/win/window.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace jov::test {
+
+// One way every answer of a provider fails to serve a quote: the case's name, the answer, and
+// the words of the status line that tells it.
+struct FailingAnswer {
+    const char* what;
+    HttpAnswer answer;
+    const wchar_t* told;
+};
+inline void PrintTo(const FailingAnswer& failing, std::ostream* out) { *out << failing.what; }
+// The name of a test of that case.
+inline std::string FailingAnswerName(const ::testing::TestParamInfo<FailingAnswer>& info) {
+    return info.param.what;
+}
 
 class PollingStreamTest : public ::testing::Test {
   protected:
@@ -110,6 +128,61 @@ class PollingStreamTest : public ::testing::Test {
         CString text;
         GetStatusLog(id)->GetText(text);
         return text;
+    }
+    // The lines of the logs together.
+    static size_t LineCount(const std::vector<int>& logs) {
+        size_t lines = 0;
+        for (int id : logs) {
+            const std::wstring text = Log(id).GetString();
+            lines += static_cast<size_t>(std::count(text.begin(), text.end(), L'\n'));
+        }
+        return lines;
+    }
+
+    // With the engine's clock fixed and every answer of the source's provider failing the same
+    // way (the fake routed so, the poll interval a second): the quote waits as "Busy..." within
+    // the outage bound and answers "not available" once the bound has passed, without a new
+    // poll; over the polls the clock's steps bring, `logs` together hold one line, the one that
+    // says `told`.
+    void ExpectFailingAnswersEndNotAvailable(const CString& symbol, LONG source, const std::vector<int>& logs,
+                                             const wchar_t* told) {
+        DrainNotifications();
+        EXPECT_EQ(kStatusBusy, Ask(symbol, source, {100})->GetStatus());
+        ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+        // The notice that follows the first answer, once the answer has been read.
+        ASSERT_TRUE(WaitForNotification(kMsgQuotesChanged, static_cast<WPARAM>(source)));
+        jov::Clock::Advance(std::chrono::seconds(29));
+        ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10))) << "the step made a poll due";
+        Sleep(1500);  // a tick passes, and the poll's answer fails
+        EXPECT_EQ(kStatusBusy, Ask(symbol, source, {100})->GetStatus()) << "within the bound";
+        jov::Clock::Advance(std::chrono::seconds(2));
+        EXPECT_TRUE(WaitUntil([&] { return Ask(symbol, source, {100})->GetStatus() == kStatusNotAvailable; }))
+            << "past the bound";
+        const size_t asked = server.RequestCount();
+        DrainNotifications();
+        jov::Clock::Advance(std::chrono::seconds(2));
+        ASSERT_TRUE(server.WaitForRequests(asked + 1, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitForNotification(kMsgQuotesChanged, static_cast<WPARAM>(source)));
+        CString all;
+        for (int id : logs) all += Log(id);
+        EXPECT_EQ(1u, LineCount(logs)) << all.ToUtf8();
+        EXPECT_GE(all.Find(told), 0) << all.ToUtf8();
+    }
+    // The provider's answer at `path` serves again: stepping the fixed clock a poll on at a time,
+    // the quote shows `price` within 10 s (a request that was still out when the answer changed
+    // holds the quote until it ends, and the pass after that needs a step of its own).
+    void ExpectServedAgain(const std::string& path, const std::string& answer, const CString& symbol,
+                           LONG source, double price) {
+        server.Route(path, HttpAnswer::Text(200, answer));
+        bool served = false;
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !served && std::chrono::steady_clock::now() < until;) {
+            jov::Clock::Advance(std::chrono::seconds(2));
+            served = WaitUntil([&] { return Ask(symbol, source, {100})->GetStatus() == kStatusOk; },
+                               std::chrono::milliseconds(1500));
+        }
+        EXPECT_TRUE(served);
+        EXPECT_DOUBLE_EQ(price, Ask(symbol, source, {100})->Answer(1).d);
     }
 
     FakeHttpServer server;

@@ -75,6 +75,29 @@ TEST(EODHDQuoteUpdate, GarbledColumnsKeepTheirFieldsAndTheirDifferences) {
     EXPECT_DOUBLE_EQ(1700000060 / 86400.0 + 25569, record.GetValue(106));
 }
 
+// A record that has no price yet takes nothing from a row whose price is garbage, so that it
+// goes on waiting for one instead of showing 0; a price the provider leaves out ("NA") is no
+// garbage, and the row is taken as it comes.
+TEST(EODHDQuoteUpdate, ARecordWithoutAPriceTakesNoRowWhosePriceIsGarbage) {
+    const struct {
+        const wchar_t* line;
+        int status;
+    } cases[] = {
+        {L"AAPL.US,1700000000,0,189.5,191.25,188.75,NaN,5,189,1.1,0.58", kQuoteStatusNew},
+        {L"AAPL.US,1700000000,0,1e308,1e308,1e308,1e308,5,189,1.1,0.58", kQuoteStatusNew},
+        {L"AAPL.US,abc,0,x,x,x,x,x,x,x,x", kQuoteStatusNew},
+        {L"AAPL.US,1700000000,0,189.5,191.25,188.75,NA,5,189,1.1,0.58", kQuoteStatusUpdated},
+        {L"AAPL.US,1700000000,0,NaN,191.25,188.75,190.1,5,189,1.1,0.58", kQuoteStatusUpdated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.line).ToUtf8());
+        RequestedRecord requested;
+        requested.record.UpdateFromEODHD(CEODHDRealTimeRow(c.line));
+        EXPECT_EQ(c.status, requested.record.GetStatus());
+        EXPECT_EQ(c.status == kQuoteStatusNew, requested.record.GetValue(106) == 0) << "nothing taken";
+    }
+}
+
 // The lines of a poll that bring nothing new change nothing a client reads: no change reported
 // and no move of the quote change sequence, though the record is stamped. Each column that
 // moves its field is a change; the stamp is one too once a client has asked for it.

@@ -24,6 +24,7 @@
 
 namespace {
 
+using jov::test::FailingAnswer;
 using jov::test::HttpAnswer;
 using jov::test::PollingStreamTest;
 using Cell = jov::test::CMemoryRequest::Cell;
@@ -598,5 +599,68 @@ TEST_F(EodhdPrivateAuthorityTest, RefusalsThatLastPastTheBoundAnswerNotAvailable
     options->SetStringOption(909, CString(jov::test::TestPki().caFile.wstring().c_str()));
     EXPECT_DOUBLE_EQ(190.25, Poll(1, 190.25)) << "trusted again: the price";
 }
+
+}  // namespace
+
+namespace {
+
+HttpAnswer Late() {
+    HttpAnswer late = HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}}));
+    late.delay = std::chrono::seconds(3);
+    return late;
+}
+
+HttpAnswer Rows(const std::string& rows) {
+    return HttpAnswer::Text(200,
+                            "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,"
+                            "change_p\n" +
+                                rows);
+}
+
+const FailingAnswer kFailingAnswers[] = {
+    {"Refused", HttpAnswer::Text(404, "Not Found"), L"Request failed (HTTP 404)"},
+    {"Late", Late(), L"timed out"},
+    {"WebPage",
+     HttpAnswer::Text(200, "<!DOCTYPE html><html><head><title>Service Unavailable</title></head></html>"),
+     L"Unreadable answer, asked again at the next update: a web page instead of the list of quotes"},
+    {"Empty", HttpAnswer::Text(200, ""),
+     L"Unreadable answer, asked again at the next update: the answer is empty"},
+    {"CutOff", Rows("AAPL.US,1700000000,0,189.5,191.25,18"),
+     L"Unreadable answer, asked again at the next update: no whole row after the column heading"},
+    {"NaN", Rows("AAPL.US,1700000000,0,NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN\n"),
+     L"AAPL.US: column 4 of line does not read as a number"},
+    {"Impossible", Rows("AAPL.US,1700000000,0,1e308,1e308,1e308,1e308,51234567,189,1.1,0.582\n"),
+     L"AAPL.US: column 4 of line is no possible value"},
+};
+
+class EodhdFailingAnswerTest : public EodhdStreamTest, public ::testing::WithParamInterface<FailingAnswer> {
+  protected:
+    EodhdFailingAnswerTest() {
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        ResetUnreadableValueReports();
+        jov::Clock::SetFixed(jov::Clock::UtcNow());
+    }
+    ~EodhdFailingAnswerTest() override {
+        jov::Clock::ResetToReal();
+        unsetenv("JOV_TEST_POLL_SECONDS");
+    }
+};
+
+// Answers that reach the quote's thread and serve it nothing, poll after poll: the quote leaves
+// "Busy..." for "not available" once they have gone on past the outage bound, as it does when
+// the host is down; the failure is told once, and no working connection; the first answer that
+// serves brings the price.
+TEST_P(EodhdFailingAnswerTest, EndsNotAvailablePastTheBoundAndIsToldOnce) {
+    const FailingAnswer& failing = GetParam();
+    server.Route("/api/real-time/AAPL.US", failing.answer);
+    // The quotes' transfer errors are told in the EODHD history log (1031).
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectFailingAnswersEndNotAvailable(L"AAPL", kEodhd, {kEodhd, 1031}, failing.told));
+
+    ExpectServedAgain("/api/real-time/AAPL.US", CsvAnswer({{"AAPL.US", 190.25}}), L"AAPL", kEodhd, 190.25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EodhdFailingAnswerTest, ::testing::ValuesIn(kFailingAnswers),
+                         jov::test::FailingAnswerName);
 
 }  // namespace

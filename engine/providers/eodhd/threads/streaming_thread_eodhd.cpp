@@ -93,36 +93,54 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, const CAskedQ
     if (client.TakeError()) {
         // A transfer that failed, hung or was cut off is no connection to report as working;
         // its quotes keep their values and are asked again at the next cycle.
-        client.ReportError(kEodhdHistoricalLog);
+        ReportFailedTransfer(client, kEodhdHistoricalLog);
         return;
     }
     // EODHD answers one symbol it does not cover with 404 "Ticker Not Found.", where a batch of
     // several has its row of "NA": the request was served, and the quote is not found either way.
-    const bool loneUnknownTicker =
-        IsLoneUnknownTicker(client.m_nResponseCode, client.ResponseView(), batch.BySymbol());
-    // A refusal's body is still read: it is where a daily-limit or Forbidden answer is told.
-    if (loneUnknownTicker || !TellRefusal(client.m_nResponseCode, kOptionApiKey)) {
-        AddStatusLine(sourceId, L"Connection OK");
-        NoteRequestSucceeded();
-    }
-    if (loneUnknownTicker) {
+    if (IsLoneUnknownTicker(client.m_nResponseCode, client.ResponseView(), batch.BySymbol())) {
+        TellConnectionWorks();
         const auto& [symbol, quote] = *batch.BySymbol().begin();
         quote->UpdateFromEODHD(CEODHDRealTimeRow(symbol + L",NA"));
         return;
     }
-    ReadAnswer(client.ResponseView(), batch, rows);
+    // A refusal's body is still read: it is where a daily-limit or Forbidden answer is told.
+    const bool refused = TellRefusal(client.m_nResponseCode, kOptionApiKey);
+    CString unreadable;
+    if (!ReadAnswer(client.ResponseView(), batch, rows, unreadable)) {
+        // A refusal was told as such; anything else that served no quote is told once.
+        if (!refused && !unreadable.IsEmpty()) NoteUnreadableAnswer(unreadable);
+        return;
+    }
+    if (refused)
+        NoteAnswerServed();
+    else
+        TellConnectionWorks();
 }
 
-void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes& batch,
-                                       CAnsweredRows& rows) {
-    if (body.empty()) return;
-    if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) return;
+void CStreamingThreadEODHD::TellConnectionWorks() {
+    AddStatusLine(sourceId, L"Connection OK");
+    NoteRequestSucceeded();
+    NoteAnswerServed();
+}
+
+bool CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes& batch, CAnsweredRows& rows,
+                                       CString& unreadable) {
+    if (body.empty()) {
+        unreadable = L"the answer is empty";
+        return false;
+    }
+    if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) {
+        unreadable = L"a web page instead of the list of quotes";
+        return false;
+    }
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (Holds(body, "You exceeded your daily API requests")) {
         catalog.DailyLimitReached = true;
-        return;
+        return false;
     }
-    if (Holds(body, "Forbidden")) {
+    const bool forbidden = Holds(body, "Forbidden");
+    if (forbidden) {
         AddStatusLine(sourceId, L"Snapshot Data Feed: No Access");
         catalog.SnapshotRefused = true;
         // The quotes that never got data will not get any: the subscription does not hold them.
@@ -131,6 +149,7 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
     // Lines after the column heading; text after the last line feed is not a whole line.
     // The rows come in the order the symbols were asked in: the quote after the last one found
     // is tried before a search.
+    bool served = false, anyRow = false, anyAsked = false;
     size_t next = 0;
     size_t end = body.find('\n');
     while (end != std::string_view::npos) {
@@ -139,6 +158,7 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
         if (end == std::string_view::npos) break;
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
+        anyRow = true;
         batch.Prefetch(next);
         // A row found by its code's bytes that repeats the one its record was last updated from
         // is not read again.
@@ -148,12 +168,16 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
         const bool foundAsked = quote != nullptr;
         if (foundAsked && rows.Repeats(at, *quote, line)) {
             quote->RepeatUpdateFromEODHD();
+            served = true;
             continue;
         }
         const CEODHDRealTimeRow row(line);
         if (!quote) quote = batch.FindBySymbol(row.code);
         if (!quote) continue;
+        anyAsked = true;
         quote->UpdateFromEODHD(row);
+        // A row whose price is garbage leaves a quote without one waiting.
+        served = served || quote->GetStatus() != kQuoteStatusNew;
         const bool clean = row.badColumn == 0 && row.impossibleColumn == 0;
         if (foundAsked && clean && !row.noData)
             rows.Remember(at, *quote, line);
@@ -170,4 +194,11 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
             ReportImpossibleValue(sourceId, row.code, where, lineText);
         }
     }
+    if (!served && !forbidden) {
+        if (!anyRow)
+            unreadable = L"no whole row after the column heading";
+        else if (!anyAsked)
+            unreadable = L"no row of the symbols asked";
+    }
+    return served;
 }

@@ -28,9 +28,14 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
   private:
     // The end of one real-time request: the transfer's outcome, then its answer.
     void OnBatchAnswer(CjovCurlSingle& request, const CAskedQuotes& batch, CAnsweredRows& rows);
+    // An answer that served: the log and the tray hear that the connection works.
+    void TellConnectionWorks();
     // Applies one real-time answer to the quotes of its batch; `rows` holds the rows they were
-    // last updated from.
-    void ReadAnswer(std::string_view body, const CAskedQuotes& batch, CAnsweredRows& rows);
+    // last updated from. True when a row served a quote of the batch; otherwise `unreadable`
+    // says why nothing in the answer could be read, or stays empty when the answer told its own
+    // reason (a refused feed) or its rows were told as garbage.
+    bool ReadAnswer(std::string_view body, const CAskedQuotes& batch, CAnsweredRows& rows,
+                    CString& unreadable);
 
     // Kept from cycle to cycle: at rest every cycle asks the same batches as the last.
     CEODHDRequestPool requests_;

@@ -18,6 +18,7 @@
 
 namespace {
 
+using jov::test::FailingAnswer;
 using jov::test::HttpAnswer;
 using jov::test::PollingStreamTest;
 using Cell = jov::test::CMemoryRequest::Cell;
@@ -337,5 +338,42 @@ TEST_F(FmpStreamTest, AnUnreadableAnswerKeepsTheValueAndTheSymbolIsAskedAgain) {
     }
     EXPECT_GE(Log(kFmp).Find(L"Unreadable answer"), 0);
 }
+
+}  // namespace
+
+namespace {
+
+HttpAnswer Late() {
+    HttpAnswer late = HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 190.25}}));
+    late.delay = 3s;
+    return late;
+}
+
+const FailingAnswer kFailingAnswers[] = {
+    {"Refused", HttpAnswer::Text(404, "Not Found"), L"Request failed (HTTP 404)"},
+    {"ServerError", HttpAnswer::Text(500, R"({"Error Message": "Internal error"})"),
+     L"Request failed (HTTP 500)"},
+    {"Late", Late(), L"timed out"},
+};
+
+class FmpFailingAnswerTest : public FmpPollTest, public ::testing::WithParamInterface<FailingAnswer> {
+  protected:
+    FmpFailingAnswerTest() { jov::Clock::SetFixed(jov::Clock::UtcNow()); }
+    ~FmpFailingAnswerTest() override { jov::Clock::ResetToReal(); }
+};
+
+// Refusals and answers later than the request's bound, poll after poll: the quote leaves
+// "Busy..." for "not available" past the outage bound, the failure is told once (a refusal's
+// body is no answer to read), and the first answer that serves brings the price.
+TEST_P(FmpFailingAnswerTest, EndsNotAvailablePastTheBoundAndIsToldOnce) {
+    server.Route("/api/v3/quote/AAPL", GetParam().answer);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectFailingAnswersEndNotAvailable(L"AAPL", kFmp, {kFmp, 1037}, GetParam().told));
+
+    ExpectServedAgain("/api/v3/quote/AAPL", QuoteAnswer({{"AAPL", 190.25}}), L"AAPL", kFmp, 190.25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FmpFailingAnswerTest, ::testing::ValuesIn(kFailingAnswers),
+                         jov::test::FailingAnswerName);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/status_logs.h"
+#include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/messages.h"
@@ -51,19 +52,22 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
                                         int retries) {
     if (client.TakeError()) {
         // Failed, hung or cut off: the quotes keep their values and are asked at the next cycle.
-        client.ReportError(kFmpHistoricalLog);
+        ReportFailedTransfer(client, kFmpHistoricalLog);
         return;
     }
     // A refusal's body is still read: FMP's limit answer is one.
     const bool refused = TellRefusal(client.m_nResponseCode, kOptionApiKey);
     client.CopyResponseToAnsiString();
     client.ClassifyAnswer();
+    // Any other refusal, told above, is no list of quotes, whatever its body holds.
+    if (refused && client.lastClass != kFMPAnswerLimit) return;
     std::map<CString, CQuote2*> quotes = batch.quotes;
     CString reason;
     switch (client.ReadQuotesAnswer(kind, quotes, &reason)) {
         case CFMPHistoricSimple::QuotesAnswer::kLimit:
             // The limit reply: the same request goes again after FMP's pause (its quotes stay
             // asked meanwhile), a bounded number of times; no cycle starts during the pause.
+            NoteAnswerDeferred();
             HoldCyclesFor(kFmpLimitPause);
             if (retries < kLimitRetries) {
                 HoldQuotes(batch.quotes);
@@ -75,16 +79,15 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
             NoteUnreadableAnswer(reason);
             return;
         case CFMPHistoricSimple::QuotesAnswer::kNotUsable:
+            break;
         case CFMPHistoricSimple::QuotesAnswer::kApplied:
+            NoteAnswerServed();
             break;
     }
-    NoteReadableAnswer();
     if (kind == CFMPHistoricSimple::kKindQuote) {
         if (LongOption(kOptionFmpBidAsk) == 1) StartFetch(CFMPHistoricSimple::kKindRealTimePrice, batch);
-        if (!refused) {
-            AddStatusLine(sourceId, L"Connection OK");
-            NoteRequestSucceeded();
-        }
+        AddStatusLine(sourceId, L"Connection OK");
+        NoteRequestSucceeded();
     }
 }
 
