@@ -16,14 +16,13 @@
 #include "engine/database/table_hist_data.h"
 #include "engine/settings/global_options.h"
 #include "tests/integration/bench/bench_rounds.h"
+#include "tests/integration/bench/chart_answers.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/support/peers/test_certificates.h"
 
 namespace jov::bench {
 
 namespace fs = std::filesystem;
-using jov::test::HttpAnswer;
-using jov::test::HttpRequestSeen;
 using jov::test::ProgramProcess;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -38,14 +37,7 @@ StoredRoad::StoredRoad(int bars, const std::vector<std::string>& symbols)
     if (!mkdtemp(home)) return;
     home_ = home;
     setenv("JOV_HOME", home, 1);
-    yahoo_.SetRecording(false);
-    yahoo_.SetFallback([this](const HttpRequestSeen& request) {
-        const std::string prefix = "/v8/finance/chart/";
-        const std::string path = request.Path();
-        if (path.compare(0, prefix.size(), prefix) != 0) return HttpAnswer::Text(404, "");
-        return HttpAnswer::Text(200, chart_.Json(path.substr(prefix.size())),
-                                {{"Content-Type", "application/json"}});
-    });
+    AnswerDailyCharts(yahoo_, chart_);
     if (!jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile)) return;
     // The engine fetches and stores every symbol of the rounds, as a user's first look at them.
     if (!StartEngine()) return;
