@@ -3,14 +3,18 @@
 #include <filesystem>
 
 #include "engine/core/status_logs.h"
+#include "engine/database/background_whole_reads.h"
+#include "engine/database/clean_end_record.h"
 #include "engine/database/database_key.h"
 #include "engine/database/framework_error.h"
 #include "engine/database/kit/encrypted_vfs.h"
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/kit/kit_table.h"
+#include "engine/database/lock_holder.h"
 #include "engine/database/table_hist_calcs.h"
 #include "engine/database/table_set.h"
+#include "engine/database/whole_read.h"
 #include "platform/win/damaged_file.h"
 #include "platform/win/text_convert.h"
 
@@ -46,23 +50,15 @@ bool HasLeftoverJournal(const std::string& file) {
     return false;
 }
 
-// Reads every page of an opened file once (SQLite's quick check): a file cut short or with
-// bytes changed fails here, at its open, and not in the middle of some later answer. Empty when
-// the file is sound, else the first problem found.
-std::string FirstDamage(sqlite3* handle) {
-    sqlite3_stmt* check = nullptr;
-    std::string problem;
-    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check, 0);
-        const std::string result = text ? reinterpret_cast<const char*>(text) : "";
-        if (result != "ok") problem = result.empty() ? std::string("the check found it damaged") : result;
-    } else if (KitDatabase::IsDamageCode(rc)) {
-        problem = sqlite3_errmsg(handle);
-    }
-    sqlite3_finalize(check);
-    return problem;
+// How an existing file is read whole before anything is answered from it.
+enum class WholeRead { kNone, kAtOpen, kInBackground };
+
+// Decided before the open, which may write the file. A program that never took the engine's
+// clean-end record reads every existing file at its open.
+WholeRead WholeReadOf(const std::string& file, bool inBackground) {
+    auto& record = jov::database::CleanEndRecord::Get();
+    if (record.Taken() && record.TakeIfUnchanged(file)) return WholeRead::kNone;
+    return inBackground && record.Taken() ? WholeRead::kInBackground : WholeRead::kAtOpen;
 }
 
 void CreateHistCalcsWhenHistoric(KitDatabase& database, std::int32_t kind) {
@@ -97,11 +93,23 @@ void CVDBDatabase::Reset() {
 }
 
 void CVDBDatabase::Close() {
+    if (std::exchange(queuedForRead_, false)) jov::database::BackgroundWholeReads::Get().Forget(*this);
     {
         std::lock_guard lock(tablesMutex_);
         tables_.clear();
     }
+    const bool closedSound = kit_ && !file_.empty() && knownSound_ && !IsDamaged();
     kit_.reset();
+    // Only a file known sound is vouched for: one still waiting for its whole read is read at the
+    // next start too.
+    if (closedSound) jov::database::CleanEndRecord::Get().NoteClosed(file_);
+    file_.clear();
+    knownSound_ = false;
+    awaitsWholeRead_ = false;
+    wholeReadDone_ = false;
+    wholeReadFoundDamage_ = false;
+    holdWhenRead_ = false;
+    holdsExclusively_ = false;
 }
 
 std::shared_ptr<KitTable> CVDBDatabase::GetTable(const CString& name) {
@@ -137,7 +145,39 @@ std::shared_ptr<const KitCursor> CVDBDatabase::RunSql(
     }
 }
 
-bool CVDBDatabase::IsDamaged() const { return kit_ && kit_->IsDamaged(); }
+bool CVDBDatabase::IsDamaged() const { return wholeReadFoundDamage_.load() || (kit_ && kit_->IsDamaged()); }
+
+void CVDBDatabase::FinishWholeRead(const std::string& damage, bool finished) {
+    if (damage.empty()) {
+        // A read cut short by trouble that may pass lets the source answer, but vouches for
+        // nothing: the next start reads the file again.
+        knownSound_ = finished;
+        wholeReadDone_ = true;
+        awaitsWholeRead_ = false;
+        return;
+    }
+    {
+        std::lock_guard lock(wholeReadMutex_);
+        wholeReadDamage_ = damage;
+    }
+    // The file stays waiting: nothing is answered from it before it is made new.
+    wholeReadFoundDamage_ = true;
+}
+
+bool CVDBDatabase::TakeWholeReadDone() {
+    if (!wholeReadDone_.exchange(false)) return false;
+    if (std::exchange(holdWhenRead_, false) && kit_) kit_->HoldExclusively();
+    return true;
+}
+
+void CVDBDatabase::HoldExclusively() {
+    if (!kit_) return;
+    holdsExclusively_ = true;
+    if (awaitsWholeRead_.load())
+        holdWhenRead_ = true;
+    else
+        kit_->HoldExclusively();
+}
 
 namespace {
 
@@ -164,16 +204,26 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
     if (!owner) return nullptr;
     owner->Reset();
     owner->openReport_.Empty();
-    std::lock_guard lock(DatabaseOpenMutex());
     try {
-        const std::string file =
-            path.IsEmpty() ? std::string(":memory:") : (path + kDatabaseExtension).ToUtf8();
-        const bool leftoverJournal = !path.IsEmpty() && HasLeftoverJournal(file);
+        const bool onDisk = !path.IsEmpty();
+        const std::string file = onDisk ? (path + kDatabaseExtension).ToUtf8() : std::string(":memory:");
+        const bool leftoverJournal = onDisk && HasLeftoverJournal(file);
+        const WholeRead wholeRead = onDisk && std::filesystem::exists(file)
+                                        ? WholeReadOf(file, owner->readInBackground_)
+                                        : WholeRead::kNone;
+        const std::string key = CurrentKey();
         sqlite3* handle = nullptr;
         jov::database::OpenFailure failure;
-        OpenOutcome outcome = OpenDatabaseFile(file, CurrentKey(), true, &handle, &failure);
-        if (outcome == OpenOutcome::Opened) {
-            const std::string damage = FirstDamage(handle);
+        OpenOutcome outcome = OpenOutcome::Failed;
+        {
+            std::lock_guard lock(DatabaseOpenMutex());
+            outcome = OpenDatabaseFile(file, key, true, &handle, &failure);
+        }
+        // Without the open lock: no other source's open waits for this read, and the handle is
+        // this open's alone.
+        bool readThrough = wholeRead == WholeRead::kNone;
+        if (outcome == OpenOutcome::Opened && wholeRead == WholeRead::kAtOpen) {
+            const std::string damage = jov::database::FirstDamage(handle, &readThrough);
             if (!damage.empty()) {
                 sqlite3_close_v2(handle);
                 handle = nullptr;
@@ -181,7 +231,8 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
                 outcome = OpenOutcome::Failed;
             }
         }
-        const bool exists = !path.IsEmpty() && std::filesystem::exists(file);
+        std::lock_guard lock(DatabaseOpenMutex());
+        const bool exists = onDisk && std::filesystem::exists(file);
         if (exists && outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created) {
             owner->openReport_ = L"Database " + FileText(file) + L" could not be opened: " +
                                  CString(jov::WideFromUtf8(failure.text));
@@ -194,25 +245,35 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
                 return owner;
             }
             if (!MoveAside(file, owner->openReport_)) return owner;
-            outcome = OpenDatabaseFile(file, CurrentKey(), true, &handle, &failure);
+            outcome = OpenDatabaseFile(file, key, true, &handle, &failure);
         }
         if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created) {
-            if (!path.IsEmpty() && owner->openReport_.IsEmpty())
+            if (onDisk && owner->openReport_.IsEmpty())
                 owner->openReport_ = L"Database " + FileText(file) + L" could not be made: " +
                                      CString(jov::WideFromUtf8(failure.text));
             return owner;
         }
         owner->kit_ = std::make_unique<KitDatabase>(handle);
         KitDatabase& database = *owner->kit_;
-        if (outcome == OpenOutcome::Created || path.IsEmpty()) {
-            owner->madeNew_ = outcome == OpenOutcome::Created && !path.IsEmpty();
+        if (outcome == OpenOutcome::Created || !onDisk) {
+            owner->madeNew_ = outcome == OpenOutcome::Created && onDisk;
             CreateTableSet(kind, database);
         } else if (leftoverJournal) {
+            // SQLite's recovery of the journal at the open leaves every index matching its table:
+            // nothing is rebuilt, which would read and write the whole file again.
             owner->rolledBack_ = true;
-            database.Execute("REINDEX");
         }
         CreateHistCalcsWhenHistoric(database, kind);
+        owner->file_ = onDisk ? file : std::string();
+        owner->kind_ = kind;
         owner->open_ = true;
+        const bool readLater = outcome == OpenOutcome::Opened && wholeRead == WholeRead::kInBackground;
+        owner->knownSound_ = outcome == OpenOutcome::Created || (!readLater && readThrough);
+        if (readLater) {
+            owner->awaitsWholeRead_ = true;
+            owner->queuedForRead_ = true;
+            jov::database::BackgroundWholeReads::Get().Queue(*owner, file, key);
+        }
     } catch (const std::exception& error) {
         // A failed recovery step leaves the owner closed; the lock guard releases the mutex.
         jov::database::LogFrameworkFailure("open", error);
@@ -220,6 +281,64 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
         owner->open_ = false;
     }
     return owner;
+}
+
+bool CVDBDatabase::ReplaceDamagedFile(int logId) {
+    using jov::database::OpenDatabaseFile;
+    using jov::database::OpenOutcome;
+    if (!kit_ || file_.empty() || !IsDamaged()) return false;
+    if (std::exchange(queuedForRead_, false)) jov::database::BackgroundWholeReads::Get().Forget(*this);
+    // Damage the whole read found was never answered from: to the user the file did not open.
+    const bool foundByWholeRead = wholeReadFoundDamage_.load();
+    std::string reason;
+    if (foundByWholeRead) {
+        std::lock_guard lock(wholeReadMutex_);
+        reason = wholeReadDamage_;
+    } else {
+        reason = kit_->DamageText();
+    }
+    CString report = L"Database " + FileText(file_) +
+                     (foundByWholeRead ? L" could not be opened: it is damaged (" : L" is damaged (") +
+                     CString(jov::WideFromUtf8(reason)) + L")";
+    // Every table, record and cursor of the database waits outside while the file changes (the
+    // table lock comes before the connection's, as for every statement).
+    CVDBLockHolder tables(*this, CVDBLockHolder::kTable);
+    tables.Lock();
+    bool madeNew = false;
+    kit_->Reconnect([&]() -> sqlite3* {
+        sqlite3* handle = nullptr;
+        jov::database::OpenFailure failure;
+        if (MoveAside(file_, report)) {
+            if (OpenDatabaseFile(file_, CurrentKey(), true, &handle, &failure) == OpenOutcome::Created) {
+                madeNew = true;
+                return handle;
+            }
+            if (handle) sqlite3_close_v2(handle);
+            handle = nullptr;
+            report += L", but it could not be made (" + CString(jov::WideFromUtf8(failure.text)) +
+                      L"): nothing is kept in this run";
+        }
+        // A stand-in in memory, so that the source's tables stay usable for the rest of the run.
+        OpenDatabaseFile(":memory:", std::string(), true, &handle, &failure);
+        return handle;
+    });
+    try {
+        CreateTableSet(kind_, *kit_);
+        CreateHistCalcsWhenHistoric(*kit_, kind_);
+    } catch (const std::exception& error) {
+        jov::database::LogFrameworkFailure("replace", error);
+    }
+    madeNew_ = madeNew;
+    if (!madeNew) file_.clear();
+    knownSound_ = madeNew;
+    awaitsWholeRead_ = false;
+    wholeReadDone_ = false;
+    wholeReadFoundDamage_ = false;
+    holdWhenRead_ = false;
+    if (holdsExclusively_) kit_->HoldExclusively();
+    openReport_ = report;
+    AddSourceAlertLine(logId, report);
+    return true;
 }
 
 bool ReportDatabaseOpen(const CVDBDatabase& owner, int logId) {

@@ -44,13 +44,37 @@ class CVDBDatabase {
     bool WasMadeNew() const { return madeNew_; }
     // What the open had to do about a file that would not open (empty when it opened or was
     // made anew without trouble): "Database <file> could not be opened: <reason>; kept as
-    // <copy>; a new database is used", or why the database stays closed.
+    // <copy>; a new database is used", or why the database stays closed; after a replacement of
+    // a damaged file (ReplaceDamagedFile), what that had to do.
     const CString& OpenReport() const { return openReport_; }
-    // Whether a statement found the open file damaged since it opened.
+    // Whether a statement found the open file damaged since it opened, or its whole read did.
     bool IsDamaged() const;
 
+    // Asked before the open: an existing file that must be read whole (see OpenLocalDatabase)
+    // is read in the background instead of at its open. For an owner that shares its thread
+    // with other sources' owners, whose opens must not wait for that read.
+    void ReadWholeInBackground() { readInBackground_ = true; }
+    // Whether the file waits for its whole read in the background: its source answers from it
+    // only once that read found it sound (or the file was made new in its place).
+    bool AwaitsWholeRead() const { return awaitsWholeRead_.load(); }
+    // True once after the background read ended without finding damage: the source answers
+    // from the file from now on, and an exclusive hold asked for meanwhile is taken now (the
+    // read had a connection of its own to the file).
+    bool TakeWholeReadDone();
+    // Called by the background read when it is done: `damage` empty when it found none;
+    // `finished` whether it read the whole file (only then is the file known sound).
+    void FinishWholeRead(const std::string& damage, bool finished);
+    // This process alone uses the file, through this connection: SQLite keeps its lock between
+    // transactions. Taken once no whole read of the file runs beside it.
+    void HoldExclusively();
+    // When the file was found damaged: closes it, keeps it aside as the open does, and makes a
+    // new database of the same kind in its place, within this owner: its tables, records and
+    // cursors stay valid and see empty tables. Tells the user on status log `logId` and standard
+    // error. True when the database was made new; the caller fetches again what it needs.
+    bool ReplaceDamagedFile(int logId);
+
     // Closes the database and drops the connection; takes no lock (the owning thread calls it
-    // after deleting its tables).
+    // after deleting its tables). A file closed so counts as closed soundly (CleanEndRecord).
     void Close();
     // The kit table of that name, shared by every wrapper of it; null when the database has no
     // such table or is closed.
@@ -82,6 +106,21 @@ class CVDBDatabase {
     bool madeNew_ = false;
     CString openReport_;
     std::atomic<bool> updaterChecked_{false};
+    // The file on disk (empty in memory) and the kind of table set it holds.
+    std::string file_;
+    std::int32_t kind_ = 0;
+    bool readInBackground_ = false;
+    std::atomic<bool> awaitsWholeRead_{false};
+    std::atomic<bool> wholeReadDone_{false};
+    // Whether a whole read in the background was queued for this file.
+    bool queuedForRead_ = false;
+    std::atomic<bool> wholeReadFoundDamage_{false};
+    // Known sound: made new, left as a clean end left it, or read whole without damage.
+    std::atomic<bool> knownSound_{false};
+    bool holdWhenRead_ = false;
+    bool holdsExclusively_ = false;
+    mutable std::mutex wholeReadMutex_;
+    std::string wholeReadDamage_;
     std::mutex tablesMutex_;
     std::map<std::string, std::shared_ptr<jov::database::kit::KitTable>> tables_;
 };
@@ -96,6 +135,10 @@ void StartDatabaseKit(const CString& databaseKey);
 // kept aside as "<file>.damaged-<UTC time>" and a new database is made in its place; the
 // owner's OpenReport says so. Always returns the owner; its open flag says whether the
 // database can be used.
+// The open itself reads the file's first page only, under the process-wide open lock. An
+// existing file that the engine's last clean end left as it is now (CleanEndRecord) is used as
+// it is; any other is read whole once, to find damage before anything is answered from it: at
+// its open, without the open lock, or in the background when the owner asked for it.
 CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::int32_t kind);
 
 // Tells the user what the owner's open had to do, when anything: on status log `logId` and on

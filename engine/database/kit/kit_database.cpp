@@ -21,7 +21,9 @@ std::string FolderOf(sqlite3* db) {
 
 }  // namespace
 
-KitDatabase::KitDatabase(sqlite3* db) : db_(db), folder_(FolderOf(db)) {
+KitDatabase::KitDatabase(sqlite3* db) : db_(db), folder_(FolderOf(db)) { Configure(); }
+
+void KitDatabase::Configure() {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     RegisterRegexpFunction(db_);
     // ":memory:" answers "memory" and stays so; a file switches to WAL (patiently: another
@@ -41,7 +43,10 @@ bool KitDatabase::IsDamageCode(int rc) {
 
 void KitDatabase::Fail(int rc, const std::string& text) {
     ++failures_;
-    if (IsDamageCode(rc)) damaged_ = true;
+    if (IsDamageCode(rc)) {
+        std::lock_guard hold(damageTextMutex_);
+        if (!damaged_.exchange(true)) damageText_ = text;
+    }
     if ((rc & 0xff) == SQLITE_FULL) FullDiskFolders::Instance().NoteFull(folder_);
     if (TransactionLost() && lostCode_ == SQLITE_OK) {
         lostCode_ = rc;
@@ -70,12 +75,43 @@ void KitDatabase::RefuseWriteWithoutTransaction(sqlite3_stmt* statement) {
     if (TransactionLost() && !sqlite3_stmt_readonly(statement)) FailLostTransaction(false);
 }
 
+std::string KitDatabase::DamageText() const {
+    std::lock_guard hold(damageTextMutex_);
+    return damageText_;
+}
+
+void KitDatabase::FinalizeIdle() {
+    for (auto& [sql, statements] : idle_)
+        for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+    idle_.clear();
+}
+
 KitDatabase::~KitDatabase() {
     std::lock_guard lock(mutex_);
     if (inTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    for (auto& [sql, statements] : idle_)
-        for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+    FinalizeIdle();
     sqlite3_close_v2(db_);
+}
+
+void KitDatabase::Reconnect(const std::function<sqlite3*()>& reopen) {
+    std::lock_guard lock(mutex_);
+    if (inTransaction_ && sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    lostCode_ = SQLITE_OK;
+    lostText_.clear();
+    FinalizeIdle();
+    // One more than the old connection's writes: a reader that read before any write sees a change.
+    changesBefore_ += sqlite3_total_changes64(db_) + 1;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = reopen();
+    {
+        std::lock_guard hold(damageTextMutex_);
+        damaged_ = false;
+        damageText_.clear();
+    }
+    Configure();
 }
 
 KitStatement KitDatabase::Prepare(const std::string& sql) {

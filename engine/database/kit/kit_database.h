@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -67,10 +68,17 @@ class KitDatabase {
 
     // Rows written through this connection since it opened (the only connection to its file, so
     // every write of the file): a reader that keeps what it found can tell when to read again.
+    // Counts on across a Reconnect, so that nothing read from the file before looks current.
     std::int64_t ChangeCount() {
         std::lock_guard<std::recursive_mutex> hold(mutex_);
-        return sqlite3_total_changes64(db_);
+        return changesBefore_ + sqlite3_total_changes64(db_);
     }
+
+    // Closes this connection, leaving its file and log as they are (no checkpoint), and puts the
+    // one `reopen` opens then in its place: an open transaction ends without its changes and
+    // every prepared statement goes. Tables and statements lent later use the new connection;
+    // nothing found damaged is known of it yet. `reopen` must give an open connection.
+    void Reconnect(const std::function<sqlite3*()>& reopen);
 
     std::recursive_mutex& Mutex() { return mutex_; }
     std::string LastErrorText() const { return sqlite3_errmsg(db_); }
@@ -93,6 +101,8 @@ class KitDatabase {
     // Whether some call found the file damaged (malformed, or a page that does not open): its
     // owner then keeps the file aside and starts a fresh one.
     bool IsDamaged() const { return damaged_.load(); }
+    // SQLite's words for the first damage a call met (empty while none was met).
+    std::string DamageText() const;
     static bool IsDamageCode(int rc);
 
   private:
@@ -100,8 +110,15 @@ class KitDatabase {
     bool TransactionLost() const { return inTransaction_ && sqlite3_get_autocommit(db_) != 0; }
     // Fails with the error that ended the transaction; `ending`: the transaction is over.
     [[noreturn]] void FailLostTransaction(bool ending);
+    // The settings every connection of ours runs with.
+    void Configure();
+    // Finalizes every statement kept for lending.
+    void FinalizeIdle();
 
     std::atomic<bool> damaged_{false};
+    mutable std::mutex damageTextMutex_;
+    std::string damageText_;
+    std::int64_t changesBefore_ = 0;
     std::atomic<std::uint64_t> preparedCount_{0};
     std::atomic<std::uint64_t> failures_{0};
     sqlite3* db_;

@@ -15,6 +15,7 @@
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/table_hist_calcs.h"
+#include "engine/database/tests/database_files.h"
 #include "engine/database/tests/test_tables.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_home.h"
@@ -25,15 +26,11 @@ namespace fs = std::filesystem;
 using jov::database::DatabaseFileState;
 using jov::database::ProbeDatabaseFile;
 using jov::database::test::AddBar;
+using jov::database::test::Bytes;
+using jov::database::test::FileOf;
+using jov::database::test::KeptFileOf;
+using jov::database::test::PathIn;
 using jov::database::test::TestBarsTable;
-
-CString PathIn(const char* name) { return CString((jov::test::TestHome() / name).string()); }
-std::string FileOf(const CString& path) { return (path + kDatabaseExtension).ToUtf8(); }
-
-std::string Bytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::int64_t CountRows(CVDBDatabase& database, const char* sql) {
     auto result = database.RunSql(CString(sql));
@@ -92,14 +89,6 @@ TEST(DatabaseOpenTest, EmptyPathIsInMemoryAndWritesNothing) {
     ASSERT_TRUE(AddBar(bars, L"IBM", 1000001, 45000, 1.0));
     EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Bars"), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(jov::test::TestHome()), fs::directory_iterator()), before);
-}
-
-// The file that the report says a damaged one is kept as.
-std::string KeptFileOf(const CVDBDatabase& owner) {
-    const std::string report = owner.OpenReport().ToUtf8();
-    const size_t at = report.find("kept as ");
-    if (at == std::string::npos) return std::string();
-    return report.substr(at + 8, report.find(';', at) - at - 8);
 }
 
 // Writes a database of one stored bar, then damages its file as `damage` does.
@@ -216,7 +205,7 @@ TEST(DatabaseOpenTest, RunSqlAnswersNullForARejectedStatement) {
     ASSERT_NE(owner.RunSql(L"SELECT * FROM HistCalcs"), nullptr);
 }
 
-TEST(DatabaseOpenTest, KilledInsideATransactionRollsBackAndReindexesAtTheNextOpen) {
+TEST(DatabaseOpenTest, KilledInsideATransactionRollsBackAtTheNextOpenWithItsIndexesSound) {
     const CString path = PathIn("h2_crash");
     const int exit = jov::test::RunInChildProcess([&] {
         CVDBDatabase owner;
