@@ -26,6 +26,8 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/history_ready.h"
 #include "engine/core/status_logs.h"
+#include "engine/database/background_whole_reads.h"
+#include "engine/database/clean_end_record.h"
 #include "engine/gui/child_frame.h"
 #include "engine/gui/custom_occ_manager.h"
 #include "engine/gui/grid_color_scheme.h"
@@ -104,6 +106,10 @@ bool DeleteOptionOn(const CGlobalOptions* options) {
 
 CjovEng1App::CjovEng1App() : CWinApp(L"jovEng1") {}
 
+std::filesystem::path CjovEng1App::CleanEndMarkerPath() {
+    return std::filesystem::path(jov::options::DataRoot().ToUtf8()) / kCleanEndMarkerName;
+}
+
 CjovEng1App::~CjovEng1App() = default;
 
 bool CjovEng1App::RunEarlyInstallSwitch() {
@@ -149,6 +155,9 @@ BOOL CjovEng1App::InitInstance() {
         options->Initialize();
     }
     ReportKeptSettingsFiles();
+    // Before any database opens: which files the last run closed soundly. The marker goes at
+    // once, so that this run leaves one only if it ends cleanly too.
+    jov::database::CleanEndRecord::Get().Take(CleanEndMarkerPath());
     m_strProgramFolder =
         CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 
@@ -499,6 +508,9 @@ bool CjovEng1App::StopGuiThread() {
 int CjovEng1App::ExitInstance() {
     jov::engine::SetHistoryReadyListener({});
     StopGuiThread();
+    // The databases are closed with their threads: the next start knows which files they left sound.
+    jov::database::BackgroundWholeReads::Get().Stop();
+    jov::database::CleanEndRecord::Get().Write(CleanEndMarkerPath());
     if (CCrashStatusSnapshot* snapshot = m_pCrashSnapshot) {
         m_pCrashSnapshot = nullptr;
         m_pCrashReport.reset();  // the report's sections go with the snapshot

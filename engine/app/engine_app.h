@@ -6,6 +6,7 @@
 // client and closes the hidden frame; the GUI thread stops the workers; the application ends.
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ class CjovEng1App : public CWinApp {
     static constexpr int kGuiStartPollMs = 1;
     // How long start-up waits for the GUI thread's hidden frame before it gives up.
     static constexpr int kGuiStartLimitMs = 10000;
+    // The marker a clean end leaves in the data root: the database files it closed soundly.
+    static constexpr const char* kCleanEndMarkerName = "clean-end";
+    static std::filesystem::path CleanEndMarkerPath();
 
     CjovEng1App();
     ~CjovEng1App() override;

@@ -1,5 +1,7 @@
 #include "engine/updaters/database_updater_thread.h"
 
+#include "engine/database/database.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -70,11 +72,17 @@ void CDatabaseUpdaterThread::RunPass() {
     if (!IsDatabaseOpened()) {
         OpenDatabase();
     } else if (HasMasterTable()) {
+        ReplaceDamagedDatabase();
         RunJobs();
         DrainQueue();
         if (IsStopRequested()) RequestStop();
     }
     busy_.store(false, std::memory_order_release);
+}
+
+void CDatabaseUpdaterThread::ReplaceDamagedDatabase() {
+    CVDBDatabase* database = OwnedDatabase();
+    if (database && database->ReplaceDamagedFile(historicSourceId_)) OnDatabaseMadeNew();
 }
 
 void CDatabaseUpdaterThread::RequestStop() {

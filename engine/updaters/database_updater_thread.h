@@ -17,6 +17,8 @@
 #include "platform/win/message_map.h"
 #include "platform/win/win_thread.h"
 
+class CVDBDatabase;
+
 class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, public IUpdaterSymbolQueue {
   public:
     static constexpr UINT kMsgPassRequest = 0x0400 + 16;    // 1040
@@ -64,6 +66,11 @@ class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, 
     virtual void PostSymbolRefresh() = 0;
     // Closes the database and frees the tables; the thread's last step before it ends.
     virtual void CloseDatabase() = 0;
+    // The open database, whose file a pass replaces by a new one when a statement found it
+    // damaged, as its open would have; null before it opens.
+    virtual CVDBDatabase* OwnedDatabase() { return nullptr; }
+    // After such a replacement: what the updater has to fetch again.
+    virtual void OnDatabaseMadeNew() {}
     // A queue round left with symbols still queued because of the stop.
     virtual void OnQueueLeftByStop() {}
     // Before each symbol taken off the queue.
@@ -76,6 +83,7 @@ class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, 
     std::int32_t HistoricSourceId() const { return historicSourceId_; }
 
   private:
+    void ReplaceDamagedDatabase();
     void OnTimerTick(WPARAM, LPARAM);
     void OnPassRequest(WPARAM, LPARAM);
     void DrainQueue();

@@ -24,6 +24,7 @@
 
 #include "engine/settings/option_ids.h"
 #include "tests/integration/com_engine_road_test.h"
+#include "tests/integration/daily_chart.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/provider_answers.h"
 
@@ -544,6 +545,131 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedHistoryRoadTest,
                                      return std::string("AnotherKey");
                              }
                              return std::string("Unknown");
+                         });
+
+// ---- A history damaged where only a read meets it --------------------------------------
+
+// Changes four bytes of every page after the first, each of which then fails its seal; the size
+// and modification time stay, as a disk that loses bytes leaves them.
+void DamagePagesSilently(const fs::path& file) {
+    constexpr std::streamoff kPageSize = 4096;
+    const auto modified = fs::last_write_time(file);
+    const auto pages = static_cast<std::streamoff>(fs::file_size(file)) / kPageSize;
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    for (std::streamoff page = 1; page < pages; ++page) {
+        bytes.seekp(page * kPageSize + 200);
+        bytes.write("\xff\x00\xff\x00", 4);
+    }
+    bytes.close();
+    fs::last_write_time(file, modified);
+}
+
+// How the engine before the damage ended: cleanly (the next one opens the file without reading
+// it whole) or killed (the next one reads it whole first, and finds it sound).
+enum class LastEnd { kClean, kKilled };
+
+class DamageMetInUseRoadTest : public jov::test::ComEngineRoadTest,
+                               public ::testing::WithParamInterface<LastEnd> {
+  protected:
+    DamageMetInUseRoadTest() : yahoo_(jov::test::FakeHttpServer::Scheme::Https), chart_(3000) {}
+
+    std::size_t ChartRequests(const std::string& symbol) const {
+        std::size_t count = 0;
+        for (const auto& request : yahoo_.Requests())
+            count += request.Path() == "/v8/finance/chart/" + symbol;
+        return count;
+    }
+    std::string CloseOf(int bar) const {
+        std::ostringstream text;
+        text.precision(15);
+        text << "A1\t" << jov::test::DailyChart::Close(bar);
+        return text.str();
+    }
+    std::string FormulaOf(int bar) const {
+        return "=jovhClose(\"MSFT\"," + std::to_string(chart_.SheetDate(bar)) + ",\"YAHOO\")";
+    }
+
+    jov::test::FakeHttpServer yahoo_;
+    jov::test::DailyChart chart_;
+};
+
+// A stored history whose pages fail their seal after the engine opened the file: the read that
+// meets the damage does what the open's check does. The file is kept aside, said once, a new
+// database is used, and the close is fetched again, whether the file's whole read never ran
+// (opened as the last clean end left it) or ran and found it sound (after a kill).
+TEST_P(DamageMetInUseRoadTest, TheReadThatMeetsItKeepsTheFileAsideAndTheCloseIsFetchedAgain) {
+    ASSERT_TRUE(jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile));
+    yahoo_.Route("/v8/finance/chart/IBM",
+                 HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
+                                  {{"Content-Type", "application/json"}}));
+    yahoo_.Route("/v8/finance/chart/MSFT",
+                 HttpAnswer::Text(200, chart_.Json("MSFT"), {{"Content-Type", "application/json"}}));
+    StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+        options.SetLongOption(277, 1);
+        options.SetStringOption(jov::options::ids::kYahooQueryHost, Wide(yahoo_.BaseUrl()));
+    });
+    // The first engine stores both histories: IBM's few bars, then MSFT's 3,000 on pages of
+    // their own.
+    const int oldest = 10;
+    {
+        ProgramProcess ibm(JOVSHEET_PROGRAM, {"--watch", kCloseFormula});
+        ASSERT_TRUE(WaitForShown(ibm, "A1\t188.2", 60s)) << WatchDiagnosis(ibm);
+        ProgramProcess msft(JOVSHEET_PROGRAM, {"--watch", FormulaOf(oldest)});
+        ASSERT_TRUE(WaitForShown(msft, CloseOf(oldest), 60s)) << WatchDiagnosis(msft);
+        const fs::path database = FindFile(home_, "h2_yahoo.jov2db1");
+        ASSERT_FALSE(database.empty());
+        // Every stored page is in the file, none only in its log.
+        const fs::path log = database.string() + "-wal";
+        ASSERT_TRUE(jov::test::WaitFor([&] {
+            std::error_code ec;
+            return fs::file_size(log, ec) == 0 || ec;
+        })) << EngineLog();
+        if (GetParam() == LastEnd::kKilled) {
+            const pid_t engine = jov::test::RegisteredEnginePid(home_);
+            ASSERT_GT(engine, 0);
+            kill(engine, SIGKILL);
+            ASSERT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
+            // The sheets lost their engine: they end as they may.
+            for (ProgramProcess* watch : {&msft, &ibm}) {
+                watch->Signal(SIGTERM);
+                watch->WaitForExit(10s);
+            }
+        } else {
+            EndWatch(msft);
+            EndWatch(ibm);
+            EndStartedEngine();
+        }
+    }
+    const fs::path database = FindFile(home_, "h2_yahoo.jov2db1");
+    ASSERT_EQ(ChartRequests("MSFT"), 1u);
+
+    // The next engine answers IBM from the file; then the file's pages fail behind it, and the
+    // first read of MSFT's pages meets that.
+    ProgramProcess ibm(JOVSHEET_PROGRAM, {"--watch", kCloseFormula});
+    ASSERT_TRUE(WaitForShown(ibm, "A1\t188.2", 60s)) << WatchDiagnosis(ibm);
+    ASSERT_EQ(yahoo_.RequestCount(), 2u) << "both answered from the file\n" << EngineLog();
+    DamagePagesSilently(database);
+    const int newest = chart_.Count() - 1;
+    ProgramProcess msft(JOVSHEET_PROGRAM, {"--watch", FormulaOf(newest)});
+    EXPECT_TRUE(WaitForShown(msft, CloseOf(newest), 60s)) << WatchDiagnosis(msft);
+    EXPECT_EQ(ChartRequests("MSFT"), 2u) << "fetched again into the new database\n" << EngineLog();
+    EndWatch(msft);
+    EndWatch(ibm);
+
+    const std::string log = EngineLog();
+    const std::string line = "Database " + database.string() + " is damaged (";
+    EXPECT_EQ(Occurrences(log, "YAHOO history: " + line), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "\n" + line), 1u) << "and on standard error\n" << log;
+    const std::vector<fs::path> kept = KeptCopies(database);
+    ASSERT_EQ(kept.size(), 1u) << log;
+    EXPECT_NE(log.find("kept as " + kept[0].string() + "; a new database is used"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(LastEnds, DamageMetInUseRoadTest,
+                         ::testing::Values(LastEnd::kClean, LastEnd::kKilled),
+                         [](const ::testing::TestParamInfo<LastEnd>& info) {
+                             return std::string(info.param == LastEnd::kClean ? "AfterACleanEnd"
+                                                                              : "AfterAKill");
                          });
 
 // A history answer that is no chart (an error page, garbage) stores nothing: it is logged as a

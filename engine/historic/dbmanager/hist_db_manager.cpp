@@ -268,12 +268,14 @@ bool CHistDBManager::Open() {
     if (!openPending_ || database_) return IsOpen();
     openPending_ = false;
     database_ = std::make_unique<CVDBDatabase>();
+    // The sources share one thread: no source's open waits for another's file to be read whole.
+    database_->ReadWholeInBackground();
     OpenLocalDatabase(database_.get(), dataFolder_ + BaseFileNameOf(sourceId_), 1);
     ReportDatabaseOpen(*database_, sourceId_);
     if (!database_->IsOpen()) return false;
     if (jov::database::kit::KitDatabase* kit = database_->Kit()) {
         // This process alone opens a source's file, through this one connection.
-        kit->HoldExclusively();
+        database_->HoldExclusively();
         kit->CheckpointOnlyPast(kCheckpointPastPages);
         batch_ = std::make_unique<CHistStoreBatch>(*kit);
     }
@@ -294,6 +296,29 @@ bool CHistDBManager::Open() {
     LoadSymbolIndex();
     return true;
 }
+
+CHistDBManager::FileState CHistDBManager::FollowFile(bool retrievalsOut) {
+    std::lock_guard<std::recursive_mutex> lock(openLock_);
+    if (!database_ || !database_->IsOpen()) return FileState::kUsable;
+    if (database_->IsDamaged()) {
+        // The retrievals out would store into the file being replaced: it waits for them.
+        if (retrievalsOut) return FileState::kDamaged;
+        // The open batch ends first: stores that cannot commit are undone and fetched again.
+        CommitStores();
+        if (!database_->ReplaceDamagedFile(sourceId_)) return FileState::kDamaged;
+        // The new file holds no symbol; numbers go on past the old ones, so that nothing kept of
+        // an old symbol's dates is taken for a new one's.
+        index_->ClearForRebuild();
+        LoadSymbolIndex();
+        checkpointDue_ = false;
+        return FileState::kMadeNew;
+    }
+    if (database_->AwaitsWholeRead()) return FileState::kAwaitsRead;
+    if (database_->TakeWholeReadDone()) return FileState::kReadDone;
+    return FileState::kUsable;
+}
+
+bool CHistDBManager::AwaitsWholeRead() const { return database_ && database_->AwaitsWholeRead(); }
 
 bool CHistDBManager::RefreshSymbolCache() {
     std::lock_guard<std::recursive_mutex> lock(openLock_);
@@ -888,6 +913,8 @@ bool CHistDBManager::SettleStores(bool idle) {
     if (!batch_) return false;
     if (idle || batch_->IsDue()) CommitStores();
     if (!idle || !checkpointDue_ || !database_ || !database_->Kit()) return false;
+    // A checkpoint would wait for the whole read's own connection to end.
+    if (database_->AwaitsWholeRead()) return false;
     checkpointDue_ = !database_->Kit()->CheckpointNow();
     return !checkpointDue_;
 }

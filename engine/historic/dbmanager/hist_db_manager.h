@@ -73,6 +73,19 @@ class CHistDBManager {
     void Init(std::int32_t sourceId);
     // Opens the database and makes the tables when an open is pending.
     bool Open();
+    // What became of the database file, asked at every pass of the source's thread. A file found
+    // damaged (by a statement, or by its whole read) is replaced by a new one once no retrieval
+    // is out, as its open would have done: the source then fetches again what is asked.
+    enum class FileState {
+        kUsable,
+        kAwaitsRead,  // its whole read in the background runs: nothing is answered from it yet
+        kReadDone,    // once: the whole read ended without finding damage
+        kDamaged,     // found damaged; replaced once the retrievals out are back
+        kMadeNew,     // once: replaced by a new, empty file
+    };
+    FileState FollowFile(bool retrievalsOut);
+    // Whether nothing may be answered from the file yet (its whole read runs).
+    bool AwaitsWholeRead() const;
     // Rebuilds the symbol index from the Symbols rows as the open does, which recomputes the
     // to-do count (a new day makes stored symbols due again); false when the database is not open.
     bool RefreshSymbolCache();

@@ -7,6 +7,7 @@
 #include "common/settings/global_options_lite.h"
 #include "engine/core/history_ready.h"
 #include "engine/core/thread_name.h"
+#include "engine/database/background_whole_reads.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/model/bars/historic_bar.h"
@@ -337,6 +338,8 @@ void CHistoricThread::Initialise() {
         if (!folder.IsEmpty()) jov::options::DeleteMatchingFiles(folder + L"/", L"Y*.jov");
     }
     initialised.store(true, std::memory_order_release);
+    // Every source is open: the files that must be read whole are read now, beside the answers.
+    jov::database::BackgroundWholeReads::Get().Start();
     Post(kMsgProgress, 0, 7);
     Post(kMsgProgress, 0, 6);
     Post(kMsgDataChanged, 0, 1);

@@ -244,6 +244,12 @@ int CHistoricals::AccessStatus(wchar_t letter) const {
 }
 
 void CHistoricals::HandleRequest(CRequestArray& request) {
+    // A file read whole in the background answers once it was found sound, as a source whose
+    // open had read it would.
+    if (database_->AwaitsWholeRead()) {
+        request.SetStatus(7);
+        return;
+    }
     const CString symbol = request.GetSymbol();
     const std::int32_t fieldId = request.GetFieldId(1);
     const int symbolStatus = GetInvalidSymbolCharacters(symbol, sourceId_);
@@ -566,6 +572,7 @@ void CHistoricals::TakeUserRequests() {
 
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
+    if (!FollowDatabaseFile()) return false;
     TakeUserRequests();
     ForgetWhatTheProviderTablesLost();
     // Symbols the provider answered with nothing usable are asked again once their pause passed.
@@ -586,6 +593,23 @@ bool CHistoricals::RunPass() {
     if (HasWork() && ProviderAllowsWork(probeOnly) && (!gate_ || gate_->WorkMayStart())) StartWork(probeOnly);
     if (!RunCalculations() && GetToDoCount() == 0) Log(L"No Processing Needed");
     RefreshOnNewDay();
+    return true;
+}
+
+bool CHistoricals::FollowDatabaseFile() {
+    switch (database_->FollowFile(inFlight_ > 0)) {
+        case CHistDBManager::FileState::kAwaitsRead:
+        case CHistDBManager::FileState::kDamaged:
+            return false;
+        case CHistDBManager::FileState::kReadDone:
+        case CHistDBManager::FileState::kMadeNew:
+            // The clients ask again: answers from the file that was read, or requests that add
+            // their symbols to the new file and fetch them.
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+            return true;
+        case CHistDBManager::FileState::kUsable:
+            return true;
+    }
     return true;
 }
 

@@ -140,6 +140,9 @@ class CHistoricals : private CHistoricGateSite {
     // Once the provider's own database was made new: the stored symbols' data kinds are taken as
     // never fetched.
     void ForgetWhatTheProviderTablesLost();
+    // Follows the source's database file (CHistDBManager::FollowFile); false while the pass must
+    // leave it alone.
+    bool FollowDatabaseFile();
     // What the GUI asked for since the last pass: a refresh, a re-check of every symbol.
     void TakeUserRequests();
     // Starts retrievals on idle threads up to the in-flight limit (one only for a probe).

@@ -86,6 +86,10 @@ void CEODHDThread::OpenDatabase() {
         });
 }
 
+CVDBDatabase* CEODHDThread::OwnedDatabase() {
+    return tables_ && tables_->IsOpen() ? &tables_->Database() : nullptr;
+}
+
 void CEODHDThread::CloseDatabase() {
     if (!tables_) return;
     if (databaseReady_.exchange(false, std::memory_order_acq_rel)) {

@@ -102,6 +102,7 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void ProcessSymbol(const CString& symbol, std::size_t remaining) override;
     void PostSymbolRefresh() override;
     void CloseDatabase() override;
+    CVDBDatabase* OwnedDatabase() override;
     void OnQueueLeftByStop() override;
     void OnSymbolTaken(std::size_t remaining) override;
 

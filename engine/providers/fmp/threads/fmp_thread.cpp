@@ -99,6 +99,14 @@ void CFMPThread::OpenDatabase() {
     catalog.symbolTableReady = true;
 }
 
+CVDBDatabase* CFMPThread::OwnedDatabase() {
+    return tables_ && tables_->IsOpen() ? &tables_->Database() : nullptr;
+}
+
+// The symbols the history database knows as fetched are fetched again, as after an open that
+// made the file new.
+void CFMPThread::OnDatabaseMadeNew() { GetFMPRequestCatalog().tablesMadeNew = true; }
+
 void CFMPThread::CloseDatabase() {
     if (!tables_) return;
     if (databaseReady_.exchange(false, std::memory_order_acq_rel)) {

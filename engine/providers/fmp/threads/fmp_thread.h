@@ -111,6 +111,8 @@ class CFMPThread : public CDatabaseUpdaterThread {
     void ProcessSymbol(const CString& symbol, std::size_t remaining) override;
     void PostSymbolRefresh() override;
     void CloseDatabase() override;
+    CVDBDatabase* OwnedDatabase() override;
+    void OnDatabaseMadeNew() override;
 
   private:
     void RunSymbolListJobs();

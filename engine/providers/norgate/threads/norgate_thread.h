@@ -41,6 +41,9 @@ class CNorgateThread : public CDatabaseUpdaterThread, public INorgateWorker {
     void ProcessSymbol(const CString&, std::size_t) override {}
     void PostSymbolRefresh() override {}
     void CloseDatabase() override;
+    CVDBDatabase* OwnedDatabase() override { return database_.IsOpen() ? &database_ : nullptr; }
+    // The new file's tables are loaded again from the bridge.
+    void OnDatabaseMadeNew() override { RequestForcedReload(); }
 
   private:
     void TakeTypeLists();
