@@ -328,6 +328,12 @@ bool CVDBDatabase::ReplaceDamagedFile(int logId) {
     } catch (const std::exception& error) {
         jov::database::LogFrameworkFailure("replace", error);
     }
+    {
+        // A table the old file had beyond the kind's set is not found in the new one; those
+        // handed out before go on working on the new connection.
+        std::lock_guard lock(tablesMutex_);
+        tables_.clear();
+    }
     madeNew_ = madeNew;
     if (!madeNew) file_.clear();
     knownSound_ = madeNew;

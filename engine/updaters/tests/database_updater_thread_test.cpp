@@ -4,9 +4,15 @@
 // announce its pending symbols.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "engine/database/database.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/kit/kit_error.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "engine/updaters/database_updater_thread.h"
@@ -14,6 +20,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -95,6 +102,87 @@ TEST_F(UpdaterIdleNoticeTest, UpToDateWaitsUntilTheHistoricalSideHasNoWorkOfTheS
     updater_.RunPass();
     EXPECT_TRUE(TrayNotices().empty());
     EXPECT_EQ(historic_.pendingRefreshed.size(), 1u);
+}
+
+// An updater whose database is a file of its own, whose jobs read every row of a table.
+class FileUpdater : public CDatabaseUpdaterThread {
+  public:
+    explicit FileUpdater(CString path)
+        : CDatabaseUpdaterThread("Test Updater", kEodhd), path_(std::move(path)) {}
+    int madeNew = 0;
+    int readFailures = 0;
+    CVDBDatabase database;
+
+  protected:
+    void OpenDatabase() override {
+        opened_ = true;
+        OpenLocalDatabase(&database, path_, 2);
+    }
+    bool IsDatabaseOpened() const override { return opened_; }
+    bool HasMasterTable() const override { return database.IsOpen(); }
+    void RunJobs() override {
+        // The connection forgets the pages it holds, so that the jobs read the file.
+        sqlite3_db_release_memory(database.Kit()->Handle());
+        try {
+            if (database.GetTable(L"Rows")) database.Kit()->Execute("SELECT sum(length(text)) FROM Rows");
+        } catch (const jov::database::kit::KitError&) {
+            ++readFailures;
+        }
+    }
+    void ProcessSymbol(const CString&, std::size_t) override {}
+    void PostSymbolRefresh() override {}
+    void CloseDatabase() override { database.Close(); }
+    CVDBDatabase* OwnedDatabase() override { return database.IsOpen() ? &database : nullptr; }
+    void OnDatabaseMadeNew() override { ++madeNew; }
+
+  private:
+    CString path_;
+    bool opened_ = false;
+};
+
+// A job's statement that meets a page which no longer reads: the next pass keeps the file aside
+// and makes a new database in its place, as the open would have, and the updater hears of it to
+// fetch again what it had stored.
+TEST(UpdaterDatabaseTest, AFileAJobFoundDamagedIsReplacedAtTheNextPass) {
+    const CString path((jov::test::TestHome() / "updater").string());
+    const std::string file = (path + kDatabaseExtension).ToUtf8();
+    FileUpdater updater(path);
+    updater.RunPass();  // opens (and creates) the database
+    ASSERT_TRUE(updater.database.IsOpen());
+    updater.database.Kit()->Execute(
+        "CREATE TABLE Rows (text TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < 2000) INSERT INTO Rows SELECT printf('%0200d', i) FROM n");
+    updater.RunPass();
+    ASSERT_EQ(updater.readFailures, 0);
+    ASSERT_TRUE(updater.database.Kit()->CheckpointNow());
+
+    // The last pages, which hold the rows, no longer open.
+    const auto pages = static_cast<std::streamoff>(std::filesystem::file_size(file)) / 4096;
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    for (std::streamoff page = pages - 4; page < pages; ++page) {
+        bytes.seekp(page * 4096 + 200);
+        bytes.write("\xff\x00\xff\x00", 4);
+    }
+    bytes.close();
+    updater.RunPass();
+    EXPECT_EQ(updater.readFailures, 1);
+    EXPECT_TRUE(updater.database.IsDamaged());
+    EXPECT_EQ(updater.madeNew, 0) << "replaced at a pass, never inside a job";
+
+    updater.RunPass();
+    EXPECT_EQ(updater.madeNew, 1);
+    EXPECT_FALSE(updater.database.IsDamaged());
+    EXPECT_TRUE(updater.database.WasMadeNew());
+    EXPECT_EQ(updater.database.GetTable(L"Rows"), nullptr) << "a new database of the kind's tables";
+    EXPECT_NE(updater.database.OpenReport().Find(L" is damaged ("), -1)
+        << updater.database.OpenReport().ToUtf8();
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(jov::test::TestHome()))
+        kept = kept || entry.path().filename().string().rfind("updater.jov2db1.damaged-", 0) == 0;
+    EXPECT_TRUE(kept);
+    updater.RunPass();
+    EXPECT_EQ(updater.madeNew, 1) << "once";
+    updater.database.Close();
 }
 
 }  // namespace
