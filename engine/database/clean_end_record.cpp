@@ -104,10 +104,10 @@ bool CleanEndRecord::TakeIfUnchanged(const std::string& file) {
 }
 
 void CleanEndRecord::NoteClosed(const std::string& file) {
+    if (!Taken()) return;
     Stamp stamp;
     const bool known = StampOf(file, stamp) && !HasJournal(file);
     std::lock_guard lock(mutex_);
-    if (!taken_) return;
     if (known)
         files_[file] = stamp;
     else
