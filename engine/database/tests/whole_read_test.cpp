@@ -28,14 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using jov::database::BackgroundWholeReads;
-using jov::database::CleanEndRecord;
-using jov::database::test::AddBar;
-using jov::database::test::Bytes;
-using jov::database::test::FileOf;
-using jov::database::test::KeptFileOf;
-using jov::database::test::PathIn;
-using jov::database::test::TestBarsTable;
+using namespace jov::database;
+using namespace jov::database::test;
 using namespace std::chrono_literals;
 
 constexpr int kLogId = kMainStatusLog;
