@@ -1,13 +1,12 @@
 #include "engine/updaters/database_updater_thread.h"
 
-#include "engine/database/database.h"
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/thread_name.h"
+#include "engine/database/database.h"
 #include "engine/net/net_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
