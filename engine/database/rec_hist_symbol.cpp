@@ -719,6 +719,11 @@ void CVDBRecHistSymbol::RequestDataKind(std::int32_t kind) {
     }
 }
 
+bool CVDBRecHistSymbol::WantsDataKind(std::int32_t kind) const {
+    const int i = DataKindStatusIndex(kind);
+    return KeepsDataKinds(sourceId_) && i >= 0 && dataKinds_[i].GetLong() == 1;
+}
+
 void CVDBRecHistSymbol::UpdateDataKindStatus(const FundamentalsDoneFlags* fundamentals,
                                              const CTradierBundle* options) {
     const std::int32_t today = Today();

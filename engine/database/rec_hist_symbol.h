@@ -99,6 +99,12 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     // Norgate table's dates; a symbol Norgate does not list is marked not listed.
     void CheckNorgateDates(CHistSymbolIndex& index, const NorgateDatesLookup& lookup);
     void RequestDataKind(std::int32_t kind);
+    // Whether the data kind is wanted and not yet fetched (only the sources that keep data kinds
+    // want any).
+    bool WantsDataKind(std::int32_t kind) const;
+    // Whether a retrieval of the daily period is still to run or is running: what it fetches,
+    // the bars and the provider's other data of the symbol with them, is still to come.
+    bool AwaitsDailyRetrieval() const { return State(0) >= kHandedOut; }
     // Brings the data-kind statuses in step with a retrieval. With FMP's done flags every fetched
     // kind becomes today's refresh; else with Tradier's bundle the historic options do when it
     // fetched them; with neither, the staleness sweep wants again every kind refreshed before

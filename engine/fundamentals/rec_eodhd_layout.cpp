@@ -260,9 +260,11 @@ bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t f
 }
 
 bool CVDBRecEODHDLayout::HoldsRowsOf(const CString& symbol, std::int32_t fieldId) {
+    // A field without a column of its own (a date index, a valid date) reads the symbol's rows
+    // through their dates.
+    constexpr std::int32_t kDateColumn = 1;
     const std::int32_t column = layout_.ColumnOfField(fieldId);
-    if (column < 0 || !Values().Slot(column)) return true;  // not a dated column: nothing to wait for
-    return !SeriesOf(symbol, column).dates.empty();
+    return !SeriesOf(symbol, column >= 0 && Values().Slot(column) ? column : kDateColumn).dates.empty();
 }
 
 double CVDBRecEODHDLayout::GetDouble(std::int32_t column) const {

@@ -52,7 +52,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     // without such a row answers status 206.
     bool AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
                            CFieldAnswer& cell);
-    // Whether the symbol has any row for the field's column (read as AnswerFieldAtDate reads it).
+    // Whether the symbol has any row for the field's column (read as AnswerFieldAtDate reads it);
+    // for a field without a column of its own, any row at all.
     bool HoldsRowsOf(const CString& symbol, std::int32_t fieldId);
 
     double GetDouble(std::int32_t column) const;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@
 #include "tests/support/peers/fake_http_server.h"
 
 namespace jov::test {
+
+// One formula of a data family (the name of the family is the test's name).
+struct FamilyFormula {
+    const char* family;
+    FormulaRow row;
+};
+inline void PrintTo(const FamilyFormula& formula, std::ostream* out) { *out << formula.row.formula; }
+inline std::string FamilyName(const ::testing::TestParamInfo<FamilyFormula>& info) {
+    return info.param.family;
+}
 
 class DataConformanceRoadTest : public ComEngineRoadTest {
   protected:
@@ -51,6 +62,19 @@ class DataConformanceRoadTest : public ComEngineRoadTest {
     // Waits again for a table typed before.
     std::string WaitFor(const FormulaTable& table, std::chrono::seconds limit) {
         return watch_ ? table.WaitForAll(*watch_, limit) : std::string("no watch");
+    }
+
+    // The row's formula as a one-shot `jovsheet` (no --watch) prints it: empty when the call
+    // ended with status 0 printing the row's value, else what it did. Its own time-out is long,
+    // so that a loaded machine's slow fetch still ends with the value.
+    static std::string OneShot(const FormulaRow& row) {
+        const ProgramRun run =
+            RunToEnd(JOVSHEET_PROGRAM, {"--timeout", "150", row.formula}, "", std::chrono::seconds(200));
+        std::string shown = run.out;
+        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        if (run.Ended(0) && FormulaTable::Matches(row.expected, shown)) return "";
+        return row.formula + ": expected " + row.expected + ", status " + std::to_string(run.status) +
+               ", printed:\n" + run.out + "[stderr]\n" + run.err;
     }
 
     // A file of the provider's answers.

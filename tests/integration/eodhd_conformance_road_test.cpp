@@ -239,6 +239,29 @@ TEST_F(EODHDConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 
+// One formula of each family as a one-shot `jovsheet` in a fresh home: the call waits while the
+// symbol's data are being fetched and stored, and prints the provider's value, never "#RANGE"
+// or "#ERROR" before the fetch that brings the value has ended.
+class EODHDOneShotRoadTest : public EODHDConformanceRoadTest,
+                             public ::testing::WithParamInterface<jov::test::FamilyFormula> {};
+
+TEST_P(EODHDOneShotRoadTest, PrintsTheProvidersValue) {
+    EXPECT_EQ(OneShot(GetParam().row), "") << Diagnosis();
+}
+
+const jov::test::FamilyFormula kOneShotFamilies[] = {
+    {"Statements", {"=jovhbsqTotalAssets(\"AAPL\",-1,\"EODHD\")", "337411000000"}},
+    {"Earnings", {"=jovhEarningsQEPSActual(\"AAPL\",-1,\"EODHD\")", "1.53"}},
+    {"Dividends", {"=jovhDividendAmount(\"AAPL\",45331,\"EODHD\")", "0.24"}},
+    {"Splits", {"=jovhSplitFactor(\"AAPL\",44074,\"EODHD\")", "4"}},
+    {"Insider", {"=jovhInsiderTransactionsOwnerName(\"AAPL\",-1,\"EODHD\")", "Chris Kondo"}},
+    {"OptionExpiries", {"=jovhOptionDateCount(\"AAPL\",45401,\"EODHD\")", "4"}},
+    {"OptionContracts", {"=jovhOptionLastPrice(\"AAPL\",45401,18000,0,\"EODHD\")", "4.85"}},
+    {"Profile", {"=jovhName(\"AAPL\",\"EODHD\")", "Apple Inc"}},
+};
+INSTANTIATE_TEST_SUITE_P(Families, EODHDOneShotRoadTest, ::testing::ValuesIn(kOneShotFamilies),
+                         jov::test::FamilyName);
+
 }  // namespace
 
 namespace {

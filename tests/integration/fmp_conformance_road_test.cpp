@@ -179,6 +179,30 @@ TEST_F(FMPConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 
+// One formula of each family as a one-shot `jovsheet` in a fresh home: the call waits while the
+// symbol's data are being fetched and stored, and prints the provider's value, never "#RANGE"
+// before the fetch that brings the value has ended.
+class FMPOneShotRoadTest : public FMPConformanceRoadTest,
+                           public ::testing::WithParamInterface<jov::test::FamilyFormula> {};
+
+TEST_P(FMPOneShotRoadTest, PrintsTheProvidersValue) { EXPECT_EQ(OneShot(GetParam().row), "") << Diagnosis(); }
+
+const jov::test::FamilyFormula kOneShotFamilies[] = {
+    {"Statements", {"=jovhbsqTotalAssets(\"AAPL\",-1,\"FMP\")", "337411000000"}},
+    {"Ratios", {"=jovhRatiosQCurrentRatio(\"AAPL\",-1,\"FMP\")", "1.5"}},
+    {"KeyMetrics", {"=jovhKeyMetricsQPeRatio(\"AAPL\",-1,\"FMP\")", "28.01"}},
+    {"Growth", {"=jovhGrowthisQRevenue(\"AAPL\",-1,\"FMP\")", "-0.241"}},
+    {"Estimates", {"=jovhEstimatesEpsAvg(\"AAPL\",-1,\"FMP\")", "1.34"}},
+    {"AnalystRatings", {"=jovhAnalystRatingsBuy(\"AAPL\",-1,\"FMP\")", "22"}},
+    {"Dividends", {"=jovhDividendAmount(\"AAPL\",45331,\"FMP\")", "0.24"}},
+    {"Splits", {"=jovhSplitFactor(\"AAPL\",44074,\"FMP\")", "4"}},
+    {"Earnings", {"=jovhEarningsQEPSActual(\"AAPL\",-1,\"FMP\")", "1.53"}},
+    {"Insider", {"=jovhInsiderTransactionsOwnerName(\"AAPL\",-1,\"FMP\")", "Kondo Chris"}},
+    {"Profile", {"=jovhName(\"AAPL\",\"FMP\")", "Apple Inc."}},
+};
+INSTANTIATE_TEST_SUITE_P(Families, FMPOneShotRoadTest, ::testing::ValuesIn(kOneShotFamilies),
+                         jov::test::FamilyName);
+
 }  // namespace
 
 namespace {

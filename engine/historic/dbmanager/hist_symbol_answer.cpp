@@ -115,6 +115,15 @@ Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::i
 
 bool IsOptionField(std::int32_t id) { return InRange(id, 70020, 70099) || id == 70170 || id == 70171; }
 
+// The provider databases whose answers wait for the symbol's data while they are on their way.
+bool KeepsProviderData(std::int32_t source) { return source == 1031 || source == 1037; }
+
+// An answer that found nothing of the symbol to read: no row at its position, or (a total, or
+// an option contract without its expiry) nothing to read the field from.
+bool FoundNothing(const CFieldAnswer& answer) {
+    return answer.status == CFieldAnswer::kNoRowAtPosition || answer.status == CFieldAnswer::kNotServed;
+}
+
 // EODHD's index fields from the members its updater stored: the index's member count (10140)
 // and member at position p0 (10145), the indices the symbol belongs to (10148, 10149), and
 // whether the symbol belongs to the index named by the parameter text (10153).
@@ -228,17 +237,47 @@ Record* LoadProfileOnce(std::unique_ptr<Record>& slot, bool& made, CVDBTableBase
 }
 }  // namespace
 
+bool CHistSymbolAnswer::IsListed(const CString& symbolText) {
+    // A symbol whose history found that the provider does not list it is still to be told so
+    // while the updater has it: what its history download fetched is on its way, even when that
+    // download found no bars. Asked only of a field without an answer: the updater's queue is
+    // behind its lock.
+    return PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
+}
+
+bool CHistSymbolAnswer::IsDataOnItsWay(std::int32_t fieldId, const CString& symbolText) {
+    // Fetched and handed to the updater, which has still to store it.
+    if (IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText))) return true;
+    // A provider that fetches each kind of data only on request brings the field's kind only
+    // when it is wanted: the field asks for it first, as a field without a value asks anyway.
+    const CProviderSymbolAnswers* provider = ProviderAnswers(symbolText);
+    if (const std::int32_t kind = provider ? provider->DataKindToFetch(fieldId) : -1; kind >= 0) {
+        symbol_.RequestDataKind(kind);
+        if (!symbol_.WantsDataKind(kind)) return false;
+    }
+    return symbol_.AwaitsDailyRetrieval();
+}
+
+template <class Read, class HoldsRows>
+bool CHistSymbolAnswer::AnswerOrAwait(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer,
+                                      Read read, HoldsRows holdsRows) {
+    // Nothing found of a symbol that has nothing stored in the field's table, while its data are
+    // still being fetched or stored, is no answer yet: the field waits (as it stood, not yet
+    // answered) rather than telling that nothing exists, and answers once they are in.
+    const CFieldAnswer before = answer;
+    const bool changed = read();
+    if (!FoundNothing(answer) || holdsRows() || !IsDataOnItsWay(fieldId, symbolText)) return changed;
+    answer = before;
+    return false;
+}
+
 bool CHistSymbolAnswer::AwaitsFundamentals(std::int32_t rowsFieldId, const CString& symbolText) {
     // No row of the symbol at all, and no company row either: its fundamentals are still to be
     // stored, so the field waits for them (not yet answered) rather than answering that none
-    // exist. A symbol the provider does not list, or one whose company row is stored, answers;
-    // but while the updater still has the symbol, what its history download fetched is on its
-    // way, even when that download found no bars.
-    // Asked only of a field without a row: the updater's queue is behind its lock.
-    auto listed = [&] {
-        return PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
-    };
-    return listed() && !Fundamentals(symbolText).HoldsRows(rowsFieldId) && !Summary(symbolText);
+    // exist. A symbol the provider does not list, or one whose company row is stored, answers
+    // once nothing more of its data is on its way.
+    if (Fundamentals(symbolText).HoldsRows(rowsFieldId)) return false;
+    return (IsListed(symbolText) && !Summary(symbolText)) || IsDataOnItsWay(rowsFieldId, symbolText);
 }
 
 bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
@@ -299,7 +338,7 @@ bool CHistSymbolAnswer::AnswerSummary(std::int32_t fieldId, const CString& symbo
     }
     if (!IsOneOf(sourceId_, {1031, 1037})) return NotFound(answer);
     if (CVDBRecSummary* record = Summary(symbolText)) return record->GetValueByFieldId(fieldId, answer);
-    return PeriodResult() == 2 ? NotFound(answer) : false;
+    return IsListed(symbolText) ? false : NotFound(answer);
 }
 
 bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& symbolText,
@@ -308,10 +347,11 @@ bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& sy
     // Asked on every call: the symbol record keeps the request until the updater has fetched it.
     if (const std::int32_t kind = StatisticsKindOf(fieldId); kind >= 0) symbol_.RequestDataKind(kind);
     if (CVDBRecHistStats* record = Statistics(symbolText)) return record->GetValueByFieldId(fieldId, answer);
-    return PeriodResult() == 2 ? NotFound(answer) : false;
+    return IsListed(symbolText) ? false : NotFound(answer);
 }
 
-bool CHistSymbolAnswer::Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAnswer& answer) {
+bool CHistSymbolAnswer::Taken(CProviderSymbolAnswers::Outcome outcome, const CString& symbolText,
+                              CFieldAnswer& answer) {
     switch (outcome) {
         case CProviderSymbolAnswers::Outcome::kChanged:
             return true;
@@ -320,7 +360,7 @@ bool CHistSymbolAnswer::Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAns
         case CProviderSymbolAnswers::Outcome::kSymbolNotListed:
             break;
     }
-    return PeriodResult() == 2 ? NotFound(answer) : false;
+    return IsListed(symbolText) ? false : NotFound(answer);
 }
 
 CProviderSymbolAnswers* CHistSymbolAnswer::ProviderAnswers(const CString& symbolText) {
@@ -354,7 +394,8 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
     }
     if (CProviderSymbolAnswers* provider = ProviderAnswers(symbolText);
         provider && provider->ServesUndated(fieldId))
-        return Taken(provider->AnswerUndated(fieldId, params.p[0], params.p[1], params.text, answer), answer);
+        return Taken(provider->AnswerUndated(fieldId, params.p[0], params.p[1], params.text, answer),
+                     symbolText, answer);
     if (IsSummaryField(fieldId)) return AnswerSummary(fieldId, symbolText, answer);
     if (IsStatisticsField(fieldId)) return AnswerStatistics(fieldId, symbolText, answer);
     if (sourceId_ == 1031 && IsIndexField(fieldId))
@@ -390,10 +431,19 @@ bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& 
     }
     if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011)) {
         // EODHD and FMP keep their dividends in their own databases.
-        if (!IsOneOf(sourceId_, {1031, 1037})) return DividendsAtDate(fieldId, date, params, answer);
-        if (fieldId == 10155 || fieldId == 10158)
-            return Fundamentals(symbolText).AnswerDividendTotal(fieldId, date, params.p[0], answer);
-        return Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
+        if (!KeepsProviderData(sourceId_)) return DividendsAtDate(fieldId, date, params, answer);
+        CEODHDFundamentalsAnswers& fundamentals = Fundamentals(symbolText);
+        const bool total = fieldId == 10155 || fieldId == 10158;
+        // A total is read from the dividends' amounts.
+        constexpr std::int32_t kDividendAmount = 70002;
+        const std::int32_t rowsFieldId = total ? kDividendAmount : fieldId;
+        return AnswerOrAwait(
+            rowsFieldId, symbolText, answer,
+            [&] {
+                return total ? fundamentals.AnswerDividendTotal(fieldId, date, params.p[0], answer)
+                             : fundamentals.AnswerAtDate(fieldId, date, answer);
+            },
+            [&] { return fundamentals.HoldsRows(rowsFieldId); });
     }
     // The provider's own tables answer the fields it serves at a date.
     auto providerServing = [&]() -> CProviderSymbolAnswers* {
@@ -403,14 +453,17 @@ bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& 
     if (InRange(fieldId, 70100, 70106) && fieldId != 70103) {
         // A provider may keep its splits in its own database's split list.
         if (CProviderSymbolAnswers* provider = providerServing())
-            return Taken(provider->AnswerAtDate(fieldId, date, answer), answer);
-        return SplitsAtDate(fieldId, date, answer);
+            return ProviderAtDate(*provider, fieldId, symbolText, date, answer);
+        if (!KeepsProviderData(sourceId_)) return SplitsAtDate(fieldId, date, answer);
+        return AnswerOrAwait(
+            fieldId, symbolText, answer, [&] { return SplitsAtDate(fieldId, date, answer); },
+            [&] { return Splits() && Splits()->GetRowCount() > 0; });
     }
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);
         if (!kept) return answer.SetNumber(0.0, kNotAvailable);
         if (CProviderSymbolAnswers* provider = providerServing())
-            return Taken(provider->AnswerAtDate(fieldId, date, answer), answer);
+            return ProviderAtDate(*provider, fieldId, symbolText, date, answer);
         // Fields of tables not answered here wait for their records; nothing is written.
         if (!CEODHDFundamentalsAnswers::Serves(sourceId_, fieldId)) return false;
         return FundamentalAtDate(fieldId, symbolText, date, answer);
@@ -427,7 +480,17 @@ bool CHistSymbolAnswer::OptionsAtDate(std::int32_t fieldId, const CString& symbo
     // symbol record keeps the request until it is served), the others when nothing is stored.
     if (CEODHDOptionAnswers::IsExpiryField(fieldId) || !options_->HasExpiries())
         symbol_.RequestDataKind(kHistoricOptionsKind);
-    return options_->AnswerAtDate(fieldId, date, params.p[0], params.p[1], answer);
+    const auto read = [&] { return options_->AnswerAtDate(fieldId, date, params.p[0], params.p[1], answer); };
+    if (!KeepsProviderData(sourceId_)) return read();
+    return AnswerOrAwait(fieldId, symbolText, answer, read, [&] { return options_->HasExpiries(); });
+}
+
+bool CHistSymbolAnswer::ProviderAtDate(CProviderSymbolAnswers& provider, std::int32_t fieldId,
+                                       const CString& symbolText, std::int32_t date, CFieldAnswer& answer) {
+    return AnswerOrAwait(
+        fieldId, symbolText, answer,
+        [&] { return Taken(provider.AnswerAtDate(fieldId, date, answer), symbolText, answer); },
+        [&] { return provider.HoldsRows(fieldId); });
 }
 
 bool CHistSymbolAnswer::DividendsAtDate(std::int32_t fieldId, std::int32_t date,

@@ -86,6 +86,22 @@ class CHistSymbolAnswer {
     // Whether a statement or earnings field without a value is still to get the symbol's rows:
     // those the column of rowsFieldId is read from.
     bool AwaitsFundamentals(std::int32_t rowsFieldId, const CString& symbolText);
+    // Whether the provider lists the symbol, as far as its history has found: one it does not
+    // list counts as listed while the updater still has what its download fetched.
+    bool IsListed(const CString& symbolText);
+    // Whether the symbol's data that would answer the field are still to come: a retrieval of the
+    // symbol is to run or running (of a provider that fetches each kind of data on request, one
+    // that wants the field's kind, asked for here), or the provider's updater has them to store.
+    bool IsDataOnItsWay(std::int32_t fieldId, const CString& symbolText);
+    // Answers through `read`; an answer that found nothing while `holdsRows` says the field's
+    // table holds no row of the symbol, and its data are on their way (fieldId names their
+    // kind), is put back as it stood: the field waits. True when the answer changed.
+    template <class Read, class HoldsRows>
+    bool AnswerOrAwait(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer, Read read,
+                       HoldsRows holdsRows);
+    // A dated field of the provider's own tables, waiting as AnswerOrAwait does.
+    bool ProviderAtDate(CProviderSymbolAnswers& provider, std::int32_t fieldId, const CString& symbolText,
+                        std::int32_t date, CFieldAnswer& answer);
     // An earnings field asked without a date: the date index and date of the next report.
     bool NextEarningsUndated(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
     // Asks for the provider's data kind of a field still without a value.
@@ -99,7 +115,7 @@ class CHistSymbolAnswer {
     CProviderSymbolAnswers* ProviderAnswers(const CString& symbolText);
     // A provider's outcome as this answer's result: a symbol its tables do not list is not
     // found once its history said so, else waits.
-    bool Taken(CProviderSymbolAnswers::Outcome outcome, CFieldAnswer& answer);
+    bool Taken(CProviderSymbolAnswers::Outcome outcome, const CString& symbolText, CFieldAnswer& answer);
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
     // Whether the symbol has bars of the answer's period to read (not intraday, a table of

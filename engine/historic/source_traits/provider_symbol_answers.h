@@ -29,6 +29,9 @@ class CProviderSymbolAnswers {
     virtual Outcome AnswerAtDate(std::int32_t /*fieldId*/, std::int32_t /*date*/, CFieldAnswer& /*answer*/) {
         return Outcome::kUnchanged;
     }
+    // Whether the field's table holds any row of the symbol: a field of a symbol with none waits
+    // while the symbol's data are still on their way. True where nothing is to be waited for.
+    virtual bool HoldsRows(std::int32_t /*fieldId*/) { return true; }
     // The data kind the provider's updater fetches for a dated field still without an answer
     // (the symbol record keeps the request until a history fetch brings it); -1 for none.
     virtual std::int32_t DataKindToFetch(std::int32_t /*fieldId*/) const { return -1; }

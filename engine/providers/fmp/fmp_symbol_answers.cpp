@@ -25,6 +25,8 @@ CProviderSymbolAnswers::Outcome CFMPSymbolAnswers::AnswerAtDate(std::int32_t fie
     return periods_->AnswerAtDate(fieldId, date, answer) ? Outcome::kChanged : Outcome::kUnchanged;
 }
 
+bool CFMPSymbolAnswers::HoldsRows(std::int32_t fieldId) { return periods_->HoldsRows(fieldId); }
+
 // The symbol record's request of the kind is kept until a history fetch brought it; -1 for the
 // fields whose data comes without asking.
 std::int32_t CFMPSymbolAnswers::DataKindToFetch(std::int32_t id) const {

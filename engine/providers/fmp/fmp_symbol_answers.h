@@ -16,6 +16,7 @@ class CFMPSymbolAnswers : public CProviderSymbolAnswers {
 
     bool ServesAtDate(std::int32_t fieldId) const override;
     Outcome AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) override;
+    bool HoldsRows(std::int32_t fieldId) override;
     std::int32_t DataKindToFetch(std::int32_t fieldId) const override;
 
   private:

@@ -115,7 +115,13 @@ TEST_F(EODHDOptionAnswerTest, StoredChainAnswersExpiryStrikeAndContractFields) {
     }
     EXPECT_EQ(Ask(*manager, L"AAPL", 70028, k2025Jan17, 9500).text, CString(L"C95"));
 
-    // A symbol without a chain: no expiry for its expiry fields, nothing to look a strike up in.
+    // A symbol without a chain waits while the retrieval its asking flagged may bring one; once
+    // that retrieval has ended without a chain: no expiry for its expiry fields, nothing to look a
+    // strike up in.
+    EXPECT_EQ(Ask(*manager, L"MSFT", 70022, k2025Jan17).status, 7);
+    EXPECT_EQ(Ask(*manager, L"MSFT", 70033, k2025Jan17, 10000).status, 7);
+    HandOutAll(*manager);
+    manager->ApplyRetrieval(Bars(L"MSFT", k2025Jan17, {1.0}));
     EXPECT_EQ(Ask(*manager, L"MSFT", 70022, k2025Jan17).status, 206);
     EXPECT_EQ(Ask(*manager, L"MSFT", 70033, k2025Jan17, 10000).status, 3);
 }

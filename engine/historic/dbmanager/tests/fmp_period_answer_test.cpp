@@ -85,7 +85,11 @@ TEST_F(FMPPeriodAnswerTest, RatiosAndRatingsAtStoredDates) {
     EXPECT_TRUE(period.isText);
     EXPECT_EQ(period.text, CString(L"Q1"));
     EXPECT_EQ(Answer(context, 100502, k2023Sep30 - 100).status, CFieldAnswer::kNoRowAtPosition);
-    // The yearly table is empty: no row there.
+    // The yearly table is empty: the field asks for its data and waits while the retrieval its
+    // asking flagged is to run; once that retrieval has ended without them, no row there.
+    EXPECT_EQ(Answer(context, 200502, k2024Mar30).status, CFieldAnswer::kNotAsked);
+    EXPECT_EQ(symbol_.State(0), CVDBRecHistSymbol::kPriority);
+    symbol_.FlagForProcessing(L'D', CVDBRecHistSymbol::kIdle, false);
     EXPECT_EQ(Answer(context, 200502, k2024Mar30).status, CFieldAnswer::kNoRowAtPosition);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/model/bars/tests/recording_updater_queue.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "engine/settings/global_options.h"
@@ -85,6 +86,17 @@ TEST_F(EODHDProfileAnswerTest, SymbolWithoutRowsWaitsUnlessTheProviderListsNoSuc
         EXPECT_EQ(Undated(context, 70711, L"ZZZZ").status, CFieldAnswer::kNotAsked);
     }
     symbol_.SetLong(0, CVDBRecHistSymbol::kResult, kNotListed);
+    {
+        // The history found no such symbol, but what its download fetched (the company data of a
+        // symbol without bars) is still with the updater: the fields wait for it.
+        CRecordingUpdaterQueue updater;
+        SetUpdaterSymbolQueue(1031, &updater);
+        updater.QueueSymbol(L"ZZZZ.US");
+        CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+        for (std::int32_t id : {10116, 70711})
+            EXPECT_EQ(Undated(context, id, L"ZZZZ").status, CFieldAnswer::kNotAsked) << id;
+        SetUpdaterSymbolQueue(1031, nullptr);
+    }
     CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
     for (std::int32_t id : {10116, 70711}) {
         const CFieldAnswer answer = Undated(context, id, L"ZZZZ");

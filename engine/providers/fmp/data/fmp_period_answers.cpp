@@ -77,6 +77,13 @@ CVDBRecEODHDLayout* CFMPPeriodAnswers::Record(size_t table) {
     return slot.record.get();
 }
 
+bool CFMPPeriodAnswers::HoldsRows(std::int32_t fieldId) {
+    size_t index = 0;
+    if (!TableOf(fieldId, index)) return true;
+    CVDBRecEODHDLayout* record = Record(index);
+    return !record || record->HoldsRowsOf(symbol_, fieldId);
+}
+
 bool CFMPPeriodAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) {
     size_t index = 0;
     const AnsweredTable* table = TableOf(fieldId, index);

@@ -24,6 +24,9 @@ class CFMPPeriodAnswers {
     // False (the answer untouched) when the field's table is not open, so that the field waits
     // for the FMP updater.
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
+    // Whether the field's table holds any row of the symbol; true for a field of none of these
+    // tables or a table that is not open.
+    bool HoldsRows(std::int32_t fieldId);
 
   private:
     static constexpr size_t kTableCount = 15;
