@@ -737,15 +737,16 @@ bool CBridgeWorker::ListsToAsk(CRTDDataBySymbol& symbol, const HistoryStamps& st
     // the deleted bars' values.
     const bool deleted =
         stored.known && stored.second != kUpdateCountNotStored && stamps.second == kUpdateCountNotStored;
-    if (deleted) {
+    // Cells still without their answer are asked at every pass, also when the symbol's update
+    // count moved (as it does when the engine's historic thread, just started, first knows the
+    // symbol): the pass that the engine's word that answers changed starts asks them, not a tick
+    // of the worker's timer later.
+    if (deleted || (stored.known && m_handles.SymbolAwaitingCount(&symbol) > 0)) {
         forced = true;
-    } else if (stored.known && stamps.second == stored.second) {
-        if (m_handles.SymbolAwaitingCount(&symbol) > 0) {
-            forced = true;
-        } else if (m_slots.ChangeSet().RefreshState().load() != 1) {
-            if (onlyAwaiting) return false;
-            forced = true;
-        }
+    } else if (stored.known && stamps.second == stored.second &&
+               m_slots.ChangeSet().RefreshState().load() != 1) {
+        if (onlyAwaiting) return false;
+        forced = true;
     }
     for (int list : {kListA, kListD, kListW, kListM}) {
         lists[list] = stamps.list[list] != stored.list[list] || forced || !stored.known;

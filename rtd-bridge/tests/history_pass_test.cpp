@@ -175,6 +175,27 @@ TEST_F(HistoryPassTest, PassForTheWaitingTopicsAsksTheUnansweredOnesInTheOrderOf
     EXPECT_EQ(engine->rows.size(), 3u) << "once every topic is answered, nothing is asked";
 }
 
+// Cells entered while the engine's historic thread is still opening its databases are answered
+// "not yet" (7), and their stamps hold no update count yet. The first pass once the engine has
+// started (the one its word that answers changed starts) asks them again, though their stamps
+// moved as the update count became known: they never wait for the worker's timer.
+TEST_F(HistoryPassTest, CloseAnsweredNotYetWhileTheEngineStartsIsAskedByTheFirstPassAfterwards) {
+    engine->updateCount = 0;
+    engine->waitingDate = 45001;
+    ConnectClose(1, 45001);
+    worker->Tick();
+    ASSERT_EQ(engine->asked.size(), 1u);
+    Refresh();
+    engine->updateCount = 1;
+    engine->waitingDate = 0;
+    worker->Tick();
+    ASSERT_EQ(engine->asked.size(), 2u) << "the close still to come is asked by the first pass";
+    EXPECT_EQ(engine->asked[1], std::vector<LONG>{45001});
+    const auto delivered = Refresh();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].number, CStoredClosesEngine::CloseOf(45001));
+}
+
 // A symbol deleted from the engine's database (the stock manager, jovhDelete from another
 // client) loses its kept requests, so its pass counters start again and read as they did; the
 // engine tells that the source's data changed. The next pass asks its cells again, which has the
