@@ -9,7 +9,8 @@
 // users run it). The reference, measured in the same round: a raw SQLite scan of the same rows
 // in (a copy of) the same file plus one raw Unix-socket round trip per cell.
 //
-// Counters (medians of the rounds unless said): last_value_ms and first_value_ms from the write;
+// Counters (medians of the rounds unless said): last_value_ms and first_value_ms from the write,
+// the worst round's last value beside them in last_value_worst_ms;
 // last_entry_ms, when jovsheet printed the entry of its last cell; after_last_entry_ms, how long
 // after that entry the last value came (0 when every value came before it), with its worst round
 // in after_last_entry_worst_ms; raw_reference_ms and ratio (last value over the reference);
@@ -293,6 +294,7 @@ void BM_PasteStoredCloses(benchmark::State& state, const PasteKind& kind) {
         ++round;
     }
     state.counters["last_value_ms"] = Median(last);
+    state.counters["last_value_worst_ms"] = last.empty() ? 0 : *std::max_element(last.begin(), last.end());
     state.counters["first_value_ms"] = Median(first);
     state.counters["last_entry_ms"] = Median(entry);
     state.counters["after_last_entry_ms"] = Median(after);

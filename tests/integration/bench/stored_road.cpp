@@ -29,6 +29,9 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr std::int32_t kYahooSource = 1001;
+// A symbol of the road's own, stored with the others and asked by no round: its close, asked
+// once the engine has started again, tells that the engine answers from its databases.
+constexpr const char* kReadySymbol = "ROADREADY";
 }  // namespace
 
 StoredRoad::StoredRoad(int bars, const std::vector<std::string>& symbols)
@@ -41,7 +44,7 @@ StoredRoad::StoredRoad(int bars, const std::vector<std::string>& symbols)
     if (!jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile)) return;
     // The engine fetches and stores every symbol of the rounds, as a user's first look at them.
     if (!StartEngine()) return;
-    std::vector<std::string> arguments{"--timeout", "900"};
+    std::vector<std::string> arguments{"--timeout", "900", CloseFormula(kReadySymbol, -1)};
     for (const std::string& symbol : symbols) arguments.push_back(CloseFormula(symbol, -1));
     ProgramProcess seed(JOVSHEET_PROGRAM, arguments);
     const std::string stored = seed.ReadToEnd(1200s);
@@ -53,8 +56,8 @@ StoredRoad::StoredRoad(int bars, const std::vector<std::string>& symbols)
     for (std::size_t at = stored.find(newest.str()); at != std::string::npos;
          at = stored.find(newest.str(), at + 1))
         ++answered;
-    if (answered != symbols.size()) {
-        std::fprintf(stderr, "the engine stored %zu of %zu symbols:\n%s", answered, symbols.size(),
+    if (answered != symbols.size() + 1) {
+        std::fprintf(stderr, "the engine stored %zu of %zu symbols:\n%s", answered, symbols.size() + 1,
                      stored.c_str());
         return;
     }
@@ -62,7 +65,7 @@ StoredRoad::StoredRoad(int bars, const std::vector<std::string>& symbols)
     // copy of the file it wrote.
     StopEngine();
     if (!CopyDatabase()) return;
-    if (!StartEngine()) return;
+    if (!StartEngine() || !WaitUntilAnswering()) return;
     // The pinned CPU: the last one this process may use.
     sched_getaffinity(0, sizeof(all_), &all_);
     int cpu = 0;
@@ -128,6 +131,21 @@ bool StoredRoad::StartEngine() {
         startsSeen_ = count;
         return true;
     });
+}
+
+bool StoredRoad::WaitUntilAnswering() {
+    // The rounds time pastes into a running engine, as a user's is; its start (its databases
+    // opened and checked) is engine_start_bench's to time.
+    ProgramProcess probe(JOVSHEET_PROGRAM, {"--timeout", "300", CloseFormula(kReadySymbol, -1)});
+    std::ostringstream newest;
+    newest.precision(15);
+    newest << jov::test::DailyChart::Close(chart_.Count() - 1) << "\n";
+    const bool answered = probe.ReadToEnd(360s) == newest.str() && WIFEXITED(probe.WaitForExit(30s));
+    if (!answered) std::fprintf(stderr, "the engine did not answer once started again\n");
+    // The first round starts with no bridge of the probe's left.
+    return answered &&
+           jov::test::WaitFor([&] { return jov::test::ProcessOfThisHome("jov2Bridge", home_) == 0; },
+                              std::chrono::milliseconds(10000));
 }
 
 void StoredRoad::StopEngine() {

@@ -3,8 +3,9 @@
 // and its loader, the RTD bridge, the engine running in the foreground as `make run` starts it,
 // a fake Yahoo query host on 127.0.0.1): a home whose engine has fetched and stored every symbol
 // the rounds ask, then started again with nothing in memory (so that every answer comes from the
-// database, never from the engine's memory of a request), and a copy of its Yahoo database for
-// the raw scans of the reference. Once set up, the benchmark and the engine run on one CPU; the
+// database, never from the engine's memory of a request) and answering before the first round
+// (which thus times a paste, not the engine's start), and a copy of its Yahoo database for the
+// raw scans of the reference. Once set up, the benchmark and the engine run on one CPU; the
 // processes started from then on (jovsheet, and the bridge that it starts) inherit the CPUs of
 // the benchmark.
 
@@ -49,6 +50,8 @@ class StoredRoad {
 
   private:
     bool StartEngine();
+    // Waits until the engine started again answers a stored close; false when it did not.
+    bool WaitUntilAnswering();
     void StopEngine();
     bool CopyDatabase();
 
