@@ -39,12 +39,14 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
+#include "engine/net/listener_port.h"
 #include "engine/providers/registry.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/data_folders.h"
 #include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/streaming_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
@@ -95,6 +97,19 @@ constexpr int kYahooCookie = 15;
 constexpr const wchar_t* kInstallationPage = L"https://www.vantrell.com/jov/installed.htm";
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The sign-ins' redirect listener takes the ports of its setting, from the first.
+void UseListenerPortsSetting(const CGlobalOptions& options) {
+    const CString setting = options.GetStringOption(jov::options::ids::kListenerPorts);
+    std::vector<std::int32_t> ports = jov::net::ParseListenerPorts(setting);
+    if (ports.empty()) {
+        AddStatusLine(kMainLog, L"LISTENERPORTS \"" + setting +
+                                    L"\" is no list of ports: the sign-ins listen on 8601, 8418, 8503, "
+                                    L"12301 or 22006.");
+        ports = jov::net::DefaultListenerPorts();
+    }
+    jov::net::SetListenerPortSequence(std::move(ports));
+}
 
 bool DeleteOptionOn(const CGlobalOptions* options) {
     return options->GetLongOption(kDeleteDataOnExit) == 1 ||
@@ -155,6 +170,7 @@ BOOL CjovEng1App::InitInstance() {
         options->Initialize();
     }
     ReportKeptSettingsFiles();
+    UseListenerPortsSetting(*options);
     // Before any database opens: which files the last run closed soundly. The marker goes at
     // once, so that this run leaves one only if it ends cleanly too.
     jov::database::CleanEndRecord::Get().Take(CleanEndMarkerPath());

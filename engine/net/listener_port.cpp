@@ -60,6 +60,24 @@ const std::vector<std::int32_t>& DefaultListenerPorts() {
     return ports;
 }
 
+std::vector<std::int32_t> ParseListenerPorts(const CString& text) {
+    std::vector<std::int32_t> ports;
+    const std::wstring& all = text.str();
+    std::size_t at = 0;
+    for (;;) {
+        at = all.find_first_not_of(L", \t", at);
+        if (at == std::wstring::npos) break;
+        const std::size_t end = std::min(all.find_first_of(L", \t", at), all.size());
+        const std::wstring word = all.substr(at, end - at);
+        at = end;
+        if (word.size() > 5 || word.find_first_not_of(L"0123456789") != std::wstring::npos) return {};
+        const std::int32_t port = std::stoi(word);
+        if (port < 1 || port > 65535 || std::find(ports.begin(), ports.end(), port) != ports.end()) return {};
+        ports.push_back(port);
+    }
+    return ports;
+}
+
 std::int32_t ListenerPort() { return gCurrentPort.load(); }
 
 void SetListenerPortSequence(std::vector<std::int32_t> ports) {

@@ -16,6 +16,10 @@ class CjovCurlSingle;
 namespace jov::net {
 
 const std::vector<std::int32_t>& DefaultListenerPorts();
+// The ports of the listener's setting, in the order tried ("8601, 8418, 8503"): commas or
+// blanks between them, each from 1 to 65535 and none twice; empty when the text holds anything
+// else (or nothing).
+std::vector<std::int32_t> ParseListenerPorts(const CString& text);
 
 // The current listener port (-1: none left).
 std::int32_t ListenerPort();

@@ -129,6 +129,11 @@ inline constexpr std::int32_t kTdaConsumerKeyHelp = 1109;
 // sends the page of the current port, and Schwab's while its own redirect address is empty; with
 // no page the listener's own loopback address is sent.
 inline constexpr std::int32_t kListenerRedirectPage = 1110;  // 1110 to 1113
+// The listener's ports, in the order it tries them ("8601,8418,8503,12301,22006"), read at the
+// engine's start; a text that is no list of ports gives that sequence. Another engine on the
+// machine (another user's) listens on the same ports while its sign-in is open: an engine that
+// must never meet it takes ports of its own.
+inline constexpr std::int32_t kListenerPorts = 1115;
 // The Yahoo service's sign-in page ("https://host/..."; plain http only for a loopback host): the
 // engine's sign-in fills a login form only on a page of this host.
 inline constexpr std::int32_t kYahooSignInPage = 1114;

@@ -442,6 +442,7 @@ const StringOptionRow kStringOptions[] = {
     {1111, L"LISTENERREDIRECTPAGE2", TextKind::Plain, L""},
     {1112, L"LISTENERREDIRECTPAGE3", TextKind::Plain, L""},
     {1113, L"LISTENERREDIRECTPAGE4", TextKind::Plain, L""},
+    {1115, L"LISTENERPORTS", TextKind::Plain, L"8601,8418,8503,12301,22006"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -1,11 +1,14 @@
 #include "tests/integration/broker_sign_ins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/net/listener_port.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/closed_port.h"
 
 namespace jov::test {
 
@@ -32,6 +35,24 @@ void StoreSchwabSignIn(CGlobalOptions& options, const std::string& apiBase) {
     options.SetStringOption(419, L"ACC1");
     options.SetStringOption(420, L"REF1");
     options.SetLongOption(424, static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())) + 1);
+}
+
+std::vector<std::int32_t> OwnListenerPorts() {
+    const std::vector<std::int32_t>& engines = jov::net::DefaultListenerPorts();
+    std::vector<std::int32_t> ports;
+    while (ports.size() < 5) {
+        const std::int32_t port = jov::test::UnusedLocalPort();
+        if (std::find(engines.begin(), engines.end(), port) == engines.end() &&
+            std::find(ports.begin(), ports.end(), port) == ports.end())
+            ports.push_back(port);
+    }
+    return ports;
+}
+
+void StoreListenerPorts(CGlobalOptions& options, const std::vector<std::int32_t>& ports) {
+    CString text;
+    for (const std::int32_t port : ports) text.AppendFormat(text.IsEmpty() ? L"%d" : L",%d", port);
+    options.SetStringOption(jov::options::ids::kListenerPorts, text);
 }
 
 }  // namespace jov::test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "engine/settings/global_options.h"
 #include "platform/win/registry_key.h"
+#include "tests/integration/broker_sign_ins.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/desktop/virtual_desktop.h"
@@ -94,6 +96,10 @@ class DesktopEngineRoadTest : public ::testing::Test {
             CGlobalOptions options;
             options.Initialize();
             SetGlobalOptions(&options);
+            // A sign-in window that opens (Schwab's opens by itself without a stored sign-in)
+            // listens on ports of the test's own.
+            listenerPorts_ = OwnListenerPorts();
+            StoreListenerPorts(options, listenerPorts_);
             store(options);
             SetGlobalOptions(nullptr);
         }
@@ -190,6 +196,7 @@ class DesktopEngineRoadTest : public ::testing::Test {
     }
 
     std::filesystem::path home_;
+    std::vector<std::int32_t> listenerPorts_;  // the engine's redirect listener's, in order
     VirtualDesktop desktop_;
     std::unique_ptr<ProgramProcess> engine_;
 };

@@ -1,10 +1,9 @@
 // The Schwab sign-in as a user does it: an engine on a virtual desktop without a stored Schwab
 // sign-in, the Schwab page's sign-in button in Preferences (or the sign-in hot key) opening "JOV2
 // Secure Signin - Schwab" with its embedded browser on a fake Schwab authorize page on 127.0.0.1,
-// the listener on the first free port of its sequence, the page's redirect with a code reaching
-// it, the code exchanged at a fake token endpoint, the success progress closing the window and the
-// listener (at once when it is cancelled); jovsheet then answers a Schwab quote formula from the
-// fake.
+// the listener on the first free port of its sequence (ports of the test's own), the page's redirect with a
+// code reaching it, the code exchanged at a fake token endpoint, the success progress closing the window and
+// the listener (at once when it is cancelled); jovsheet then answers a Schwab quote formula from the fake.
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,16 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "engine/net/curl_single.h"
-#include "engine/net/listener_port.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
@@ -221,21 +217,19 @@ class SchwabSignInRoadTest : public jov::test::DesktopEngineRoadTest {
 };
 
 TEST_F(SchwabSignInRoadTest, TheSignInButtonExchangesTheCodeOnTheFirstFreePortAndAQuoteFollows) {
-    // Another program holds the first port of the sequence: the listener takes the next free one.
-    const std::vector<std::int32_t>& ports = jov::net::DefaultListenerPorts();
-    OtherProgramOnPort first(ports.front());
     Start(true);
     if (IsSkipped()) return;
+    // Another program holds the first port of the engine's sequence: the listener takes the next.
+    OtherProgramOnPort first(listenerPorts_.front());
+    ASSERT_TRUE(first.Held());
     ASSERT_TRUE(SignInFromPreferences()) << Output();
     EXPECT_NE(desktop_.FindWindow("JOV2 Secure Signin - Schwab", 10s), 0u);
     const std::string target = page_.Requests().front().target;
     EXPECT_EQ(QueryValue(target, "client_id"), "KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J");
     const int port = RedirectPort();
     ASSERT_NE(port, -1);
-    // Which later port is free is up to the other programs of the machine (tests running beside
-    // this one hold the same sequence's ports for moments): one of the sequence, never the held one.
-    EXPECT_NE(port, ports.front());
-    EXPECT_NE(std::find(ports.begin() + 1, ports.end(), port), ports.end()) << port;
+    // The sequence is the test's own: nothing else on the machine listens on its next port.
+    EXPECT_EQ(port, listenerPorts_[1]);
     EXPECT_EQ(QueryValue(target, "state").size(), 32u);
 
     // The next GUI tick exchanges the code, once.

@@ -215,6 +215,28 @@ TEST_F(PortSearchTest, AllPortsTakenEndsAtMinusOne) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
+TEST(ListenerPortsSettingTest, GivesThePortsInOrderOrNoneForAnythingElse) {
+    const struct {
+        const wchar_t* text;
+        std::vector<std::int32_t> ports;
+    } cases[] = {
+        {L"8601,8418,8503,12301,22006", {8601, 8418, 8503, 12301, 22006}},
+        {L" 40001, 40002  40003 ,", {40001, 40002, 40003}},
+        {L"65535", {65535}},
+        {L"", {}},
+        {L" , ", {}},
+        {L"8601,x", {}},
+        {L"8601,-5", {}},
+        {L"0", {}},
+        {L"65536", {}},
+        {L"123456", {}},
+        {L"8601;8418", {}},
+        {L"8601,8601", {}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(jov::net::ParseListenerPorts(each.text), each.ports) << CString(each.text).ToUtf8();
+}
+
 TEST_F(PortSearchTest, RedirectPageFollowsThePort) {
     jov::net::ListenerRedirectPages pages;
     pages.pages[0] = L"https://maker.test/r/a.html";
