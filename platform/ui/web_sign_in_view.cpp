@@ -27,7 +27,13 @@ void WebSignInView::SetTexts(const CString& status, const CString& instruction) 
 
 void WebSignInView::Navigate(const CString& address) {
     navigation_ = address;
+    shownFailure_.Empty();
     if (face_) face_->Navigate(address);
+}
+
+void WebSignInView::ShowLoadFailure(const CString& host, const CString& reason) {
+    shownFailure_ = LoadFailureText(host, reason);
+    if (face_) face_->ShowFailureText(shownFailure_);
 }
 
 CString WebSignInView::LoadFailureText(const CString& host, const CString& reason) {

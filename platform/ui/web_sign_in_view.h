@@ -14,6 +14,9 @@ namespace jov::ui {
 
 class WebSignInView {
   public:
+    // A page whose host sends nothing for this long after the browser asked for it is given
+    // up as not loaded, as the engine's own requests wait for a connection.
+    static constexpr int kPageAnswerSeconds = 30;
     struct Content {
         CString caption;
         CString status;
@@ -53,6 +56,12 @@ class WebSignInView {
     void Navigate(const CString& address);
     // The address of the last navigation asked for (empty before).
     const CString& GetLastNavigation() const { return navigation_; }
+    // The owner has no page to show (its address could not be had): the window says so in the
+    // page's place as for a page that could not be loaded (LoadFailureText), until the next
+    // navigation. The event onLoadFailed is the browser's alone.
+    void ShowLoadFailure(const CString& host, const CString& reason);
+    // What ShowLoadFailure put in the page's place; empty once a navigation followed.
+    const CString& GetShownFailure() const { return shownFailure_; }
 
     // What the window shows in place of a page that could not be loaded: the host, the reason,
     // and that Retry tries again.
@@ -75,6 +84,8 @@ class WebSignInView {
       public:
         virtual void SetTexts(const CString& status, const CString& instruction) = 0;
         virtual void Navigate(const CString& address) = 0;
+        // The text in the page's place (the browser shows no page).
+        virtual void ShowFailureText(const CString& text) = 0;
         virtual void ShowProgress(const Progress& progress) = 0;
         virtual void SetProgressPosition(int position) = 0;
         virtual void HideProgress() = 0;
@@ -86,6 +97,7 @@ class WebSignInView {
   private:
     Content content_;
     CString navigation_;
+    CString shownFailure_;
     bool progressShown_ = false;
     Face* face_ = nullptr;  // owned by the toolkit once made
 };

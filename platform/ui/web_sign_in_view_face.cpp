@@ -112,9 +112,14 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
         // A page that cannot be loaded would leave the browser blank or with the web engine's
         // bare error text: the window says why, and that Retry tries again, in its place.
         engine_ = static_cast<GObject*>(browser_->GetNativeBackend());
-        if (engine_)
+        if (engine_) {
             loadFailedHandler_ =
                 g_signal_connect(engine_, "load-failed", G_CALLBACK(&ToolkitFace::OnLoadFailed), this);
+            loadChangedHandler_ =
+                g_signal_connect(engine_, "load-changed", G_CALLBACK(&ToolkitFace::OnLoadChanged), this);
+        }
+        // The web engine waits for ever on a host that takes the connection and never answers.
+        answerTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { GiveUpWaiting(); });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'Q') {
                 browser_->SetFocus();
@@ -128,7 +133,9 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
 
     ~ToolkitFace() override {
         // The web engine's view goes with the window's children, after this object.
+        answerTimer_.Stop();
         if (engine_ && loadFailedHandler_) g_signal_handler_disconnect(engine_, loadFailedHandler_);
+        if (engine_ && loadChangedHandler_) g_signal_handler_disconnect(engine_, loadChangedHandler_);
     }
 
     void SetTexts(const CString& status, const CString& instruction) override {
@@ -137,7 +144,28 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
         instruction_->Wrap(640);
         Layout();
     }
-    void Navigate(const CString& address) override { browser_->LoadURL(Wx(address)); }
+    void Navigate(const CString& address) override {
+        // Until the browser's own first (empty) page is there, a blank page that comes may be that
+        // one: the address waits for it, so that a blank page after it is known to be no answer.
+        queued_.Empty();
+        if (!ready_) {
+            queued_ = address;
+            return;
+        }
+        expected_ = address;
+        browser_->LoadURL(Wx(address));
+    }
+    void ShowFailureText(const CString& text) override {
+        queued_.Empty();
+        expected_.Empty();
+        wxString shown = Wx(text);
+        shown.Replace("&", "&amp;");
+        shown.Replace("<", "&lt;");
+        shown.Replace(">", "&gt;");
+        browser_->SetPage(
+            "<html><body style=\"font-family: sans-serif; margin: 2em\"><p>" + shown + "</p></body></html>",
+            "about:blank");
+    }
 
     void ShowProgress(const Progress& progress) override {
         HideProgress();
@@ -165,26 +193,66 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
     // The web engine's own load failure, handled before its default handler would show its bare
     // error page (or nothing): the window says why in the page's place, and that Retry tries again.
     static gboolean OnLoadFailed(gpointer, int, gchar* address, GError* error, gpointer self) {
-        // A load given up for the next one (Retry pressed while loading) and a page the engine
-        // would not show (a download) are no failure of the page.
-        if (error && (error->domain == g_quark_from_static_string("WebKitPolicyError") ||
-                      (error->domain == g_quark_from_static_string("WebKitNetworkError") &&
-                       error->code == kNetworkErrorCancelled)))
-            return FALSE;
-        static_cast<ToolkitFace*>(self)->ShowLoadFailure(
-            FromWx(wxString::FromUTF8(address ? address : "")),
-            FromWx(wxString::FromUTF8(error ? error->message : "")));
+        auto* face = static_cast<ToolkitFace*>(self);
+        face->answerTimer_.Stop();
+        face->BecomeReady();
+        if (error && IsNoFailureOfThePage(*error)) return FALSE;
+        face->expected_.Empty();
+        face->ShowLoadFailure(FromWx(wxString::FromUTF8(address ? address : "")),
+                              FromWx(wxString::FromUTF8(error ? error->message : "")));
         return TRUE;
+    }
+    // A load waits for its page's first bytes from its start (and from each redirect) for
+    // kPageAnswerSeconds; once they came the page is on its way. The web engine answers an
+    // address it refuses to load (a port kept for another service) with a blank page and no
+    // failure: a blank page where a page was asked for is none.
+    static void OnLoadChanged(gpointer, int event, gpointer self) {
+        auto* face = static_cast<ToolkitFace*>(self);
+        if (event == kLoadStarted || event == kLoadRedirected) {
+            face->answerTimer_.StartOnce(WebSignInView::kPageAnswerSeconds * 1000);
+            const wxString now = face->browser_->GetCurrentURL();
+            if (event == kLoadRedirected && !IsBlank(now)) face->expected_ = FromWx(now);
+            return;
+        }
+        face->answerTimer_.Stop();
+        if (event == kLoadCommitted && !face->expected_.IsEmpty()) {
+            const CString asked = face->expected_;
+            face->expected_.Empty();
+            if (IsBlank(face->browser_->GetCurrentURL()))
+                face->ShowLoadFailure(asked, L"the browser refused to load the address");
+            return;
+        }
+        if (event == kLoadFinished) face->BecomeReady();
+    }
+    static bool IsBlank(const wxString& address) { return address.empty() || address == "about:blank"; }
+    // The browser's first page is there: an address asked for meanwhile goes now.
+    void BecomeReady() {
+        if (ready_) return;
+        ready_ = true;
+        const CString queued = queued_;
+        if (!queued.IsEmpty()) Navigate(queued);
+    }
+    void GiveUpWaiting() {
+        const CString address = expected_;
+        expected_.Empty();
+        // The engine's own end of the load (cancelled) is no failure of its own.
+        browser_->Stop();
+        CString reason;
+        reason.Format(L"no answer within %d seconds", WebSignInView::kPageAnswerSeconds);
+        ShowLoadFailure(address, reason);
+    }
+    // A load given up for the next one (Retry pressed while loading) and a page the engine would
+    // not show (a download) are no failure of the page. A port the web engine refuses to use
+    // (a well-known service's) and an address it cannot show are: nothing would come.
+    static bool IsNoFailureOfThePage(const GError& error) {
+        if (error.domain == g_quark_from_static_string("WebKitNetworkError"))
+            return error.code == kNetworkErrorCancelled;
+        return error.domain == g_quark_from_static_string("WebKitPolicyError") &&
+               error.code != kPolicyErrorCannotShowUri && error.code != kPolicyErrorRestrictedPort;
     }
     void ShowLoadFailure(const CString& address, const CString& reason) {
         const CString host = WebSignInView::HostOf(address);
-        wxString text = Wx(WebSignInView::LoadFailureText(host, reason));
-        text.Replace("&", "&amp;");
-        text.Replace("<", "&lt;");
-        text.Replace(">", "&gt;");
-        browser_->SetPage(
-            "<html><body style=\"font-family: sans-serif; margin: 2em\"><p>" + text + "</p></body></html>",
-            "about:blank");
+        ShowFailureText(WebSignInView::LoadFailureText(host, reason));
         if (events_.onLoadFailed) events_.onLoadFailed(host, reason);
     }
 
@@ -193,14 +261,27 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
         if (events_.onClose) events_.onClose();
     }
 
-    // WebKit's WEBKIT_NETWORK_ERROR_CANCELLED.
+    // WebKit's WEBKIT_NETWORK_ERROR_CANCELLED, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI and
+    // WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT.
     static constexpr int kNetworkErrorCancelled = 302;
+    // WebKit's WEBKIT_LOAD_STARTED, _REDIRECTED, _COMMITTED and _FINISHED.
+    static constexpr int kLoadStarted = 0;
+    static constexpr int kLoadRedirected = 1;
+    static constexpr int kLoadCommitted = 2;
+    static constexpr int kLoadFinished = 3;
+    static constexpr int kPolicyErrorCannotShowUri = 101;
+    static constexpr int kPolicyErrorRestrictedPort = 103;
 
     Content content_;
     Events events_;
     wxWebView* browser_ = nullptr;
     GObject* engine_ = nullptr;  // the web engine's view behind the browser
     gulong loadFailedHandler_ = 0;
+    gulong loadChangedHandler_ = 0;
+    wxTimer answerTimer_;  // a load that waits for its page's first bytes
+    bool ready_ = false;   // the browser's own first page has come
+    CString queued_;       // an address asked for before that
+    CString expected_;     // the address whose page is on its way
     wxStaticText* status_ = nullptr;
     wxStaticText* instruction_ = nullptr;
     ProgressBox* progress_ = nullptr;

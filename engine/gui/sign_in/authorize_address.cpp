@@ -9,6 +9,7 @@
 #include "engine/providers/tda/tda_helper_functions.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
+#include "platform/ui/web_sign_in_view.h"
 
 namespace jov::sign_in {
 namespace {
@@ -97,15 +98,19 @@ CString TradierAuthorizeAddress() {
     return address;
 }
 
-CString ETradeAuthorizeAddress() {
+CString ETradeAuthorizeAddress(AuthorizeFailure* failure) {
     // The holder keeps the request token; its exchange refuses a redirect that brings another.
     CETradeInfo* holder = GetETradeHolder();
     if (!holder) return CString();
     CETradeConnect client(*holder);
-    return client.RequestRequestToken();
+    const CString address = client.RequestRequestToken();
+    if (address.IsEmpty() && failure)
+        *failure = {jov::ui::WebSignInView::HostOf(Setting(ids::kETradeApiHost)),
+                    client.GetRequestTokenFailure()};
+    return address;
 }
 
-CString AuthorizeAddress(SignInBroker broker) {
+CString AuthorizeAddress(SignInBroker broker, AuthorizeFailure* failure) {
     CString address;
     switch (broker) {
         case SignInBroker::kTDAmeritrade:
@@ -118,10 +123,15 @@ CString AuthorizeAddress(SignInBroker broker) {
             address = TradierAuthorizeAddress();
             break;
         case SignInBroker::kETrade:
-            address = ETradeAuthorizeAddress();
+            address = ETradeAuthorizeAddress(failure);
             break;
     }
-    return IsAllowedAuthorizationAddress(address) ? address : CString();
+    if (address.IsEmpty() || IsAllowedAuthorizationAddress(address)) return address;
+    // The host alone: the rest of the address carries the sign-in's state.
+    if (failure)
+        *failure = {jov::ui::WebSignInView::HostOf(address),
+                    L"its address is no https address (plain http only to this machine)"};
+    return CString();
 }
 
 }  // namespace jov::sign_in

@@ -14,13 +14,22 @@ bool IsAllowedAuthorizationAddress(const CString& address);
 // none; empty for an address that is not http or https, or that names a user before its host.
 CString AddressOrigin(const CString& address);
 
+// Why a sign-in has no page to show: the host it asks (empty when not even that is set) and the
+// reason, as the window says it.
+struct AuthorizeFailure {
+    CString host;
+    CString reason;
+};
+
 CString TdaAuthorizeAddress();
 CString SchwabAuthorizeAddress();
 CString TradierAuthorizeAddress();
-// Asks E*Trade for a request token (a network call); empty when that fails.
-CString ETradeAuthorizeAddress();
+// Asks E*Trade for a request token (a network call); empty when that fails, and then `failure`
+// (when given) has E*Trade's host and what went wrong.
+CString ETradeAuthorizeAddress(AuthorizeFailure* failure = nullptr);
 
-// The address of the broker's sign-in; empty when none can be built or it is not allowed.
-CString AuthorizeAddress(SignInBroker broker);
+// The address of the broker's sign-in; empty when none can be built or it is not allowed, and
+// then `failure` (when given) says why.
+CString AuthorizeAddress(SignInBroker broker, AuthorizeFailure* failure = nullptr);
 
 }  // namespace jov::sign_in

@@ -48,10 +48,8 @@ void CDialogOAUTHLoginBase::Create() {
     events.onRetry = [this] { Navigate(); };
     events.onProgressTick = [this] { OnProgressTick(); };
     events.onProgressCancel = [this] { CancelProgress(); };
-    // The host alone: the rest of the address carries the sign-in's state.
     events.onLoadFailed = [this](const CString& host, const CString& reason) {
-        AddStatusLine(kMainLog, CaptionOf(kind_) + L": the sign-in page of " + host +
-                                    L" could not be loaded (" + reason + L"); Retry tries again.");
+        LogLoadFailure(host, reason);
     };
     view_.Create(
         {CaptionOf(kind_), status_.status, status_.instruction, CString(kSettingsKey) + SectionOf(kind_)},
@@ -60,13 +58,22 @@ void CDialogOAUTHLoginBase::Create() {
 }
 
 void CDialogOAUTHLoginBase::Navigate() {
-    const CString address = jov::sign_in::AuthorizeAddress(kind_);
-    // The address carries the sign-in's state: it is never logged, only its absence is.
+    jov::sign_in::AuthorizeFailure failure;
+    const CString address = jov::sign_in::AuthorizeAddress(kind_, &failure);
+    // The address carries the sign-in's state: it is never logged, only why there is none.
     if (address.IsEmpty()) {
-        AddStatusLine(kMainLog, L"Sign-in: no authorization page to show for " + CaptionOf(kind_) + L".");
+        // Nothing to load: the window says why in the page's place, as for a page that failed.
+        view_.ShowLoadFailure(failure.host, failure.reason);
+        LogLoadFailure(failure.host.IsEmpty() ? CString(L"the provider") : failure.host, failure.reason);
         return;
     }
     view_.Navigate(address);
+}
+
+void CDialogOAUTHLoginBase::LogLoadFailure(const CString& host, const CString& reason) const {
+    // The host alone: the rest of the address carries the sign-in's state.
+    AddStatusLine(kMainLog, CaptionOf(kind_) + L": the sign-in page of " + host + L" could not be loaded (" +
+                                reason + L"); Retry tries again.");
 }
 
 bool CDialogOAUTHLoginBase::FillStatus() {

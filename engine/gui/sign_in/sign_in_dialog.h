@@ -54,6 +54,9 @@ class CDialogOAUTHLoginBase {
     const jov::ui::WebSignInView& GetView() const { return view_; }
 
   private:
+    // The main log's line of a page that could not be loaded or had no address.
+    void LogLoadFailure(const CString& host, const CString& reason) const;
+
     SignInBroker kind_;
     std::function<void(SignInBroker)> onClosed_;
     SignInStatus status_;

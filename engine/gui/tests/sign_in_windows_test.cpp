@@ -23,6 +23,7 @@
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
+#include "platform/ui/web_sign_in_view.h"
 #include "platform/win/app.h"
 #include "platform/win/message_box.h"
 #include "tests/support/cstring_print.h"
@@ -58,6 +59,12 @@ class SignInWindowsTest : public ::testing::Test {
     }
     CPortListenerThread* Thread() const {
         return listener_ ? dynamic_cast<CPortListenerThread*>(listener_->GetWinThread()) : nullptr;
+    }
+
+    static CString MainLog() {
+        CString log;
+        GetStatusLog(kMainStatusLog)->GetText(log);
+        return log;
     }
 
     CGlobalOptions options_;
@@ -233,9 +240,10 @@ TEST_F(SignInWindowsTest, TdAmeritradeAndTradierWindowsAskTheirPagesForTheSignIn
     EXPECT_EQ(listener_, nullptr);
 }
 
-// E*Trade's window asks E*Trade for a request token first: when that fails the browser stays where
-// it is, and "Retry" asks again and goes to the authorize page with the consumer key and token.
-TEST_F(SignInWindowsTest, ETradeWindowStaysWhenTheRequestTokenFailsAndRetryAsksAgain) {
+// E*Trade's window asks E*Trade for a request token first: when that fails the window says so in
+// the page's place with E*Trade's host and the answer, and "Retry" asks again and goes to the
+// authorize page with the consumer key and token.
+TEST_F(SignInWindowsTest, ETradeWindowSaysWhenTheRequestTokenFailsAndRetryAsksAgain) {
     jov::net::test::UseTestNetSettings();
     jov::test::FakeETradeServer etrade;
     jov::test::UseFakeETrade(options_, etrade);
@@ -257,13 +265,70 @@ TEST_F(SignInWindowsTest, ETradeWindowStaysWhenTheRequestTokenFailsAndRetryAsksA
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(tokenRequests(), 1);
     EXPECT_TRUE(dialog->GetView().GetLastNavigation().IsEmpty()) << "nothing new to show";
+    const CString host = jov::ui::WebSignInView::HostOf(CString(etrade.BaseUrl().c_str()));
+    EXPECT_EQ(dialog->GetView().GetShownFailure(),
+              jov::ui::WebSignInView::LoadFailureText(host, L"Request failed (HTTP 500)"));
+    EXPECT_NE(MainLog().Find(L"JOV2 Secure Signin - E*Trade: the sign-in page of " + host +
+                             L" could not be loaded (Request failed (HTTP 500)); Retry tries again."),
+              -1)
+        << MainLog().ToUtf8();
 
     dialog->Navigate();  // "Retry"
     EXPECT_EQ(tokenRequests(), 2);
     const CString expected = CString(etrade.BaseUrl().c_str()) + L"/e/t/etws/authorize?key=" +
                              CString(jov::test::FakeETradeServer::kConsumerKey) + L"&token=T9";
     EXPECT_EQ(dialog->GetView().GetLastNavigation(), expected);
+    EXPECT_TRUE(dialog->GetView().GetShownFailure().IsEmpty());
     dialog->CloseSignIn();
+}
+
+// A sign-in page's host setting that the browser may not be sent to (plain http to another
+// machine, no scheme) or an E*Trade that cannot be reached: the window says so with the host and
+// why, in the page's place, and the main log has the line; the address (with its state) is not
+// logged.
+TEST_F(SignInWindowsTest, AWindowWithoutAPageToShowSaysWhy) {
+    jov::net::test::UseTestNetSettings();
+    jov::test::ClosedPort closed;
+    const CString closedHost = L"127.0.0.1:" + CString(std::to_wstring(closed.Port()).c_str());
+    options_.SetStringOption(ids::kETradeConsumerKey, L"KEY1");
+    options_.SetStringOption(ids::kETradeConsumerSecret, L"SECRET1");
+    InstallBrokerHolders();
+    options_.GetRealtimeSourceList().AddSource(L"ETRADE", L"", L"", 3, 0);
+    const struct {
+        SignInBroker broker;
+        std::int32_t setting;
+        CString value;
+        CString host;
+        CString reason;  // the start of it
+    } cases[] = {
+        {SignInBroker::kTradier, ids::kTradierAuthHost, L"http://sign-in.example.com/",
+         L"sign-in.example.com", L"its address is no https address"},
+        {SignInBroker::kTradier, ids::kTradierAuthHost, L"api.example.com", L"api.example.com",
+         L"its address is no https address"},
+        {SignInBroker::kSchwab, ids::kSchwabAuthHost, L"ftp://127.0.0.1", L"127.0.0.1",
+         L"its address is no https address"},
+        {SignInBroker::kETrade, ids::kETradeApiHost, L"http://" + closedHost, closedHost,
+         L"Failed to connect"},
+        {SignInBroker::kETrade, ids::kETradeApiHost, L"", L"", L"no E*Trade API host is set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.ToUtf8());
+        options_.SetStringOption(c.setting, c.value);
+        windows_.Open(c.broker);
+        CDialogOAUTHLoginBase* dialog = windows_.Find(c.broker);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->GetView().GetLastNavigation().IsEmpty());
+        const CString shown = dialog->GetView().GetShownFailure();
+        const CString start = L"The sign-in page of " +
+                              (c.host.IsEmpty() ? CString(L"the provider") : c.host) +
+                              L" could not be loaded: " + c.reason;
+        EXPECT_EQ(shown.Find(start), 0) << shown.ToUtf8();
+        EXPECT_NE(shown.Find(L"Press Retry to try again."), -1) << shown.ToUtf8();
+        EXPECT_NE(MainLog().Find(CDialogOAUTHLoginBase::CaptionOf(c.broker) + L": the sign-in page of "), -1)
+            << MainLog().ToUtf8();
+        EXPECT_EQ(MainLog().Find(L"state="), -1) << MainLog().ToUtf8();
+        dialog->CloseSignIn();
+    }
 }
 
 // The hidden frame as the GUI thread makes it on a display.

@@ -106,8 +106,23 @@ bool CETradeConnect::PerformTokenRequest(const CString& path, CString& answer) {
 CString CETradeConnect::RequestRequestToken() {
     const CString path = L"/oauth/request_token";
     CString answer;
-    if (!SetUp(path, Token::None, CString(), false) || !PerformTokenRequest(path, answer)) return CString();
-    return ReadRequestTokenAnswer(answer);
+    requestTokenFailure_.Empty();
+    if (!SetUp(path, Token::None, CString(), false) || !PerformTokenRequest(path, answer)) {
+        requestTokenFailure_ = ApiBaseUrl.IsEmpty() ? L"no E*Trade API host is set (ETRADEAPIHOST)"
+                                                    : L"the request could not be made";
+        return CString();
+    }
+    if (!m_strError.IsEmpty()) {
+        requestTokenFailure_ = m_strError;
+        return CString();
+    }
+    if (IsRefusedAnswer()) {
+        requestTokenFailure_ = RefusedAnswerText(m_nResponseCode, ids::kETradeConsumerKey);
+        return CString();
+    }
+    const CString address = ReadRequestTokenAnswer(answer);
+    if (address.IsEmpty()) requestTokenFailure_ = L"E*Trade's answer held no request token";
+    return address;
 }
 
 CString CETradeConnect::ReadRequestTokenAnswer(const CString& answer) {

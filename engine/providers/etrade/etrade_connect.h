@@ -28,8 +28,9 @@ class CETradeConnect : public CjovCurlSingle {
     // access token. False when the request cannot be opened.
     bool SignRequest(const CString& path);
     // The authorization page's address for a new request token (kept in the holder); empty when
-    // E*Trade gave none.
+    // E*Trade gave none, and then GetRequestTokenFailure says why.
     CString RequestRequestToken();
+    const CString& GetRequestTokenFailure() const { return requestTokenFailure_; }
     // Exchanges the request token and verifier for the access token, stored enciphered with its
     // times; true when E*Trade gave a token.
     bool RequestAccessToken(const CString& token, const CString& verifier);
@@ -73,6 +74,7 @@ class CETradeConnect : public CjovCurlSingle {
     void ReadOptionExpiryDates(CJsonItem& root);
 
     CETradeInfo& holder_;
+    CString requestTokenFailure_;
     bool lastAnswerRead_ = false;  // the last SendRequest's answer was one of its kind
 };
 
