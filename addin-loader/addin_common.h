@@ -155,6 +155,8 @@ class CAddinCommonJOV2 : public CAddinCommon {
     bool IsPausePressed() const { return m_bPausePressed; }
     // The help that ships beside the loader library: its index page.
     CString HelpPath() const;
+    // The desktop's opener gave up on the help (its exit status): the box says so.
+    void OnHelpNotOpened(int openerStatus);
 
   private:
     bool m_bPausePressed = false;

@@ -137,11 +137,19 @@ void RunBridgeTest(const CString& bridgeProgId) {
                   MB_OK);
 }
 
+UINT HelpNotOpenedMessage() {
+    static const UINT message = RegisterWindowMessage(L"jov2initHelpNotOpened");
+    return message;
+}
+
 void InstallExcelMessageHook(CAddinCommon* addin) {
     if (g_hook) return;
     const UINT message = ExcelJovMessage();
-    g_hook = jov::excel::InstallGetMessageHook([addin, message](const MSG& msg) {
+    const UINT helpNotOpened = HelpNotOpenedMessage();
+    g_hook = jov::excel::InstallGetMessageHook([addin, message, helpNotOpened](const MSG& msg) {
         if (msg.message == message) addin->OnExcelMessage();
+        if (msg.message == helpNotOpened && msg.hwnd == nullptr)
+            TheAddin().OnHelpNotOpened(static_cast<int>(msg.wParam));
     });
 }
 

@@ -15,6 +15,9 @@ class CGlobalOptionsLite;
 CString LoaderLibraryPath();
 // The registered message "exceljov" (and "exceljovrtd", which nothing consumes).
 UINT ExcelJovMessage();
+// The thread message that brings the desktop opener's late failure to open the help back to the
+// host's thread (its exit status as the word parameter).
+UINT HelpNotOpenedMessage();
 
 // Application start-up: creates the options object, reads every setting, and hands it to the
 // add-in object. Idempotent.

@@ -1,7 +1,5 @@
 // The add-in's commands on the ribbon and in the legacy menu, and the RTD commands they send.
 
-#include <filesystem>
-#include <iostream>
 #include <memory>
 
 #include "addin-loader/addin_common.h"
@@ -13,7 +11,10 @@
 #include "platform/com/hresults.h"
 #include "platform/com/variant.h"
 #include "platform/win/file_system.h"
+#include "platform/win/messages.h"
+#include "platform/win/page_opener.h"
 #include "platform/win/text_convert.h"
+#include "platform/win/thread_id.h"
 
 namespace {
 
@@ -261,14 +262,20 @@ void CAddinCommonJOV2::OnButton(const CString& controlId) {
     } else if (controlId == L"btnFrequency") {
         OnMenuCommand(kCommandFrequency);
     } else if (controlId == L"btnHelp") {
-        const CString help = HelpPath();
-        std::error_code ignored;
-        if (!std::filesystem::exists(jov::NativePath(help), ignored))
-            std::cerr << "jov2init: the help is missing: " << jov::Utf8FromWide(help.str()) << "\n";
-        else if (!jov::OpenInBrowser(help))
-            std::cerr << "jov2init: no program opens the help (the desktop's opener xdg-open is missing): "
-                      << jov::Utf8FromWide(help.str()) << "\n";
+        // The box is the engine's for its own help: on the desktop where the user clicked, on
+        // the terminal without one. The opener's end is heard on a thread of its own: its
+        // failure comes back to this thread through the host's message loop.
+        const DWORD thread = GetCurrentThreadId();
+        const UINT message = HelpNotOpenedMessage();
+        if (!jov::OpenInBrowser(HelpPath(), [thread, message](int status) {
+                ::PostThreadMessage(thread, message, static_cast<WPARAM>(status), 0);
+            }))
+            jov::SayPageNotOpened(HelpPath(), jov::NoPageOpenerReason());
     }
+}
+
+void CAddinCommonJOV2::OnHelpNotOpened(int openerStatus) {
+    jov::SayPageNotOpened(HelpPath(), jov::PageNotOpenedReason(HelpPath(), openerStatus));
 }
 
 CString CAddinCommonJOV2::HelpPath() const {

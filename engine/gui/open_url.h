@@ -9,8 +9,6 @@ bool OpenUrlInBrowser(LPCWSTR urlOrFile);
 
 // A page the user asked for (a help page, a link): when it cannot be opened (a local page that is
 // not there, no program that opens pages, an opener that gave up) a message box says so, naming
-// the page. Called on the GUI thread; an opener's late failure is said there too.
+// the page (jov::SayPageNotOpened). Called on the GUI thread; an opener's late failure is said
+// there too.
 void OpenPageForUser(const CString& page);
-// Why the opener could not open the page, as the box says: a local page that is not there, else
-// the opener's exit status.
-CString PageNotOpenedReason(const CString& page, int openerStatus);

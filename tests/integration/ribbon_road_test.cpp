@@ -231,7 +231,7 @@ TEST_F(RibbonRoadTest, TheRibbonsCommandsPauseRefreshResumeAndSetTheFrequencyFro
 }
 
 // The Help button opens the help beside the loader through the desktop's opener, and says so on
-// the standard error when there is none.
+// the standard error when there is none (and no desktop for a box).
 TEST_F(RibbonRoadTest, HelpOpensTheShippedHelpOrSaysThatNothingOpensIt) {
     const std::filesystem::path index =
         std::filesystem::path(JOV_SHEET_PROGRAM).parent_path() / "help" / "index.html";
@@ -254,7 +254,8 @@ TEST_F(RibbonRoadTest, HelpOpensTheShippedHelpOrSaysThatNothingOpensIt) {
     sheet.Type(":help");
     ASSERT_TRUE(sheet.WaitForLine("Help: clicked")) << sheet.Transcript();
     EXPECT_TRUE(WaitFor([&] {
-        return sheet.Process().ErrorSoFar().find("no program opens the help") != std::string::npos;
+        return sheet.Process().ErrorSoFar().find("No program that opens pages was found") !=
+               std::string::npos;
     })) << sheet.Transcript();
     sheet.Process().Signal(SIGTERM);
     sheet.Process().WaitForExit(seconds(15));
@@ -422,6 +423,43 @@ TEST_F(RibbonDesktopRoadTest, TheTabsWindowDrawsPauseAsTheAddinAnswersAndItsDial
     sheet.Process().Signal(SIGTERM);
     EXPECT_NE(sheet.Process().WaitForExit(seconds(15)), -1);
     EXPECT_TRUE(jov::test::ToolkitComplaints(sheet.Process().ErrorSoFar()).empty()) << sheet.Transcript();
+}
+
+// Help that cannot open the page says so in a box on the desktop, as the engine's Help Topics
+// does, where the user clicked: not on a terminal that may not be in sight. With no program to
+// open pages the box comes at once; with an opener that finds no browser, once it gave up. Its OK
+// takes it away and the tab's window serves on.
+TEST_F(RibbonDesktopRoadTest, HelpThatCannotOpenThePageSaysSoInABox) {
+    for (const bool openerGivesUp : {false, true}) {
+        SCOPED_TRACE(openerGivesUp ? "an opener that gives up" : "no opener");
+        const std::string path = getenv("PATH");
+        std::unique_ptr<jov::test::FakeOpener> opener;
+        if (openerGivesUp)
+            opener = std::make_unique<jov::test::FakeOpener>(3);
+        else
+            setenv("PATH", (home_ / "no-opener").string().c_str(), 1);
+        WatchedSheet sheet({"--watch", "--ribbon"});
+        setenv("PATH", path.c_str(), 1);
+        const unsigned long tab = Await("JOV");
+        ASSERT_NE(tab, 0u) << sheet.Transcript();
+        constexpr int kButtons = 4;
+        ClickButton(tab, 3, kButtons);
+        const unsigned long box = desktop_.FindAnotherWindow("JOV", tab, seconds(20));
+        ASSERT_NE(box, 0u) << "no box\n" << sheet.Transcript();
+        if (opener) EXPECT_FALSE(opener->WaitForOpened().empty());
+        Shot(box, openerGivesUp ? "jovsheet_help_opener_gave_up.png" : "jovsheet_help_not_opened.png");
+        EXPECT_EQ(sheet.Process().ErrorSoFar().find("The page cannot be opened"), std::string::npos)
+            << "the box went to the terminal as well\n"
+            << sheet.Transcript();
+        desktop_.PointAt(box);
+        desktop_.PressChord({"Return"});
+        EXPECT_TRUE(desktop_.WaitUntilHidden(box, seconds(10)));
+        sheet.Type(":commands");
+        EXPECT_TRUE(sheet.WaitForLine("    Help - Help")) << sheet.Transcript();
+        sheet.Process().Signal(SIGTERM);
+        EXPECT_NE(sheet.Process().WaitForExit(seconds(15)), -1);
+        EXPECT_TRUE(jov::test::ToolkitComplaints(sheet.Process().ErrorSoFar()).empty()) << sheet.Transcript();
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/win/cmd_ui.h"
 #include "platform/win/folders.h"
 #include "platform/win/message_box.h"
+#include "platform/win/page_opener.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/window.h"
 #include "tests/support/fake_opener.h"
@@ -243,12 +244,14 @@ TEST_F(GuiThreadTest, HelpThatCannotBeOpenedSaysSoNamingThePage) {
     // The test program has no help pages beside it.
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].text.Find(CString(jov::WideFromUtf8(page).c_str())), -1) << boxes()[0].text.ToUtf8();
-    EXPECT_NE(boxes()[0].text.Find(PageNotOpenedReason(CString(jov::WideFromUtf8(page).c_str()), 3)), -1)
+    EXPECT_NE(boxes()[0].text.Find(jov::PageNotOpenedReason(CString(jov::WideFromUtf8(page).c_str()), 3)), -1)
         << boxes()[0].text.ToUtf8();
-    EXPECT_EQ(PageNotOpenedReason(CString(jov::WideFromUtf8(page).c_str()), 3), L"The page is not there.");
+    EXPECT_EQ(jov::PageNotOpenedReason(CString(jov::WideFromUtf8(page).c_str()), 3),
+              L"The page is not there.");
     // A page that is there, or a web address: the opener's status.
-    EXPECT_NE(PageNotOpenedReason(L"https://www.vantrell.com/jov/", 3).Find(L"status 3"), -1);
-    EXPECT_NE(PageNotOpenedReason(CString(jov::test::TestHome().wstring().c_str()), 4).Find(L"status 4"), -1);
+    EXPECT_NE(jov::PageNotOpenedReason(L"https://www.vantrell.com/jov/", 3).Find(L"status 3"), -1);
+    EXPECT_NE(jov::PageNotOpenedReason(CString(jov::test::TestHome().wstring().c_str()), 4).Find(L"status 4"),
+              -1);
 
     // No opener at all: said at once.
     const char* path = std::getenv("PATH");

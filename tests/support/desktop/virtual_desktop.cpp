@@ -271,6 +271,24 @@ Window FindByTitle(Display* display, Window parent, const std::string& title, bo
     return found;
 }
 
+// Every shown window whose title is the text, in the order of the window tree.
+void CollectByTitle(Display* display, Window parent, const std::string& title,
+                    std::vector<unsigned long>& found) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            TitleOf(display, children[i]) == title)
+            found.push_back(children[i]);
+        else
+            CollectByTitle(display, children[i], title, found);
+    }
+    if (children) XFree(children);
+}
+
 void PutChunk(std::string& png, const char* type, const std::string& data) {
     auto put32 = [&](uint32_t value) {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -677,6 +695,20 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     WaitUntil(limit, [&] {
         const ScopedErrorHandler errors(IgnoreErrors);
         found = FindByTitle(state_->input, DefaultRootWindow(state_->input), title);
+        return found != 0;
+    });
+    return found;
+}
+
+unsigned long VirtualDesktop::FindAnotherWindow(const std::string& title, unsigned long except,
+                                                std::chrono::milliseconds limit) {
+    unsigned long found = 0;
+    WaitUntil(limit, [&] {
+        const ScopedErrorHandler errors(IgnoreErrors);
+        std::vector<unsigned long> titled;
+        CollectByTitle(state_->input, DefaultRootWindow(state_->input), title, titled);
+        for (const unsigned long window : titled)
+            if (window != except) found = window;
         return found != 0;
     });
     return found;

@@ -81,6 +81,10 @@ class VirtualDesktop {
 
     // The first mapped top-level window with this title (0 when none); waits (bounded).
     unsigned long FindWindow(const std::string& title, std::chrono::milliseconds limit);
+    // A shown top-level window of this title other than `except` (a box with its program's
+    // caption beside the program's window of the same title); 0 when none; waits (bounded).
+    unsigned long FindAnotherWindow(const std::string& title, unsigned long except,
+                                    std::chrono::milliseconds limit);
     // The same for a title that begins with the text (a caption that goes on with a symbol).
     unsigned long FindWindowStartingWith(const std::string& start, std::chrono::milliseconds limit);
     // The topmost popup menu shown (a window typed as a popup menu), 0 when none shows; waits
