@@ -177,4 +177,28 @@ TEST_F(TrayRoadTest, TheExitHotKeySaysWhoItWaitsForAndOffersForceExit) {
     ExpectEndedCleanly();
 }
 
+// The companion program, connected, is among the clients the engine waits for, by its name as the
+// other programs give theirs: the engine's log has its connection, and the Exit hot key's box
+// waits for it.
+TEST_F(TrayRoadTest, TheCompanionGivesItsNameAndExitWaitsForIt) {
+    ProgramProcess companion(JOV_COMPANION_PROGRAM, {}, (home_ / "companion.out").string());
+    ASSERT_TRUE(companion.Started());
+    EXPECT_TRUE(jov::test::WaitFor(
+        [&] { return Output().find("Connect From jovCompanion [id ") != std::string::npos; }, 60s))
+        << Output();
+    const unsigned long box = OpenExitBox();
+    ASSERT_NE(box, 0u) << Output();
+    desktop_.SaveScreenshot(box, jov::test::ReviewShotPath(home_, "road_exit_waits_for_companion.png"));
+    // "No", the left of the box's two buttons along its bottom (the companion's window beside it
+    // may hold the keyboard).
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(box, rect));
+    desktop_.ClickAt(rect[0] + (rect[2] - rect[0]) / 4, rect[3] - 20, 1);
+    ASSERT_TRUE(desktop_.WaitUntilHidden(box, 10s));
+    EXPECT_TRUE(EngineRuns()) << Output();
+    EXPECT_EQ(Output().find("an unnamed client"), std::string::npos) << Output();
+    companion.Signal(SIGKILL);
+    companion.WaitForExit(10s);
+}
+
 }  // namespace

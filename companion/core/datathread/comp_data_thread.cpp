@@ -17,6 +17,9 @@ namespace {
 // The engine client waits this long for an answer; it shows no busy or not-responding boxes.
 constexpr DWORD kEngineCallWaitMs = 60000;
 constexpr int kConnectAttempts = 20;
+// The engine's message that names a connection, and this program's name.
+constexpr long kSignOnMessage = 2010;
+constexpr const wchar_t* kClientName = L"jovCompanion";
 
 // The mirror slot of a source's counter: real-time ids 0 (the default source) to 22 their own,
 // 2000 to 2005 the six the engine answers last; historic ids 1000 (the default source) to 1038.
@@ -162,6 +165,10 @@ void CCompDataThread::ConnectEngine() {
     CString reply;
     double number = 0;
     m_engine.GetMiscInfo(L"jovcompanion", reply, number);
+    // Named as the other programs name theirs: the engine's log and the clients its Exit waits
+    // for say who this connection is.
+    number = 0;
+    m_engine.PassMessage(kSignOnMessage, kClientName, reply, number);
 }
 
 int CCompDataThread::ExitInstance() {
