@@ -307,7 +307,7 @@ void CQuote2::SetIntradayForFirstRow(CRequestArray& request, LONG marker) {
     LONG first = request.GetFieldId(1);
     if (first < 0 || !IsIntradayFieldId(first)) return;
     if (marker != kIntradayHistoryMarker) {
-        StartIntradayArrayForRequest();
+        StartIntradayArray();
     } else if (!IsHistoryRequested()) {
         RequestHistoryBackfill();
     }
@@ -322,7 +322,7 @@ void CQuote2::FillRows(CRequestArray& request, LONG marker) {
                 RequestHistoryBackfill();
                 continue;
             }
-            StartIntradayArrayForRequest();
+            StartIntradayArray();
             std::lock_guard<std::mutex> guard(intradayLock_);
             if (intradayArray_) {
                 row = std::max(row, intradayArray_->ExportToRequest(request, row));

@@ -312,6 +312,10 @@ class CQuote2 {
 
     // Intraday data and extra histories. True when it made a new array.
     bool EnableIntradayArray(bool on);
+    // A formula or a window asks for the ticks: a new array starts with the trade current at that
+    // moment, unless the streaming thread is asked for today's bars, which replace it. (An array
+    // made empty for a record that has a price would answer 0 until the price moved.)
+    void StartIntradayArray();
     bool HasIntradayArray() const;
     // The array, for code that runs while nothing can switch it off (tests, the tick-log save).
     IQuoteIntradayArray* GetIntradayArray() const;
@@ -387,9 +391,6 @@ class CQuote2 {
     void FeedIntradayAndHistory(bool feedsArray);
     // The record's current trade as the array's next record (waits while a backfill holds it).
     void AddCurrentTickToArray();
-    // A formula asks for the ticks: a new array starts with the trade current at that moment,
-    // unless the streaming thread is asked for today's bars, which replace it.
-    void StartIntradayArrayForRequest();
     // Fixed positions of the primary list, the same in every layout.
     static constexpr int kSlotLastUpdate = 0;
     static constexpr int kSlotTradeTime = 1;

@@ -87,7 +87,7 @@ bool CQuote2::EnableIntradayArray(bool on) {
     return true;
 }
 
-void CQuote2::StartIntradayArrayForRequest() {
+void CQuote2::StartIntradayArray() {
     if (!EnableIntradayArray(true) || WantsIntradayBackfill(sourceId_)) return;
     // Without it the tick before the next update would not exist until two more updates came.
     if (layout_->SlotCount() > 0 && LoadSlot(kSlotPrice) != 0.0) AddCurrentTickToArray();

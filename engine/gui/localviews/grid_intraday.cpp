@@ -80,7 +80,7 @@ void CGridIntraday::SetSource(const CString& source) {
 bool CGridIntraday::Attach(CQuote2* record) {
     m_bAttached = false;
     if (!record) return false;
-    record->EnableIntradayArray(true);
+    record->StartIntradayArray();
     record->ReadIntradayRing([this](const CIntraDayRing& ring) {
         m_bAttached = true;
         m_nAttachedCapacity = ring.capacity;

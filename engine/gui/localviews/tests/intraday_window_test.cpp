@@ -217,6 +217,26 @@ TEST_F(IntradayWindowTest, RowsShowTheNewestEntryFirstAndZeroBeforeTheFirstRound
     EXPECT_EQ(window_->GetGrid().GetRowCount(), 1000);
 }
 
+// A window opened on a record that has a price already starts its array with the current trade,
+// as a formula's request does: no row, and no formula after it, reads 0 for a price received.
+TEST_F(IntradayWindowTest, AWindowOnAQuotedRecordStartsWithItsCurrentTrade) {
+    CQuote2* record = nullptr;
+    {
+        CDayQuote* eodhd = quotes_.GetOrCreateQuoteSetByName(L"EODHD");
+        ASSERT_NE(eodhd, nullptr);
+        CSingleLock guard(&eodhd->GetLock(), TRUE);
+        // The record under the key a window that follows the symbol looks it up by.
+        ASSERT_TRUE(eodhd->AddSymbol(eodhd->ViewKey(L"MSFT"), nullptr));
+        record = eodhd->FindViewRecord(L"MSFT");
+    }
+    ASSERT_NE(record, nullptr);
+    Trade(*record, 42.5, kDay + 0.4);
+    ASSERT_FALSE(record->HasIntradayArray());
+    Open(L"MSFT", L"EODHD");
+    EXPECT_DOUBLE_EQ(Cell(0, 2), 42.5);
+    EXPECT_DOUBLE_EQ(Cell(1, 2), 0.0) << "one trade so far";
+}
+
 TEST_F(IntradayWindowTest, ATypedSymbolIsKeptInUpperCaseAndRefreshFollowsIt) {
     CFloatingIntraday& window = Open(CString(), CString());
     EXPECT_EQ(window.GetSourceName(), CString(L"IQFEED")) << "the default day source";
