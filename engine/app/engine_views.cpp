@@ -1,11 +1,14 @@
 #include "engine/app/engine_views.h"
 
+#include <cmath>
+
 #include "engine/core/installed_hook.h"
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/sign_in/authorize_address.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
+#include "platform/ui/web_sign_in_view.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/window.h"
 
@@ -39,6 +42,20 @@ CString CJOVInternalDoc::GetResult() const {
 void CJOVInternalDoc::SetResult(const CString& result) {
     CSingleLock lock(&m_lock, TRUE);
     m_strResult = result;
+}
+
+void CJOVInternalDoc::SetPageNotLoaded(const CString& host, const CString& reason) {
+    CSingleLock lock(&m_lock, TRUE);
+    m_bPageNotLoaded = true;
+    m_strPageHost = host;
+    m_strPageFailure = reason;
+}
+
+bool CJOVInternalDoc::GetPageNotLoaded(CString& host, CString& reason) const {
+    CSingleLock lock(&m_lock, TRUE);
+    host = m_strPageHost;
+    reason = m_strPageFailure;
+    return m_bPageNotLoaded;
 }
 
 CString YahooSignInPage() {
@@ -86,8 +103,8 @@ void CJOVHTMLView::Navigate(const CString& url) {
                 doc && !doc->GetResult().IsEmpty() && m_hResultWindow)
                 ::PostMessage(m_hResultWindow, kSignInMessage, 0, 0);
         };
-        events.onFailed = [this](const CString& failed) {
-            OnNavigationFailed(failed);
+        events.onFailed = [this](const CString& failed, const CString& reason) {
+            OnNavigationFailed(failed, reason);
             if (m_hResultWindow) ::PostMessage(m_hResultWindow, kSignInMessage, 0, 0);
         };
         m_browser = open(std::move(events));
@@ -116,9 +133,12 @@ void CJOVHTMLView::OnDocumentComplete(IHtmlDocument& page, const CString& url) {
     if (!ReadSignInCookie(page.GetCookie())) SetResult(L"#UNKNOWN");
 }
 
-void CJOVHTMLView::OnNavigationFailed(const CString&) {
+void CJOVHTMLView::OnNavigationFailed(const CString& url, const CString& reason) {
     CJOVInternalDoc* doc = GetInternalDoc();
-    if (doc && doc->GetResult().IsEmpty()) SetResult(m_bSignInPageSeen ? L"#UNKNOWN" : L"#ERROR");
+    if (!doc || !doc->GetResult().IsEmpty()) return;
+    // The host alone: the page's address is the user's sign-in.
+    if (!m_bSignInPageSeen) doc->SetPageNotLoaded(jov::ui::WebSignInView::HostOf(url), reason);
+    SetResult(m_bSignInPageSeen ? L"#UNKNOWN" : L"#ERROR");
 }
 
 void CJOVHTMLView::FillLoginForm(IHtmlDocument& page) {
@@ -168,6 +188,9 @@ void CYahooSignIn::OnSignInMessage() {
                           L"Yahoo sign-in: the sign-in page setting is no https address; no sign-in.");
             return;
         }
+        // A try of a page that could not be loaded waits for its pause (a message that came
+        // sooner asks nothing).
+        if (!m_pageHost.BeginTry()) return;
         m_page = m_open ? m_open() : Page{};
         if (!m_page.document || !m_page.view) {
             m_page = Page{};
@@ -182,10 +205,17 @@ void CYahooSignIn::OnSignInMessage() {
     if (result.IsEmpty()) return;
     CGlobalOptions* options = GetGlobalOptions();
     if (result == L"#ERROR" || result == L"#UNKNOWN") {
+        CString host, reason;
+        const bool notLoaded = m_page.document->GetPageNotLoaded(host, reason);
         End();
+        if (!notLoaded) m_pageHost.Reached();
         if (!options) return;
         const std::int32_t failures = options->GetLongOption(kYahooSignInFailures) + 1;
         options->SetLongOption(kYahooSignInFailures, failures);
+        if (notLoaded) {
+            TryAgainLater(host, reason, failures);
+            return;
+        }
         CString line;
         line.Format(L"Yahoo sign-in failed (%s); failed sign-ins in this run: %d.",
                     result == L"#ERROR" ? L"no sign-in page" : L"no sign-in cookie", failures);
@@ -194,9 +224,29 @@ void CYahooSignIn::OnSignInMessage() {
     }
     if (options) options->SetStringOption(kYahooCookie, result);
     End();
+    m_pageHost.Reached();
     if (!options) return;
     options->SetLongOption(kYahooSignInFailures, 0);
     // Neither the cookie nor the credentials reach the log.
     AddStatusLine(kMainStatusLog,
                   L"Yahoo sign-in: signed in, the sign-in cookie is stored; failed sign-ins in this run: 0.");
+}
+
+void CYahooSignIn::TryAgainLater(const CString& host, const CString& reason, std::int32_t failures) {
+    m_pageHost.Unreachable(reason);
+    const double pause = m_pageHost.SecondsUntilNextTry();
+    CString when;
+    if (pause < 120)
+        when.Format(L"%d seconds", static_cast<int>(std::ceil(pause)));
+    else
+        when.Format(L"%d minutes", static_cast<int>(std::ceil(pause / 60)));
+    CString line;
+    line.Format(
+        L"Yahoo sign-in failed: the sign-in page of %s could not be loaded (%s); failed sign-ins in "
+        L"this run: %d; tried again in %s.",
+        (host.IsEmpty() ? CString(L"the service") : host).GetString(), reason.GetString(), failures,
+        when.GetString());
+    AddStatusLine(kMainStatusLog, line);
+    if (m_retryLater)
+        m_retryLater(std::chrono::milliseconds(static_cast<long long>(std::ceil(pause * 1000))));
 }

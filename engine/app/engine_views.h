@@ -8,10 +8,13 @@
 // the view's steps run there, while the main frame, on the application thread, reads the
 // document's result. Tests drive the steps with pages of their own.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "engine/gui/html_view_browser.h"
+#include "engine/net/connection_backoff.h"
 #include "platform/ui/html_page.h"
 #include "platform/win/critical_section.h"
 #include "platform/win/cstring.h"
@@ -36,10 +39,17 @@ class CJOVInternalDoc : public CDocument {
   public:
     CString GetResult() const;
     void SetResult(const CString& result);
+    // The sign-in page itself could not be loaded: its host and the browser's reason, given
+    // before the result; false when the page came (or another did).
+    void SetPageNotLoaded(const CString& host, const CString& reason);
+    bool GetPageNotLoaded(CString& host, CString& reason) const;
 
   private:
     mutable CCriticalSection m_lock;
     CString m_strResult;
+    bool m_bPageNotLoaded = false;
+    CString m_strPageHost;
+    CString m_strPageFailure;
 };
 
 class CJOVHTMLView : public CView {
@@ -58,8 +68,9 @@ class CJOVHTMLView : public CView {
 
     // A page has loaded: the sign-in steps.
     void OnDocumentComplete(IHtmlDocument& page, const CString& url);
-    // A page could not be loaded: no sign-in page came, as when another page had loaded first.
-    void OnNavigationFailed(const CString& url);
+    // A page could not be loaded (the browser's reason): no sign-in page came, as when another
+    // page had loaded first; before the sign-in page the document keeps the host and the reason.
+    void OnNavigationFailed(const CString& url, const CString& reason = CString());
     // Fills "login" with the user name and "passwd" with the password, submitting the form at
     // the password.
     void FillLoginForm(IHtmlDocument& page);
@@ -93,7 +104,8 @@ bool IsYahooSignInAddress(const CString& url);
 
 // The main frame's part of the sign-in (its WM_USER+18 handler): opens the internal document,
 // waits for its result, then stores the cookie (string option 15) or counts a failure (long
-// option 59), and says which on the main status log.
+// option 59), and says which on the main status log. A sign-in page that could not be loaded at
+// all is tried again after a pause (a minute, doubling up to an hour): the line says when.
 class CYahooSignIn {
   public:
     struct Page {
@@ -103,8 +115,12 @@ class CYahooSignIn {
     // Opens a new internal document with its frame and view; closes it again.
     using Opener = std::function<Page()>;
     using Closer = std::function<void(CJOVInternalDoc*)>;
+    // Sends the sign-in message again after the pause.
+    using Retrier = std::function<void(std::chrono::milliseconds pause)>;
+    static constexpr jov::net::BackoffProfile kPageRetries{60.0, 3600.0};
 
-    CYahooSignIn(Opener open, Closer close) : m_open(std::move(open)), m_close(std::move(close)) {}
+    CYahooSignIn(Opener open, Closer close, Retrier retryLater = {})
+        : m_open(std::move(open)), m_close(std::move(close)), m_retryLater(std::move(retryLater)) {}
 
     // One message: starts a sign-in, or finishes the one in progress once it has a result.
     void OnSignInMessage();
@@ -114,8 +130,12 @@ class CYahooSignIn {
 
   private:
     void End();
+    // The line of a sign-in page that did not load, and the next try.
+    void TryAgainLater(const CString& host, const CString& reason, std::int32_t failures);
 
     Opener m_open;
     Closer m_close;
+    Retrier m_retryLater;
     Page m_page;
+    jov::net::CConnectionBackoff m_pageHost{"Yahoo sign-in page", kPageRetries};
 };

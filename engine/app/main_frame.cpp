@@ -15,6 +15,7 @@ ON_WM_NCDESTROY()
 ON_COMMAND_RANGE(kFirstLook, kLastLook, OnApplicationLook)
 ON_UPDATE_COMMAND_UI_RANGE(kFirstLook, kLastLook, OnUpdateApplicationLook)
 ON_MESSAGE(kYahooSignInMessage, OnYahooSignIn)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -51,11 +52,20 @@ void CloseInternalDocument(CJOVInternalDoc* document) {
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : m_yahooSignIn([this] { return OpenInternalDocument(m_hWnd); }, &CloseInternalDocument) {}
+    : m_yahooSignIn([this] { return OpenInternalDocument(m_hWnd); }, &CloseInternalDocument,
+                    [this](std::chrono::milliseconds pause) {
+                        ::SetTimer(m_hWnd, kYahooRetryTimer, static_cast<UINT>(pause.count()), nullptr);
+                    }) {}
 
 LRESULT CMainFrame::OnYahooSignIn(WPARAM, LPARAM) {
     m_yahooSignIn.OnSignInMessage();
     return 0;
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+    if (id != kYahooRetryTimer) return;
+    ::KillTimer(m_hWnd, kYahooRetryTimer);
+    m_yahooSignIn.OnSignInMessage();
 }
 
 BOOL CMainFrame::LoadFrame() {

@@ -36,8 +36,11 @@ class CMainFrame : public CFrameWnd {
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI* pCmdUI);
     LRESULT OnYahooSignIn(WPARAM, LPARAM);
+    // The pause before the Yahoo sign-in's next try has passed.
+    void OnTimer(UINT_PTR id);
 
   private:
+    static constexpr UINT_PTR kYahooRetryTimer = 1;
     UINT m_nAppLook = kDefaultLook;
     CYahooSignIn m_yahooSignIn;
     DECLARE_MESSAGE_MAP()

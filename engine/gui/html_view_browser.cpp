@@ -38,9 +38,9 @@ void CHtmlViewBrowser::Navigate(const CString& address) {
                 std::lock_guard<std::recursive_mutex> guard(state->lock);
                 if (state->events.onLoaded) state->events.onLoaded(page, loaded);
             };
-            events.onFailed = [state](const CString& failed) {
+            events.onFailed = [state](const CString& failed, const CString& reason) {
                 std::lock_guard<std::recursive_mutex> guard(state->lock);
-                if (state->events.onFailed) state->events.onFailed(failed);
+                if (state->events.onFailed) state->events.onFailed(failed, reason);
             };
             if (!browser->Open(std::move(events))) return;  // no display
             state->browser = std::move(browser);

@@ -17,7 +17,7 @@ class CHtmlViewBrowser {
   public:
     struct Events {
         std::function<void(jov::ui::IHtmlDocument& page, const CString& address)> onLoaded;
-        std::function<void(const CString& address)> onFailed;
+        std::function<void(const CString& address, const CString& reason)> onFailed;
     };
 
     // The browser of an owner (any thread); its window is made on the GUI thread (whose task

@@ -17,8 +17,9 @@ class PageBrowser {
     struct Events {
         // A page has loaded (its address as the browser shows it); the page is valid for the call.
         std::function<void(IHtmlDocument& page, const CString& address)> onLoaded;
-        // A page could not be loaded (no answer, refused, a certificate refused).
-        std::function<void(const CString& address)> onFailed;
+        // A page could not be loaded (no answer, refused, a certificate refused), with the
+        // browser's reason.
+        std::function<void(const CString& address, const CString& reason)> onFailed;
     };
 
     PageBrowser() = default;

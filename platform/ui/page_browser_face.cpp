@@ -146,8 +146,9 @@ class PageBrowser::ToolkitFace final : public wxFrame, public PageBrowser::Face 
         browser_->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent& event) {
             if (IsOwnEmptyPage(event)) return;
             const CString address(event.GetURL().wc_str());
+            const CString reason(event.GetString().wc_str());
             Handle([&] {
-                if (events_.onFailed) events_.onFailed(address);
+                if (events_.onFailed) events_.onFailed(address, reason);
             });
         });
     }

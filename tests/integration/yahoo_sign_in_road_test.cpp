@@ -71,6 +71,14 @@ class YahooSignInRoadTest : public jov::test::DesktopEngineRoadTest {
         });
     }
     std::string Page(const FakeHttpServer& server) const { return server.BaseUrl() + "/account/login"; }
+    // The service's sign-in page, and its answer to the form that sets the sign-in cookie.
+    static void ServeSignIn(FakeHttpServer& yahoo) {
+        yahoo.Route("/account/login", HttpAnswer::Text(200, SignInPage(), {{"Content-Type", "text/html"}}));
+        yahoo.Route("/account/login/submit",
+                    HttpAnswer::Text(200, "<html><body>Signed in</body></html>",
+                                     {{"Content-Type", "text/html"},
+                                      {"Set-Cookie", std::string("T=") + kCookieValue + "; Path=/"}}));
+    }
     bool LogShows(const std::string& text, std::chrono::seconds limit) {
         return jov::test::WaitFor([&] { return Output().find(text) != std::string::npos; }, limit);
     }
@@ -99,11 +107,7 @@ class YahooSignInRoadTest : public jov::test::DesktopEngineRoadTest {
 
 TEST_F(YahooSignInRoadTest, TheFormIsPostedWithTheStoredCredentialsAndTheCookieIsStoredEnciphered) {
     FakeHttpServer yahoo;
-    yahoo.Route("/account/login", HttpAnswer::Text(200, SignInPage(), {{"Content-Type", "text/html"}}));
-    yahoo.Route("/account/login/submit",
-                HttpAnswer::Text(200, "<html><body>Signed in</body></html>",
-                                 {{"Content-Type", "text/html"},
-                                  {"Set-Cookie", std::string("T=") + kCookieValue + "; Path=/"}}));
+    ServeSignIn(yahoo);
     StartWithCredentials(Page(yahoo));
 
     ASSERT_TRUE(LogShows("Yahoo sign-in: signed in", 60s)) << Output();
@@ -136,6 +140,32 @@ TEST_F(YahooSignInRoadTest, AnAnswerWithoutTheSignInCookieCountsOneFailedSignIn)
         << Output();
     EXPECT_TRUE(yahoo.SawTargetContaining("/account/login/submit")) << "the form was posted";
     EXPECT_TRUE(StoredCookie().IsEmpty());
+    ExpectNoSecretsInTheOutput();
+}
+
+// The sign-in page cannot be loaded (its host resets every connection): the main log says so with
+// the host, the browser's reason and when the sign-in is tried again, and once the host answers
+// the next try signs in. The pauses are the real ones (a minute, doubling) shortened twentyfold.
+TEST_F(YahooSignInRoadTest, AnUnreachableSignInPageIsSaidWithItsHostAndTriedAgain) {
+    FakeHttpServer yahoo;
+    ServeSignIn(yahoo);
+    yahoo.SetResetting(true);
+    setenv("JOV_TEST_BACKOFF_SCALE", "0.05", 1);
+    StartWithCredentials(Page(yahoo));
+    unsetenv("JOV_TEST_BACKOFF_SCALE");
+    const std::string failed =
+        "Yahoo sign-in failed: the sign-in page of 127.0.0.1:" + std::to_string(yahoo.Port()) +
+        " could not be loaded (";
+    ASSERT_TRUE(LogShows(failed, 60s)) << failed << "\n" << Output();
+    const std::string output = Output();
+    const std::string line =
+        output.substr(output.find(failed), output.find('\n', output.find(failed)) - output.find(failed));
+    EXPECT_NE(line.find("); failed sign-ins in this run: 1; tried again in "), std::string::npos) << line;
+    EXPECT_FALSE(yahoo.ResetTargets().empty());
+
+    yahoo.SetResetting(false);
+    ASSERT_TRUE(LogShows("Yahoo sign-in: signed in", 60s)) << Output();
+    EXPECT_EQ(StoredCookie(), CString((std::string("T=") + kCookieValue).c_str()));
     ExpectNoSecretsInTheOutput();
 }
 

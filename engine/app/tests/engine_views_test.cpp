@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
 #include "engine/settings/global_options.h"
+#include "platform/win/clock.h"
 #include "tests/support/cstring_print.h"
 
 namespace {
@@ -77,9 +81,13 @@ class EngineViewsTest : public ::testing::Test {
                 delete doc;
                 document_ = nullptr;
                 view_ = nullptr;
-            });
+            },
+            [this](std::chrono::milliseconds pause) { pauses_.push_back(pause); });
     }
-    void TearDown() override { SetGlobalOptions(nullptr); }
+    void TearDown() override {
+        SetGlobalOptions(nullptr);
+        jov::Clock::ResetToReal();
+    }
 
     FakePage LoginPage() {
         FakePage page;
@@ -95,6 +103,7 @@ class EngineViewsTest : public ::testing::Test {
     CJOVInternalDoc* document_ = nullptr;
     CJOVHTMLView* view_ = nullptr;
     int opened_ = 0, closed_ = 0;
+    std::vector<std::chrono::milliseconds> pauses_;  // asked of the frame's timer
 };
 
 TEST_F(EngineViewsTest, SuccessfulSignInStoresTheCookieAndResetsTheFailures) {
@@ -143,6 +152,48 @@ TEST_F(EngineViewsTest, FailuresCountAndKeepTheStoredCookie) {
     EXPECT_EQ(options_->GetStringOption(15), CString(L"old cookie"));
     EXPECT_EQ(opened_, 2);
     EXPECT_EQ(closed_, 2);
+}
+
+// A sign-in page that does not load at all is tried again after a minute, then after two: the
+// main log names its host and the browser's reason. A message before the pause has passed asks
+// nothing; a page that came ends the pauses.
+TEST_F(EngineViewsTest, ASignInPageThatDoesNotLoadIsTriedAgainAfterPausesThatDouble) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        signIn_->OnSignInMessage();
+        ASSERT_TRUE(signIn_->IsInProgress());
+        view_->OnNavigationFailed(L"https://login.yahoo.com/account/login?src=x", L"Connection refused");
+        signIn_->OnSignInMessage();
+        EXPECT_FALSE(signIn_->IsInProgress());
+        EXPECT_EQ(options_->GetLongOption(59), round);
+        ASSERT_EQ(pauses_.size(), static_cast<std::size_t>(round));
+        // The pause of the round, stretched by up to a quarter.
+        const std::chrono::milliseconds base(60000 * (1 << (round - 1)));
+        EXPECT_GE(pauses_.back(), base);
+        EXPECT_LE(pauses_.back(), base * 5 / 4 + std::chrono::milliseconds(1000));
+        CString log;
+        GetStatusLog(kMainStatusLog)->GetText(log);
+        CString line;
+        line.Format(
+            L"Yahoo sign-in failed: the sign-in page of login.yahoo.com could not be loaded (Connection "
+            L"refused); failed sign-ins in this run: %d; tried again in ",
+            round);
+        EXPECT_NE(log.Find(line), -1) << log.ToUtf8();
+        EXPECT_EQ(log.Find(L"src=x"), -1) << "the host alone";
+        signIn_->OnSignInMessage();
+        EXPECT_EQ(opened_, round) << "not before the pause";
+        jov::Clock::Advance(pauses_.back());
+    }
+    // The page comes: a later failure of another kind asks for no pause.
+    signIn_->OnSignInMessage();
+    ASSERT_TRUE(signIn_->IsInProgress());
+    FakePage other = LoginPage();
+    view_->OnDocumentComplete(other, L"https://www.example.com/");
+    signIn_->OnSignInMessage();
+    EXPECT_EQ(pauses_.size(), 2u);
+    signIn_->OnSignInMessage();
+    EXPECT_TRUE(signIn_->IsInProgress()) << "no pause after a page that came";
 }
 
 TEST_F(EngineViewsTest, FormFillFollowsNamesExactlyAndSubmitsAtThePassword) {
