@@ -264,13 +264,13 @@ class WebSignInView::ToolkitFace final : public WxFace<WebSignInView::Face, wxDi
     // WebKit's WEBKIT_NETWORK_ERROR_CANCELLED, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI and
     // WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT.
     static constexpr int kNetworkErrorCancelled = 302;
+    static constexpr int kPolicyErrorCannotShowUri = 101;
+    static constexpr int kPolicyErrorRestrictedPort = 103;
     // WebKit's WEBKIT_LOAD_STARTED, _REDIRECTED, _COMMITTED and _FINISHED.
     static constexpr int kLoadStarted = 0;
     static constexpr int kLoadRedirected = 1;
     static constexpr int kLoadCommitted = 2;
     static constexpr int kLoadFinished = 3;
-    static constexpr int kPolicyErrorCannotShowUri = 101;
-    static constexpr int kPolicyErrorRestrictedPort = 103;
 
     Content content_;
     Events events_;

@@ -194,6 +194,7 @@ TEST_F(EngineViewsTest, ASignInPageThatDoesNotLoadIsTriedAgainAfterPausesThatDou
     EXPECT_EQ(pauses_.size(), 2u);
     signIn_->OnSignInMessage();
     EXPECT_TRUE(signIn_->IsInProgress()) << "no pause after a page that came";
+    signIn_->Abandon();
 }
 
 TEST_F(EngineViewsTest, FormFillFollowsNamesExactlyAndSubmitsAtThePassword) {
