@@ -1,5 +1,6 @@
 // The add-in's commands on the ribbon and in the legacy menu, and the RTD commands they send.
 
+#include <filesystem>
 #include <memory>
 
 #include "addin-loader/addin_common.h"
@@ -265,12 +266,18 @@ void CAddinCommonJOV2::OnButton(const CString& controlId) {
         // The box is the engine's for its own help: on the desktop where the user clicked, on
         // the terminal without one. The opener's end is heard on a thread of its own: its
         // failure comes back to this thread through the host's message loop.
+        const CString help = HelpPath();
+        std::error_code ignored;
+        if (!std::filesystem::exists(jov::NativePath(help), ignored)) {
+            jov::SayPageNotOpened(help, jov::PageNotOpenedReason(help, 0));
+            return;
+        }
         const DWORD thread = GetCurrentThreadId();
         const UINT message = HelpNotOpenedMessage();
-        if (!jov::OpenInBrowser(HelpPath(), [thread, message](int status) {
+        if (!jov::OpenInBrowser(help, [thread, message](int status) {
                 ::PostThreadMessage(thread, message, static_cast<WPARAM>(status), 0);
             }))
-            jov::SayPageNotOpened(HelpPath(), jov::NoPageOpenerReason());
+            jov::SayPageNotOpened(help, jov::NoPageOpenerReason());
     }
 }
 

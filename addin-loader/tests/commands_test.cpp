@@ -330,11 +330,11 @@ TEST_F(RibbonTest, HelpOpensTheIndexPageBesideTheLoaderThroughTheDesktopsOpener)
     const std::filesystem::path folder = jov::test::TestHome() / "jov";
     std::filesystem::create_directories(folder / "help");
     f.addin.SetLoaderPath(CString((folder / "libjov2init.so").wstring()));
-    testing::internal::CaptureStderr();
+    // The box the engine's Help Topics shows, naming the page and why.
+    const CString box =
+        L"The page cannot be opened:\n" + CString((folder / "help/index.html").wstring()) + L"\n\n";
     f.addin.OnButton(L"btnHelp");  // not there yet
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("the help is missing: " +
-                                                          (folder / "help/index.html").string()),
-              std::string::npos);
+    EXPECT_EQ(f.boxes, std::vector<CString>{box + L"The page is not there."});
     std::ofstream(folder / "help" / "index.html") << "<html></html>";
     {
         jov::test::FakeOpener opener;
@@ -344,11 +344,12 @@ TEST_F(RibbonTest, HelpOpensTheIndexPageBesideTheLoaderThroughTheDesktopsOpener)
     // A desktop without its opener: the user is told.
     const std::string path = getenv("PATH");
     setenv("PATH", (jov::test::TestHome() / "empty").string().c_str(), 1);
-    testing::internal::CaptureStderr();
+    f.boxes.clear();
     f.addin.OnButton(L"btnHelp");
-    const std::string told = testing::internal::GetCapturedStderr();
     setenv("PATH", path.c_str(), 1);
-    EXPECT_NE(told.find("no program opens the help"), std::string::npos) << told;
+    EXPECT_EQ(f.boxes,
+              std::vector<CString>{
+                  box + L"No program that opens pages was found (xdg-open, of the xdg-utils package)."});
 }
 
 TEST(RibbonXmlTest, TheLibrarysResource210HoldsTheTabItsGroupAndFiveControls) {

@@ -175,7 +175,8 @@ TEST(OptionTable, EngineTextIdsAreExactlyTheHeldOnes) {
                                              1110,
                                              1111,
                                              1112,
-                                             1113};
+                                             1113,
+                                             1115};
     std::set<std::int32_t> actual;
     for (const auto& row : StringOptions()) EXPECT_TRUE(actual.insert(row.id).second) << row.id;
     EXPECT_EQ(actual, expected);
