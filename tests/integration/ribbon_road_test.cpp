@@ -446,7 +446,9 @@ TEST_F(RibbonDesktopRoadTest, HelpThatCannotOpenThePageSaysSoInABox) {
         ClickButton(tab, 3, kButtons);
         const unsigned long box = desktop_.FindAnotherWindow("JOV", tab, seconds(20));
         ASSERT_NE(box, 0u) << "no box\n" << sheet.Transcript();
-        if (opener) EXPECT_FALSE(opener->WaitForOpened().empty());
+        if (opener) {
+            EXPECT_FALSE(opener->WaitForOpened().empty());
+        }
         Shot(box, openerGivesUp ? "jovsheet_help_opener_gave_up.png" : "jovsheet_help_not_opened.png");
         EXPECT_EQ(sheet.Process().ErrorSoFar().find("The page cannot be opened"), std::string::npos)
             << "the box went to the terminal as well\n"
