@@ -178,9 +178,25 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         WxFace::DestroyFace();
     }
 
+    void ShowFace(bool show) override {
+        if (show) RealizeAtPlacedSize();
+        WxFace::ShowFace(show);
+    }
     void ShowPinned(bool pinned) override { pin_->SetLabel(pinned ? "P" : "p"); }
     RECT GetFaceRect() const override {
-        const wxRect screen = GetScreenRect();
+        wxRect screen = GetScreenRect();
+        // The toolkit keeps the frame's place from the window manager's notices, and as the
+        // window manager takes a window just shown in hand, one of them may put it in the
+        // screen's corner for a moment: a frame closed then would come back there. Where the
+        // display has the shown frame now is where it stands.
+        const gtk::Calls& calls = gtk::GetCalls();
+        GtkWidget* widget = GetHandle();
+        if (widget && calls.CanReadShownOrigin() && calls.widgetGetMapped(widget))
+            if (GdkWindow* window = calls.widgetGetWindow(widget)) {
+                gint x = 0, y = 0;
+                calls.windowGetRootOrigin(window, &x, &y);
+                screen.SetPosition(wxPoint(x, y));
+            }
         return {screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1, screen.GetBottom() + 1};
     }
     void FocusFace() override { SetFocus(); }
@@ -292,6 +308,25 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
         if (dragGrip_ && dragGrip_->HasCapture()) dragGrip_->ReleaseMouse();
         dragGrip_ = nullptr;
         if (!detached_) owner_.OnPlacedByUser();
+    }
+    // The toolkit holds a frame's first show back until the window manager has told the size of
+    // its decoration, and makes the frame's window on the display meanwhile at a placeholder
+    // size, the frame's own size coming when the window manager confirms it. A layout the
+    // frame's children ask for in between (a grid filled as it opens) takes the window's size as
+    // it stands: the placeholder, made the least size a frame may have. The window made at the
+    // placed size instead leaves nothing smaller to fall back to.
+    void RealizeAtPlacedSize() {
+        const gtk::Calls& calls = gtk::GetCalls();
+        GtkWidget* widget = GetHandle();
+        if (!widget || !calls.CanSetAllocation() || calls.widgetGetRealized(widget)) return;
+        int width = 0, height = 0;
+        GTKDoGetSize(&width, &height);
+        if (width <= 0 || height <= 0) return;
+        gtk::Rectangle allocation{};
+        calls.widgetGetAllocation(widget, &allocation);
+        allocation.width = width;
+        allocation.height = height;
+        calls.widgetSetAllocation(widget, &allocation);
     }
     // The least size the user may give the frame, and the most: its screen's work area. A
     // rolled-up frame is lower than the least.

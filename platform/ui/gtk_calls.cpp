@@ -33,6 +33,11 @@ const Calls& GetCalls() {
         Find(found.windowListToplevels, "gtk_window_list_toplevels");
         Find(found.windowGetModal, "gtk_window_get_modal");
         Find(found.dialogGetType, "gtk_dialog_get_type");
+        Find(found.widgetGetRealized, "gtk_widget_get_realized");
+        Find(found.widgetGetAllocation, "gtk_widget_get_allocation");
+        Find(found.widgetSetAllocation, "gtk_widget_set_allocation");
+        Find(found.widgetGetMapped, "gtk_widget_get_mapped");
+        Find(found.windowGetRootOrigin, "gdk_window_get_root_origin");
         Find(found.displayGetDefault, "gdk_display_get_default");
         Find(found.keymapForDisplay, "gdk_keymap_get_for_display");
         Find(found.capsLockState, "gdk_keymap_get_caps_lock_state");

@@ -33,6 +33,11 @@ struct Requisition {
     gint height;
 };
 
+// A widget's place and size (GTK's GtkAllocation, GDK's GdkRectangle).
+struct Rectangle {
+    int x, y, width, height;
+};
+
 // A cairo context's clip as rectangles (cairo's cairo_rectangle_list_t; status 0 is success).
 struct CairoRectangle {
     double x, y, width, height;
@@ -80,6 +85,17 @@ struct Calls {
     }
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
+    // Whether a widget has its window on the display yet, and the place and size a widget is
+    // given among its parent's (a top-level window's: its own size).
+    gboolean (*widgetGetRealized)(GtkWidget* widget) = nullptr;
+    void (*widgetGetAllocation)(GtkWidget* widget, Rectangle* allocation) = nullptr;
+    void (*widgetSetAllocation)(GtkWidget* widget, const Rectangle* allocation) = nullptr;
+    bool CanSetAllocation() const { return widgetGetRealized && widgetGetAllocation && widgetSetAllocation; }
+    // Whether a widget shows on the display now, and where on the screen a shown top-level
+    // window's frame has its corner, as the display has it now.
+    gboolean (*widgetGetMapped)(GtkWidget* widget) = nullptr;
+    void (*windowGetRootOrigin)(GdkWindow* window, gint* x, gint* y) = nullptr;
+    bool CanReadShownOrigin() const { return widgetGetMapped && widgetGetWindow && windowGetRootOrigin; }
     // The lock keys of the keyboard as the display has them now.
     GdkDisplay* (*displayGetDefault)() = nullptr;
     GdkKeymap* (*keymapForDisplay)(GdkDisplay* display) = nullptr;

@@ -1,19 +1,25 @@
 // Every window a user reaches from the engine's tray menu, and the companion program beside it, on
 // the desktop users have (a window manager and a panel's tray): each item of the menu, of "View
 // Data" and of its hidden "More" opens its window as a user opens it, from the keyboard in the
-// menu, and neither program writes a warning or critical line of the toolkit meanwhile.
+// menu, twice, without and with a symbol quoted in the engine: each comes above the least size a
+// window may have, the same again, with its caption shown whole on the screen; and neither
+// program writes a warning or critical line of the toolkit meanwhile, the companion's cells
+// edited too.
 
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/settings/option_ids.h"
+#include "platform/ui/floating_frame.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -23,126 +29,228 @@ namespace {
 namespace ids = jov::options::ids;
 using namespace std::chrono_literals;
 
-// The windows of "View Data" in the order of the menu with every source on (the defaults), each by
-// the start of its caption.
-constexpr const char* kViewDataWindows[] = {"JOV Day List",
-                                            "JOV Historic View",
-                                            "JOV Day View",
-                                            "JOV IntraDay",
-                                            "JOV Status",
-                                            "JOV2 Portfolio",
-                                            "JOV Intraday2",
-                                            "JOV Historic Period View",
-                                            "JOV Norgate Data",
-                                            "EODHD Symbols",
-                                            "JOV2 EODHistoricalData Period",
-                                            "FMP Symbols",
-                                            "JOV2 FinancialModelingPrep Period",
-                                            "Tradier",
-                                            "Schwab"};
-// And of "More".
-constexpr const char* kMoreWindows[] = {"JOVXH View",    "JOV Statistics View",
-                                        "JOV Dashboard", "JOV2 FX Data View",
-                                        "JOV SQN View",  "JOV Intraday Downloader"};
+// A window as the tray menu opens it: the start of its caption, the keys from the open menu, and
+// whether the menu needs its hidden items. Dialogs have the window manager's caption; the
+// engine's floating windows have a caption of their own.
+struct MenuWindow {
+    std::string caption;
+    std::vector<std::string> keys;
+    bool hiddenItems = false;
+    bool ownCaption = true;
+};
+
+// Every window of the tray menu, of "View Data" (with every source on, the defaults) and of
+// "More", in the order of the menus.
+std::vector<MenuWindow> EveryMenuWindow() {
+    std::vector<MenuWindow> windows;
+    // The tray menu's own: Stock Manager (the first item), Add Symbols (the third), Preferences
+    // (the sixth) and About (the eighth).
+    const struct {
+        int item;
+        const char* caption;
+        bool ownCaption;
+    } trayWindows[] = {{0, "JOV Stock Manager", true},
+                       {2, "JOV Add Symbol", false},
+                       {5, "JOV2 Preferences", false},
+                       {7, "About JOV2", false}};
+    for (const auto& [item, caption, ownCaption] : trayWindows) {
+        std::vector<std::string> keys(static_cast<std::size_t>(item) + 1, "Down");
+        keys.push_back("Return");
+        windows.push_back({caption, keys, false, ownCaption});
+    }
+    const char* viewData[] = {"JOV Day List",
+                              "JOV Historic View",
+                              "JOV Day View",
+                              "JOV IntraDay",
+                              "JOV Status",
+                              "JOV2 Portfolio",
+                              "JOV Intraday2",
+                              "JOV Historic Period View",
+                              "JOV Norgate Data",
+                              "EODHD Symbols",
+                              "JOV2 EODHistoricalData Period",
+                              "FMP Symbols",
+                              "JOV2 FinancialModelingPrep Period",
+                              "Tradier",
+                              "Schwab"};
+    int item = 0;
+    for (const char* caption : viewData) {
+        std::vector<std::string> keys = {"Down", "Down", "Right"};
+        for (int i = 0; i < item; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        windows.push_back({caption, keys});
+        ++item;
+    }
+    const char* more[] = {"JOVXH View",        "JOV Statistics View", "JOV Dashboard",
+                          "JOV2 FX Data View", "JOV SQN View",        "JOV Intraday Downloader"};
+    item = 0;
+    for (const char* caption : more) windows.push_back({caption, jov::test::MoreItemKeys(item++), true});
+    return windows;
+}
+
+// EODHD's real-time CSV (https://eodhd.com/financial-apis/live-realtime-stocks-api).
+constexpr const char* kAaplQuote =
+    "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n"
+    "AAPL.US,1700000000,0,189.5,191.25,188.75,190.25,51234567,189,1.1,0.58\n";
 
 class DesktopWindowsRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:
     void TearDown() override {
-        if (companion_) {
-            companion_->Signal(SIGKILL);
-            companion_->WaitForExit(10s);
+        for (std::unique_ptr<jov::test::ProgramProcess>* program : {&companion_, &watch_}) {
+            if (!*program) continue;
+            (*program)->Signal(SIGKILL);
+            (*program)->WaitForExit(10s);
         }
         DesktopEngineRoadTest::TearDown();
     }
     static CString Wide(const std::string& text) {
         return CString(std::wstring(text.begin(), text.end()).c_str());
     }
-    // A window a moment after it showed, its picture kept for review; 0 when it did not show.
-    unsigned long Shown(unsigned long window, const std::string& shot) {
-        if (!window) return 0;
-        std::this_thread::sleep_for(700ms);  // laid out and painted
-        desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, shot + ".png"));
-        return window;
+    // The engine with every provider answering every question with nothing but EODHD's quote of
+    // AAPL; the brokers' sign-in pages stay on this machine, where nothing serves them.
+    void StartQuietEngine() {
+        fake_.SetFallback(
+            [](const jov::test::HttpRequestSeen&) { return jov::test::HttpAnswer::Text(200, "[]"); });
+        fake_.Route("/api/real-time/AAPL.US", jov::test::HttpAnswer::Text(200, kAaplQuote));
+        const CString pages = L"http://127.0.0.1:" + CString(std::to_wstring(nobody_.Port()).c_str()) + L"/";
+        StartEngine(
+            JOV_ENGINE_PROGRAM,
+            [&](CGlobalOptions& options) {
+                ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"desktop-windows-eodhd-key", 1));
+                options.SetStringOption(ids::kFmpApiHost, Wide(fake_.BaseUrl() + "/"));
+                options.SetStringOption(261, L"desktop-windows-fmp-key");
+                options.SetStringOption(ids::kSchwabAuthHost, pages);
+                options.SetStringOption(ids::kTradierAuthHost, pages);
+            },
+            true);
+    }
+    // A symbol quoted in the engine, as a user's sheet asks it.
+    void QuoteASymbol() {
+        watch_ = std::make_unique<jov::test::ProgramProcess>(
+            JOVSHEET_PROGRAM, std::vector<std::string>{"--watch", "=jovPrice(\"AAPL\",\"EODHD\")"});
+        ASSERT_TRUE(watch_->Started());
+        ASSERT_TRUE(Shown(*watch_, "A1\t190.25", 60s)) << watch_->OutputSoFar() << Output();
     }
     // The tray menu from the icon, the keys pressed in it, and the window whose caption starts so.
-    unsigned long Open(const std::vector<std::string>& keys, const std::string& caption, bool hiddenItems) {
+    unsigned long Open(const MenuWindow& wanted) {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!jov::test::OpenTrayMenu(desktop_, hiddenItems)) continue;
-            for (const std::string& key : keys) {
+            if (!jov::test::OpenTrayMenu(desktop_, wanted.hiddenItems)) continue;
+            for (const std::string& key : wanted.keys) {
                 desktop_.PressChord({key});
                 std::this_thread::sleep_for(100ms);
             }
-            if (const unsigned long window = desktop_.FindWindowStartingWith(caption, 10s)) return window;
+            if (const unsigned long window = desktop_.FindWindowStartingWith(wanted.caption, 10s)) {
+                // Off the tray icon, whose tip would stand over the window.
+                desktop_.MovePointer(1000, 740);
+                return window;
+            }
             desktop_.PressChord({"Escape"});
         }
         return 0;
     }
+    // How far to the right the caption's text reaches on the screen: the last column of the
+    // caption's row, left of its buttons, that holds a light pixel (the text is white on the
+    // caption's colour); -1 when none does or the window is gone.
+    int CaptionTextEnd(unsigned long window) {
+        using jov::ui::FloatingFrame;
+        int rect[4] = {};
+        if (!desktop_.WindowRect(window, rect)) return -1;
+        const int left = rect[0] + FloatingFrame::kBorderWidth;
+        const int buttons = rect[2] - FloatingFrame::kBorderWidth - 3 * FloatingFrame::kCaptionHeight;
+        const int band[4] = {left, rect[1] + FloatingFrame::kBorderWidth, buttons,
+                             rect[1] + FloatingFrame::kBorderWidth + FloatingFrame::kCaptionHeight};
+        if (band[2] <= band[0]) return -1;
+        const std::vector<std::uint32_t> pixels = desktop_.ScreenPixels(band);
+        const int width = band[2] - band[0];
+        int end = -1;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint32_t p = pixels[i];
+            if (((p >> 16) & 0xff) >= 0xc0 && ((p >> 8) & 0xff) >= 0xc0 && (p & 0xff) >= 0xc0)
+                end = std::max(end, static_cast<int>(i % static_cast<std::size_t>(width)));
+        }
+        return end;
+    }
+    // Opens the window, reads its place through the window manager and, for a caption of its
+    // own, its caption on the screen; closes it again. False (with the reason) when it did not
+    // open or came at the least size a window may have or with its caption cut.
+    ::testing::AssertionResult OpensAtItsSize(const MenuWindow& wanted, const std::string& shot,
+                                              int rect[4]) {
+        const unsigned long window = Open(wanted);
+        if (!window) return ::testing::AssertionFailure() << "did not open";
+        const std::string title = desktop_.WindowTitle(window);
+        // A caption shows whole when its text is as wide as its characters need, at the least
+        // width a character of the caption's font takes.
+        constexpr int kLeastCharacterWidth = 4;
+        const int wantedTextWidth = kLeastCharacterWidth * static_cast<int>(title.size());
+        bool whole = !wanted.ownCaption;
+        if (wanted.ownCaption)
+            whole = jov::test::WaitFor([&] { return CaptionTextEnd(window) >= wantedTextWidth; }, 5s);
+        std::this_thread::sleep_for(300ms);  // laid out and painted, for the picture kept
+        desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, shot + ".png"));
+        const bool placed = desktop_.FrameRect(window, rect);
+        desktop_.CloseWindow(window);
+        const bool closed = desktop_.WaitUntilHidden(window, 5s);
+        // The statistics windows open together.
+        if (wanted.caption == "JOV Statistics View")
+            if (const unsigned long second = desktop_.FindWindow("JOV Statistics2 View", 1s)) {
+                desktop_.CloseWindow(second);
+                desktop_.WaitUntilHidden(second, 5s);
+            }
+        const int width = rect[2] - rect[0], height = rect[3] - rect[1];
+        if (!placed || width <= jov::ui::FloatingFrame::kMinimumWidth ||
+            height <= jov::ui::FloatingFrame::kMinimumHeight)
+            return ::testing::AssertionFailure() << "\"" << title << "\" came " << width << " x " << height;
+        if (!whole)
+            return ::testing::AssertionFailure()
+                   << "\"" << title << "\": its caption's text ends at " << CaptionTextEnd(window)
+                   << " of the " << wantedTextWidth << " pixels it needs";
+        if (!closed) return ::testing::AssertionFailure() << "\"" << title << "\" did not close";
+        return ::testing::AssertionSuccess();
+    }
+    // Every window of the menus, twice: each at a size above the least, the same size the second
+    // time; a floating window in the same place too (the window manager centres dialogs anew).
+    void OpenEveryWindowTwice(const std::string& round) {
+        int index = 0;
+        for (const MenuWindow& wanted : EveryMenuWindow()) {
+            const std::string shot = round + "_" + std::to_string(index++);
+            int first[4] = {}, again[4] = {};
+            EXPECT_TRUE(OpensAtItsSize(wanted, shot, first)) << wanted.caption << "\n" << Output();
+            EXPECT_TRUE(OpensAtItsSize(wanted, shot + "_again", again)) << wanted.caption;
+            const bool same = wanted.ownCaption ? std::equal(first, first + 4, again)
+                                                : first[2] - first[0] == again[2] - again[0] &&
+                                                      first[3] - first[1] == again[3] - again[1];
+            EXPECT_TRUE(same) << wanted.caption << ": " << first[0] << "," << first[1] << "," << first[2]
+                              << "," << first[3] << ", then " << again[0] << "," << again[1] << ","
+                              << again[2] << "," << again[3];
+        }
+    }
+    void ExpectNoToolkitComplaints(const std::string& program, const std::string& output) {
+        const std::vector<std::string> complaints = jov::test::ToolkitComplaints(output);
+        EXPECT_TRUE(complaints.empty()) << program << ": " << complaints.size()
+                                        << " complaints, the first: " << complaints.front() << "\n"
+                                        << output;
+    }
     std::string CompanionOutput() const { return jov::test::ReadTextFile(home_ / "companion.out"); }
 
     jov::test::FakeHttpServer fake_;
+    jov::test::ClosedPort nobody_;
+    std::unique_ptr<jov::test::ProgramProcess> watch_;
     std::unique_ptr<jov::test::ProgramProcess> companion_;
 };
 
 TEST_F(DesktopWindowsRoadTest, EveryWindowOfTheTrayMenuAndTheCompanionMakeTheToolkitSayNothing) {
-    // The providers answer every question with nothing; the brokers' sign-in pages stay on this
-    // machine, where nothing serves them.
-    fake_.SetFallback(
-        [](const jov::test::HttpRequestSeen&) { return jov::test::HttpAnswer::Text(200, "[]"); });
-    jov::test::ClosedPort nobody;
-    const CString pages = L"http://127.0.0.1:" + CString(std::to_wstring(nobody.Port()).c_str()) + L"/";
-    StartEngine(
-        JOV_ENGINE_PROGRAM,
-        [&](CGlobalOptions& options) {
-            options.SetStringOption(ids::kEodhdApiHost, Wide(fake_.BaseUrl() + "/"));
-            options.SetStringOption(ids::kFmpApiHost, Wide(fake_.BaseUrl() + "/"));
-            options.SetStringOption(260, L"desktop-windows-eodhd-key");
-            options.SetStringOption(261, L"desktop-windows-fmp-key");
-            options.SetStringOption(ids::kSchwabAuthHost, pages);
-            options.SetStringOption(ids::kTradierAuthHost, pages);
-        },
-        true);
+    StartQuietEngine();
     ASSERT_FALSE(HasFatalFailure());
-
-    // The tray menu's own windows: Stock Manager (the first item), Add Symbols (the third),
-    // Preferences (the sixth) and About (the eighth).
-    const struct {
-        int item;
-        const char* caption;
-        const char* shot;
-    } trayWindows[] = {{0, "JOV Stock Manager", "stock_manager"},
-                       {2, "JOV Add Symbol", "add_symbols"},
-                       {5, "JOV2 Preferences", "preferences"},
-                       {7, "About JOV2", "about"}};
-    for (const auto& [item, caption, shot] : trayWindows) {
-        std::vector<std::string> keys(static_cast<std::size_t>(item) + 1, "Down");
-        keys.push_back("Return");
-        EXPECT_NE(Shown(Open(keys, caption, false), shot), 0u) << caption << "\n" << Output();
-    }
-    int item = 0;
-    for (const char* caption : kViewDataWindows) {
-        std::vector<std::string> keys = {"Down", "Down", "Right"};
-        for (int i = 0; i < item; ++i) keys.push_back("Down");
-        keys.push_back("Return");
-        EXPECT_NE(Shown(Open(keys, caption, false), "view_data_" + std::to_string(item)), 0u)
-            << caption << "\n"
-            << Output();
-        ++item;
-    }
-    item = 0;
-    for (const char* caption : kMoreWindows) {
-        EXPECT_NE(Shown(Open(jov::test::MoreItemKeys(item), caption, true), "more_" + std::to_string(item)),
-                  0u)
-            << caption << "\n"
-            << Output();
-        ++item;
-    }
+    OpenEveryWindowTwice("no_symbol");
 
     // The companion, its frame and its About box and Preferences from its menus.
     companion_ = std::make_unique<jov::test::ProgramProcess>(
         JOV_COMPANION_PROGRAM, std::vector<std::string>{}, (home_ / "companion.out").string());
     ASSERT_TRUE(companion_->Started());
-    const unsigned long frame = Shown(desktop_.FindWindow("Untitled - jovCompanion", 30s), "companion");
+    const unsigned long frame = desktop_.FindWindow("Untitled - jovCompanion", 30s);
     ASSERT_NE(frame, 0u) << CompanionOutput();
+    std::this_thread::sleep_for(700ms);  // laid out and painted
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion.png"));
     // Help > About (the menu's first item) and View > Preferences (its last), clicked.
     const struct {
         const char* menuKey;
@@ -163,7 +271,10 @@ TEST_F(DesktopWindowsRoadTest, EveryWindowOfTheTrayMenuAndTheCompanionMakeTheToo
             desktop_.ClickAt((rect[0] + rect[2]) / 2, lastItem ? rect[3] - 12 : rect[1] + 12, 1);
             window = desktop_.FindWindow(caption, 5s);
         }
-        EXPECT_NE(Shown(window, shot), 0u) << caption << "\n" << CompanionOutput();
+        EXPECT_NE(window, 0u) << caption << "\n" << CompanionOutput();
+        if (!window) continue;
+        std::this_thread::sleep_for(700ms);
+        desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, std::string(shot) + ".png"));
         desktop_.PressChord({"Escape"});
         desktop_.WaitUntilHidden(window, 5s);
     }
@@ -178,13 +289,17 @@ TEST_F(DesktopWindowsRoadTest, EveryWindowOfTheTrayMenuAndTheCompanionMakeTheToo
     }
     std::this_thread::sleep_for(1s);
 
-    for (const auto& [program, output] :
-         {std::pair{"engine", Output()}, std::pair{"companion", CompanionOutput()}}) {
-        const std::vector<std::string> complaints = jov::test::ToolkitComplaints(output);
-        EXPECT_TRUE(complaints.empty()) << program << ": " << complaints.size()
-                                        << " complaints, the first: " << complaints.front() << "\n"
-                                        << output;
-    }
+    ExpectNoToolkitComplaints("engine", Output());
+    ExpectNoToolkitComplaints("companion", CompanionOutput());
+}
+
+TEST_F(DesktopWindowsRoadTest, EveryWindowOpensAtItsSizeWithASymbolQuotedInTheEngine) {
+    StartQuietEngine();
+    ASSERT_FALSE(HasFatalFailure());
+    QuoteASymbol();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenEveryWindowTwice("quoted");
+    ExpectNoToolkitComplaints("engine", Output());
 }
 
 }  // namespace

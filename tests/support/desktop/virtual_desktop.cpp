@@ -875,6 +875,8 @@ void VirtualDesktop::WorkArea(int rect[4]) {
     if (data) XFree(data);
 }
 
+std::string VirtualDesktop::WindowTitle(unsigned long window) { return TitleOf(state_->input, window); }
+
 bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {
     Display* display = state_->input;
     XWindowAttributes attributes;

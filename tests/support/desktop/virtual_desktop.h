@@ -87,6 +87,8 @@ class VirtualDesktop {
                                     std::chrono::milliseconds limit);
     // The same for a title that begins with the text (a caption that goes on with a symbol).
     unsigned long FindWindowStartingWith(const std::string& start, std::chrono::milliseconds limit);
+    // The window's title as the window manager shows it (UTF-8); empty when it has none.
+    std::string WindowTitle(unsigned long window);
     // The topmost popup menu shown (a window typed as a popup menu), 0 when none shows; waits
     // (bounded).
     unsigned long FindPopupMenu(std::chrono::milliseconds limit);
