@@ -133,16 +133,16 @@ class DesktopEngineRoadTest : public ::testing::Test {
         return OpenFromTrayMenu(keys, title);
     }
     // Opens the tray menu (with its hidden items when asked), presses the keys and waits for the
-    // window of that title (0 when it did not show).
+    // window of that title, or whose title starts so with `titleStart` (0 when it did not show).
     unsigned long OpenFromTrayMenu(const std::vector<std::string>& keys, const std::string& title,
-                                   bool withHiddenItems = false) {
+                                   bool withHiddenItems = false, bool titleStart = false) {
         using namespace std::chrono_literals;
         if (!OpenTrayMenu(desktop_, withHiddenItems)) return 0;
         for (const std::string& key : keys) {
             desktop_.PressChord({key});
             std::this_thread::sleep_for(100ms);
         }
-        return desktop_.FindWindow(title, 10s);
+        return titleStart ? desktop_.FindWindowStartingWith(title, 10s) : desktop_.FindWindow(title, 10s);
     }
     // "View Data" > "More" and its item at `item`: the window of that title, 0 when it did not
     // show.
@@ -150,18 +150,19 @@ class DesktopEngineRoadTest : public ::testing::Test {
         return OpenFromTrayMenu(MoreItemKeys(item), title, true);
     }
     // Copies as a user does, after `before` (a click that gives the keyboard somewhere, or
-    // nothing): Ctrl+C, every row first with Ctrl+A when `all`, until the copied text passes the
-    // check or the time is up; the last copied text.
+    // nothing): Ctrl+C, every row first with Ctrl+A when `all` (the pause between the two keys
+    // after it), until the copied text passes the check or the time is up; the last copied text.
     bool CopiedPasses(const std::function<void()>& before, bool all,
                       const std::function<bool(const std::string&)>& check, std::string& copied,
-                      std::chrono::seconds limit) {
+                      std::chrono::seconds limit,
+                      std::chrono::milliseconds pause = std::chrono::milliseconds(200)) {
         using namespace std::chrono_literals;
         return WaitFor(
             [&] {
                 if (before) before();
                 if (all) {
                     desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
-                    std::this_thread::sleep_for(200ms);
+                    std::this_thread::sleep_for(pause);
                 }
                 desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
                 copied = desktop_.ClipboardText(1s).value_or("");
@@ -178,11 +179,14 @@ class DesktopEngineRoadTest : public ::testing::Test {
                             copied, limit);
     }
     // Selects everything and copies it, without a click first (the keys go where the program put
-    // the keyboard), until the copied text passes the check or the time is up.
+    // the keyboard), until the copied text passes the check or the time is up. The copy comes a
+    // hand's pause after the selection, longer than the second after which a window that
+    // refreshes its rows shows them again.
     bool CopiedWithoutClick(const std::function<bool(const std::string&)>& check, std::string& copied,
                             std::chrono::seconds limit = std::chrono::seconds(30)) {
-        return CopiedPasses({}, true, check, copied, limit);
+        return CopiedPasses({}, true, check, copied, limit, kPauseBeforeCopy);
     }
+    static constexpr std::chrono::milliseconds kPauseBeforeCopy{1500};
     // The account command as the user gives it: the hot key, pressed until `asked` holds (the
     // engine's hot keys come a little after its icon).
     bool PressAccountKeyUntil(const std::function<bool()>& asked, std::chrono::seconds limit) {

@@ -2,15 +2,20 @@
 // menu opens where the pointer is and stays open after the click, by its hot key too; the
 // brokers' sign-in windows with their embedded browsers come up as a user meets them, say so when
 // their page cannot be loaded and load it on Retry; a window just opened has the keyboard in its
-// grid; and the engine's output holds no warning or critical line of the toolkit.
+// grid, whose rows Ctrl+A selects and Ctrl+C copies a moment later, over the refreshes of a
+// window that shows its rows anew every second; and the engine's output holds no warning or
+// critical line of the toolkit.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/settings/option_ids.h"
 #include "tests/integration/desktop_engine_road_test.h"
@@ -98,45 +103,103 @@ TEST_F(DesktopRoadTest, ASignInPageThatCannotBeLoadedSaysSoAndRetryLoadsItAgain)
     EXPECT_TRUE(jov::test::ToolkitComplaints(Output()).empty()) << Output();
 }
 
-TEST_F(DesktopRoadTest, TheKeyboardStartsInTheGridOfAWindowJustOpened) {
+// The share of a strip of the screen (a rectangle) whose pixels are the grid's plain background.
+double BackgroundShare(jov::test::VirtualDesktop& desktop, const int strip[4]) {
+    const std::vector<std::uint32_t> pixels = desktop.ScreenPixels(strip);
+    if (pixels.empty()) return 1.0;
+    const auto plain = std::count(pixels.begin(), pixels.end(), 0xffffffu);
+    return static_cast<double>(plain) / static_cast<double>(pixels.size());
+}
+
+TEST_F(DesktopRoadTest, TheCopyKeysReachTheGridOfEveryWindowJustOpened) {
     jov::test::FakeHttpServer eodhd;
-    // EODHD's real-time CSV (https://eodhd.com/financial-apis/live-realtime-stocks-api).
+    // EODHD's real-time CSV (https://eodhd.com/financial-apis/live-realtime-stocks-api) and the
+    // US exchange's symbol list (Exchanges API, exchange-symbol-list).
     eodhd.Route("/api/real-time/AAPL.US",
                 jov::test::HttpAnswer::Text(
                     200,
                     "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n"
                     "AAPL.US,1700000000,0,189.5,191.25,188.75,190.25,51234567,189,1.1,0.58\n"));
+    eodhd.Route(
+        "/api/exchange-symbol-list/US",
+        jov::test::HttpAnswer::Text(200, R"([{"Code":"AAPL","Name":"Apple Inc","Country":"USA",)"
+                                         R"("Exchange":"NASDAQ","Currency":"USD","Type":"Common Stock"}])"));
+    eodhd.SetFallback(
+        [](const jov::test::HttpRequestSeen&) { return jov::test::HttpAnswer::Text(200, "[]"); });
     StartEngine(
         JOV_ENGINE_PROGRAM,
-        [&](CGlobalOptions&) {
+        [&](CGlobalOptions& options) {
             ASSERT_TRUE(jov::test::UseFakeEodhd(eodhd.BaseUrl(), L"eodhd-keys-key", 1));
             ASSERT_TRUE(jov::test::TurnSchwabOff());
+            options.SetLongOption(251, 1);    // EODHD history: its window in the tray menu
+            options.SetLongOption(10001, 1);  // the US exchange's symbol list
+            options.SetLongOption(264, 1);    // no Norgate items
         },
         true);
     jov::test::ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"EODHD\")"});
     ASSERT_TRUE(Shown(watch, "A1\t190.25", 60s)) << watch.OutputSoFar() << Output();
 
-    // "View Data" > "Day List" on the quoted source: Ctrl+A and Ctrl+C before any click copy
-    // its rows, not a cell's text.
-    const unsigned long list = OpenFromViewData(0, "JOV Day List");
-    ASSERT_NE(list, 0u) << Output();
-    std::string copied;
-    const bool rows = CopiedWithoutClick(
-        [](const std::string& text) {
-            return text.rfind("AAPL", 0) == 0 && text.find("\t190.250\t") != std::string::npos;
-        },
-        copied);
-    if (!rows) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_first_keys_day_list.png"));
-    EXPECT_TRUE(rows) << copied;
+    // Each window as the tray menu opens it (by the start of its caption, which goes on with its
+    // symbol), then Ctrl+A and, a moment later, Ctrl+C before any click: the rows are copied, not
+    // the one cell the grid starts on.
+    const auto startsWith = [](const std::string& start) {
+        return [start](const std::string& text) { return text.rfind(start, 0) == 0; };
+    };
+    const struct {
+        std::vector<std::string> keys;
+        bool hiddenItems;
+        const char* caption;
+        std::function<bool(const std::string&)> rows;
+    } windows[] = {
+        {{"Down", "Return"}, false, "JOV Stock Manager", startsWith("\tAAPL.US\t")},
+        {{"Down", "Down", "Right", "Return"},
+         false,
+         "JOV Day List",
+         [](const std::string& text) {
+             return text.rfind("AAPL", 0) == 0 && text.find("\t190.250\t") != std::string::npos;
+         }},
+        // "View Data": the eight windows every engine lists, then EODHD's symbols.
+        {{"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"},
+         false,
+         "EODHD Symbols",
+         startsWith("AAPL.US\tApple Inc\t")},
+        // Its ten rows (the sources with stored history; none yet) every one.
+        {jov::test::MoreItemKeys(2), true, "JOV Dashboard",
+         [](const std::string& text) { return std::count(text.begin(), text.end(), '\n') >= 9; }},
+    };
+    for (const auto& [keys, hiddenItems, caption, rows] : windows) {
+        const unsigned long window = OpenFromTrayMenu(keys, caption, hiddenItems, true);
+        ASSERT_NE(window, 0u) << caption << "\n" << Output();
+        std::string copied;
+        const bool copiedRows = CopiedWithoutClick(rows, copied);
+        if (!copiedRows)
+            desktop_.SaveScreen(
+                jov::test::ReviewShotPath(home_, std::string("road_first_keys_") + caption + ".png"));
+        EXPECT_TRUE(copiedRows) << caption << ": [" << copied << "]";
+        if (std::string(caption) != "JOV Dashboard") {
+            desktop_.CloseWindow(window);
+            desktop_.WaitUntilHidden(window, 5s);
+        }
+    }
 
-    // "View Data" > "More" > "Dashboard": its ten rows (the sources with stored symbols; none
-    // yet), every one copied, not the one cell.
-    const unsigned long dashboard = OpenFromMore(2, "JOV Dashboard");
-    ASSERT_NE(dashboard, 0u) << Output();
-    const bool board = CopiedWithoutClick(
-        [](const std::string& text) { return std::count(text.begin(), text.end(), '\n') >= 9; }, copied);
-    if (!board) desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "road_first_keys_dashboard.png"));
-    EXPECT_TRUE(board) << "[" << copied << "]";
+    // The Dashboard refreshes its rows every second: rows that Ctrl+A selected show selected on
+    // the screen over the refreshes, the whole of the first column's cells from the first row to
+    // the ninth.
+    const unsigned long dashboard = desktop_.FindWindow("JOV Dashboard", 1s);
+    ASSERT_NE(dashboard, 0u);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(dashboard, rect));
+    // Inside the first column's cells, clear of their text, below the tab strip and the header.
+    constexpr int kStripX = 170, kFirstRowY = 110, kNinthRowEndY = 330;
+    const int strip[4] = {rect[0] + kStripX, rect[1] + kFirstRowY, rect[0] + kStripX + 4,
+                          rect[1] + kNinthRowEndY};
+    desktop_.PressChord({"Home"});
+    ASSERT_TRUE(jov::test::WaitFor([&] { return BackgroundShare(desktop_, strip) > 0.8; }, 5s))
+        << "the rows show unselected first";
+    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
+    std::this_thread::sleep_for(kPauseBeforeCopy);
+    desktop_.SaveScreenshot(dashboard, jov::test::ReviewShotPath(home_, "road_dashboard_selected.png"));
+    EXPECT_LT(BackgroundShare(desktop_, strip), 0.2) << "the rows show selected after a refresh";
 }
 
 TEST_F(DesktopRoadTest, TheTrayMenuOpensAtThePointerAndStaysOpenAfterTheClick) {

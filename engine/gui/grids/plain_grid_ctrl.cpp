@@ -85,7 +85,9 @@ void CPlainGridCtrl::LogCallbackFailure(int row, int column, const char* what) {
 
 void CPlainGridCtrl::DropCachedRows() {
     m_rows.clear();
-    RedrawRows();
+    // The rows stay as they are: only their values are read again. Shown afresh, the rows would
+    // lose the user's selection, which a copy a moment later then misses.
+    RepaintCells();
 }
 
 void CPlainGridCtrl::SelectAll() {
@@ -156,6 +158,10 @@ bool CPlainGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->S
 
 void CPlainGridCtrl::RedrawRows() {
     if (m_pView->IsCreated()) m_pView->RefreshRows();
+}
+
+void CPlainGridCtrl::RepaintCells() {
+    if (m_pView->IsCreated()) m_pView->RepaintCells();
 }
 
 int CPlainGridCtrl::ScaleForDpi(int pixels) const { return m_pView->ScaleForDpi(pixels); }

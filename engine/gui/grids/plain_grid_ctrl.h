@@ -64,7 +64,8 @@ class CPlainGridCtrl : private jov::ui::GridViewSource {
 
     // The cell's text: from the row cache, filling the row first when it is not cached.
     CString GetCellText(int row, int column);
-    // Forgets the cached rows and repaints, so that every row is asked again.
+    // Forgets the cached rows and repaints the cells shown, so that every row is asked again; the
+    // selection stays.
     void DropCachedRows();
     int GetCachedRowCount() const { return static_cast<int>(m_rows.size()); }
 
@@ -88,6 +89,7 @@ class CPlainGridCtrl : private jov::ui::GridViewSource {
     // What reaches the desktop; tests replace them.
     virtual bool PutTextOnClipboard(const CString& text);
     virtual void RedrawRows();
+    virtual void RepaintCells();
     int ScaleForDpi(int pixels) const;
 
   private:
