@@ -1,3 +1,4 @@
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -17,6 +18,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,19 @@ class InplaceCellEditor : public wxGridCellEditor {
         return false;
     }
     void ApplyEdit(int, int, wxGrid*) override {}
+    // A finished edit's control goes once the toolkit is done with it, and the next edit makes
+    // its own: kept hidden among the grid's cells, it would be moved with them at every scroll,
+    // which the toolkit refuses for a hidden control with a critical complaint each time.
+    void Show(bool show, wxGridCellAttr* attr) override {
+        wxGridCellEditor::Show(show, attr);
+        if (show || !m_control || !wxTheApp) return;
+        // Later, when the key or click that ended the edit has been handled; not when the editor
+        // or its control went meanwhile, nor when the next edit shows the control again.
+        wxTheApp->CallAfter(
+            [this, alive = std::weak_ptr<bool>(alive_), control = wxWeakRef<wxWindow>(m_control)] {
+                if (alive.lock() && control && control.get() == m_control && !m_control->IsShown()) Destroy();
+            });
+    }
     void Reset() override { Entry()->ChangeValue(Wx(editor_.text)); }
     wxString GetValue() const override { return Entry()->GetValue(); }
     wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_, style_); }
@@ -250,6 +265,8 @@ class InplaceCellEditor : public wxGridCellEditor {
 
     SourceLink source_;
     int style_;
+    // Gone with the editor: what was put off for later knows.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     GridViewEditor editor_;
     bool ended_ = true;
     unsigned endKey_ = 0;

@@ -21,6 +21,7 @@
 
 #include "engine/settings/global_options.h"
 #include "platform/win/registry_key.h"
+#include "tests/integration/companion_grid_typing.h"
 #include "tests/integration/companion_road_support.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/integration/program_process.h"
@@ -195,44 +196,16 @@ class CompanionProgramRoadTest : public DesktopEngineRoadTest {
         return passed;
     }
 
-    // Types a position into the entry row of the frame's grid: the symbol (the default source),
-    // then, back on its row, its quantity six cells to the right.
+    // Types a position into the entry row of the frame's grid (companion_grid_typing.h).
     bool TypePosition(unsigned long frame, const std::string& symbol, const std::string& quantity) {
-        int rect[4] = {};
-        if (!desktop_.WindowRect(frame, rect)) return false;
-        desktop_.ClickAt(rect[0] + kSymbolX, rect[1] + kFirstRowY, 1);
-        // The window manager gives the clicked window the keyboard after the click: a hand's
-        // pause before typing.
-        std::this_thread::sleep_for(300ms);
-        if (!TypeIntoCell(symbol)) return false;
-        // Return goes on editing in the new entry row below: Escape leaves that edit.
-        std::this_thread::sleep_for(500ms);
-        desktop_.PressChord({"Escape"});
-        std::this_thread::sleep_for(200ms);
-        for (const char* key : {"Up", "Home", "Right", "Right", "Right", "Right", "Right", "Right"}) {
-            desktop_.PressChord({key});
-            std::this_thread::sleep_for(100ms);
-        }
-        return TypeIntoCell(quantity);
+        return TypeCompanionPosition(desktop_, frame, symbol, quantity);
     }
-    // Types a cell's text (its first character opens the cell's editor) and, a moment later, as a
-    // hand does, ends the edit with Return.
-    bool TypeIntoCell(const std::string& text) {
-        // The rest goes into the editor once it shows (a slow start, under the sanitizers, would
-        // otherwise split the text).
-        if (text.empty() || !desktop_.TypeText(text.substr(0, 1))) return false;
-        std::this_thread::sleep_for(700ms);
-        if (text.size() > 1 && !desktop_.TypeText(text.substr(1))) return false;
-        std::this_thread::sleep_for(300ms);
-        desktop_.PressChord({"Return"});
-        return true;
-    }
+    bool TypeIntoCell(const std::string& text) { return TypeIntoCompanionCell(desktop_, text); }
 
-    // The first row's header in the frame: below the menu bar, toolbar, tabs and column headers.
-    static constexpr int kRowHeaderX = 15;
-    static constexpr int kFirstRowY = 116;
-    static constexpr int kSymbolX = 70;
-    static constexpr int kRowHeight = 25;
+    static constexpr int kRowHeaderX = CompanionGridPlaces::kRowHeaderX;
+    static constexpr int kFirstRowY = CompanionGridPlaces::kFirstRowY;
+    static constexpr int kSymbolX = CompanionGridPlaces::kSymbolX;
+    static constexpr int kRowHeight = CompanionGridPlaces::kRowHeight;
 
     jov::test::FakeHttpServer fake_;
     CLivePrice price_;

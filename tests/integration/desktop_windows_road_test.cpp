@@ -20,6 +20,7 @@
 
 #include "engine/settings/option_ids.h"
 #include "platform/ui/floating_frame.h"
+#include "tests/integration/companion_grid_typing.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -278,6 +279,24 @@ TEST_F(DesktopWindowsRoadTest, EveryWindowOfTheTrayMenuAndTheCompanionMakeTheToo
         desktop_.PressChord({"Escape"});
         desktop_.WaitUntilHidden(window, 5s);
     }
+    // A position typed into its grid as a user types one: the symbol, then the quantity on its
+    // row, each cell's editor opened by the first character and closed by Return.
+    EXPECT_TRUE(jov::test::companion::TypeCompanionPosition(desktop_, frame, "aapl", "10"));
+    std::this_thread::sleep_for(500ms);
+    // Its source picked from the cell's list (F2 opens the editor, F4 its list), then the row
+    // walked to its last cell and back, which scrolls the grid under the cells edited.
+    int frameRect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(frame, frameRect));
+    constexpr int kSourceX = 150;
+    desktop_.ClickAt(frameRect[0] + kSourceX,
+                     frameRect[1] + jov::test::companion::CompanionGridPlaces::kFirstRowY, 1);
+    std::this_thread::sleep_for(300ms);
+    for (const char* key : {"F2", "F4", "Down", "Return", "End", "Home", "End", "Home"}) {
+        desktop_.PressChord({key});
+        std::this_thread::sleep_for(400ms);
+    }
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_typed.png"));
+    desktop_.SaveScreenshot(frame, jov::test::ReviewShotPath(home_, "companion_typed.png"));
     // Its Edit menu, whose commands show their toolbar pictures, kept for review.
     desktop_.PointAt(frame);
     desktop_.PressChord({"Alt_L", "e"});
