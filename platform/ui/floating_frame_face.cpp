@@ -314,19 +314,23 @@ class FloatingFrame::ToolkitFace final : public WxFace<FloatingFrame::Face, wxFr
     // size, the frame's own size coming when the window manager confirms it. A layout the
     // frame's children ask for in between (a grid filled as it opens) takes the window's size as
     // it stands: the placeholder, made the least size a frame may have. The window made at the
-    // placed size instead leaves nothing smaller to fall back to.
+    // placed size instead leaves nothing smaller to fall back to; the frame's own allocation
+    // goes back as it was, so that the show lays the children out as it would have.
     void RealizeAtPlacedSize() {
         const gtk::Calls& calls = gtk::GetCalls();
         GtkWidget* widget = GetHandle();
-        if (!widget || !calls.CanSetAllocation() || calls.widgetGetRealized(widget)) return;
+        if (!widget || !calls.CanRealizeAtSize() || calls.widgetGetRealized(widget)) return;
         int width = 0, height = 0;
         GTKDoGetSize(&width, &height);
         if (width <= 0 || height <= 0) return;
-        gtk::Rectangle allocation{};
-        calls.widgetGetAllocation(widget, &allocation);
-        allocation.width = width;
-        allocation.height = height;
-        calls.widgetSetAllocation(widget, &allocation);
+        gtk::Rectangle before{};
+        calls.widgetGetAllocation(widget, &before);
+        gtk::Rectangle placed = before;
+        placed.width = width;
+        placed.height = height;
+        calls.widgetSetAllocation(widget, &placed);
+        calls.widgetRealize(widget);
+        calls.widgetSetAllocation(widget, &before);
     }
     // The least size the user may give the frame, and the most: its screen's work area. A
     // rolled-up frame is lower than the least.

@@ -34,6 +34,7 @@ const Calls& GetCalls() {
         Find(found.windowGetModal, "gtk_window_get_modal");
         Find(found.dialogGetType, "gtk_dialog_get_type");
         Find(found.widgetGetRealized, "gtk_widget_get_realized");
+        Find(found.widgetRealize, "gtk_widget_realize");
         Find(found.widgetGetAllocation, "gtk_widget_get_allocation");
         Find(found.widgetSetAllocation, "gtk_widget_set_allocation");
         Find(found.widgetGetMapped, "gtk_widget_get_mapped");

@@ -85,12 +85,15 @@ struct Calls {
     }
     // A shown window's children placed and sized now, as GTK would when it next lays it out.
     void (*containerCheckResize)(GtkContainer* container) = nullptr;
-    // Whether a widget has its window on the display yet, and the place and size a widget is
-    // given among its parent's (a top-level window's: its own size).
+    // Whether a widget has its window on the display yet, the window made for it, and the place
+    // and size a widget is given among its parent's (a top-level window's: its own size).
     gboolean (*widgetGetRealized)(GtkWidget* widget) = nullptr;
+    void (*widgetRealize)(GtkWidget* widget) = nullptr;
     void (*widgetGetAllocation)(GtkWidget* widget, Rectangle* allocation) = nullptr;
     void (*widgetSetAllocation)(GtkWidget* widget, const Rectangle* allocation) = nullptr;
-    bool CanSetAllocation() const { return widgetGetRealized && widgetGetAllocation && widgetSetAllocation; }
+    bool CanRealizeAtSize() const {
+        return widgetGetRealized && widgetRealize && widgetGetAllocation && widgetSetAllocation;
+    }
     // Whether a widget shows on the display now, and where on the screen a shown top-level
     // window's frame has its corner, as the display has it now.
     gboolean (*widgetGetMapped)(GtkWidget* widget) = nullptr;
