@@ -135,6 +135,12 @@ std::vector<CString> PropertyListView::GetShownNames() const {
     return face_ ? face_->ShownNames() : std::vector<CString>{};
 }
 
+std::vector<CString> PropertyListView::GetShownHeadings() const {
+    return face_ ? face_->ShownHeadings() : std::vector<CString>{};
+}
+
+int PropertyListView::GetWidthForWholeTexts() const { return face_ ? face_->WidthForWholeTexts() : 0; }
+
 bool PropertyListView::GetItemScreenRect(const CBCGPProp& item, RECT& rect) const {
     const int row = RowOf(item);
     return face_ && row >= 0 && face_->GetRowScreenRect(row, rect);

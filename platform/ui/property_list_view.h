@@ -55,6 +55,12 @@ class PropertyListView {
     // The items' names (not the groups') in row order as their column shows them: whole, or
     // clipped at the column's edge (each then whole as the pointer's tip); empty without a face.
     std::vector<CString> GetShownNames() const;
+    // The groups' headings in row order as they show across the list: whole, or clipped at its
+    // edge; empty without a face.
+    std::vector<CString> GetShownHeadings() const;
+    // How wide the list's face must be for every name and heading to show whole, the values
+    // beside the names keeping the room they keep while the names fit; 0 without a face.
+    int GetWidthForWholeTexts() const;
 
     // Gives the keyboard focus to the list; nothing without a face.
     void SetFocus();
@@ -83,6 +89,8 @@ class PropertyListView {
         virtual void ShowText(int row, const CString& text) = 0;
         virtual bool GetRowScreenRect(int row, RECT& rect) const = 0;
         virtual std::vector<CString> ShownNames() const = 0;
+        virtual std::vector<CString> ShownHeadings() const = 0;
+        virtual int WidthForWholeTexts() const = 0;
         virtual void Focus() = 0;
         virtual bool HasFocus() const = 0;
         virtual HostWindow GetToolBarHost() const = 0;

@@ -1,6 +1,7 @@
 #include <wx/dcclient.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -140,14 +141,32 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         return true;
     }
     std::vector<CString> ShownNames() const override {
-        std::vector<CString> shown;
-        if (!owner_) return shown;
+        if (!owner_) return {};
+        return CutToRoom(Names(), grid_->GetFont(), grid_->GetSplitterPosition() - NameOffset());
+    }
+    std::vector<CString> ShownHeadings() const override {
+        if (!owner_) return {};
+        // A heading runs across both columns, from where the names start.
+        return CutToRoom(Headings(), grid_->GetCaptionFont(), grid_->GetClientSize().x - NameOffset());
+    }
+    int WidthForWholeTexts() const override {
+        if (!owner_) return 0;
         wxClientDC dc(grid_);
         dc.SetFont(grid_->GetFont());
-        const TextMeasure measure = [&dc](const CString& text) { return dc.GetTextExtent(Wx(text)).x; };
-        const int room = grid_->GetSplitterPosition() - NameOffset();
-        for (const CString& name : Names()) shown.push_back(CutToWidth(name, room, measure, CString()));
-        return shown;
+        int widestName = 0;
+        for (const CString& name : Names()) widestName = std::max(widestName, dc.GetTextExtent(Wx(name)).x);
+        dc.SetFont(grid_->GetCaptionFont());
+        int widestHeading = 0;
+        for (const CString& heading : Headings())
+            widestHeading = std::max(widestHeading, dc.GetTextExtent(Wx(heading)).x);
+        // The names take two thirds of the list while they fit (FitNameColumn).
+        const int names = NameOffset() + FromDIP(kNameGap) + widestName;
+        const int client = std::max((names * 3 + 1) / 2, NameOffset() + FromDIP(kNameGap) + widestHeading);
+        // The list's frame around its rows, room for its scroll bar whether it shows now or
+        // comes with fewer rows in view, and the face's own frame around the list.
+        const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid_);
+        const int frame = std::max(0, grid_->GetSize().x - grid_->GetClientSize().x - scrollBar);
+        return client + frame + scrollBar + (GetSize().x - grid_->GetSize().x);
     }
     // The grid of the rows takes the keys (the manager's other parts are its frame and header).
     void Focus() override { grid_->SetFocus(); }
@@ -180,6 +199,21 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
             if (!row.item->IsGroup()) names.push_back(row.item->GetName());
         return names;
     }
+    // The texts as they show in the room, in the font.
+    std::vector<CString> CutToRoom(const std::vector<CString>& texts, const wxFont& font, int room) const {
+        wxClientDC dc(grid_);
+        dc.SetFont(font);
+        const TextMeasure measure = [&dc](const CString& text) { return dc.GetTextExtent(Wx(text)).x; };
+        std::vector<CString> shown;
+        for (const CString& text : texts) shown.push_back(CutToWidth(text, room, measure, CString()));
+        return shown;
+    }
+    std::vector<CString> Headings() const {
+        std::vector<CString> headings;
+        for (const Row& row : owner_->GetRows())
+            if (row.item->IsGroup()) headings.push_back(row.item->GetName());
+        return headings;
+    }
     // Where the names start in their column: the toolkit's own fit of the widest name, less that
     // name; found once.
     int NameOffset() const {
@@ -190,8 +224,12 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         for (const CString& name : Names()) widest = std::max(widest, dc.GetTextExtent(Wx(name)).x);
         const int position = grid_->GetSplitterPosition();
         grid_->SetSplitterLeft(true);
-        nameOffset_ = std::max(0, grid_->GetSplitterPosition() - widest);
+        const int fitted = grid_->GetSplitterPosition();
         grid_->SetSplitterPosition(position);
+        // The toolkit keeps the column inside the list: a list not yet wide enough for its
+        // widest name tells nothing of where the names start, and is asked again later.
+        if (fitted <= widest || fitted >= grid_->GetClientSize().x - 1) return grid_->GetMarginWidth();
+        nameOffset_ = fitted - widest;
         return nameOffset_;
     }
     void FitNameColumn() {

@@ -1,5 +1,6 @@
 #include "engine/gui/localviews/floating_intraday_downloader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -153,7 +154,9 @@ void CFloatingIntradayDownLoader::CreateFaces() {
 void CFloatingIntradayDownLoader::AdjustLayout() {
     const SIZE size = LayOutSplitter(m_wndSplitter);
     m_nPaneHeight = size.cy;
-    m_wndSplitter.SetColumnWidth(kListWidth, 0);
+    // The list as wide as its names and its heading need to show whole, the results keeping
+    // the rest.
+    m_wndSplitter.SetColumnWidth(std::max(kListWidth, m_listView.GetWidthForWholeTexts()), 0);
 }
 
 void CFloatingIntradayDownLoader::BuildPropertyList() {

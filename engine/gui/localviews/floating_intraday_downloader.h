@@ -54,6 +54,7 @@ class CFloatingIntradayDownLoader : public CjovBCGPDockingControlBar, public IDo
     static constexpr UINT kToolBarId = kDownloaderToolbar;
     static constexpr UINT kPropToolBarId = kStartDownloadsToolbar;
     static constexpr UINT kSplitterId = 1;
+    // The least width of the list's pane.
     static constexpr int kListWidth = 250;
     static constexpr std::int32_t kOptionDownloadPath = 131;
 

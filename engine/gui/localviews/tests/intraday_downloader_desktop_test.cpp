@@ -1,7 +1,7 @@
 // The intraday downloader on a virtual desktop, opened by the hidden frame's command: the
-// property list's own toolbar shows "Start Downloads" disabled until symbols are typed into the
-// list with the keyboard, and two finished downloads of one symbol show as two tabs of result
-// grids (a screenshot is kept for review).
+// property list shows every name and its heading whole; its own toolbar shows "Start Downloads"
+// disabled until symbols are typed into the list with the keyboard, and two finished downloads
+// of one symbol show as two tabs of result grids (a screenshot is kept for review).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/localviews/floating_intraday_downloader.h"
@@ -120,6 +121,42 @@ TEST_F(IntradayDownloaderDesktopTest, TypedSymbolsEnableStartAndFinishedDownload
     std::this_thread::sleep_for(500ms);
     desktop_.SaveScreenshot(window,
                             jov::test::ReviewShotPath(jov::test::TestHome(), "intraday_downloader.png"));
+}
+
+TEST_F(IntradayDownloaderDesktopTest, EveryNameAndTheHeadingOfTheListShowWhole) {
+    ASSERT_TRUE(OnThread([&] { frame_->SendMessage(WM_COMMAND, 32902, 0); }));
+    ASSERT_NE(desktop_.FindWindow("JOV Intraday Downloader", 10s), 0u);
+    const std::vector<CString> names = {L"Symbols",
+                                        L"Write File",
+                                        L"Display Results",
+                                        L"Ascending Order",
+                                        L"Interval (value)",
+                                        L"Interval (type)",
+                                        L"Maximum No. of Records",
+                                        L"Start Date",
+                                        L"End Date",
+                                        L"Path"};
+    const std::vector<CString> headings = {L"Intraday Download Preferences"};
+    std::vector<CString> shownNames, shownHeadings;
+    // Laid out once the frame has its size.
+    const bool whole = WaitOnThread([&] {
+        shownNames = Window()->GetListView().GetShownNames();
+        shownHeadings = Window()->GetListView().GetShownHeadings();
+        return shownNames == names && shownHeadings == headings;
+    });
+    // And so they stay, the frame laid out.
+    std::this_thread::sleep_for(500ms);
+    bool stays = false;
+    ASSERT_TRUE(OnThread([&] {
+        shownNames = Window()->GetListView().GetShownNames();
+        shownHeadings = Window()->GetListView().GetShownHeadings();
+        stays = shownNames == names && shownHeadings == headings;
+    }));
+    EXPECT_TRUE(stays);
+    std::string shown;
+    for (const std::vector<CString>* texts : {&shownNames, &shownHeadings})
+        for (const CString& text : *texts) shown += "[" + text.ToUtf8() + "] ";
+    EXPECT_TRUE(whole) << "shown: " << shown;
 }
 
 }  // namespace
