@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "common/grid/calculator_edit.h"
 #include "common/grid/grid_keys.h"
@@ -221,8 +222,12 @@ bool CjovBCGPGridCtrl::ShowColumnsChooser() {
     for (std::int32_t column = 0; column < m_layout.GetColumnCount(); ++column)
         choices.push_back(
             {Column(column)->GetCaption(), m_headlessColumns.IsShown(column), !CanHideColumn(column)});
-    return m_pColumnChooser->Show(L"Columns", choices,
-                                  [this](int column, bool shown) { return SetColumnShown(column, shown); });
+    RECT list{};
+    const std::optional<RECT> beside =
+        m_pView->GetScreenRect(list) ? std::optional<RECT>(list) : std::nullopt;
+    return m_pColumnChooser->Show(
+        L"Columns", choices, [this](int column, bool shown) { return SetColumnShown(column, shown); },
+        beside);
 }
 
 bool CjovBCGPGridCtrl::OpenCellCalendar(std::int32_t row, std::int32_t column) {

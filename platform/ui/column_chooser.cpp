@@ -9,9 +9,13 @@ ColumnChooser::ColumnChooser() = default;
 
 ColumnChooser::~ColumnChooser() { Close(); }
 
-bool ColumnChooser::Show(const CString& title, const std::vector<ColumnChoice>& columns, OnToggle onToggle) {
+bool ColumnChooser::Show(const CString& title, const std::vector<ColumnChoice>& columns, OnToggle onToggle,
+                         const std::optional<RECT>& list) {
     if (!OnToolkitThread()) return false;
-    if (!face_) face_ = Faces().MakeColumnChooser(*this, title);
+    if (!face_) {
+        face_ = Faces().MakeColumnChooser(*this, title);
+        if (list) face_->PlaceBeside(*list);
+    }
     face_->Fill(columns, std::move(onToggle));
     face_->ShowFace(true);
     face_->RaiseFace();

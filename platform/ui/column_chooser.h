@@ -4,10 +4,12 @@
 // Without the toolkit (or off its thread) nothing is shown.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/window_face.h"
 #include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
 
 namespace jov::ui {
 
@@ -29,8 +31,10 @@ class ColumnChooser {
     ColumnChooser& operator=(const ColumnChooser&) = delete;
 
     // Shows the window (or brings it to the front with these columns); false off the toolkit's
-    // thread.
-    bool Show(const CString& title, const std::vector<ColumnChoice>& columns, OnToggle onToggle);
+    // thread. A window shown anew stands beside the list it changes (the list's place on the
+    // screen), inside the screen's work area: at its right, else at its left.
+    bool Show(const CString& title, const std::vector<ColumnChoice>& columns, OnToggle onToggle,
+              const std::optional<RECT>& list = std::nullopt);
     void Close();
     bool IsShown() const;
 
@@ -38,6 +42,7 @@ class ColumnChooser {
     class Face : public WindowFace {
       public:
         virtual void Fill(const std::vector<ColumnChoice>& columns, OnToggle onToggle) = 0;
+        virtual void PlaceBeside(const RECT& list) = 0;
         // The owner is going: the window closes on its own later.
         virtual void Orphan() = 0;
     };

@@ -1,7 +1,9 @@
 #include <wx/checklst.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "platform/ui/floating_cascade.h"
 #include "platform/ui/wx_face.h"
 
 namespace jov::ui {
@@ -43,6 +45,16 @@ class ColumnChooser::ToolkitFace final : public WxFace<ColumnChooser::Face, wxFr
         }
         if (!columns_.empty()) list_->SetSelection(0);
         list_->SetFocus();
+    }
+
+    void PlaceBeside(const RECT& list) override {
+        const int display = wxDisplay::GetFromPoint(wxPoint(list.left, list.top));
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+        const RECT place = jov::ui::PlaceBeside(
+            list, SIZE{GetSize().x, GetSize().y},
+            RECT{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+        Move(place.left, place.top);
     }
 
     // The owner is going: the window closes on its own later.

@@ -52,4 +52,13 @@ RECT CascadeFrame(const RECT& wanted, const std::vector<RECT>& shown, const std:
     return workArea ? KeepInside(place, *workArea) : place;
 }
 
+RECT PlaceBeside(const RECT& list, SIZE size, const RECT& area) {
+    // A little room between the two, so that neither hides the other's edge.
+    constexpr LONG kGap = 4;
+    LONG left = list.right + kGap;
+    if (left + size.cx > area.right) left = list.left - kGap - size.cx;
+    if (left < area.left) left = area.right - size.cx;
+    return KeepInside(RECT{left, list.top, left + size.cx, list.top + size.cy}, area);
+}
+
 }  // namespace jov::ui

@@ -21,4 +21,9 @@ RECT CascadeFrame(const RECT& wanted, const std::vector<RECT>& shown, const std:
 // The rectangle moved, and made smaller where it is larger, so that it lies inside the area.
 RECT KeepInside(const RECT& rect, const RECT& area);
 
+// Where a window of the size opened for a list (a grid's column chooser) stands: beside the list,
+// its top at the list's top, at the list's right where it fits in the work area, else at its
+// left, else against the area's right edge; kept inside the area.
+RECT PlaceBeside(const RECT& list, SIZE size, const RECT& area);
+
 }  // namespace jov::ui

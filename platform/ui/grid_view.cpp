@@ -92,6 +92,12 @@ bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
     return face_ ? face_->GetCellScreenRect(row, column, rect) : false;
 }
 
+bool GridView::GetScreenRect(RECT& rect) const {
+    if (!face_) return false;
+    rect = face_->GetViewScreenRect();
+    return true;
+}
+
 void GridView::SetFocus() {
     if (face_) face_->FocusGrid();
 }

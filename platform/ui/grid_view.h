@@ -220,6 +220,8 @@ class GridView {
     void SelectCell(int row, int column, bool highlighted = true);
     // Where a cell sits on the screen; false without a face or for no such cell.
     bool GetCellScreenRect(int row, int column, RECT& rect) const;
+    // Where the grid sits on the screen; false without a face.
+    bool GetScreenRect(RECT& rect) const;
     // The keyboard focus to the grid.
     void SetFocus();
 
@@ -263,6 +265,7 @@ class GridView {
         virtual void SetFrozenColumns(int count) = 0;
         virtual int MeasureText(const CString& text) const = 0;
         virtual bool GetCellScreenRect(int row, int column, RECT& rect) const = 0;
+        virtual RECT GetViewScreenRect() const = 0;
         virtual void SelectCell(int row, int column, bool highlighted) = 0;
         virtual void FocusGrid() = 0;
         virtual int GetFontHeight() const = 0;

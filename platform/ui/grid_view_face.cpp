@@ -1030,6 +1030,7 @@ class GridView::ToolkitFace final : public wxPanel, public GridView::Face {
     void SetFrozenColumns(int count) override;
     int MeasureText(const CString& text) const override;
     bool GetCellScreenRect(int row, int column, RECT& rect) const override;
+    RECT GetViewScreenRect() const override { return ScreenRectOf(*this); }
     void SelectCell(int row, int column, bool highlighted) override;
     void FocusGrid() override { grid_->SetFocus(); }
     int GetFontHeight() const override;

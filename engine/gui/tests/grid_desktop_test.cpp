@@ -271,6 +271,24 @@ TEST_F(GridDesktopTest, TypedFilterNumberIsReadInTheUsersSeparators) {
     EXPECT_EQ(typed, 1234.5);
 }
 
+TEST_F(GridDesktopTest, TheChooserOpensBesideTheGridItChanges) {
+    bool opened = false;
+    RECT grid{};
+    ASSERT_TRUE(toolkit_->Run([&] {
+        opened = grid_->ShowColumnsChooser();
+        grid_->GetView().GetScreenRect(grid);
+    }));
+    ASSERT_TRUE(opened);
+    const unsigned long chooser = desktop_.FindWindow("Columns", 10s);
+    ASSERT_NE(chooser, 0u);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(chooser, rect));
+    // At the grid's right, its top at the grid's top, neither over the other.
+    EXPECT_GE(rect[0], grid.right) << rect[0] << " beside " << grid.right;
+    EXPECT_LE(rect[0], grid.right + 8) << rect[0] << " beside " << grid.right;
+    EXPECT_EQ(rect[1], grid.top);
+}
+
 TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
     bool opened = false;
     ASSERT_TRUE(toolkit_->Run([&] { opened = grid_->ShowColumnsChooser(); }));

@@ -97,3 +97,32 @@ TEST(WindowPlacement, ACascadedFrameStepsPastTakenCornersAndKeepsToTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+using jov::ui::PlaceBeside;
+
+// A column chooser of 220 x 260 beside a list on a 1024 x 768 screen with a panel of 24 pixels
+// along the top.
+TEST(WindowPlacement, AWindowOpenedForAListStandsBesideItInsideTheWorkArea) {
+    const RECT area{0, 24, 1024, 768};
+    const SIZE size{220, 260};
+    struct Case {
+        const char* what;
+        RECT list, expected;
+    };
+    const Case cases[] = {
+        {"room at the right", {100, 100, 600, 450}, {604, 100, 824, 360}},
+        {"none at the right: at the left", {400, 100, 900, 450}, {176, 100, 396, 360}},
+        {"none on either side: against the right edge", {100, 100, 900, 450}, {804, 100, 1024, 360}},
+        {"low on the screen: moved up to fit", {100, 600, 600, 760}, {604, 508, 824, 768}},
+    };
+    for (const Case& c : cases) {
+        const RECT place = PlaceBeside(c.list, size, area);
+        EXPECT_TRUE(place.left == c.expected.left && place.top == c.expected.top &&
+                    place.right == c.expected.right && place.bottom == c.expected.bottom)
+            << c.what << ": " << place.left << "," << place.top << "," << place.right << "," << place.bottom;
+    }
+}
+
+}  // namespace
