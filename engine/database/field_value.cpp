@@ -7,21 +7,21 @@
 using jov::database::CVDBInvalidArgument;
 
 bool CVDBFieldValNewCString::SetIfDifferent(const CString& text) {
-    if (value_ == text) return false;
+    if (HasValue() && value_ == text) return false;
     value_ = text;
     MarkSet();
     return true;
 }
 
 bool CVDBFieldValNewLong::SetIfDifferent(std::int32_t n) {
-    if (value_ == n) return false;
+    if (HasValue() && value_ == n) return false;
     value_ = n;
     MarkSet();
     return true;
 }
 
 bool CVDBFieldValNewBool::SetIfDifferent(bool b) {
-    if (value_ == b) return false;
+    if (HasValue() && value_ == b) return false;
     value_ = b;
     MarkSet();
     return true;

@@ -2,7 +2,8 @@
 // Column values of a record: typed holders that know whether they were set or loaded and
 // whether the next store must write them, and the per-record array that holds them by column.
 // Values change from outside data only through SetIfDifferent, so a store writes only what
-// really changed; loads from the database never mark a value changed.
+// really changed; loads from the database never mark a value changed. A value that has none (a
+// new record's value never set, or a column stored empty) takes whatever it is given.
 
 #include <cmath>
 #include <cstdint>
@@ -143,7 +144,7 @@ inline bool IsDifferentDouble(double stored, double incoming) {
 }
 
 inline bool CVDBFieldValNewDouble::SetIfDifferent(double x) {
-    if (!IsDifferentDouble(value_, x)) return false;
+    if (HasValue() && !IsDifferentDouble(value_, x)) return false;
     value_ = x;
     MarkSet();
     return true;
@@ -186,6 +187,10 @@ class CVDBFieldValArray {
     void SetNewRecord(bool isNew) { newRecord_ = isNew; }
     bool IsValueKeyed() const { return valueKeyed_; }
     void SetValueKeyed(bool keyed) { valueKeyed_ = keyed; }
+    // A new record stores its values never set as empty columns instead of 0 or empty texts,
+    // so that a reader can tell a value never given from a 0.
+    bool StoresUnsetAsEmpty() const { return unsetAsEmpty_; }
+    void SetStoresUnsetAsEmpty(bool empty) { unsetAsEmpty_ = empty; }
 
   private:
     std::int32_t columnCount_;
@@ -195,5 +200,6 @@ class CVDBFieldValArray {
     CVDBFieldValNewLong number_;
     CVDBFieldValNewDouble doubles_[2];
     bool newRecord_ = false;
+    bool unsetAsEmpty_ = false;
     bool valueKeyed_ = false;
 };

@@ -10,6 +10,8 @@ CVDBRecSymbolProfile::CVDBRecSymbolProfile(std::span<const CVDBTableDeclaredColu
     Values().RegisterValue(&Values().KeyText(), 0);
     Values().KeyText().SetKey(true);
     Values().SetValueKeyed(true);
+    // The provider windows show a value never given as nothing rather than 0.
+    Values().SetStoresUnsetAsEmpty(true);
 }
 
 void CVDBRecSymbolProfile::RegisterColumns(std::span<CVDBFieldValNewCString> texts,
@@ -54,6 +56,12 @@ bool CVDBRecSymbolProfile::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer&
     }
     if (value->GetKind() == CVDBFieldValNew::kBool) return cell.SetText(value->GetBool() ? L"Yes" : L"No");
     return AnswerFieldValue(*value, cell);
+}
+
+bool CVDBRecSymbolProfile::HasFieldValue(std::int32_t fieldId) const {
+    const std::int32_t column = ColumnOfField(fieldId);
+    const CVDBFieldValNew* value = column > 0 ? Values().Slot(column) : nullptr;
+    return value && value->HasValue();
 }
 
 template <class Value>

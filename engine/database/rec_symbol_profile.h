@@ -26,6 +26,9 @@ class CVDBRecSymbolProfile : public CVDBRecBase {
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
     // The column that answers the field id, or -1.
     std::int32_t ColumnOfField(std::int32_t fieldId) const;
+    // Whether the field's column holds a value: false for one never given (stored empty) and
+    // for an id the record does not serve.
+    bool HasFieldValue(std::int32_t fieldId) const;
 
     // The writers' update rule of the column's kind; true when the column changed. A column of
     // another kind is left alone.

@@ -170,6 +170,8 @@ void CVDBTableSchema::ReadFieldValues(CVDBFieldValArray& values) const {
     for (CVDBFieldValNew* value : values.Slots()) {
         if (!value) continue;
         const KitValue& stored = table_->CurrentValueAt(ReadPosition(value->ColumnIndex()));
+        // An empty column loads as 0 or an empty text that is no value.
+        const bool empty = stored.IsNull();
         switch (value->GetKind()) {
             case CVDBFieldValNew::kText: {
                 CString text(stored.AsText());
@@ -187,6 +189,7 @@ void CVDBTableSchema::ReadFieldValues(CVDBFieldValArray& values) const {
                 value->LoadBool(stored.AsInt64() != 0);
                 break;
         }
+        if (empty) value->SetHasValue(false);
     }
 }
 
@@ -203,6 +206,10 @@ void CVDBTableSchema::WriteFieldValues(CVDBFieldValArray& values, bool all) cons
         if (!value || (!all && !value->IsChanged())) continue;
         const CVDBFieldNew& column = Column(value->ColumnIndex());
         if (column.isMethod || column.joined) continue;
+        if (all && values.StoresUnsetAsEmpty() && !value->HasValue() && !value->IsKey()) {
+            put(column.NameUtf8(), KitValue());
+            continue;
+        }
         switch (value->GetKind()) {
             case CVDBFieldValNew::kText:
                 put(column.NameUtf8(), KitValue(value->GetText().ToUtf8()));

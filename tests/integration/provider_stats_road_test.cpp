@@ -2,12 +2,14 @@
 // jovsheet have the engine fetch a symbol's fundamentals (EODHD) or its company profile (FMP)
 // from a fake server answering in the provider's documented shape; the window from the tray
 // menu, on that symbol, then shows in its "Stats" the stored name, exchange, currency, market
-// capitalisation and beta, each value read by a click on it, Ctrl+A and Ctrl+C.
+// capitalisation and beta, each value read by a click on it, Ctrl+A and Ctrl+C; a value the
+// provider never sent shows nothing.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -119,6 +121,15 @@ class ProviderStatsRoadTest : public jov::test::DesktopEngineRoadTest {
         desktop_.PressChordHeld({"Control_L", "c"}, 200ms);
         return desktop_.ClipboardText(2s).value_or("");
     }
+    // Whether the value of the list's row shows nothing on the screen: every pixel of the value's
+    // cell, clear of its edges, is of one colour.
+    bool ValueShowsBlank(int row) {
+        const int middle = rect_[1] + kFirstListRowY + row * kListRowHeight + kListRowHeight / 2;
+        const int cell[4] = {rect_[0] + kValueX - 12, middle - 6, rect_[0] + kValueX + 40, middle + 6};
+        const std::vector<std::uint32_t> pixels = desktop_.ScreenPixels(cell);
+        return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(),
+                                              [&](std::uint32_t p) { return p == pixels.front(); });
+    }
     // Folds the group whose heading is at the row (a click on its label, then Left).
     void FoldGroupAt(int row) {
         const int y = rect_[1] + kFirstListRowY + row * kListRowHeight + kListRowHeight / 2;
@@ -225,6 +236,13 @@ TEST_F(FMPStatsRoadTest, TheStatsShowTheStoredProfileOfTheSymbol) {
     EXPECT_DOUBLE_EQ(NumberShown(ValueOfRow(5)), 161000.0);
     EXPECT_DOUBLE_EQ(NumberShown(ValueOfRow(7)), 2774325656000.0);
     EXPECT_NEAR(NumberShown(ValueOfRow(9)), 1.264, 0.0005);
+    // Key Metrics (TTM), which the provider never sent (its answer was empty): its first value,
+    // "Revenue Per Share", shows nothing, where Beta shows its number.
+    desktop_.MovePointer(rect_[0] + 10, rect_[1] + kFirstListRowY);
+    std::this_thread::sleep_for(300ms);
+    Shot("road_fmp_stats_key_metrics");
+    EXPECT_FALSE(ValueShowsBlank(9)) << "Beta";
+    EXPECT_TRUE(ValueShowsBlank(11)) << "Revenue Per Share";
 }
 
 }  // namespace

@@ -224,6 +224,44 @@ TEST_F(SymbolProfileTest, StatisticsAnswersReportOnlyRealChanges) {
     EXPECT_EQ(record.GetDisplayValue(70711), COleVariant(2.5e12));
 }
 
+TEST_F(SymbolProfileTest, AValueNeverGivenIsStoredEmptyAndToldFromAZero) {
+    // A new row with the employees (column 1) and the market capitalisation (column 3) given,
+    // the second as 0; the first price target (column 90) and the key metrics never.
+    AddStatsRow(L"AAPL", [](CVDBRecHistStats& row) {
+        row.SetLong(1, 161000);
+        row.SetDouble(3, 0.0);
+    });
+    auto stored = owner_.RunSql(L"SELECT Info_NoOfEmployees, AveTargetPriceLastMonth FROM HistStats");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->RowCount(), 1u);
+    EXPECT_FALSE(stored->Value(0, 0).IsNull());
+    EXPECT_TRUE(stored->Value(0, 1).IsNull()) << "never given: empty, not 0";
+
+    bool found = false;
+    auto row = LoadHistStatsRecord(stats_.get(), L"AAPL", found, false);
+    ASSERT_TRUE(row && found);
+    row->UnlockTable();
+    EXPECT_TRUE(row->HasFieldValue(70710));
+    EXPECT_TRUE(row->HasFieldValue(70711)) << "a 0 given is a value";
+    EXPECT_FALSE(row->HasFieldValue(70896));
+    EXPECT_FALSE(row->HasFieldValue(100002));
+    EXPECT_FALSE(row->HasFieldValue(70829)) << "not served";
+    // Readers of the field still get 0 for the one never given.
+    EXPECT_EQ(row->GetDisplayValue(70896), COleVariant(0.0));
+
+    // Given later, even as 0, it is a value from then on.
+    row->LockTable();
+    EXPECT_TRUE(row->SetDouble(90, 0.0));
+    EXPECT_FALSE(row->SetDouble(90, 0.0)) << "the same again is no change";
+    ASSERT_TRUE(row->Store());
+    row->UnlockTable();
+    row.reset();
+    row = LoadHistStatsRecord(stats_.get(), L"AAPL", found, false);
+    ASSERT_TRUE(row && found);
+    row->UnlockTable();
+    EXPECT_TRUE(row->HasFieldValue(70896));
+}
+
 TEST_F(SymbolProfileTest, SummaryAnswersFollowTheColumnContents) {
     CVDBRecSummary record;
     record.SetText(28, L"Tim Cook");  // sAddress_Street holds the chief executive

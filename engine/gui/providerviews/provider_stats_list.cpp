@@ -160,7 +160,7 @@ bool CProviderStatsList::FillPropertyValues(CVDBTableBase* summaryTable, CVDBTab
     bool changed = false;
     for (CjovBCGPProp* item : m_items) {
         const std::int32_t fieldId = item->GetFieldId();
-        CVDBRecBase* record = nullptr;
+        CVDBRecSymbolProfile* record = nullptr;
         switch (m_layout.rowOf(fieldId)) {
             case Row::Summary:
                 record = summary.get();
@@ -171,8 +171,10 @@ bool CProviderStatsList::FillPropertyValues(CVDBTableBase* summaryTable, CVDBTab
             case Row::None:
                 break;
         }
-        const jov::ui::PropValue value =
-            record ? ToPropValue(record->GetDisplayValue(fieldId)) : jov::ui::PropValue(std::monostate());
+        // A value the provider never gave shows empty, not as 0.
+        const jov::ui::PropValue value = record && record->HasFieldValue(fieldId)
+                                             ? ToPropValue(record->GetDisplayValue(fieldId))
+                                             : jov::ui::PropValue(std::monostate());
         changed = item->SetDisplayValue(value) || changed;
     }
     return changed;
