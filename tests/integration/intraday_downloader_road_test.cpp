@@ -29,7 +29,7 @@ constexpr int kDownloaderItem = 5;  // of "More": the sixth window
 constexpr std::int32_t kOptionDownloadPath = 131;
 // From the window's corner: the value column of the property list on the left, the rows of
 // "Symbols" and "Interval (value)", and "Start Downloads" on the list's own toolbar.
-constexpr int kValueX = 180, kSymbolsY = 110, kIntervalY = 198;
+constexpr int kValueX = 250, kSymbolsY = 110, kIntervalY = 198;
 constexpr int kStartX = 19, kStartY = 65;
 // A cell of the result grid in front, in the right pane under the tab strip and the header.
 constexpr int kResultX = 380, kResultY = 150;
