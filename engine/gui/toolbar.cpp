@@ -5,6 +5,7 @@
 
 #include "engine/gui/toolbar_pictures.h"
 #include "engine/gui/window_resources.h"
+#include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/resources.h"
 #include "platform/win/window.h"
@@ -159,6 +160,9 @@ BOOL CToolBarBCGjov::Create(jov::ui::HostWindow host) {
     events.onDropDown = [this](int index) { OnListDropDown(index); };
     events.onSelect = [this](int index, int selection) { OnListSelect(index, selection); };
     events.onDateChanged = [this](int index, double date) { OnDateChanged(index, date); };
+    events.onDateTextRejected = [this](int index, const CString& typed, const CString& shownDay) {
+        OnDateTextRejected(index, typed, shownDay);
+    };
     events.onEditChanged = [this](int index, const CString& text) { OnEditChanged(index, text); };
     events.onStatusText = [this](const CString& text) { m_strStatusText = text; };
     events.onUpdateTick = [this] { OnUpdateCmdUI(nullptr, FALSE); };
@@ -221,6 +225,15 @@ void CToolBarBCGjov::OnDateChanged(int index, double oleDate) {
     if (!picker) return;
     picker->m_date = oleDate;
     Notify(*picker, 0);
+}
+
+void CToolBarBCGjov::OnDateTextRejected(int index, const CString& typed, const CString& shownDay) {
+    if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
+    if (!dynamic_cast<CBCGPToolbarDateTimeCtrl*>(m_buttons[static_cast<size_t>(index)].control)) return;
+    CWnd* target = Target();
+    const CString text = L"\"" + typed + L"\" is no date: type a day as the box shows it, as in " + shownDay +
+                         L". The day stays " + shownDay + L".";
+    ::MessageBox(target ? target->m_hWnd : nullptr, text, L"JOV Date", MB_OK | MB_ICONWARNING);
 }
 
 void CToolBarBCGjov::OnEditChanged(int index, const CString& text) {

@@ -177,11 +177,14 @@ class CToolBarBCGjov {
     void ClickButton(int index);
     // What the face's lists and date pickers report, by button index: the list opened
     // (CBN_DROPDOWN to the owner), a choice made (the selection, then CBN_SELENDOK), a new day
-    // (the date, then the command itself), an edit box's new text (kept as the box keeps it,
-    // shown again when that differs).
+    // (the date, then the command itself), a typed text that is no date, an edit box's new
+    // text (kept as the box keeps it, shown again when that differs).
     void OnListDropDown(int index);
     void OnListSelect(int index, int selection);
     void OnDateChanged(int index, double oleDate);
+    // A date picker left with a text that is no day keeps its day: a box over the owner says
+    // what was typed and how days are typed.
+    void OnDateTextRejected(int index, const CString& typed, const CString& shownDay);
     void OnEditChanged(int index, const CString& text);
 
     // The tooltip and status text of a command, from its string resource ("status\ntooltip").

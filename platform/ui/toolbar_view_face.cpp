@@ -104,6 +104,7 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
                     date->Bind(wxEVT_DATE_CHANGED, [this, index](wxDateEvent& event) {
                         if (auto handler = events_.onDateChanged) handler(index, OleDayOf(event.GetDate()));
                     });
+                    WatchTypedDates(*date, index);
                     control = date;
                     break;
                 }
@@ -159,6 +160,34 @@ class ToolbarView::ToolkitFace final : public wxPanel, public ToolbarView::Face 
     ~ToolkitFace() override {
         timer_.Stop();
         if (owner_) owner_->face_ = nullptr;
+    }
+
+    // The picker keeps its day without a word when the user leaves its box, or presses Enter in
+    // it, with a text it cannot read as a day: the owner is told, once the focus has settled.
+    // Bound after the picker's own handlers, these run before them and still see what was typed.
+    void WatchTypedDates(wxDatePickerCtrl& date, int index) {
+        wxTextCtrl* text = PickerTextOf(date);
+        if (!text) return;
+        auto tell = [this, index, &date, text] {
+            const wxString typed = text->GetValue();
+            wxString trimmed = typed;
+            if (trimmed.Trim().Trim(false).empty() || PickerTakesText(typed)) return false;
+            const CString shown = FromWx(date.GetValue().Format(PickerDateFormat()));
+            CallAfter([this, index, typed = FromWx(typed), shown] {
+                if (auto handler = events_.onDateTextRejected) handler(index, typed, shown);
+            });
+            return true;
+        };
+        text->Bind(wxEVT_KILL_FOCUS, [tell](wxFocusEvent& event) {
+            tell();
+            event.Skip();
+        });
+        text->Bind(wxEVT_KEY_DOWN, [tell, &date](wxKeyEvent& event) {
+            const int key = event.GetKeyCode();
+            // The box shows its day again, as leaving it would.
+            if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && tell()) date.SetValue(date.GetValue());
+            event.Skip();
+        });
     }
 
     void Release() override {

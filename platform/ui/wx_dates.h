@@ -28,6 +28,29 @@ inline wxDateTime DateOfOleDay(double ole) {
     return date;
 }
 
+// The format a date picker shows and reads its days in: the user's short date format with the
+// century, as the toolkit's picker takes it.
+inline wxString PickerDateFormat() {
+    wxString format = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    format.Replace("%y", "%Y");
+    return format;
+}
+
+// The text box the toolkit's drop-down picker is typed into (null when it has none).
+inline wxTextCtrl* PickerTextOf(const wxDatePickerCtrl& picker) {
+    for (wxWindow* child : picker.GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child)) return combo->GetTextCtrl();
+    return nullptr;
+}
+
+// Whether the picker takes a typed text as a day: it reads the text's start in its format, and
+// keeps its day (saying nothing) for a text it cannot read.
+inline bool PickerTakesText(const wxString& typed) {
+    wxDateTime date;
+    date.ParseFormat(typed, PickerDateFormat());
+    return date.IsValid();
+}
+
 // The width a drop-down date picker needs to show the longest date of its format whole (the
 // user's short date format with the century, two-digit days and months, the widest month name),
 // beside its button; `atLeast` when that is wider. The toolkit's own picker is sized for a
@@ -37,8 +60,7 @@ inline int DatePickerWidth(const wxDatePickerCtrl& picker, int atLeast) {
     for (const wxWindow* child : picker.GetChildren())
         if ((combo = dynamic_cast<const wxComboCtrl*>(child))) break;
     if (!combo || !combo->GetTextCtrl()) return std::max(atLeast, picker.GetBestSize().x);
-    wxString format = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
-    format.Replace("%y", "%Y");
+    const wxString format = PickerDateFormat();
     int longest = 0;
     for (int month = wxDateTime::Jan; month <= wxDateTime::Dec; ++month) {
         const wxDateTime date(28, static_cast<wxDateTime::Month>(month), 2000);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/settings/option_ids.h"
@@ -66,6 +67,40 @@ class FMPPeriodRoadTest : public jov::test::DesktopEngineRoadTest {
                 ++count;
         return count;
     }
+    // The dates of the bulk requests, in the order asked.
+    std::vector<std::string> BulkDatesAsked() const {
+        std::vector<std::string> dates;
+        for (const jov::test::HttpRequestSeen& request : fake_.Requests()) {
+            const std::size_t at = request.target.find("date=");
+            if (request.Path() == kBulkPath && at != std::string::npos)
+                dates.push_back(request.target.substr(at + 5, 10));
+        }
+        return dates;
+    }
+    // The window as the user opens it, once the updater runs (until then it does not open).
+    unsigned long OpenPeriodView(int rect[4]) {
+        unsigned long window = 0;
+        EXPECT_TRUE(jov::test::WaitFor(
+            [&] {
+                return (window = OpenFromViewData(kFmpPeriodViewItem, "JOV2 FinancialModelingPrep Period")) !=
+                       0;
+            },
+            60s))
+            << Output();
+        if (window != 0) EXPECT_TRUE(desktop_.WindowRect(window, rect));
+        std::this_thread::sleep_for(1s);
+        return window;
+    }
+    // The date control is the toolbar's first item, under the window's caption: its text
+    // replaced by the one typed, then the key that ends typing.
+    void TypeIntoDateControl(const int rect[4], const std::string& text, const std::string& endKey) {
+        desktop_.ClickAt(rect[0] + 30, rect[1] + 35, 1);
+        std::this_thread::sleep_for(300ms);
+        desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
+        ASSERT_TRUE(desktop_.TypeText(text));
+        std::this_thread::sleep_for(300ms);
+        desktop_.PressChord({endKey});
+    }
     std::string Asked() const {
         std::string asked;
         for (const jov::test::HttpRequestSeen& request : fake_.Requests()) asked += request.target + "\n";
@@ -76,25 +111,11 @@ class FMPPeriodRoadTest : public jov::test::DesktopEngineRoadTest {
 };
 
 TEST_F(FMPPeriodRoadTest, ADayTypedIntoTheDateControlIsFetchedOnceAndListedInTheDayTab) {
-    // The updater is running once its database is open: until then the window does not open.
-    unsigned long window = 0;
-    ASSERT_TRUE(jov::test::WaitFor(
-        [&] {
-            return (window = OpenFromViewData(kFmpPeriodViewItem, "JOV2 FinancialModelingPrep Period")) != 0;
-        },
-        60s))
-        << Output();
     int rect[4] = {};
-    ASSERT_TRUE(desktop_.WindowRect(window, rect));
-    std::this_thread::sleep_for(1s);
-    // The date control is the toolbar's first item, under the window's caption: the day typed as
-    // the control shows days (month/day/year), then Tab.
-    desktop_.ClickAt(rect[0] + 30, rect[1] + 35, 1);
-    std::this_thread::sleep_for(300ms);
-    desktop_.PressChordHeld({"Control_L", "a"}, 200ms);
-    ASSERT_TRUE(desktop_.TypeText("1/5/2024"));
-    std::this_thread::sleep_for(300ms);
-    desktop_.PressChord({"Tab"});
+    const unsigned long window = OpenPeriodView(rect);
+    ASSERT_NE(window, 0u);
+    // The day typed as the control shows days (month/day/year).
+    TypeIntoDateControl(rect, "1/5/2024", "Tab");
 
     ASSERT_TRUE(jov::test::WaitFor([&] { return ChosenDayRequests() > 0; }, 120s)) << Asked() << Output();
     // Once stored, the updater's notice has the window read its grids again: the day's rows.
@@ -113,6 +134,38 @@ TEST_F(FMPPeriodRoadTest, ADayTypedIntoTheDateControlIsFetchedOnceAndListedInThe
     EXPECT_NE(copied.find("AAA Corporation"), std::string::npos) << copied;
     EXPECT_EQ(ChosenDayRequests(), 1u) << Asked();
     desktop_.SaveScreenshot(window, jov::test::ReviewShotPath(home_, "road_fmp_period.png"));
+}
+
+// A text that is no date (the box takes only the characters of dates: a day out of range, a
+// day without its year), left with Tab or ended with Enter, is said in a box over the window,
+// which stays on its day and fetches nothing for it; a day typed afterwards is taken without a
+// word.
+TEST_F(FMPPeriodRoadTest, ATypedTextThatIsNoDateIsSaidAndFetchesNothing) {
+    int rect[4] = {};
+    const unsigned long window = OpenPeriodView(rect);
+    ASSERT_NE(window, 0u);
+    int attempt = 0;
+    for (const auto& [typed, endKey] :
+         std::vector<std::pair<std::string, std::string>>{{"13/45/2024", "Tab"}, {"1/5", "Return"}}) {
+        SCOPED_TRACE(typed + " then " + endKey);
+        TypeIntoDateControl(rect, typed, endKey);
+        const unsigned long box = desktop_.FindWindow("JOV Date", 20s);
+        ASSERT_NE(box, 0u) << "nothing said of \"" << typed << "\"\n" << Output();
+        desktop_.SaveScreenshot(
+            box, jov::test::ReviewShotPath(home_,
+                                           "road_fmp_period_no_date_" + std::to_string(++attempt) + ".png"));
+        desktop_.PointAt(box);
+        desktop_.PressChord({"Return"});
+        EXPECT_TRUE(desktop_.WaitUntilHidden(box, 10s));
+    }
+    // What the window asked at its open is its own day: nothing else was asked for the texts.
+    const std::vector<std::string> before = BulkDatesAsked();
+    for (const std::string& date : before) EXPECT_EQ(date, before.front()) << Asked();
+
+    TypeIntoDateControl(rect, "1/5/2024", "Tab");
+    ASSERT_TRUE(jov::test::WaitFor([&] { return ChosenDayRequests() > 0; }, 120s)) << Asked() << Output();
+    EXPECT_EQ(desktop_.FindWindow("JOV Date", 2s), 0u) << "a day that is a date was said to be none";
+    EXPECT_TRUE(jov::test::ToolkitComplaints(Output()).empty()) << Output();
 }
 
 }  // namespace
