@@ -57,7 +57,7 @@ enum class WholeRead { kNone, kAtOpen, kInBackground };
 // clean-end record reads every existing file at its open.
 WholeRead WholeReadOf(const std::string& file, bool inBackground) {
     auto& record = jov::database::CleanEndRecord::Get();
-    if (record.Taken() && record.TakeIfUnchanged(file)) return WholeRead::kNone;
+    if (record.TakeIfUnchanged(file)) return WholeRead::kNone;
     return inBackground && record.Taken() ? WholeRead::kInBackground : WholeRead::kAtOpen;
 }
 
@@ -92,8 +92,19 @@ void CVDBDatabase::Reset() {
     unlockCount_ = 0;
 }
 
-void CVDBDatabase::Close() {
+void CVDBDatabase::ForgetQueuedWholeRead() {
     if (std::exchange(queuedForRead_, false)) jov::database::BackgroundWholeReads::Get().Forget(*this);
+}
+
+void CVDBDatabase::ClearWholeReadState() {
+    awaitsWholeRead_ = false;
+    wholeReadDone_ = false;
+    wholeReadFoundDamage_ = false;
+    holdWhenRead_ = false;
+}
+
+void CVDBDatabase::Close() {
+    ForgetQueuedWholeRead();
     {
         std::lock_guard lock(tablesMutex_);
         tables_.clear();
@@ -105,10 +116,7 @@ void CVDBDatabase::Close() {
     if (closedSound) jov::database::CleanEndRecord::Get().NoteClosed(file_);
     file_.clear();
     knownSound_ = false;
-    awaitsWholeRead_ = false;
-    wholeReadDone_ = false;
-    wholeReadFoundDamage_ = false;
-    holdWhenRead_ = false;
+    ClearWholeReadState();
     holdsExclusively_ = false;
 }
 
@@ -287,7 +295,7 @@ bool CVDBDatabase::ReplaceDamagedFile(int logId) {
     using jov::database::OpenDatabaseFile;
     using jov::database::OpenOutcome;
     if (!kit_ || file_.empty() || !IsDamaged()) return false;
-    if (std::exchange(queuedForRead_, false)) jov::database::BackgroundWholeReads::Get().Forget(*this);
+    ForgetQueuedWholeRead();
     // Damage the whole read found was never answered from: to the user the file did not open.
     const bool foundByWholeRead = wholeReadFoundDamage_.load();
     std::string reason;
@@ -337,10 +345,7 @@ bool CVDBDatabase::ReplaceDamagedFile(int logId) {
     madeNew_ = madeNew;
     if (!madeNew) file_.clear();
     knownSound_ = madeNew;
-    awaitsWholeRead_ = false;
-    wholeReadDone_ = false;
-    wholeReadFoundDamage_ = false;
-    holdWhenRead_ = false;
+    ClearWholeReadState();
     if (holdsExclusively_) kit_->HoldExclusively();
     openReport_ = report;
     AddSourceAlertLine(logId, report);

@@ -94,6 +94,10 @@ class CVDBDatabase {
   private:
     friend CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::int32_t kind);
     void Reset();
+    // A whole read queued in the background for the file is no longer wanted.
+    void ForgetQueuedWholeRead();
+    // The file's whole-read state as for a file that needs none.
+    void ClearWholeReadState();
 
     std::unique_ptr<jov::database::kit::KitDatabase> kit_;
     bool open_ = false;

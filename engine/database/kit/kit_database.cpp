@@ -47,7 +47,7 @@ void KitDatabase::Fail(int rc, const std::string& text) {
         std::lock_guard hold(damageTextMutex_);
         if (!damaged_.exchange(true)) damageText_ = text;
     }
-    if ((rc & 0xff) == SQLITE_FULL) FullDiskFolders::Instance().NoteFull(folder_);
+    if (KitError::IsDiskFullCode(rc)) FullDiskFolders::Instance().NoteFull(folder_);
     if (TransactionLost() && lostCode_ == SQLITE_OK) {
         lostCode_ = rc;
         lostText_ = text;

@@ -15,7 +15,8 @@ class KitError : public std::runtime_error {
         : std::runtime_error(message), code_(code), folder_(std::move(folder)) {}
     int Code() const { return code_; }
     // The disk had no room for a write (SQLITE_FULL).
-    bool IsDiskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
+    bool IsDiskFull() const { return IsDiskFullCode(code_); }
+    static bool IsDiskFullCode(int code) { return (code & 0xff) == SQLITE_FULL; }
     // The folder of the database file that failed; empty for a database in memory.
     const std::string& Folder() const { return folder_; }
 

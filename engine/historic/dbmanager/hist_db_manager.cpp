@@ -308,8 +308,7 @@ CHistDBManager::FileState CHistDBManager::FollowFile(bool retrievalsOut) {
         if (!database_->ReplaceDamagedFile(sourceId_)) return FileState::kDamaged;
         // The new file holds no symbol; numbers go on past the old ones, so that nothing kept of
         // an old symbol's dates is taken for a new one's.
-        index_->ClearForRebuild();
-        LoadSymbolIndex();
+        RefreshSymbolCache();
         checkpointDue_ = false;
         return FileState::kMadeNew;
     }

@@ -115,8 +115,9 @@ Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::i
 
 bool IsOptionField(std::int32_t id) { return InRange(id, 70020, 70099) || id == 70170 || id == 70171; }
 
-// The provider databases whose answers wait for the symbol's data while they are on their way.
-bool KeepsProviderData(std::int32_t source) { return source == 1031 || source == 1037; }
+// EODHD's and FMP's databases, which keep what the provider sent of every symbol (their answers
+// wait for the symbol's data while they are on their way).
+bool IsProviderDatabase(std::int32_t source) { return IsOneOf(source, {1031, 1037}); }
 
 // An answer that found nothing of the symbol to read: no row at its position, or (a total, or
 // an option contract without its expiry) nothing to read the field from.
@@ -293,7 +294,7 @@ bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& s
 
 bool CHistSymbolAnswer::NextEarningsUndated(std::int32_t fieldId, const CString& symbolText,
                                             CFieldAnswer& answer) {
-    if (!IsOneOf(sourceId_, {1031, 1037})) return answer.SetNumber(0.0, kNotAvailable);
+    if (!IsProviderDatabase(sourceId_)) return answer.SetNumber(0.0, kNotAvailable);
     const CFieldAnswer before = answer;
     bool changed = Fundamentals(symbolText).AnswerNextEarnings(fieldId, answer);
     // Before the symbol's earnings are stored no pending report can be found: the field waits.
@@ -336,14 +337,14 @@ bool CHistSymbolAnswer::AnswerSummary(std::int32_t fieldId, const CString& symbo
         if (fieldId == 10074 || fieldId == 10116) return symbol_.GetValueByFieldId(fieldId, answer);
         return false;
     }
-    if (!IsOneOf(sourceId_, {1031, 1037})) return NotFound(answer);
+    if (!IsProviderDatabase(sourceId_)) return NotFound(answer);
     if (CVDBRecSummary* record = Summary(symbolText)) return record->GetValueByFieldId(fieldId, answer);
     return IsListed(symbolText) ? false : NotFound(answer);
 }
 
 bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& symbolText,
                                          CFieldAnswer& answer) {
-    if (!IsOneOf(sourceId_, {1031, 1037})) return NotFound(answer);
+    if (!IsProviderDatabase(sourceId_)) return NotFound(answer);
     // Asked on every call: the symbol record keeps the request until the updater has fetched it.
     if (const std::int32_t kind = StatisticsKindOf(fieldId); kind >= 0) symbol_.RequestDataKind(kind);
     if (CVDBRecHistStats* record = Statistics(symbolText)) return record->GetValueByFieldId(fieldId, answer);
@@ -431,7 +432,7 @@ bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& 
     }
     if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011)) {
         // EODHD and FMP keep their dividends in their own databases.
-        if (!KeepsProviderData(sourceId_)) return DividendsAtDate(fieldId, date, params, answer);
+        if (!IsProviderDatabase(sourceId_)) return DividendsAtDate(fieldId, date, params, answer);
         CEODHDFundamentalsAnswers& fundamentals = Fundamentals(symbolText);
         const bool total = fieldId == 10155 || fieldId == 10158;
         // A total is read from the dividends' amounts.
@@ -454,7 +455,7 @@ bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& 
         // A provider may keep its splits in its own database's split list.
         if (CProviderSymbolAnswers* provider = providerServing())
             return ProviderAtDate(*provider, fieldId, symbolText, date, answer);
-        if (!KeepsProviderData(sourceId_)) return SplitsAtDate(fieldId, date, answer);
+        if (!IsProviderDatabase(sourceId_)) return SplitsAtDate(fieldId, date, answer);
         return AnswerOrAwait(
             fieldId, symbolText, answer, [&] { return SplitsAtDate(fieldId, date, answer); },
             [&] { return Splits() && Splits()->GetRowCount() > 0; });
@@ -481,7 +482,7 @@ bool CHistSymbolAnswer::OptionsAtDate(std::int32_t fieldId, const CString& symbo
     if (CEODHDOptionAnswers::IsExpiryField(fieldId) || !options_->HasExpiries())
         symbol_.RequestDataKind(kHistoricOptionsKind);
     const auto read = [&] { return options_->AnswerAtDate(fieldId, date, params.p[0], params.p[1], answer); };
-    if (!KeepsProviderData(sourceId_)) return read();
+    if (!IsProviderDatabase(sourceId_)) return read();
     return AnswerOrAwait(fieldId, symbolText, answer, read, [&] { return options_->HasExpiries(); });
 }
 
