@@ -42,6 +42,8 @@ std::string CCrashReportKeeper::SectionText(const CString& title, const CString&
 
 void CCrashReportKeeper::Refresh(CGlobalDoc* doc, const CGuiThread* guiThread) {
     std::lock_guard<std::mutex> guard(lock_);
+    // A log's text is handed over again only when this fill read it again.
+    const auto handedLogVersions = snapshot_.logVersions;
     FillCrashStatusSnapshot(snapshot_, doc, guiThread);
     jov::win::SetCrashReportSection(
         kTimeSection, jov::Utf8FromWide((L"Status as it stood at " + LocalTimeText() +
@@ -60,8 +62,7 @@ void CCrashReportKeeper::Refresh(CGlobalDoc* doc, const CGuiThread* guiThread) {
                                         SectionText(title, snapshot_.requestLists[i]));
     }
     for (int i = 0; i < CCrashStatusSnapshot::kLogCount; ++i) {
-        if (handedLogVersions_[i] == snapshot_.logVersions[i]) continue;
-        handedLogVersions_[i] = snapshot_.logVersions[i];
+        if (handedLogVersions[i] == snapshot_.logVersions[i]) continue;
         jov::win::SetCrashReportSection(
             kFirstLogSection + i,
             SectionText(LogTitle(CCrashStatusSnapshot::kLogIds[i]), snapshot_.logTexts[i]));

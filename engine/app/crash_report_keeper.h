@@ -45,6 +45,4 @@ class CCrashReportKeeper {
     std::mutex lock_;
     CCrashStatusSnapshot& snapshot_;
     int passes_ = 0;
-    // The snapshot's log versions whose texts were handed over last.
-    std::array<unsigned, CCrashStatusSnapshot::kLogCount> handedLogVersions_{};
 };

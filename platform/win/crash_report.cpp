@@ -8,11 +8,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
+
+#include "platform/win/clock.h"
 
 namespace jov::win {
 namespace {
@@ -67,37 +70,6 @@ class FixedText {
     char buffer_[kPathCapacity + 256] = {};
     std::size_t length_ = 0;
 };
-
-struct CivilTime {
-    std::int64_t year;
-    unsigned month, day, hour, minute, second;
-};
-
-// The UTC calendar date and time of a count of seconds since 1970 (days to civil date by the
-// proleptic Gregorian calendar's 400-year eras), without the C library's time functions, which
-// a signal handler may not call.
-CivilTime CivilTimeOf(std::int64_t seconds) {
-    std::int64_t days = seconds / 86400;
-    std::int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    CivilTime time{};
-    time.day = static_cast<unsigned>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    time.month = static_cast<unsigned>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    time.year = yearOfEra + era * 400 + (time.month <= 2 ? 1 : 0);
-    time.hour = static_cast<unsigned>(rest / 3600);
-    time.minute = static_cast<unsigned>(rest / 60 % 60);
-    time.second = static_cast<unsigned>(rest % 60);
-    return time;
-}
 
 const char* SignalName(int signalNumber) {
     switch (signalNumber) {
@@ -169,7 +141,10 @@ bool WriteCrashReport(int signalNumber, long sender, const void* faultAddress, D
     if (!gFolderSet.load()) return false;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const CivilTime time = CivilTimeOf(now.tv_sec);
+    // Plain calendar arithmetic, without the C library's time functions, which a signal handler
+    // may not call.
+    const SYSTEMTIME time =
+        jov::ToSystemTime(std::chrono::system_clock::time_point(std::chrono::seconds(now.tv_sec)));
     const pid_t pid = ::getpid();
 
     FixedText path;
@@ -177,13 +152,13 @@ bool WriteCrashReport(int signalNumber, long sender, const void* faultAddress, D
     path.Append("/");
     path.Append(gProgram);
     path.Append("-");
-    path.AppendNumber(static_cast<std::uint64_t>(time.year), 4);
-    path.AppendNumber(time.month, 2);
-    path.AppendNumber(time.day, 2);
+    path.AppendNumber(static_cast<std::uint64_t>(time.wYear), 4);
+    path.AppendNumber(time.wMonth, 2);
+    path.AppendNumber(time.wDay, 2);
     path.Append("-");
-    path.AppendNumber(time.hour, 2);
-    path.AppendNumber(time.minute, 2);
-    path.AppendNumber(time.second, 2);
+    path.AppendNumber(time.wHour, 2);
+    path.AppendNumber(time.wMinute, 2);
+    path.AppendNumber(time.wSecond, 2);
     path.Append("-");
     path.AppendNumber(static_cast<std::uint64_t>(pid));
     path.Append(".txt");
@@ -194,17 +169,17 @@ bool WriteCrashReport(int signalNumber, long sender, const void* faultAddress, D
         FixedText head;
         head.Append(gProgram);
         head.Append(" crash report\nTime: ");
-        head.AppendNumber(static_cast<std::uint64_t>(time.year), 4);
+        head.AppendNumber(static_cast<std::uint64_t>(time.wYear), 4);
         head.Append("-");
-        head.AppendNumber(time.month, 2);
+        head.AppendNumber(time.wMonth, 2);
         head.Append("-");
-        head.AppendNumber(time.day, 2);
+        head.AppendNumber(time.wDay, 2);
         head.Append(" ");
-        head.AppendNumber(time.hour, 2);
+        head.AppendNumber(time.wHour, 2);
         head.Append(":");
-        head.AppendNumber(time.minute, 2);
+        head.AppendNumber(time.wMinute, 2);
         head.Append(":");
-        head.AppendNumber(time.second, 2);
+        head.AppendNumber(time.wSecond, 2);
         head.Append(" UTC\nSignal: ");
         head.AppendNumber(static_cast<std::uint64_t>(signalNumber));
         head.Append(" ");
