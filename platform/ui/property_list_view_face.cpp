@@ -151,14 +151,8 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     }
     int WidthForWholeTexts() const override {
         if (!owner_) return 0;
-        wxClientDC dc(grid_);
-        dc.SetFont(grid_->GetFont());
-        int widestName = 0;
-        for (const CString& name : Names()) widestName = std::max(widestName, dc.GetTextExtent(Wx(name)).x);
-        dc.SetFont(grid_->GetCaptionFont());
-        int widestHeading = 0;
-        for (const CString& heading : Headings())
-            widestHeading = std::max(widestHeading, dc.GetTextExtent(Wx(heading)).x);
+        const int widestName = WidestIn(Names(), grid_->GetFont());
+        const int widestHeading = WidestIn(Headings(), grid_->GetCaptionFont());
         // The names take two thirds of the list while they fit (FitNameColumn).
         const int names = NameOffset() + FromDIP(kNameGap) + widestName;
         const int client = std::max((names * 3 + 1) / 2, NameOffset() + FromDIP(kNameGap) + widestHeading);
@@ -200,6 +194,14 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
         return names;
     }
     // The texts as they show in the room, in the font.
+    // The width of the widest of the texts in the font, as the list draws them.
+    int WidestIn(const std::vector<CString>& texts, const wxFont& font) const {
+        wxClientDC dc(grid_);
+        dc.SetFont(font);
+        int widest = 0;
+        for (const CString& text : texts) widest = std::max(widest, dc.GetTextExtent(Wx(text)).x);
+        return widest;
+    }
     std::vector<CString> CutToRoom(const std::vector<CString>& texts, const wxFont& font, int room) const {
         wxClientDC dc(grid_);
         dc.SetFont(font);
@@ -218,10 +220,7 @@ class PropertyListView::ToolkitFace final : public wxPanel, public PropertyListV
     // name; found once.
     int NameOffset() const {
         if (nameOffset_ >= 0 || !owner_) return std::max(0, nameOffset_);
-        wxClientDC dc(grid_);
-        dc.SetFont(grid_->GetFont());
-        int widest = 0;
-        for (const CString& name : Names()) widest = std::max(widest, dc.GetTextExtent(Wx(name)).x);
+        const int widest = WidestIn(Names(), grid_->GetFont());
         const int position = grid_->GetSplitterPosition();
         grid_->SetSplitterLeft(true);
         const int fitted = grid_->GetSplitterPosition();

@@ -9,7 +9,7 @@ bool CQuote2::UpdateFromEODHD(const CEODHDRealTimeRow& row) {
     constexpr int kOpen = Row::kOpenColumn, kHigh = kOpen + 1, kLow = kOpen + 2, kClose = kOpen + 3;
     // A record that has no price yet takes nothing from a row whose price is garbage: it waits on
     // for one, instead of showing a price of 0 the provider never sent.
-    const bool garbled = row.badColumn != 0 || row.impossibleColumn != 0;
+    const bool garbled = !row.IsClean();
     if (!row.noData && garbled && !row.IsRead(kClose) && GetStatus() == kQuoteStatusNew) return false;
     NoteFirstUpdate();
     if (row.noData) return MarkNotFound();

@@ -36,6 +36,8 @@ class CEODHDRealTimeRow {
     double time = 0;           // the timestamp as a UTC OLE date
     int badColumn = 0;         // the first column whose text does not read as a number; 0 when none
     int impossibleColumn = 0;  // the first column holding a number that cannot be; 0 when none
+    // Every column read as a number that can be.
+    bool IsClean() const { return badColumn == 0 && impossibleColumn == 0; }
 
   private:
     // Reads the columns; column(n) gives column n (counted from 1), empty past the last.

@@ -178,7 +178,7 @@ bool CStreamingThreadEODHD::ReadAnswer(std::string_view body, const CAskedQuotes
         quote->UpdateFromEODHD(row);
         // A row whose price is garbage leaves a quote without one waiting.
         served = served || quote->GetStatus() != kQuoteStatusNew;
-        const bool clean = row.badColumn == 0 && row.impossibleColumn == 0;
+        const bool clean = row.IsClean();
         if (foundAsked && clean && !row.noData)
             rows.Remember(at, *quote, line);
         else if (foundAsked)
