@@ -656,6 +656,9 @@ int CHistDBManager::ForgetFetchedDataKinds() {
     record.SetTable(symbols_.get());
     const int forgotten = record.SelectAll() ? record.ForgetDataKindsOfSelection() : 0;
     record.UnlockTable();
+    // A placed field already told that its symbol has no such row keeps that answer until its
+    // requests are answered again: answered now, it asks for its kind anew.
+    if (forgotten > 0 && infoList_) infoList_->RequeueAll();
     return forgotten;
 }
 

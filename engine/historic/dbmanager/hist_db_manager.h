@@ -127,8 +127,8 @@ class CHistDBManager {
     void ListSymbolsInGrid(IHistGridSink& grid, CVDBRecHistSymbol& symbol);
     void FlagAllForRefresh();
     // The provider's own database was made new: every stored symbol's data kinds become never
-    // asked, so that the next request of one of its fields asks for it again. The count of the
-    // symbols that recorded any.
+    // asked, and the placed requests are answered again, so that each of its fields asks for it
+    // again. The count of the symbols that recorded any.
     int ForgetFetchedDataKinds();
     // "***" deletes the whole database (refused while retrievals are out); 0 when refused.
     std::int32_t DeleteSymbols(const std::list<CString>& texts, bool showMessage);
