@@ -6,8 +6,6 @@ namespace {
 
 // The status the IB client gives a request refused for pacing.
 constexpr std::int32_t kIbPacingViolation = 5;
-// IB's pause after a pacing violation, about 10 minutes.
-constexpr double kIbPacingPauseSeconds = 604.8;
 
 }  // namespace
 

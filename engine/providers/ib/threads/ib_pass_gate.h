@@ -4,6 +4,9 @@
 
 #include "engine/historic/thread/historic_pass_gate.h"
 
+// IB's pause after a pacing violation, about 10 minutes; the intraday backlog keeps it too.
+inline constexpr double kIbPacingPauseSeconds = 604.8;
+
 class CIBPassGate : public CHistoricPassGate {
   public:
     HistoricGate Decide(CHistoricGateSite& site) override;

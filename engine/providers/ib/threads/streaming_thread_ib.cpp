@@ -2,6 +2,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/providers/ib/threads/ib_history_connection.h"
+#include "engine/providers/ib/threads/ib_pass_gate.h"
 #include "engine/providers/ib/threads/ib_wrapper.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/monotonic_clock.h"
@@ -12,7 +13,6 @@ IMPLEMENT_DYNCREATE(CStreamingThreadIB, CStreamingThread)
 namespace {
 
 constexpr UINT kPassMilliseconds = 5;
-constexpr double kPacingPauseSeconds = 604.8;  // after a pacing violation
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void CStreamingThreadIB::RunPass() {
 void CStreamingThreadIB::ProcessIntradayBacklog() {
     if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
     if (PacingErrorTime != 0) {
-        if (jov::MonotonicClock::Seconds() - PacingErrorTime > kPacingPauseSeconds) {
+        if (jov::MonotonicClock::Seconds() - PacingErrorTime > kIbPacingPauseSeconds) {
             AddStatusLine(kSourceId, L"processing resumed after pacing error");
             PacingErrorTime = 0;
         } else {
