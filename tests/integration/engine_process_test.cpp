@@ -505,7 +505,9 @@ TEST_F(EngineProcessTest, ASegmentationFaultWritesTheCrashReportUnderTheDataRoot
     const std::filesystem::path output = home_ / "foreground.out";
     // The registration comes at the end of the start, after the report's status was taken.
     ASSERT_NO_FATAL_FAILURE(StartInForeground(output));
-    ASSERT_EQ(kill(enginePid_, SIGSEGV), 0);
+    // A signal sent to the process goes to whichever of its threads the kernel picks (one just
+    // starting, at times): sent to the main thread, the thread that took it is known.
+    ASSERT_EQ(tgkill(enginePid_, enginePid_, SIGSEGV), 0);
     int status = 0;
     ASSERT_TRUE(WaitFor([&] { return waitpid(enginePid_, &status, WNOHANG) == enginePid_; }));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
